@@ -1,0 +1,109 @@
+# Build helpers shared by every folder.
+
+macro(ks_apply_warnings_and_sanitizers)
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  if(KS_WERROR)
+    add_compile_options(-Werror)
+  endif()
+  if(KS_SANITIZE)
+    string(REPLACE ";" "," _ks_san "${KS_SANITIZE}")
+    add_compile_options(-fsanitize=${_ks_san} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=${_ks_san})
+  endif()
+  if(KS_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
+endmacro()
+
+# Model code shared by several deliverables: a static, position-independent library.
+function(ks_static_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# A library that is loaded at run time (plug-in, protocol or interface library):
+# no "lib" prefix, placed in its sub-folder of the installation.
+function(ks_module name subdir)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${KS_DIST_DIR}/${subdir}
+    BUILD_RPATH "$ORIGIN;${KS_DIST_DIR}")
+  target_compile_definitions(${name} PRIVATE KS_MODULE_NAME="${name}")
+endfunction()
+
+# A library that others link at load time (PortHub, DriveSetup).
+function(ks_shared_library name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${KS_DIST_DIR}
+    BUILD_RPATH "$ORIGIN")
+  target_compile_definitions(${name} PRIVATE KS_MODULE_NAME="${name}")
+endfunction()
+
+# A GoogleTest executable; each test case becomes a CTest test.
+# Usage: ks_test(name [TSAN] SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [ENV "A=1" "B=2"])
+# TSAN: the test also runs in the ThreadSanitizer build (threaded code).
+function(ks_test name)
+  cmake_parse_arguments(T "TSAN" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(KS_TSAN_ONLY AND NOT T_TSAN)
+    return()
+  endif()
+  if(T_TSAN)
+    list(APPEND T_LABELS tsan)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  add_dependencies(ks_tsan_tests ${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    BUILD_RPATH "${KS_DIST_DIR}")
+  target_compile_definitions(${name} PRIVATE
+    KS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    KS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KS_DIST_DIR="${KS_DIST_DIR}")
+  set(_env QT_QPA_PLATFORM=offscreen ${T_ENV})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${_env}" TIMEOUT 120)
+endfunction()
+
+# A Google Benchmark executable.
+function(ks_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_compile_definitions(${name} PRIVATE KS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# A libFuzzer target; CI runs it over its seed corpus for a fixed number of inputs.
+# Usage: ks_fuzz(name SOURCES f.cpp LIBS lib CORPUS dir [RUNS n])
+function(ks_fuzz name)
+  cmake_parse_arguments(F "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_RUNS)
+    set(F_RUNS 20000)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  add_dependencies(ks_fuzz_all ${name})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_test(NAME fuzz_${name}
+    COMMAND ${name} -runs=${F_RUNS} -max_total_time=300 -seed=1 ${F_CORPUS})
+  set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 400)
+endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, in name order.
+macro(ks_add_subdirectories)
+  file(GLOB _ks_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _ks_children)
+  foreach(_ks_child ${_ks_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_ks_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_ks_child}/CMakeLists.txt)
+      add_subdirectory(${_ks_child})
+    endif()
+  endforeach()
+endmacro()
