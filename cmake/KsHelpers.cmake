@@ -42,11 +42,12 @@ function(ks_shared_library name)
   target_compile_definitions(${name} PRIVATE KS_MODULE_NAME="${name}")
 endfunction()
 
-# A GoogleTest executable; each test case becomes a CTest test.
-# Usage: ks_test(name [TSAN] SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [ENV "A=1" "B=2"])
+# A GoogleTest executable; each test case becomes a CTest test. Its main (tests/support)
+# gives every test process a home of its own below the build tree.
+# Usage: ks_test(name [TSAN] SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2])
 # TSAN: the test also runs in the ThreadSanitizer build (threaded code).
 function(ks_test name)
-  cmake_parse_arguments(T "TSAN" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "TSAN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(KS_TSAN_ONLY AND NOT T_TSAN)
     return()
   endif()
@@ -55,7 +56,7 @@ function(ks_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   add_dependencies(ks_tsan_tests ${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ks_test_main)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH "${KS_DIST_DIR}")
@@ -63,11 +64,14 @@ function(ks_test name)
     KS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     KS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KS_DIST_DIR="${KS_DIST_DIR}")
-  set(_env QT_QPA_PLATFORM=offscreen ${T_ENV})
+  set(_props TIMEOUT 120)
+  if(T_LABELS)
+    list(APPEND _props LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${_env}" TIMEOUT 120)
+    PROPERTIES ${_props})
 endfunction()
 
 # A Google Benchmark executable.
@@ -92,8 +96,11 @@ function(ks_fuzz name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  # libFuzzer writes new inputs into the first corpus folder: keep that one in the build tree.
+  set(_work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${_work})
   add_test(NAME fuzz_${name}
-    COMMAND ${name} -runs=${F_RUNS} -max_total_time=300 -seed=1 ${F_CORPUS})
+    COMMAND ${name} -runs=${F_RUNS} -max_total_time=300 -seed=1 ${_work} ${F_CORPUS})
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 400)
 endfunction()
 

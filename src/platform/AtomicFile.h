@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// Writes `text` to `path` through a temporary file in the same folder
+// (fsync, then rename over `path`), so that readers see the old or the new
+// file and never a part. An existing file keeps its permissions. Throws
+// std::system_error; the old file is then untouched.
+void WriteFileAtomic(const std::string& path, const std::string& text);
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// User-visible texts by numeric id. German is compiled in; another language
+// is a catalogue file "<code>.txt" in the strings folder of the machine data
+// (KnownFolders::MachineDataDir() + "strings/"); ids it lacks fall back to
+// German. Catalogue format: one line per id, "<id><TAB><text>", UTF-8,
+// printf formats as they are, "\n" "\t" "\\" as escapes, '#' comment lines.
+// Safe to call from any thread.
+#include <string>
+
+namespace platform {
+
+// The text of `id` in the current language; empty when no table has it.
+std::string LoadString(int id);
+
+// Switches to the language `code` (case-insensitive, e.g. "EN"); "DE" or an
+// empty code selects the compiled-in German table only. Returns false and
+// keeps the current language when the catalogue cannot be read.
+bool LoadLanguage(const std::string& code);
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+# Build-time generator: embeds the German string table (data/strings/de.txt)
+# as a raw string literal. Parsing happens in StringTable.cpp with the same
+# parser that reads the run-time catalogues, so both formats stay one.
+# Usage: cmake -DIN=<de.txt> -DOUT=<generated .cpp> -P GenStringTable.cmake
+if(NOT IN OR NOT OUT)
+  message(FATAL_ERROR "GenStringTable: IN and OUT must be set")
+endif()
+file(READ "${IN}" _text)
+set(_delim "ks_strtab")
+string(FIND "${_text}" ")${_delim}\"" _clash)
+if(NOT _clash EQUAL -1)
+  message(FATAL_ERROR "GenStringTable: ${IN} contains the literal delimiter )${_delim}\"")
+endif()
+set(_out "// Generated from ${IN}; do not edit.\n")
+string(APPEND _out "#include \"StringTableData.h\"\n\n")
+string(APPEND _out "namespace platform::detail {\n")
+string(APPEND _out "const char* const kGermanStringTable = R\"${_delim}(")
+string(APPEND _out "${_text}")
+string(APPEND _out ")${_delim}\";\n}  // namespace platform::detail\n")
+# Write only on change so an unchanged table does not recompile.
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" _old)
+  if(_old STREQUAL _out)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${_out}")

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "Registry.h"
+#include "support/ScopedTestHome.h"
+
+using namespace platform;
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  kstest::CScopedTestHome Home;
+};
+
+// A fresh parse of the hive file, bypassing every cache.
+SRegHive ReadBack(const std::string& path, const char* root = "HKEY_CURRENT_USER") {
+  return ParseRegFile(kstest::ReadText(path), root, path);
+}
+
+const CRegKey* KeyAt(const SRegHive& hive, std::initializer_list<const char*> path) {
+  const CRegKey* k = &hive.Root;
+  for (const char* p : path) {
+    k = k ? k->FindKey(p) : nullptr;
+  }
+  return k;
+}
+
+}  // namespace
+
+TEST_F(RegistryTest, EveryValueTypeSurvivesTheFile) {
+  std::vector<uint8_t> longBinary(100);
+  for (size_t i = 0; i < longBinary.size(); ++i) longBinary[i] = static_cast<uint8_t>(i * 7);
+  {
+    CRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Tervani\\Kinetra Studio\\7.0", true));
+    reg.WriteString("Plain", "C:\\Temp\\\"quoted\" Grüße");
+    reg.WriteString("Lines", "one\ntwo\r\n");
+    reg.WriteString("", "default value");
+    reg.WriteString("Empty", "");
+    reg.WriteExpandString("Expand", "%HOME%/Daten ü");
+    reg.WriteInteger("Zero", 0);
+    reg.WriteInteger("Minus", -1);
+    reg.WriteInteger("Min", INT32_MIN);
+    reg.WriteBinaryData("Bin", {0x00, 0xFF, 0x10});
+    reg.WriteBinaryData("NoBytes", {});
+    reg.WriteBinaryData("Long", longBinary);
+  }
+  const std::string text = kstest::ReadText(Home.HkcuPath());
+  EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\n", 0), 0u);
+  EXPECT_NE(text.find("\"Zero\"=dword:00000000"), std::string::npos);
+  EXPECT_NE(text.find("\"Plain\"=\"C:\\\\Temp\\\\\\\"quoted\\\" Grüße\""), std::string::npos);
+
+  // A second reader in a clean state sees exactly what was written.
+  const SRegHive hive = ReadBack(Home.HkcuPath());
+  EXPECT_EQ(FormatRegFile(hive), text);
+  const CRegKey* key = KeyAt(hive, {"Software", "Tervani", "Kinetra Studio", "7.0"});
+  ASSERT_NE(key, nullptr);
+  CRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Tervani\\Kinetra Studio\\7.0"));
+  EXPECT_EQ(reg.ReadString("Plain"), "C:\\Temp\\\"quoted\" Grüße");
+  EXPECT_EQ(reg.ReadString("Lines"), "one\ntwo\r\n");
+  EXPECT_EQ(reg.ReadString(""), "default value");
+  EXPECT_EQ(reg.ReadString("Empty"), "");
+  EXPECT_EQ(reg.GetDataType("Empty"), rdString);
+  EXPECT_EQ(reg.ReadString("Expand"), "%HOME%/Daten ü");
+  EXPECT_EQ(reg.GetDataType("Expand"), rdExpandString);
+  EXPECT_EQ(reg.ReadInteger("Zero"), 0);
+  EXPECT_EQ(reg.ReadInteger("Minus"), -1);
+  EXPECT_EQ(reg.ReadInteger("Min"), INT32_MIN);
+  EXPECT_EQ(reg.ReadBinaryData("Bin"), (std::vector<uint8_t>{0x00, 0xFF, 0x10}));
+  EXPECT_EQ(reg.ReadBinaryData("NoBytes"), std::vector<uint8_t>{});
+  EXPECT_EQ(reg.ReadBinaryData("Long"), longBinary);
+  EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"Plain", "Lines", "", "Empty", "Expand", "Zero",
+                                                           "Minus", "Min", "Bin", "NoBytes", "Long"}));
+}
+
+TEST_F(RegistryTest, WindowsMadeFilesAreRead) {
+  // regedit writes UTF-16LE with a byte order mark, CRLF, wrapped hex lines
+  // and types this layer does not write itself (hex(7): multi-string).
+  const std::string utf8 =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "; exported\r\n"
+      "[HKEY_CURRENT_USER\\Software\\A]\r\n"
+      "\"Name\"=\"Wert \\\"x\\\"\"\r\n"
+      "\"Bin\"=hex:01,02,\\\r\n  03,04\r\n"
+      "\"Multi\"=hex(7):61,00,00,00,00,00\r\n"
+      "\"Exp\"=hex(2):25,00,41,00,25,00,00,00\r\n\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (unsigned char c : utf8) {
+    utf16 += static_cast<char>(c);
+    utf16 += '\0';
+  }
+  kstest::WriteText(Home.HkcuPath(), utf16);
+  CRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\A"));
+  EXPECT_EQ(reg.ReadString("Name"), "Wert \"x\"");
+  EXPECT_EQ(reg.ReadBinaryData("Bin"), (std::vector<uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(reg.GetDataType("Multi"), 7u);
+  EXPECT_EQ(reg.ReadString("Exp"), "%A%");
+  // A write keeps the value of the foreign type.
+  ASSERT_TRUE(reg.OpenKey("\\Software\\A", false));
+  reg.WriteInteger("New", 5);
+  EXPECT_NE(kstest::ReadText(Home.HkcuPath()).find("\"Multi\"=hex(7):61,00,00,00,00,00"), std::string::npos);
+}
+
+TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirOwn) {
+  CRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Tervani", true));
+  reg.WriteString("Version", "1");
+  ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\tervani", false));
+  EXPECT_EQ(reg.CurrentPath(), "SOFTWARE\\tervani");
+  reg.WriteString("VERSION", "2");
+  EXPECT_EQ(reg.ReadString("version"), "2");
+  EXPECT_EQ(reg.GetValueNames(), std::vector<std::string>{"Version"});
+  ASSERT_TRUE(reg.OpenKey("sub", true));  // relative to the open key
+  EXPECT_TRUE(reg.KeyExists("\\software\\TERVANI\\SUB"));
+  reg.CloseKey();
+  ASSERT_TRUE(reg.OpenKeyReadOnly("Software"));
+  EXPECT_EQ(reg.GetKeyNames(), std::vector<std::string>{"Tervani"});
+  const SRegHive hive = ReadBack(Home.HkcuPath());
+  EXPECT_NE(KeyAt(hive, {"Software", "Tervani", "sub"}), nullptr);
+}
+
+TEST_F(RegistryTest, EnumerationKeepsCreationOrder) {
+  CRegistry reg;
+  for (const char* name : {"Zeta", "alpha", "Mid"}) {
+    ASSERT_TRUE(reg.OpenKey(std::string("\\Root\\") + name, true));
+    reg.WriteString("V", name);
+  }
+  ASSERT_TRUE(reg.OpenKey("\\Root", false));
+  EXPECT_EQ(reg.GetKeyNames(), (std::vector<std::string>{"Zeta", "alpha", "Mid"}));
+  EXPECT_TRUE(reg.HasSubKeys());
+  EXPECT_TRUE(reg.DeleteKey("alpha"));
+  EXPECT_FALSE(reg.DeleteKey("alpha"));
+  EXPECT_EQ(reg.GetKeyNames(), (std::vector<std::string>{"Zeta", "Mid"}));
+  ASSERT_TRUE(reg.OpenKey("Zeta", false));
+  EXPECT_TRUE(reg.DeleteValue("v"));
+  EXPECT_FALSE(reg.ValueExists("V"));
+}
+
+TEST_F(RegistryTest, ReadsOfAnotherTypeOrMissingValues) {
+  CRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  reg.WriteInteger("Int", 3);
+  reg.WriteString("Text", "3");
+  EXPECT_EQ(reg.ReadString("Missing"), "");
+  EXPECT_THROW(reg.ReadInteger("Missing"), ERegistryError);
+  EXPECT_THROW(reg.ReadBinaryData("Missing"), ERegistryError);
+  EXPECT_THROW(reg.ReadString("Int"), ERegistryError);
+  EXPECT_THROW(reg.ReadInteger("Text"), ERegistryError);
+  EXPECT_THROW(reg.ReadBinaryData("Int"), ERegistryError);
+  EXPECT_EQ(reg.GetDataType("Missing"), rdNone);
+  EXPECT_FALSE(reg.OpenKeyReadOnly("\\Nowhere"));
+  EXPECT_FALSE(reg.OpenKey("\\Nowhere", false));
+  EXPECT_FALSE(reg.KeyExists("\\Nowhere"));
+}
+
+TEST_F(RegistryTest, MachineHiveIsReadOnly) {
+  const std::string text =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software\\P]\n\"Language\"=\"EN\"\n\n";
+  kstest::WriteText(Home.HklmPath(), text);
+  CRegistry reg(eRootKey::LocalMachine);
+  EXPECT_FALSE(reg.OpenKey("\\Software\\New", true));
+  ASSERT_TRUE(reg.OpenKey("\\Software\\P", true));
+  EXPECT_EQ(reg.ReadString("Language"), "EN");
+  EXPECT_THROW(reg.WriteString("Language", "DE"), ERegistryError);
+  EXPECT_THROW(reg.DeleteValue("Language"), ERegistryError);
+  EXPECT_FALSE(reg.DeleteKey("\\Software\\P"));
+  EXPECT_EQ(kstest::ReadText(Home.HklmPath()), text);
+  // A user hive whose keys name the other root is not taken for the user's.
+  kstest::WriteText(Home.HkcuPath(), text);
+  EXPECT_THROW(CRegistry().KeyExists("\\Software"), ERegistryError);
+}
+
+TEST_F(RegistryTest, DamagedHiveIsReportedAndKept) {
+  const std::string good =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\P]\n\"A\"=\"1\"\n"
+      "\"B\"=hex:01,02,\\\n  03\n\"C\"=dword:00000010\n\n";
+  struct Case {
+    const char* Name;
+    std::string Text;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {"empty file", "", "empty"},
+      {"cut inside the header", good.substr(0, 20), "ends inside a line"},
+      {"cut inside a text", good.substr(0, good.find("\"1\"") + 2), "ends inside a line"},
+      {"cut after a continuation", good.substr(0, good.find("  03")), "ends inside a value"},
+      {"no header", "[HKEY_CURRENT_USER\\Software]\n", "header"},
+      {"unterminated text", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"A\"=\"x\n",
+       "closing quote"},
+      {"bad dword", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"A\"=dword:xyz\n", "dword"},
+      {"bad hex", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"A\"=hex:1g\n", "hex byte"},
+      {"value before key", "Windows Registry Editor Version 5.00\n\"A\"=\"1\"\n", "before the first key"},
+      {"key line cut", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S\n", "']'"},
+      {"deletion entry", "Windows Registry Editor Version 5.00\n[-HKEY_CURRENT_USER\\S]\n", "deletion"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    kstest::WriteText(Home.HkcuPath(), c.Text);
+    try {
+      CRegistry reg;
+      reg.OpenKey("\\Software\\P", true);
+      reg.WriteString("A", "2");
+      ADD_FAILURE() << "no error";
+    } catch (const ERegistryError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(Home.HkcuPath()), std::string::npos) << what;
+      EXPECT_NE(what.find(c.Why), std::string::npos) << what;
+    }
+    EXPECT_EQ(kstest::ReadText(Home.HkcuPath()), c.Text) << "the damaged file was replaced";
+  }
+  kstest::WriteText(Home.HkcuPath(), good);
+  CRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\P"));
+  EXPECT_EQ(reg.ReadInteger("C"), 16);
+}
+
+TEST_F(RegistryTest, MissingHiveIsEmptyAndMadeOnWrite) {
+  CRegistry reg;
+  EXPECT_FALSE(reg.KeyExists("\\Software"));
+  EXPECT_FALSE(std::filesystem::exists(Home.HkcuPath()));
+  ASSERT_TRUE(reg.OpenKey("\\Software", true));
+  EXPECT_TRUE(std::filesystem::exists(Home.HkcuPath()));
+  // Nothing but the hive and its lock is left in the folder.
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Home.Root + "/home/.config")) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 2u);
+}
+
+TEST_F(RegistryTest, UnwritableHiveThrowsOnWrite) {
+  kstest::CScopedEnv hkcu("KS_REGISTRY_HKCU", "/dev/null/hkcu.reg");
+  CRegistry reg;
+  EXPECT_THROW(reg.OpenKey("\\Software", true), ERegistryError);
+}
+
+// Several processes write one hive at once: every value of every writer
+// must be there afterwards.
+TEST_F(RegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
+  constexpr int kWriters = 4;
+  constexpr int kValues = 40;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int rc = 0;
+      try {
+        CRegistry reg;
+        for (int i = 0; i < kValues; ++i) {
+          if (!reg.OpenKey("\\Software\\W" + std::to_string(i % 3), true)) rc = 2;
+          reg.WriteInteger("P" + std::to_string(w) + "_" + std::to_string(i), i);
+        }
+      } catch (...) {
+        rc = 1;
+      }
+      ::_exit(rc);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  const SRegHive hive = ReadBack(Home.HkcuPath());
+  size_t count = 0;
+  for (int k = 0; k < 3; ++k)
+    if (const CRegKey* key = KeyAt(hive, {"Software", ("W" + std::to_string(k)).c_str()}))
+      count += key->Values.size();
+  EXPECT_EQ(count, static_cast<size_t>(kWriters * kValues));
+}
+
+TEST_F(RegistryTest, ConcurrentWritersInOneProcessLoseNothing) {
+  constexpr int kThreads = 4;
+  constexpr int kValues = 15;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t] {
+      CRegistry reg;
+      ASSERT_TRUE(reg.OpenKey("\\Software\\T", true));
+      for (int i = 0; i < kValues; ++i) {
+        reg.WriteString("T" + std::to_string(t) + "_" + std::to_string(i), "v");
+        EXPECT_TRUE(reg.ValueExists("T" + std::to_string(t) + "_" + std::to_string(i)));
+      }
+    });
+  for (auto& th : threads) th.join();
+  CRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\T"));
+  EXPECT_EQ(reg.GetValueNames().size(), static_cast<size_t>(kThreads * kValues));
+}

@@ -1,0 +1,50 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh home per test process: parallel test processes never share settings files.
+class CTestHome {
+public:
+  CTestHome() {
+    m_dir = fs::path(KS_TEST_HOME_ROOT) / ("home-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(m_dir, ec);
+    fs::create_directories(m_dir / ".config", ec);
+    fs::create_directories(m_dir / ".local" / "share", ec);
+    ::setenv("HOME", m_dir.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (m_dir / ".config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (m_dir / ".local" / "share").c_str(), 1);
+    ::setenv("KS_INSTALL_DIR", KS_DIST_DIR, 0);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::unsetenv("KS_REGISTRY_HKCU");
+    ::unsetenv("KS_REGISTRY_HKLM");
+  }
+  ~CTestHome() {
+    // A forked child leaves the parent's home alone.
+    if (::getpid() != m_owner) return;
+    std::error_code ec;
+    fs::remove_all(m_dir, ec);
+  }
+
+private:
+  fs::path m_dir;
+  pid_t m_owner = ::getpid();
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CTestHome home;
+  ::testing::InitGoogleMock(&argc, argv);
+  return RUN_ALL_TESTS();
+}
