@@ -1,0 +1,742 @@
+#include "TXDDParser.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <tinyxml2.h>
+
+using tinyxml2::XMLAttribute;
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+using tinyxml2::XMLError;
+
+namespace {
+
+constexpr const char* kContainer = "ISO15745ProfileContainer";
+constexpr const char* kProfile = "ISO15745Profile";
+constexpr const char* kProfileBody = "ProfileBody";
+constexpr const char* kActualValue = "actualValue";
+constexpr const char* kModifiedBy = "TERVANI Kinetra Studio 7";
+
+// A fault in the description or while writing; Line is 0 when no line applies.
+class EXddFormat : public std::runtime_error
+{
+public:
+  EXddFormat(const std::string& reason, int line) : std::runtime_error(reason), Line(line) {}
+  int Line;
+};
+
+std::string_view Trim(std::string_view s) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool Contains0x(const char* text) { return text && std::strstr(text, "0x") != nullptr; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseHexDigits(std::string_view s, uint64_t& out) {
+  if (s.empty()) return false;
+  uint64_t v = 0;
+  for (char c : s) {
+    const int d = HexDigit(c);
+    if (d < 0 || v > (UINT64_MAX >> 4)) return false;
+    v = (v << 4) | static_cast<uint64_t>(d);
+  }
+  out = v;
+  return true;
+}
+
+bool HasHexPrefix(std::string_view s) { return s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'); }
+
+// Hexadecimal with or without "0x"/"0X", at most 32 bits.
+bool TryHex32(const char* text, uint32_t& out) {
+  if (!text) return false;
+  std::string_view s = Trim(text);
+  if (HasHexPrefix(s)) s.remove_prefix(2);
+  uint64_t v = 0;
+  if (!ParseHexDigits(s, v) || v > UINT32_MAX) return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+// Decimal with optional sign, or hexadecimal after "0x", "0X" or "$" (up to 64 bits, kept as
+// their bit pattern). Decimals above the int64 range are taken only for UNSIGNED64.
+bool TryNumber(const char* text, int64_t& out, bool unsigned64 = false) {
+  if (!text) return false;
+  std::string_view s = Trim(text);
+  bool negative = false;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  uint64_t v = 0;
+  if (HasHexPrefix(s) || (!s.empty() && s[0] == '$')) {
+    s.remove_prefix(s[0] == '$' ? 1 : 2);
+    if (!ParseHexDigits(s, v)) return false;
+  } else {
+    if (s.empty()) return false;
+    const uint64_t max = negative ? (uint64_t{1} << 63) : (unsigned64 ? UINT64_MAX : uint64_t{INT64_MAX});
+    for (char c : s) {
+      if (c < '0' || c > '9') return false;
+      const uint64_t d = static_cast<uint64_t>(c - '0');
+      if (v > (max - d) / 10) return false;
+      v = v * 10 + d;
+    }
+  }
+  out = static_cast<int64_t>(negative ? (~v + 1) : v);
+  return true;
+}
+
+int64_t NumberOr(const char* text, int64_t fallback, int32_t dataType) {
+  int64_t v = 0;
+  return TryNumber(text, v, dataType == eObjDataTypeUnsigned64) ? v : fallback;
+}
+
+std::string Quoted(const char* text) { return std::string("\"") + (text ? text : "") + "\""; }
+
+// The attributes of a CANopenObject or CANopenSubObject, read in one pass (null = absent).
+struct SObjAttrs {
+  const char* Index = nullptr;
+  const char* SubIndex = nullptr;
+  const char* Name = nullptr;
+  const char* PdoMapping = nullptr;
+  const char* DataType = nullptr;
+  const char* ObjFlags = nullptr;
+  const char* UniqueIdRef = nullptr;
+  const char* AccessType = nullptr;
+  const char* LowLimit = nullptr;
+  const char* HighLimit = nullptr;
+  const char* DefaultValue = nullptr;
+  const char* ActualValue = nullptr;
+};
+
+SObjAttrs ReadAttrs(const XMLElement* element) {
+  static constexpr std::pair<const char*, const char* SObjAttrs::*> kNames[] = {
+      {"index", &SObjAttrs::Index},           {"subIndex", &SObjAttrs::SubIndex},
+      {"name", &SObjAttrs::Name},             {"PDOmapping", &SObjAttrs::PdoMapping},
+      {"dataType", &SObjAttrs::DataType},     {"objFlags", &SObjAttrs::ObjFlags},
+      {"uniqueIDRef", &SObjAttrs::UniqueIdRef}, {"accessType", &SObjAttrs::AccessType},
+      {"lowLimit", &SObjAttrs::LowLimit},     {"highLimit", &SObjAttrs::HighLimit},
+      {"defaultValue", &SObjAttrs::DefaultValue}, {"actualValue", &SObjAttrs::ActualValue},
+  };
+  SObjAttrs attrs;
+  for (const XMLAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
+    for (const auto& [name, member] : kNames) {
+      if (std::strcmp(a->Name(), name) == 0) {
+        attrs.*member = a->Value();
+        break;
+      }
+    }
+  }
+  return attrs;
+}
+
+const char* Required(const XMLElement* element, const char* value, const char* attribute) {
+  if (!value) {
+    throw EXddFormat(std::string(element->Name()) + " has no attribute \"" + attribute + "\"", element->GetLineNum());
+  }
+  return value;
+}
+
+int32_t ReadIndex(const XMLElement* element, const char* text, const char* attribute, uint32_t max) {
+  uint32_t v = 0;
+  if (!TryHex32(Required(element, text, attribute), v) || v > max) {
+    char range[16];
+    std::snprintf(range, sizeof range, "%X", max);
+    throw EXddFormat(std::string(element->Name()) + ": " + attribute + " " + Quoted(text) +
+                         " is not a hexadecimal number from 0 to " + range,
+                     element->GetLineNum());
+  }
+  return static_cast<int32_t>(v);
+}
+
+int32_t ReadDataType(const XMLElement* element, const char* text) {
+  uint32_t v = 0;
+  if (!TryHex32(text, v) || !IsKnownObjDataType(static_cast<int32_t>(v))) {
+    throw EXddFormat(std::string(element->Name()) + ": unknown data type " + Quoted(text), element->GetLineNum());
+  }
+  return static_cast<int32_t>(v);
+}
+
+bool PdoMappingFromText(const char* text) { return text && *text && std::strcmp(text, "no") != 0; }
+
+int32_t ObjFlagsFromText(const char* text) {
+  uint32_t v = 0;
+  return TryHex32(text, v) ? static_cast<int32_t>(v) : 0;
+}
+
+// A pending value from a description: strings are kept as they are, numbers in the entry's format.
+void SetPendingValue(SObjEntry& entry, const char* text) {
+  entry.NewValueText = text ? text : "";
+  if (entry.NewValueText.empty() || entry.DataType == eObjDataTypeVisibleString) return;
+  int64_t v = 0;
+  // A value that is no number (a REAL written as 1.5, a typo) stays as text and is not pending as a number.
+  if (TryNumber(text, v, entry.DataType == eObjDataTypeUnsigned64)) {
+    entry.NewValue = v;
+    FormatObjValue(entry.NewValueText, entry.Hex, entry.DataType, v);
+  }
+}
+
+// The object's own access, limits, default and actual value.
+void ApplyAttributeBlock(const SObjAttrs& a, SObjEntry& e) {
+  if (a.AccessType) e.Access = AccessFromText(a.AccessType);
+  e.LowLimit = TypeLowLimit(e.DataType);
+  if (a.LowLimit) {
+    e.LowLimit = NumberOr(a.LowLimit, e.LowLimit, e.DataType);
+    e.Hex = Contains0x(a.LowLimit);
+  }
+  e.HighLimit = TypeHighLimit(e.DataType);
+  if (a.HighLimit) {
+    e.HighLimit = NumberOr(a.HighLimit, e.HighLimit, e.DataType);
+    e.Hex = Contains0x(a.HighLimit);
+  }
+  e.DefaultValue = e.LowLimit;
+  if (a.DefaultValue) {
+    e.DefaultValue = NumberOr(a.DefaultValue, e.LowLimit, e.DataType);
+    e.Hex = Contains0x(a.DefaultValue);
+  }
+  if (a.ActualValue) SetPendingValue(e, a.ActualValue);
+}
+
+const char* AttrOrEmpty(const XMLElement* element, const char* name) {
+  const char* v = element ? element->Attribute(name) : nullptr;
+  return v ? v : "";
+}
+
+std::string EntryValueText(const SObjEntry& entry) {
+  if (entry.DataType == eObjDataTypeVisibleString) return entry.ValueText;
+  char buf[32];
+  if (entry.DataType == eObjDataTypeUnsigned64) {
+    std::snprintf(buf, sizeof buf, "%" PRIu64, static_cast<uint64_t>(entry.Value));
+  } else {
+    std::snprintf(buf, sizeof buf, "%" PRId64, entry.Value);
+  }
+  return buf;
+}
+
+std::string Now(const char* format) {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, format, &local);
+  return buf;
+}
+
+std::string DescribeXmlError(const XMLDocument& doc) {
+  switch (doc.ErrorID()) {
+    case tinyxml2::XML_ERROR_EMPTY_DOCUMENT: return "the file holds no XML element";
+    case tinyxml2::XML_ERROR_MISMATCHED_ELEMENT: return "not well-formed XML: an end tag does not match its start tag";
+    case tinyxml2::XML_ERROR_PARSING_ELEMENT: return "not well-formed XML: an element is malformed or not closed (truncated file?)";
+    case tinyxml2::XML_ERROR_PARSING_ATTRIBUTE: return "not well-formed XML: malformed or repeated attribute";
+    case tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED: return "elements are nested too deeply";
+    case tinyxml2::XML_ERROR_FILE_READ_ERROR: return "the file cannot be read";
+    default: return std::string("not well-formed XML (") + doc.ErrorName() + ")";
+  }
+}
+
+// Opens a regular file of at most TXDDParser::MaxFileSize bytes; throws with the reason.
+FILE* OpenDescription(const std::string& fileName) {
+  FILE* fp = std::fopen(fileName.c_str(), "rb");
+  if (!fp) {
+    throw EXddFormat(errno == ENOENT ? "file not found" : std::string("cannot open: ") + std::strerror(errno), 0);
+  }
+  struct stat st{};
+  if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(fp);
+    throw EXddFormat("not a regular file", 0);
+  }
+  if (static_cast<uint64_t>(st.st_size) > TXDDParser::MaxFileSize) {
+    std::fclose(fp);
+    throw EXddFormat("file too large (" + std::to_string(st.st_size) + " bytes, at most " +
+                         std::to_string(TXDDParser::MaxFileSize) + ")",
+                     0);
+  }
+  return fp;
+}
+
+}  // namespace
+
+// Parameters of the parameterList by uniqueID, in document order. Parse takes each parameter at
+// most once (a second reference to the same uniqueID finds nothing); Write always finds the first.
+class TXDDParser::CParameterIndex
+{
+public:
+  explicit CParameterIndex(XMLElement* list) : List(list) {}
+
+  XMLElement* Take(const char* id) {
+    SSlot* slot = Find(id);
+    return slot && slot->Next < slot->Params.size() ? slot->Params[slot->Next++] : nullptr;
+  }
+
+  XMLElement* First(const char* id) {
+    SSlot* slot = Find(id);
+    return slot ? slot->Params.front() : nullptr;
+  }
+
+private:
+  struct SSlot {
+    std::vector<XMLElement*> Params;
+    size_t Next = 0;
+  };
+
+  SSlot* Find(const char* id) {
+    if (!Built) {
+      Built = true;
+      for (XMLElement* p = List ? List->FirstChildElement("parameter") : nullptr; p;
+           p = p->NextSiblingElement("parameter")) {
+        ById[AttrOrEmpty(p, "uniqueID")].Params.push_back(p);
+      }
+    }
+    auto it = ById.find(id);
+    return it == ById.end() ? nullptr : &it->second;
+  }
+
+  XMLElement* List;
+  bool Built = false;
+  // Keys point into the document, which outlives the index.
+  std::unordered_map<std::string_view, SSlot> ById;
+};
+
+TXDDParser::TXDDParser() = default;
+
+TXDDParser::~TXDDParser() = default;
+
+int32_t TXDDParser::HexTextToInt(std::string_view text) {
+  const std::string copy(text);
+  uint32_t v = 0;
+  return TryHex32(copy.c_str(), v) ? static_cast<int32_t>(v) : 0;
+}
+
+bool TXDDParser::Fail(std::string reason, int line) {
+  ErrorText = FileName;
+  if (line > 0) ErrorText.append(":").append(std::to_string(line));
+  ErrorText.append(": ").append(reason);
+  return false;
+}
+
+void TXDDParser::CloseDocument() {
+  Document.reset();
+  ContainerNode = nullptr;
+  ObjectListNode = nullptr;
+  ParameterListNode = nullptr;
+}
+
+bool TXDDParser::Load(const std::string& fileName) {
+  CloseDocument();
+  FileName = fileName;
+  try {
+    FILE* fp = OpenDescription(fileName);
+    auto doc = std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+    const XMLError err = doc->LoadFile(fp);
+    std::fclose(fp);
+    if (err != tinyxml2::XML_SUCCESS) return Fail(DescribeXmlError(*doc), doc->ErrorLineNum());
+    Document = std::move(doc);
+  } catch (const EXddFormat& e) {
+    return Fail(e.what(), e.Line);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  return FindNodes();
+}
+
+bool TXDDParser::LoadText(std::string_view xml, const std::string& sourceName) {
+  CloseDocument();
+  FileName = sourceName;
+  if (xml.size() > MaxFileSize) return Fail("file too large");
+  auto doc = std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+  if (doc->Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
+    return Fail(DescribeXmlError(*doc), doc->ErrorLineNum());
+  }
+  Document = std::move(doc);
+  return FindNodes();
+}
+
+bool TXDDParser::FindNodes() {
+  XMLElement* root = Document->RootElement();
+  if (!root || std::strcmp(root->Name(), kContainer) != 0) {
+    const std::string found = root ? root->Name() : "none";
+    const int line = root ? root->GetLineNum() : 0;
+    CloseDocument();
+    return Fail("not a device description: root element is " + found + ", not " + kContainer, line);
+  }
+  // Walks a path of first child elements; names the element that is missing.
+  const auto walk = [this](XMLElement* from, std::initializer_list<const char*> path,
+                           const char* what) -> XMLElement* {
+    for (const char* name : path) {
+      XMLElement* next = from->FirstChildElement(name);
+      if (!next) {
+        Fail(std::string(what) + ": element " + name + " is missing in " + from->Name(), from->GetLineNum());
+        return nullptr;
+      }
+      from = next;
+    }
+    return from;
+  };
+  XMLElement* deviceProfile = root->FirstChildElement(kProfile);
+  XMLElement* networkProfile = deviceProfile ? deviceProfile->NextSiblingElement(kProfile) : nullptr;
+  if (!networkProfile) {
+    const int line = root->GetLineNum();
+    CloseDocument();
+    return Fail(std::string("the container needs two ") + kProfile +
+                    " elements (device profile, then communication network profile)",
+                line);
+  }
+  XMLElement* parameters = walk(deviceProfile, {kProfileBody, "ApplicationProcess", "parameterList"}, "device profile");
+  XMLElement* objects =
+      parameters ? walk(networkProfile, {kProfileBody, "ApplicationLayers", "CANopenObjectList"}, "communication network profile")
+                 : nullptr;
+  if (!objects) {
+    CloseDocument();
+    return false;
+  }
+  ContainerNode = root;
+  ParameterListNode = parameters;
+  ObjectListNode = objects;
+  return true;
+}
+
+bool TXDDParser::Parse(const std::string& fileName, std::vector<SObjEntry*>& entries) {
+  ErrorText.clear();
+  if (!Load(fileName)) return false;
+  const bool ok = ReadObjects(entries);
+  CloseDocument();
+  return ok;
+}
+
+bool TXDDParser::ParseText(std::string_view xml, const std::string& sourceName, std::vector<SObjEntry*>& entries) {
+  ErrorText.clear();
+  if (!LoadText(xml, sourceName)) return false;
+  const bool ok = ReadObjects(entries);
+  CloseDocument();
+  return ok;
+}
+
+bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
+  // Built aside and handed over only when the whole description was read.
+  std::vector<std::unique_ptr<SObjEntry>> made;
+  try {
+    CParameterIndex parameters(ParameterListNode);
+    for (XMLElement* o = ObjectListNode->FirstChildElement("CANopenObject"); o;
+         o = o->NextSiblingElement("CANopenObject")) {
+      const SObjAttrs a = ReadAttrs(o);
+      auto owned = std::make_unique<SObjEntry>();
+      SObjEntry& e = *owned;
+      e.Index = ReadIndex(o, a.Index, "index", 0xFFFF);
+      e.ObjectName = Required(o, a.Name, "name");
+      e.Name = e.ObjectName;
+      if (a.PdoMapping) e.PdoMapping = PdoMappingFromText(a.PdoMapping);
+      if (a.DataType) e.DataType = ReadDataType(o, a.DataType);
+      e.Size = ObjDataTypeSize(e.DataType);
+      if (a.ObjFlags) e.ObjFlags = ObjFlagsFromText(a.ObjFlags);
+      // A reference to a parameter replaces the object's own values, even when it finds nothing.
+      if (a.UniqueIdRef && *a.UniqueIdRef) {
+        ResolveParameter(parameters, a.UniqueIdRef, e);
+      } else {
+        ApplyAttributeBlock(a, e);
+      }
+      made.push_back(std::move(owned));
+
+      for (XMLElement* s = o->FirstChildElement("CANopenSubObject"); s; s = s->NextSiblingElement("CANopenSubObject")) {
+        const SObjAttrs sa = ReadAttrs(s);
+        const int32_t subIndex = ReadIndex(s, sa.SubIndex, "subIndex", 0xFF);
+        std::unique_ptr<SObjEntry> sub;
+        // Sub-index 0 has no entry of its own: it describes the object's entry.
+        SObjEntry& t = subIndex == 0 ? e : *(sub = std::make_unique<SObjEntry>());
+        t.ObjectName = e.ObjectName;
+        t.Index = e.Index;
+        t.SubIndex = subIndex;
+        t.Name = Required(s, sa.Name, "name");
+        t.PdoMapping = PdoMappingFromText(sa.PdoMapping);
+        t.DataType = ReadDataType(s, Required(s, sa.DataType, "dataType"));
+        t.Size = ObjDataTypeSize(t.DataType);
+        if (sa.ObjFlags) t.ObjFlags = ObjFlagsFromText(sa.ObjFlags);
+        if (t.ObjFlags == 0 && e.ObjFlags != 0) t.ObjFlags = e.ObjFlags;
+        if (sa.UniqueIdRef && *sa.UniqueIdRef) {
+          ResolveParameter(parameters, sa.UniqueIdRef, t);
+        } else {
+          ApplyAttributeBlock(sa, t);
+        }
+        if (sub) {
+          e.SubEntries.push_back(sub.get());
+          made.push_back(std::move(sub));
+        }
+      }
+    }
+  } catch (const EXddFormat& e) {
+    return Fail(e.what(), e.Line);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  entries.reserve(entries.size() + made.size());
+  for (auto& entry : made) entries.push_back(entry.release());
+  return true;
+}
+
+bool TXDDParser::ResolveParameter(CParameterIndex& parameters, const char* uniqueIdRef, SObjEntry& e) {
+  if (!uniqueIdRef || !*uniqueIdRef) return false;
+  XMLElement* p = parameters.Take(uniqueIdRef);
+  if (!p) return false;
+
+  e.Access = AccessFromText(AttrOrEmpty(p, "access"));
+  const char* defText = "";
+  if (const XMLElement* def = p->FirstChildElement("defaultValue")) {
+    defText = AttrOrEmpty(def, "value");
+    e.DefaultValue = NumberOr(defText, 0, e.DataType);
+    e.Hex = Contains0x(defText);
+  }
+  if (const XMLElement* allowed = p->FirstChildElement("allowedValues")) {
+    const XMLElement* range = allowed->FirstChildElement("range");
+    const XMLElement* minValue = range ? range->FirstChildElement("minValue") : nullptr;
+    const XMLElement* maxValue = range ? range->FirstChildElement("maxValue") : nullptr;
+    // Without a given bound its text is the type limit in decimal, which never reads as hex.
+    e.LowLimit = TypeLowLimit(e.DataType);
+    const char* lowText = "";
+    if (minValue) {
+      lowText = AttrOrEmpty(minValue, "value");
+      e.LowLimit = NumberOr(lowText, e.LowLimit, e.DataType);
+    }
+    if (!*defText) e.Hex = Contains0x(lowText);
+    e.HighLimit = TypeHighLimit(e.DataType);
+    const char* highText = "";
+    if (maxValue) {
+      highText = AttrOrEmpty(maxValue, "value");
+      e.HighLimit = NumberOr(highText, e.HighLimit, e.DataType);
+    }
+    // A bound that was not given stands for its decimal type limit, which is not empty.
+    if (!*defText && minValue && !*lowText) e.Hex = Contains0x(highText);
+    for (const XMLElement* v = allowed->FirstChildElement("value"); v; v = v->NextSiblingElement("value")) {
+      const char* valText = AttrOrEmpty(v, "value");
+      int64_t value = 0;
+      if (!*valText || !TryNumber(valText, value, e.DataType == eObjDataTypeUnsigned64)) continue;
+      const XMLElement* label = v->FirstChildElement("label");
+      std::string text(Trim(label && label->GetText() ? label->GetText() : ""));
+      if (text.empty()) text = e.Hex ? FormatObjValue(true, e.DataType, value) : std::to_string(value);
+      e.AllowedValues.push_back({value, std::move(text)});
+    }
+  }
+  if (const XMLElement* actual = p->FirstChildElement(kActualValue)) SetPendingValue(e, AttrOrEmpty(actual, "value"));
+  e.UniqueIdRef = uniqueIdRef;
+  return true;
+}
+
+bool TXDDParser::Write(const std::vector<SObjEntry*>& entries, const std::string& outFile,
+                       const std::string& templateFile) {
+  ErrorText.clear();
+  if (!Load(templateFile)) return false;
+  bool ok = false;
+  try {
+    ok = WriteValues(entries) && StampFileInfo(outFile) && Save(outFile);
+  } catch (const EXddFormat& e) {
+    ok = Fail(e.what(), e.Line);
+  } catch (const std::exception& e) {
+    ok = Fail(e.what());
+  }
+  CloseDocument();
+  return ok;
+}
+
+bool TXDDParser::WriteValues(const std::vector<SObjEntry*>& entries) {
+  CParameterIndex parameters(ParameterListNode);
+  const auto write = [&](XMLElement* node, int32_t index, int32_t subIndex) {
+    const int32_t key = ObjEntryKey(index, subIndex);
+    const auto it = std::lower_bound(entries.begin(), entries.end(), key,
+                                     [](const SObjEntry* e, int32_t k) { return ObjEntryKey(*e) < k; });
+    if (it == entries.end() || ObjEntryKey(**it) != key) return;
+    const SObjEntry& entry = **it;
+    const std::string text = EntryValueText(entry);
+    if (entry.UniqueIdRef.empty()) {
+      node->SetAttribute(kActualValue, text.c_str());
+      return;
+    }
+    XMLElement* p = parameters.First(entry.UniqueIdRef.c_str());
+    if (!p) return;
+    XMLElement* actual = p->FirstChildElement(kActualValue);
+    if (!actual) {
+      // Placed where the parameter's content model wants it, whatever the indentation of the
+      // template: after labels, data type and denotation, before the default and allowed values.
+      static constexpr const char* kAfter[] = {"defaultValue", "substituteValue", "allowedValues", "unit", "property"};
+      XMLElement* before = nullptr;
+      for (XMLElement* c = p->FirstChildElement(); c && !before; c = c->NextSiblingElement()) {
+        for (const char* name : kAfter) {
+          if (std::strcmp(c->Name(), name) == 0) before = c;
+        }
+      }
+      actual = Document->NewElement(kActualValue);
+      if (!before) {
+        p->InsertEndChild(actual);
+      } else if (before->PreviousSibling()) {
+        p->InsertAfterChild(before->PreviousSibling(), actual);
+      } else {
+        p->InsertFirstChild(actual);
+      }
+    }
+    actual->SetAttribute("value", text.c_str());
+  };
+
+  for (XMLElement* o = ObjectListNode->FirstChildElement("CANopenObject"); o; o = o->NextSiblingElement("CANopenObject")) {
+    const int32_t index = ReadIndex(o, o->Attribute("index"), "index", 0xFFFF);
+    XMLElement* s = o->FirstChildElement("CANopenSubObject");
+    if (!s) {
+      write(o, index, 0);
+      continue;
+    }
+    for (; s; s = s->NextSiblingElement("CANopenSubObject")) {
+      write(s, index, ReadIndex(s, s->Attribute("subIndex"), "subIndex", 0xFF));
+    }
+  }
+  return true;
+}
+
+bool TXDDParser::StampFileInfo(const std::string& outFile) {
+  // The file being replaced keeps its creation fields and counts its version on. A file there
+  // that is no readable description is replaced as if it were new.
+  std::string creator = kModifiedBy;
+  std::string creationDate;
+  std::string creationTime;
+  int64_t version = 1;
+  std::error_code ec;
+  if (std::filesystem::exists(outFile, ec)) {
+    XMLDocument previous(true, tinyxml2::COLLAPSE_WHITESPACE);
+    FILE* fp = nullptr;
+    try {
+      fp = OpenDescription(outFile);
+    } catch (const EXddFormat&) {
+      fp = nullptr;
+    }
+    const XMLElement* body = nullptr;
+    if (fp) {
+      if (previous.LoadFile(fp) == tinyxml2::XML_SUCCESS && previous.RootElement() &&
+          std::strcmp(previous.RootElement()->Name(), kContainer) == 0) {
+        const XMLElement* profile = previous.RootElement()->FirstChildElement(kProfile);
+        body = profile ? profile->FirstChildElement(kProfileBody) : nullptr;
+      }
+      std::fclose(fp);
+    }
+    if (body) {
+      if (const char* v = body->Attribute("fileCreator")) creator = v;
+      if (const char* v = body->Attribute("fileCreationDate")) creationDate = v;
+      if (const char* v = body->Attribute("fileCreationTime")) creationTime = v;
+      int64_t previousVersion = 0;
+      if (TryNumber(body->Attribute("fileVersion"), previousVersion) && previousVersion >= 0 &&
+          previousVersion < INT32_MAX) {
+        version = previousVersion + 1;
+      }
+    }
+  }
+  const std::string fileName = std::filesystem::path(outFile).filename().string();
+  char versionText[32];
+  std::snprintf(versionText, sizeof versionText, "0x%02" PRIX64, static_cast<uint64_t>(version));
+
+  for (XMLElement* profile = ContainerNode->FirstChildElement(kProfile); profile;
+       profile = profile->NextSiblingElement(kProfile)) {
+    XMLElement* body = profile->FirstChildElement(kProfileBody);
+    if (!body) throw EXddFormat(std::string(kProfile) + " has no " + kProfileBody, profile->GetLineNum());
+    body->SetAttribute("fileName", fileName.c_str());
+    body->SetAttribute("fileCreator", creator.c_str());
+    body->SetAttribute("fileCreationDate", creationDate.empty() ? Now("%Y-%m-%d").c_str() : creationDate.c_str());
+    body->SetAttribute("fileCreationTime", creationTime.empty() ? Now("%H:%M:%S").c_str() : creationTime.c_str());
+    body->SetAttribute("fileModificationDate", Now("%Y-%m-%d").c_str());
+    body->SetAttribute("fileModificationTime", Now("%H:%M:%S").c_str());
+    body->SetAttribute("fileModifiedBy", kModifiedBy);
+    body->SetAttribute("fileVersion", versionText);
+  }
+  return true;
+}
+
+bool TXDDParser::Save(const std::string& outFile) {
+  namespace fs = std::filesystem;
+  FileName = outFile;  // errors from here on are about the file being written
+  // Written beside the target and renamed over it, so an interrupted save leaves the old file.
+  const fs::path target(outFile);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temp = (folder / std::string(".").append(target.filename().string()).append(".XXXXXX")).string();
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) throw EXddFormat(std::string("cannot write: ") + std::strerror(errno), 0);
+  struct stat st{};
+  fchmod(fd, ::stat(outFile.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  int error = 0;
+  FILE* fp = fdopen(fd, "wb");
+  if (!fp) {
+    error = errno;
+    ::close(fd);
+  } else {
+    if (Document->SaveFile(fp, false) != tinyxml2::XML_SUCCESS || std::fflush(fp) != 0 || fsync(fileno(fp)) != 0) {
+      error = errno ? errno : EIO;
+    }
+    if (std::fclose(fp) != 0 && !error) error = errno;
+  }
+  if (!error && std::rename(temp.c_str(), outFile.c_str()) == 0) return true;
+  if (!error) error = errno;
+  ::unlink(temp.c_str());
+  throw EXddFormat(std::string("cannot write: ") + std::strerror(error), 0);
+}
+
+void FormatObjValue(std::string& out, bool hex, int32_t dataType, int64_t value) {
+  char buf[40];
+  if (hex) {
+    const int digits = ObjDataTypeHexDigits(dataType);
+    if (ObjDataTypeSize(dataType) > 4) {
+      std::snprintf(buf, sizeof buf, "0x%0*" PRIX64, digits, static_cast<uint64_t>(value));
+    } else {
+      std::snprintf(buf, sizeof buf, "0x%0*" PRIX32, digits, static_cast<uint32_t>(value));
+    }
+  } else {
+    switch (dataType) {
+      case eObjDataTypeInteger8: value = static_cast<int8_t>(value); break;
+      case eObjDataTypeInteger16: value = static_cast<int16_t>(value); break;
+      case eObjDataTypeInteger32: value = static_cast<int32_t>(value); break;
+      default: break;
+    }
+    if (dataType == eObjDataTypeUnsigned64) {
+      std::snprintf(buf, sizeof buf, "%" PRIu64, static_cast<uint64_t>(value));
+    } else {
+      std::snprintf(buf, sizeof buf, "%" PRId64, value);
+    }
+  }
+  out = buf;
+}
+
+std::string FormatObjValue(bool hex, int32_t dataType, int64_t value) {
+  std::string text;
+  FormatObjValue(text, hex, dataType, value);
+  return text;
+}
+
+uint16_t AccessFromText(std::string_view text) {
+  static constexpr std::pair<std::string_view, uint16_t> kAccess[] = {
+      {"ro", eObjAccessRead},
+      {"read", eObjAccessRead},
+      {"const", eObjAccessRead | eObjAccessConst},
+      {"wo", eObjAccessWrite},
+      {"write", eObjAccessWrite},
+      {"rw", eObjAccessRead | eObjAccessWrite},
+      {"readWrite", eObjAccessRead | eObjAccessWrite},
+      {"readWriteInput", eObjAccessRead | eObjAccessWrite | eObjAccessInput},
+      {"rww", eObjAccessRead | eObjAccessWrite | eObjAccessInput},
+      {"readWriteOutput", eObjAccessRead | eObjAccessWrite | eObjAccessOutput},
+      {"rwr", eObjAccessRead | eObjAccessWrite | eObjAccessOutput},
+  };
+  for (const auto& [name, bits] : kAccess) {
+    if (text == name) return bits;
+  }
+  return 0;
+}

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <limits>
+
+#include "TXDDParser.h"
+#include "XddTestUtil.h"
+
+using namespace xddtest;
+
+namespace {
+
+constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+
+// What the reader must make of each object and sub-object of vx5_sample.xdd, in list order.
+struct SExpected {
+  int32_t Index;
+  int32_t SubIndex;
+  const char* Name;
+  int32_t DataType;
+  int32_t Size;
+  uint16_t Access;
+  int64_t Low;
+  int64_t High;
+  int64_t Default;
+  int64_t NewValue;
+  const char* NewValueText;
+  bool Hex;
+  bool Pdo;
+  int32_t ObjFlags;
+  const char* UniqueIdRef;
+};
+
+const SExpected kSample[] = {
+    {0x1000, 0, "Device type", 7, 4, 17, 0, 4294967295LL, 0x20192, 0, "", true, false, 0, ""},
+    {0x1008, 0, "Manufacturer device name", 9, 0, 17, 0, 0, 0, 0, "VX5 Servo", false, false, 0, ""},
+    {0x1017, 0, "Producer heartbeat time", 6, 2, 3, 0, 65535, 0, 100, "100", false, false, 0, ""},
+    {0x1018, 0, "Highest sub-index supported", 5, 1, 17, 0, 255, 4, 0, "", false, false, 0, ""},
+    {0x1018, 1, "Vendor-ID", 7, 4, 1, 0, 4294967295LL, 0xABC, 0, "", true, false, 0, ""},
+    {0x1018, 2, "Product code", 7, 4, 1, 0, 4294967295LL, 5, 0, "", true, false, 0, ""},
+    {0x1018, 3, "Revision number", 7, 4, 1, 0, 4294967295LL, 0, 0, "", false, false, 0, ""},
+    {0x1018, 4, "Serial number", 7, 4, 1, 0, 4294967295LL, 0, 0, "", false, false, 0, ""},
+    {0x1A00, 0, "Number of mapped objects", 5, 1, 3, 0, 8, 2, 0, "", false, false, 2, ""},
+    {0x1A00, 1, "Mapping entry 1", 7, 4, 3, 0, 4294967295LL, 0x60410010, 0, "", true, false, 2, ""},
+    {0x1A00, 2, "Mapping entry 2", 7, 4, 3, 0, 4294967295LL, 0x60640020, 0, "", true, false, 1, ""},
+    {0x2000, 0, "Brake", 5, 1, 17, 0, 255, 0, 0, "", true, false, 0, "PAR_Brake"},
+    {0x2100, 0, "Position offset", 0x15, 8, 3, kMin, kMax, kMin, -1234567890123LL, "-1234567890123", false, false, 0, ""},
+    {0x2110, 0, "Output filter", 2, 1, 3, -100, 100, -5, -56, "-56", false, false, 0, ""},
+    {0x6040, 0, "Controlword", 6, 2, 3, kMin, kMax, 0, 0, "", true, true, 0, "PAR_Controlword"},
+    {0x6060, 0, "Modes of operation", 2, 1, 3, -128, 127, 1, 3, "3", false, true, 0, "PAR_OperationMode"},
+    {0x6064, 0, "Position actual value", 4, 4, 1, -2147483648LL, 2147483647LL, -2147483648LL, 0, "", false, true, 0, ""},
+    {0x6073, 0, "Max current", 6, 2, 3, 0, 20000, 1500, 0, "", false, false, 0, "PAR_MaxCurrent"},
+    {0x60FE, 0, "Number of entries", 5, 1, 17, 0, 255, 1, 0, "", false, false, 0, ""},
+    {0x60FE, 1, "Physical outputs", 7, 4, 11, 0, 15, kMin, 5, "0x00000005", true, true, 0, "PAR_DigitalOutputs"},
+};
+
+void ExpectEntry(const SObjEntry& e, const SExpected& x) {
+  SCOPED_TRACE(x.Name);
+  EXPECT_EQ(e.Index, x.Index);
+  EXPECT_EQ(e.SubIndex, x.SubIndex);
+  EXPECT_EQ(e.Name, x.Name);
+  EXPECT_EQ(e.DataType, x.DataType);
+  EXPECT_EQ(e.Size, x.Size);
+  EXPECT_EQ(e.Access, x.Access);
+  EXPECT_EQ(e.LowLimit, x.Low);
+  EXPECT_EQ(e.HighLimit, x.High);
+  EXPECT_EQ(e.DefaultValue, x.Default);
+  EXPECT_EQ(e.NewValue, x.NewValue);
+  EXPECT_EQ(e.NewValueText, x.NewValueText);
+  EXPECT_EQ(e.Hex, x.Hex);
+  EXPECT_EQ(e.PdoMapping, x.Pdo);
+  EXPECT_EQ(e.ObjFlags, x.ObjFlags);
+  EXPECT_EQ(e.UniqueIdRef, x.UniqueIdRef);
+  // The reader leaves what the dictionary owns alone.
+  EXPECT_EQ(e.Value, 0);
+  EXPECT_TRUE(e.ValueText.empty());
+  EXPECT_EQ(e.Flags, 0);
+  EXPECT_TRUE(e.Unit.empty());
+}
+
+TEST(XddReader, SampleDescriptionGivesEveryObjectAndSubObject) {
+  TXDDParser parser;
+  COwnedEntries out;
+  ASSERT_TRUE(parser.Parse(DataFile("vx5_sample.xdd"), out.Entries)) << parser.LastError();
+  EXPECT_TRUE(parser.LastError().empty());
+  ASSERT_EQ(out.Entries.size(), std::size(kSample));
+  for (size_t i = 0; i < std::size(kSample); ++i) ExpectEntry(*out.Entries[i], kSample[i]);
+
+  const SObjEntry* identity = out.Find(0x1018, 0);
+  EXPECT_EQ(identity->ObjectName, "Identity object");
+  ASSERT_EQ(identity->SubEntries.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(identity->SubEntries[i], out.Find(0x1018, i + 1));
+    EXPECT_EQ(identity->SubEntries[i]->ObjectName, "Identity object");
+    EXPECT_TRUE(identity->SubEntries[i]->SubEntries.empty());
+  }
+  EXPECT_EQ(out.Find(0x1000, 0)->ObjectName, "Device type");
+  EXPECT_TRUE(out.Find(0x1000, 0)->SubEntries.empty());
+}
+
+TEST(XddReader, AllowedValuesKeepLabelsAndNumberTheRest) {
+  TXDDParser parser;
+  COwnedEntries out;
+  ASSERT_TRUE(parser.Parse(DataFile("vx5_sample.xdd"), out.Entries)) << parser.LastError();
+
+  // A value that is no number is left out; one without a label shows its number.
+  const auto& modes = out.Find(0x6060, 0)->AllowedValues;
+  ASSERT_EQ(modes.size(), 3u);
+  EXPECT_EQ(modes[0].Value, 1);
+  EXPECT_EQ(modes[0].Text, "Profile position");
+  EXPECT_EQ(modes[1].Text, "Profile velocity");
+  EXPECT_EQ(modes[2].Value, 6);
+  EXPECT_EQ(modes[2].Text, "6");
+
+  const auto& brake = out.Find(0x2000, 0)->AllowedValues;
+  ASSERT_EQ(brake.size(), 3u);
+  EXPECT_EQ(brake[0].Text, "off");
+  EXPECT_EQ(brake[1].Text, "on");
+  EXPECT_EQ(brake[2].Value, 2);
+  EXPECT_EQ(brake[2].Text, "0x02");
+}
+
+TEST(XddReader, ConfigurationFileGivesPendingValues) {
+  TXDDParser parser;
+  COwnedEntries out;
+  ASSERT_TRUE(parser.Parse(DataFile("vx5_config.xdc"), out.Entries)) << parser.LastError();
+  ASSERT_EQ(out.Entries.size(), 7u);
+  const struct {
+    int Index, SubIndex;
+    int64_t NewValue;
+    const char* Text;
+  } cases[] = {
+      {0x1017, 0, 250, "250"},
+      {0x1400, 0, 2, "2"},
+      {0x1400, 1, 0x201, "0x00000201"},
+      {0x1400, 2, 254, "0xFE"},
+      {0x2200, 0, -1, "0xFFFFFFFF"},
+      {0x2300, 0, -1, "18446744073709551615"},  // UNSIGNED64 keeps its bit pattern
+      {0x60FF, 0, -2500, "-2500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const SObjEntry* e = out.Find(c.Index, c.SubIndex);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->NewValue, c.NewValue);
+    EXPECT_EQ(e->NewValueText, c.Text);
+  }
+  // A default that is no number falls back to the low limit but still marks the entry as hex.
+  EXPECT_EQ(out.Find(0x1400, 1)->DefaultValue, 0);
+  EXPECT_EQ(out.Find(0x60FF, 0)->Access, 7);
+}
+
+// Parses one description held in memory; fails the test when it cannot.
+void ParseOk(const std::string& xml, COwnedEntries& out) {
+  TXDDParser parser;
+  ASSERT_TRUE(parser.ParseText(xml, "case.xdd", out.Entries)) << parser.LastError();
+}
+
+TEST(XddReader, AttributeRules) {
+  COwnedEntries out;
+  ParseOk(Description(
+              R"(<parameter uniqueID="P1" access="rw"><defaultValue value="7"/></parameter>)",
+              R"(<CANopenObject index="0x1018" name="prefixed"/>
+<CANopenObject index="2001" name="no type"/>
+<CANopenObject index="2002" name="u16" dataType="0006"/>
+<CANopenObject index="2003" name="last text decides" dataType="0005" lowLimit="0x00" highLimit="0xFF" defaultValue="5"/>
+<CANopenObject index="2004" name="pdo No" dataType="0005" PDOmapping="No"/>
+<CANopenObject index="2005" name="pdo no" dataType="0005" PDOmapping="no"/>
+<CANopenObject index="2006" name="pdo empty" dataType="0005" PDOmapping=""/>
+<CANopenObject index="2007" name="caps" dataType="0005" accessType="RW"/>
+<CANopenObject index="2008" name="letters" dataType="0003" actualValue="abc"/>
+<CANopenObject index="2009" name="text" dataType="0009" actualValue=" 12 abc "/>
+<CANopenObject index="200A" name="first ref" dataType="0005" uniqueIDRef="P1"/>
+<CANopenObject index="200B" name="second ref" dataType="0005" uniqueIDRef="P1" accessType="rw" actualValue="9"/>
+<CANopenObject index="200C" name="bad limits" dataType="0002" lowLimit="low" highLimit="high" defaultValue="def"/>
+<CANopenObject index="200D" name="flags" dataType="0005" objFlags="zz"/>
+<CANopenObject index="200E" name="upper prefix" dataType="0006" defaultValue="0X10"/>)"),
+          out);
+  ASSERT_EQ(out.Entries.size(), 15u);
+
+  const SObjEntry* prefixed = out.Find(0x1018, 0);
+  ASSERT_NE(prefixed, nullptr);
+  EXPECT_EQ(prefixed->Name, prefixed->ObjectName);
+
+  const SObjEntry* noType = out.Find(0x2001, 0);
+  EXPECT_EQ(noType->DataType, -1);
+  EXPECT_EQ(noType->Size, 0);
+  EXPECT_EQ(noType->LowLimit, 0);
+  EXPECT_EQ(noType->HighLimit, 0);
+  EXPECT_EQ(noType->DefaultValue, 0);
+
+  const SObjEntry* u16 = out.Find(0x2002, 0);
+  EXPECT_EQ(u16->LowLimit, 0);
+  EXPECT_EQ(u16->HighLimit, 65535);
+  EXPECT_EQ(u16->DefaultValue, 0);
+
+  const SObjEntry* last = out.Find(0x2003, 0);
+  EXPECT_FALSE(last->Hex);
+  EXPECT_EQ(last->HighLimit, 255);
+  EXPECT_EQ(last->DefaultValue, 5);
+
+  EXPECT_TRUE(out.Find(0x2004, 0)->PdoMapping);
+  EXPECT_FALSE(out.Find(0x2005, 0)->PdoMapping);
+  EXPECT_FALSE(out.Find(0x2006, 0)->PdoMapping);
+  EXPECT_EQ(out.Find(0x2007, 0)->Access, 0);
+
+  EXPECT_EQ(out.Find(0x2008, 0)->NewValueText, "abc");
+  EXPECT_EQ(out.Find(0x2008, 0)->NewValue, 0);
+  EXPECT_EQ(out.Find(0x2009, 0)->NewValueText, " 12 abc ");
+  EXPECT_EQ(out.Find(0x2009, 0)->NewValue, 0);
+
+  // A parameter serves one entry; the second reference finds nothing and ignores its own values.
+  const SObjEntry* first = out.Find(0x200A, 0);
+  EXPECT_EQ(first->Access, 3);
+  EXPECT_EQ(first->DefaultValue, 7);
+  EXPECT_EQ(first->UniqueIdRef, "P1");
+  const SObjEntry* second = out.Find(0x200B, 0);
+  EXPECT_EQ(second->Access, 0);
+  EXPECT_EQ(second->LowLimit, kMin);
+  EXPECT_EQ(second->HighLimit, kMax);
+  EXPECT_EQ(second->DefaultValue, kMin);
+  EXPECT_TRUE(second->NewValueText.empty());
+  EXPECT_TRUE(second->UniqueIdRef.empty());
+
+  const SObjEntry* bad = out.Find(0x200C, 0);
+  EXPECT_EQ(bad->LowLimit, -128);
+  EXPECT_EQ(bad->HighLimit, 127);
+  EXPECT_EQ(bad->DefaultValue, -128);
+  EXPECT_EQ(out.Find(0x200D, 0)->ObjFlags, 0);
+  EXPECT_EQ(out.Find(0x200E, 0)->DefaultValue, 16);
+}
+
+TEST(XddReader, SubIndexZeroDescribesTheObjectEntry) {
+  COwnedEntries out;
+  ParseOk(Description("", R"(<CANopenObject index="2000" name="Record" dataType="0005" lowLimit="1" highLimit="9" objFlags="0003">
+  <CANopenSubObject subIndex="0" name="Count" dataType="0006" accessType="ro"/>
+  <CANopenSubObject subIndex="1" name="A" dataType="0004" objFlags="0000"/>
+  <CANopenSubObject subIndex="2" name="B" dataType="0005" objFlags="0001"/>
+</CANopenObject>)"),
+          out);
+  ASSERT_EQ(out.Entries.size(), 3u);
+  const SObjEntry* object = out.Entries[0];
+  EXPECT_EQ(object->SubIndex, 0);
+  EXPECT_EQ(object->ObjectName, "Record");
+  EXPECT_EQ(object->Name, "Count");
+  EXPECT_EQ(object->DataType, 6);
+  EXPECT_EQ(object->Size, 2);
+  EXPECT_EQ(object->Access, 1);
+  // Limits that sub-index 0 does not give fall back to its own type.
+  EXPECT_EQ(object->LowLimit, 0);
+  EXPECT_EQ(object->HighLimit, 65535);
+  EXPECT_EQ(object->ObjFlags, 3);
+  ASSERT_EQ(object->SubEntries.size(), 2u);
+  EXPECT_EQ(object->SubEntries[0], out.Entries[1]);
+  EXPECT_EQ(object->SubEntries[1], out.Entries[2]);
+  EXPECT_EQ(out.Entries[1]->ObjFlags, 3);  // "0000" takes the object's flags
+  EXPECT_EQ(out.Entries[2]->ObjFlags, 1);
+  EXPECT_EQ(out.Entries[1]->Name, "A");
+  EXPECT_EQ(out.Entries[1]->ObjectName, "Record");
+}
+
+TEST(XddReader, IndexTextsWithAndWithoutPrefixAgree) {
+  for (const char* text : {"1018", "0x1018", "0X1018", " 1018 "}) {
+    SCOPED_TRACE(text);
+    COwnedEntries out;
+    ParseOk(Description("", std::string("<CANopenObject index=\"") + text + "\" name=\"x\" dataType=\"0015\"/>"), out);
+    ASSERT_EQ(out.Entries.size(), 1u);
+    EXPECT_EQ(out.Entries[0]->Index, 0x1018);
+    EXPECT_EQ(out.Entries[0]->DataType, 0x15);
+  }
+}
+
+// Faults in a description: no entry reaches the caller, and the error names file, line and reason.
+TEST(XddReader, FaultyDescriptionsAreRefusedWithTheReason) {
+  const std::string goodObject = R"(<CANopenObject index="1000" name="ok" dataType="0007"/>)";
+  struct SCase {
+    const char* Name;
+    std::string Content;
+    const char* Reason;  // part of LastError(), with the line where one applies
+  };
+  const std::string full = Description("", goodObject);
+  const SCase cases[] = {
+      {"empty", "", ": the file holds no XML element"},
+      {"truncated", full.substr(0, full.size() / 2), "not well-formed XML"},
+      {"not xml", "just some text", "not well-formed XML"},
+      {"mismatched", "<ISO15745ProfileContainer><a></b></ISO15745ProfileContainer>", ":1: not well-formed XML"},
+      {"wrong root", "<?xml version=\"1.0\"?>\n<Project/>", ":2: not a device description: root element is Project"},
+      {"one profile",
+       "<ISO15745ProfileContainer><ISO15745Profile><ProfileBody/></ISO15745Profile></ISO15745ProfileContainer>",
+       "two ISO15745Profile elements"},
+      {"no parameter list",
+       "<ISO15745ProfileContainer>\n<ISO15745Profile><ProfileBody>\n<ApplicationProcess/></ProfileBody></ISO15745Profile>"
+       "<ISO15745Profile/></ISO15745ProfileContainer>",
+       ":3: device profile: element parameterList is missing in ApplicationProcess"},
+      {"no object list",
+       "<ISO15745ProfileContainer><ISO15745Profile><ProfileBody><ApplicationProcess><parameterList/>"
+       "</ApplicationProcess></ProfileBody></ISO15745Profile>\n<ISO15745Profile/></ISO15745ProfileContainer>",
+       ":2: communication network profile: element ProfileBody is missing in ISO15745Profile"},
+      {"no index", Description("", goodObject + "\n<CANopenObject name=\"x\"/>"),
+       ":17: CANopenObject has no attribute \"index\""},
+      {"index not hex", Description("", R"(<CANopenObject index="zz" name="x"/>)"),
+       ":16: CANopenObject: index \"zz\" is not a hexadecimal number from 0 to FFFF"},
+      {"index too big", Description("", R"(<CANopenObject index="10000" name="x"/>)"), "index \"10000\" is not"},
+      {"no name", Description("", R"(<CANopenObject index="1000"/>)"), "CANopenObject has no attribute \"name\""},
+      {"unknown type", Description("", R"(<CANopenObject index="1000" name="x" dataType="000E"/>)"),
+       ":16: CANopenObject: unknown data type \"000E\""},
+      {"type not hex", Description("", R"(<CANopenObject index="1000" name="x" dataType="UINT"/>)"),
+       "unknown data type \"UINT\""},
+      {"no subindex",
+       Description("", "<CANopenObject index=\"1000\" name=\"x\">\n<CANopenSubObject name=\"s\" dataType=\"0005\"/></CANopenObject>"),
+       ":17: CANopenSubObject has no attribute \"subIndex\""},
+      {"subindex not hex",
+       Description("", R"(<CANopenObject index="1000" name="x"><CANopenSubObject subIndex="1G" name="s" dataType="0005"/></CANopenObject>)"),
+       "subIndex \"1G\" is not a hexadecimal number from 0 to FF"},
+      {"sub without type",
+       Description("", R"(<CANopenObject index="1000" name="x"><CANopenSubObject subIndex="1" name="s"/></CANopenObject>)"),
+       "CANopenSubObject has no attribute \"dataType\""},
+  };
+  CTempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto path = dir / (std::string(c.Name) + ".xdd");
+    WriteFile(path, c.Content);
+    TXDDParser parser;
+    COwnedEntries out;
+    auto* sentinel = new SObjEntry;
+    out.Entries.push_back(sentinel);
+    EXPECT_FALSE(parser.Parse(path.string(), out.Entries));
+    ASSERT_EQ(out.Entries.size(), 1u);
+    EXPECT_EQ(out.Entries[0], sentinel);
+    EXPECT_EQ(parser.LastError().rfind(path.string(), 0), 0u) << parser.LastError();
+    EXPECT_NE(parser.LastError().find(c.Reason), std::string::npos) << parser.LastError();
+  }
+}
+
+TEST(XddReader, DeepNestingIsRefused) {
+  std::string deep = "<ISO15745ProfileContainer>";
+  for (int i = 0; i < 1000; ++i) deep += "<a>";
+  TXDDParser parser;
+  COwnedEntries out;
+  EXPECT_FALSE(parser.ParseText(deep, "deep.xdd", out.Entries));
+  EXPECT_NE(parser.LastError().find("nested too deeply"), std::string::npos) << parser.LastError();
+}
+
+TEST(XddReader, MissingAndHugeFilesAreRefusedBeforeReading) {
+  CTempDir dir;
+  TXDDParser parser;
+  COwnedEntries out;
+  const auto missing = (dir / "missing.xdd").string();
+  EXPECT_FALSE(parser.Parse(missing, out.Entries));
+  EXPECT_EQ(parser.LastError(), missing + ": file not found");
+
+  EXPECT_FALSE(parser.Parse(dir.Path.string(), out.Entries));
+  EXPECT_NE(parser.LastError().find("not a regular file"), std::string::npos);
+
+  const auto huge = dir / "huge.xdd";
+  WriteFile(huge, "<ISO15745ProfileContainer>");
+  ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(TXDDParser::MaxFileSize + 1)), 0);  // sparse
+  EXPECT_FALSE(parser.Parse(huge.string(), out.Entries));
+  EXPECT_NE(parser.LastError().find("file too large"), std::string::npos) << parser.LastError();
+  EXPECT_TRUE(out.Entries.empty());
+}
+
+TEST(XddReader, ParserRecoversAfterAFailure) {
+  CTempDir dir;
+  const auto bad = dir / "bad.xdd";
+  WriteFile(bad, Description("", R"(<CANopenObject index="1000" name="x" dataType="0300"/>)"));
+  TXDDParser parser;
+  COwnedEntries out;
+  EXPECT_FALSE(parser.Parse(bad.string(), out.Entries));
+  EXPECT_FALSE(parser.LastError().empty());
+  ASSERT_TRUE(parser.Parse(DataFile("vx5_sample.xdd"), out.Entries)) << parser.LastError();
+  EXPECT_TRUE(parser.LastError().empty());
+  EXPECT_EQ(out.Entries.size(), std::size(kSample));
+  // Parse appends: a second load adds a second set.
+  ASSERT_TRUE(parser.Parse(DataFile("vx5_config.xdc"), out.Entries));
+  EXPECT_EQ(out.Entries.size(), std::size(kSample) + 7);
+}
+
+}  // namespace
