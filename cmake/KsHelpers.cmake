@@ -2,6 +2,9 @@
 
 macro(ks_apply_warnings_and_sanitizers)
   add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  # GCC marks a library that defines C++ inline variables (any <map>, <ranges>, ...) as one
+  # that dlclose never unloads; plug-ins, interface and protocol libraries must really unload.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   if(KS_WERROR)
     add_compile_options(-Werror)
   endif()

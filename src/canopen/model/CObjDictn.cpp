@@ -1,0 +1,480 @@
+#include "CObjDictn.h"
+
+#include <algorithm>
+
+#include "HexText.h"
+#include "IDevice.h"
+#include "IPort.h"
+#include "IProt.h"
+#include "ISys.h"
+#include "ObjTypeSize.h"
+
+namespace {
+
+constexpr int64_t kU32Max = 4294967295LL;
+constexpr uint32_t kStoreSignature = 0x65766173;    // "save"
+constexpr uint32_t kRestoreSignature = 0x64616F6C;  // "load"
+
+// Transfer scopes this thread holds, so that a nested operation does not count twice and a reload
+// from inside a transfer is refused instead of waiting for itself.
+thread_local std::vector<const CObjDictn*> tHeldScopes;
+
+bool HoldsScope(const CObjDictn* d)
+{
+  return std::find(tHeldScopes.begin(), tHeldScopes.end(), d) != tHeldScopes.end();
+}
+
+// The raw 32-bit value of an expedited upload, widened by the entry's data type.
+int64_t WidenRaw(uint32_t raw, int32_t dataType)
+{
+  switch (dataType) {
+    case 2: return static_cast<int8_t>(raw);
+    case 3: return static_cast<int16_t>(raw);
+    case 5: return static_cast<uint8_t>(raw);
+    case 6: return static_cast<uint16_t>(raw);
+    case 7: return raw;
+    default: return static_cast<int32_t>(raw);
+  }
+}
+
+}  // namespace
+
+const SObjRef CObjDictn::StoreAll{0x1010, 1, 7, 0, kU32Max};
+const SObjRef CObjDictn::StoreComm{0x1010, 2, 7, 0, kU32Max};
+const SObjRef CObjDictn::StoreApp{0x1010, 3, 7, 0, kU32Max};
+const SObjRef CObjDictn::RestoreAll{0x1011, 1, 7, 0, kU32Max};
+const SObjRef CObjDictn::RestoreComm{0x1011, 2, 7, 0, kU32Max};
+const SObjRef CObjDictn::RestoreApp{0x1011, 3, 7, 0, kU32Max};
+const SObjRef CObjDictn::Restore4{0x1011, 4, 7, 0, kU32Max};
+const SObjRef CObjDictn::Restore5{0x1011, 5, 7, 0, kU32Max};
+const SObjRef CObjDictn::Restore6{0x1011, 6, 7, 0, kU32Max};
+
+CObjDictn::CTransferScope::CTransferScope(CObjDictn& d) : Dictn(d)
+{
+  if (!HoldsScope(&d)) {
+    std::unique_lock<std::mutex> lock(d.GateMutex);
+    d.GateChanged.wait(lock, [&] { return !d.Reloading; });
+    ++d.Transfers;
+  }
+  tHeldScopes.push_back(&d);
+}
+
+CObjDictn::CTransferScope::~CTransferScope()
+{
+  tHeldScopes.erase(std::find(tHeldScopes.begin(), tHeldScopes.end(), &Dictn));
+  if (!HoldsScope(&Dictn)) {
+    std::lock_guard<std::mutex> lock(Dictn.GateMutex);
+    --Dictn.Transfers;
+    Dictn.GateChanged.notify_all();
+  }
+}
+
+CObjDictn::CObjDictn(IDevice* device, ISys* sys)
+  : Device(device), Sys(sys ? sys : &GetSys()),
+    Updater(std::make_unique<CObjUpdater>(1500, device, Sys, &ValuesMutex))
+{
+}
+
+CObjDictn::~CObjDictn()
+{
+  Updater.reset();
+  std::lock_guard<std::mutex> lock(CallbacksMutex);
+  ObjectCallbacks.clear();
+}
+
+void CObjDictn::Register(TNotifyCallback fn, void* context) { CNotifier::Register(fn, context); }
+void CObjDictn::Unregister(TNotifyCallback fn, void* context) { CNotifier::Unregister(fn, context); }
+
+const std::vector<SObjEntry*>& CObjDictn::GetObjects() { return ObjectList.GetObjects(); }
+std::vector<SObjEntry*>& CObjDictn::GetObjectsByAccess(int32_t mask) { return ObjectList.GetObjectsByAccess(mask); }
+
+std::vector<SObjEntry*>& CObjDictn::GetObjectsByAccessFilter(signed char include, signed char exclude)
+{
+  return ObjectList.GetObjectsByAccessFilter(include, exclude);
+}
+
+std::vector<SObjEntry*>& CObjDictn::GetObjectsByArea(const std::string& area)
+{
+  return ObjectList.GetObjectsByArea(area);
+}
+
+std::vector<SObjEntry*>& CObjDictn::GetObjectsInRange(int minIndex, int maxIndex, bool onlyWithSubEntries)
+{
+  return ObjectList.GetObjectsInRange(minIndex, maxIndex, onlyWithSubEntries);
+}
+
+SObjEntry* CObjDictn::FindObject(int index, int subIndex) { return ObjectList.Find(index, subIndex); }
+bool CObjDictn::ObjectExists(int index, int subIndex) { return ObjectList.Contains(index, subIndex); }
+bool CObjDictn::ObjectExistsByRef(const SObjRef& ref) { return ObjectExists(ref.Index, ref.SubIndex); }
+
+SObjEntry* CObjDictn::GetOrAddObject(const SObjRef& ref)
+{
+  if (SObjEntry* found = ObjectList.Find(ref.Index, ref.SubIndex))
+    return found;
+  auto entry = std::make_unique<SObjEntry>();
+  entry->Index = ref.Index;
+  entry->SubIndex = ref.SubIndex;
+  entry->ObjectName = "0x" + ToHexStr(ref.Index, 4) + "." + ToHexStr(ref.SubIndex, 2);
+  entry->Name = entry->ObjectName;
+  entry->Access |= eObjAccessRead | eObjAccessWrite;
+  entry->DataType = ref.DataType;
+  entry->Size = ObjTypeSize(ref.DataType);
+  entry->LowLimit = ref.LowLimit;
+  entry->HighLimit = ref.HighLimit;
+  entry->Flags |= eObjEntryAddedAtRunTime;
+  SObjEntry* added = entry.get();
+  std::vector<SObjEntry*>& list = ObjectList.GetObjects();
+  list.push_back(entry.release());  // owned by the list from here on
+  std::sort(list.begin(), list.end(), CompareObjEntries);
+  return added;
+}
+
+IProt* CObjDictn::Protocol()
+{
+  IPort* port = Device ? Device->GetPort() : nullptr;
+  return port ? port->GetProtocol() : nullptr;
+}
+
+void CObjDictn::UploadObject(SObjEntry* entry, bool notify)
+{
+  if (!entry)
+    throw "error";
+  CTransferScope scope(*this);
+  IProt* prot = Protocol();
+  const int node = Device->GetNodeNumber();
+  uint32_t abortCode = 0;
+  if (entry->DataType == 9) {
+    std::string text;
+    const int r = prot ? prot->GetStrObj(node, entry->Index, entry->SubIndex, text, &abortCode) : -1;
+    if (r != 0)
+      throw EGetObjError(entry, ObjErrorReasonOf(r), abortCode);
+    if (notify)
+      Updater->SetValueText(entry->Index, entry->SubIndex, text);
+    auto lock = LockValues();
+    entry->ValueText = text;
+    return;
+  }
+  uint32_t raw = 0;
+  const int r = prot ? prot->GetObj(node, entry->Index, entry->SubIndex, &raw, &abortCode) : -1;
+  if (r != 0)
+    throw EGetObjError(entry, ObjErrorReasonOf(r), abortCode);
+  const int64_t value = WidenRaw(raw, entry->DataType);
+  SObjEntry copy;
+  {
+    auto lock = LockValues();
+    copy = *entry;
+  }
+  copy.Value = value;
+  const std::string text = GetValueText(&copy);
+  if (notify)
+    Updater->SetValueText(entry->Index, entry->SubIndex, text);
+  auto lock = LockValues();
+  entry->Value = value;
+  entry->ValueText = text;
+}
+
+void CObjDictn::DownloadObject(SObjEntry* entry)
+{
+  if (!entry)
+    throw "error";
+  CTransferScope scope(*this);
+  IProt* prot = Protocol();
+  const int node = Device->GetNodeNumber();
+  uint32_t abortCode = 0;
+  int r = -1;
+  std::string newText;
+  int64_t newValue = 0;
+  {
+    auto lock = LockValues();
+    newText = entry->NewValueText;
+    newValue = entry->NewValue;
+  }
+  const bool readable = (entry->Access & eObjAccessRead) != 0;
+  if (entry->DataType == 9) {
+    if (prot)
+      r = prot->SetStrObj(node, entry->Index, entry->SubIndex, newText, &abortCode);
+    LastAbortCode = abortCode;
+    if (r != 0)
+      throw ESetObjError(entry, ObjErrorReasonOf(r), abortCode);
+    if (readable) {
+      Updater->SetValueText(entry->Index, entry->SubIndex, newText);
+      auto lock = LockValues();
+      entry->ValueText = newText;
+    }
+  } else {
+    const uint32_t low = static_cast<uint32_t>(newValue);
+    // Storing, restoring and the drive's own save commands take longer than an ordinary write.
+    const bool slow = entry->Index == 0x1010 || entry->Index == 0x1011 ||
+                      (entry->Index == 0x3001 && entry->SubIndex == 1 && (low == 5 || low == 6));
+    if (prot) {
+      prot->SetObjTimeout(slow ? 3000 : 500);
+      r = prot->SetObj(node, entry->Index, entry->SubIndex, low, entry->Size, &abortCode);
+      prot->SetObjTimeout(0);
+    }
+    LastAbortCode = abortCode;
+    if (r != 0)
+      throw ESetObjError(entry, ObjErrorReasonOf(r), abortCode);
+    if (readable) {
+      SObjEntry copy;
+      {
+        auto lock = LockValues();
+        copy = *entry;
+      }
+      copy.Value = newValue;
+      const std::string text = GetValueText(&copy);
+      Updater->SetValueText(entry->Index, entry->SubIndex, text);
+      auto lock = LockValues();
+      entry->Value = newValue;
+      entry->ValueText = text;
+    }
+  }
+  std::vector<std::pair<TObjectCallback, void*>> callbacks;
+  {
+    std::lock_guard<std::mutex> lock(CallbacksMutex);
+    callbacks = ObjectCallbacks;
+  }
+  for (const auto& [fn, context] : callbacks)
+    fn(context, entry);
+  auto lock = LockValues();
+  entry->NewValueText.clear();
+  entry->NewValue = 0;
+}
+
+bool CObjDictn::StoreParameters(int group)
+{
+  const SObjRef& ref = group == 1 ? StoreComm : group == 2 ? StoreApp : StoreAll;
+  try {
+    SetObjectByRef(ref, kStoreSignature);
+    Device->SetModified(false);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CObjDictn::RestoreParameters(int group)
+{
+  static const SObjRef* const kRefs[] = {&RestoreAll, &RestoreComm, &RestoreApp, &Restore4, &Restore5, &Restore6};
+  const SObjRef& ref = (group >= 1 && group <= 5) ? *kRefs[group] : RestoreAll;
+  try {
+    SetObjectByRef(ref, kRestoreSignature);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+IObjUpdater* CObjDictn::GetObjUpdater() { return Updater.get(); }
+
+std::string CObjDictn::GetErrorText(const EObjError& error)
+{
+  std::string text;
+  if (error.Kind == eObjErrorKindRead)
+    text = Sys->LoadText(3014) + " ";
+  else if (error.Kind == eObjErrorKindWrite)
+    text = Sys->LoadText(3013) + " ";
+  const std::string message = error.what();
+  if (!message.empty())
+    text += "\"" + message + "\"";
+  std::string reason;
+  switch (error.Reason) {
+    case eObjErrorAccessDenied: reason = Sys->LoadText(3015); break;
+    case eObjErrorValueNotAllowed: reason = Sys->LoadText(3016); break;
+    case eObjErrorNoAnswer: reason = Sys->LoadText(3017); break;
+    case eObjErrorSdoAbort:
+      if (IProt* prot = Protocol())
+        reason = prot->GetAbortMessage(error.AbortCode);
+      break;
+    default: break;
+  }
+  if (!reason.empty()) {
+    if (!text.empty())
+      text += ": ";
+    text += reason;
+  }
+  return text;
+}
+
+void CObjDictn::ShowError(const EObjError& error)
+{
+  Sys->ShowMessage(GetErrorText(error), eMsgError, eMsgOk);
+}
+
+void CObjDictn::SetObjectByRef(const SObjRef& ref, int64_t value)
+{
+  SObjEntry* entry = GetOrAddObject(ref);
+  {
+    auto lock = LockValues();
+    entry->NewValue = value;
+  }
+  DownloadObject(entry);
+}
+
+void CObjDictn::SetObjectTextByRef(const SObjRef& ref, const std::string& text)
+{
+  SObjEntry* entry = GetOrAddObject(ref);
+  {
+    auto lock = LockValues();
+    entry->NewValueText = text;
+  }
+  DownloadObject(entry);
+}
+
+void CObjDictn::SetObject(int index, int subIndex, int size, int64_t value)
+{
+  CTransferScope scope(*this);
+  if (SObjEntry* entry = FindObject(index, subIndex)) {
+    {
+      auto lock = LockValues();
+      entry->NewValue = value;
+    }
+    DownloadObject(entry);
+    return;
+  }
+  IProt* prot = Protocol();
+  uint32_t abortCode = 0;
+  const int r = prot ? prot->SetObj(Device->GetNodeNumber(), index, subIndex, static_cast<uint32_t>(value), size,
+                                    &abortCode)
+                     : -1;
+  if (r != 0)
+    throw ESetObjError(nullptr, ObjErrorReasonOf(r), abortCode);
+}
+
+void CObjDictn::SetObjectText(int index, int subIndex, const std::string& text)
+{
+  CTransferScope scope(*this);
+  if (SObjEntry* entry = FindObject(index, subIndex)) {
+    {
+      auto lock = LockValues();
+      entry->NewValueText = text;
+    }
+    DownloadObject(entry);
+    return;
+  }
+  IProt* prot = Protocol();
+  uint32_t abortCode = 0;
+  const int r = prot ? prot->SetStrObj(Device->GetNodeNumber(), index, subIndex, text, &abortCode) : -1;
+  if (r != 0)
+    throw ESetObjError(nullptr, ObjErrorReasonOf(r), abortCode);
+}
+
+int64_t CObjDictn::GetObject(int index, int subIndex)
+{
+  CTransferScope scope(*this);
+  if (SObjEntry* entry = FindObject(index, subIndex)) {
+    UploadObject(entry, true);
+    auto lock = LockValues();
+    return entry->Value;
+  }
+  IProt* prot = Protocol();
+  uint32_t raw = 0;
+  uint32_t abortCode = 0;
+  const int r = prot ? prot->GetObj(Device->GetNodeNumber(), index, subIndex, &raw, &abortCode) : -1;
+  if (r != 0)
+    throw EObjError(nullptr, eObjErrorKindRead, ObjErrorReasonOf(r), abortCode);
+  return static_cast<int32_t>(raw);
+}
+
+std::string CObjDictn::GetObjectText(int index, int subIndex)
+{
+  CTransferScope scope(*this);
+  if (SObjEntry* entry = FindObject(index, subIndex)) {
+    UploadObject(entry, true);
+    auto lock = LockValues();
+    return entry->ValueText;
+  }
+  IProt* prot = Protocol();
+  std::string text;
+  uint32_t abortCode = 0;
+  const int r = prot ? prot->GetStrObj(Device->GetNodeNumber(), index, subIndex, text, &abortCode) : -1;
+  if (r != 0)
+    throw EObjError(nullptr, eObjErrorKindRead, ObjErrorReasonOf(r), abortCode);
+  return text;
+}
+
+int64_t CObjDictn::GetObjectByRef(const SObjRef& ref)
+{
+  CTransferScope scope(*this);
+  SObjEntry* entry = GetOrAddObject(ref);
+  UploadObject(entry, true);
+  auto lock = LockValues();
+  return entry->Value;
+}
+
+std::string CObjDictn::GetObjectTextByRef(const SObjRef& ref)
+{
+  CTransferScope scope(*this);
+  SObjEntry* entry = GetOrAddObject(ref);
+  UploadObject(entry, true);
+  auto lock = LockValues();
+  return entry->ValueText;
+}
+
+std::string CObjDictn::GetValueText(const SObjEntry* entry) { return CObjectList::GetValueText(entry); }
+std::string CObjDictn::GetNewValueText(const SObjEntry* entry) { return CObjectList::GetNewValueText(entry); }
+
+bool CObjDictn::LoadDescription(const std::string& fileName)
+{
+  if (HoldsScope(this))
+    return false;  // a reload from inside a transfer would pull the entries from under it
+  {
+    std::unique_lock<std::mutex> lock(GateMutex);
+    GateChanged.wait(lock, [&] { return Transfers == 0 && !Reloading; });
+    Reloading = true;
+  }
+  bool loaded = false;
+  try {
+    loaded = ObjectList.Load(fileName);
+    if (loaded)
+      Updater->RebindEntries(ObjectList.GetObjects());
+  } catch (...) {
+    std::lock_guard<std::mutex> lock(GateMutex);
+    Reloading = false;
+    GateChanged.notify_all();
+    throw;
+  }
+  {
+    std::lock_guard<std::mutex> lock(GateMutex);
+    Reloading = false;
+    GateChanged.notify_all();
+  }
+  if (loaded)
+    Notify(eNotifyDescriptionLoaded);
+  return loaded;
+}
+
+bool CObjDictn::ImportValues(const std::string& fileName)
+{
+  auto lock = LockValues();
+  return ObjectList.ImportValues(fileName);
+}
+
+void CObjDictn::TakeOverValues(const std::vector<SObjEntry*>& entries)
+{
+  auto lock = LockValues();
+  ObjectList.TakeOverValues(entries);
+}
+bool CObjDictn::WriteXdc(const std::string& fileName) { return ObjectList.WriteXdc(fileName); }
+
+bool CObjDictn::IsCobIdObject(int index, int subIndex)
+{
+  if (index == 0x1014 && subIndex == 0)
+    return true;
+  return subIndex == 1 && ((index >= 0x1400 && index <= 0x1403) || (index >= 0x1800 && index <= 0x1803));
+}
+
+void CObjDictn::RegisterObjectCallback(TObjectCallback fn, void* context)
+{
+  std::lock_guard<std::mutex> lock(CallbacksMutex);
+  ObjectCallbacks.emplace_back(fn, context);
+}
+
+void CObjDictn::UnregisterObjectCallback(TObjectCallback fn, void* context)
+{
+  std::lock_guard<std::mutex> lock(CallbacksMutex);
+  auto it = std::find(ObjectCallbacks.begin(), ObjectCallbacks.end(), std::make_pair(fn, context));
+  if (it != ObjectCallbacks.end())
+    ObjectCallbacks.erase(it);
+}
+
+void CObjDictn::NotifyChanged() { Notify(eNotifyValuesChanged); }

@@ -1,0 +1,162 @@
+// Transfers of whole lists of objects: bulk upload, and bulk download with COB-IDs made invalid
+// before they change, PDO mappings written as whole PDOs and refused writes retried wider.
+
+#include <algorithm>
+#include <cctype>
+
+#include "CObjDictn.h"
+#include "CPDOMapping.h"
+#include "ObjTypeSize.h"
+
+namespace {
+
+std::string Lower(std::string text)
+{
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); });
+  return text;
+}
+
+// Abort codes with which a drive refuses a write for its length.
+bool IsLengthRefusal(uint32_t abortCode)
+{
+  return abortCode == 0x06040043 || abortCode == 0x06070010 || abortCode == 0x06070013;
+}
+
+bool IsRxMapping(int index) { return index >= 0x1600 && index <= 0x160F; }
+bool IsTxMapping(int index) { return index >= 0x1A00 && index <= 0x1A0F; }
+
+}  // namespace
+
+bool CObjDictn::UploadObjects(const std::vector<SObjEntry*>& entries, bool withSubEntries, bool notify)
+{
+  CTransferScope scope(*this);
+  int missing = 0;  // answers missing in a row
+  for (SObjEntry* e : entries) {
+    if (!e)
+      continue;
+    if ((e->Access & eObjAccessRead) && !(e->ObjFlags & 2)) {
+      try {
+        UploadObject(e, notify);
+        missing = 0;
+      } catch (const EGetObjError& error) {
+        if (error.Reason == eObjErrorNoAnswer) {
+          if (missing > 2)
+            return false;
+          ++missing;
+        }
+      } catch (...) {
+      }
+    }
+    if (withSubEntries)
+      UploadObjects(e->SubEntries, false, notify);
+  }
+  return true;
+}
+
+bool CObjDictn::UploadAll(bool notify) { return UploadObjects(GetObjects(), false, notify); }
+
+bool CObjDictn::RetryWider(SObjEntry* e)
+{
+  const int32_t size = e->Size;
+  const int32_t dataType = e->DataType;
+  bool written = false;
+  while (!written && e->Size >= 1 && e->Size <= 3) {
+    e->DataType += 1;
+    e->Size = ObjTypeSize(e->DataType);
+    try {
+      DownloadObject(e);
+      written = true;
+    } catch (const EObjError&) {
+    }
+  }
+  e->Size = size;
+  e->DataType = dataType;
+  return written;
+}
+
+bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool withSubEntries, bool force)
+{
+  CTransferScope scope(*this);
+  bool result = true;
+  std::vector<int> rxPdos;
+  std::vector<int> txPdos;
+  for (SObjEntry* e : entries) {
+    if (!e)
+      continue;
+    enum { eKeep, eDrop, eDeferPdo, eWrite } action;
+    {
+      auto lock = LockValues();
+      const bool due = !e->NewValueText.empty() && (e->Access & eObjAccessWrite) && (!(e->ObjFlags & 1) || force);
+      bool write = due;
+      if (due && !(e->Flags & eObjEntryAlwaysDownload))
+        write = e->DataType == 9 ? Lower(e->ValueText) != Lower(e->NewValueText) : e->Value != e->NewValue;
+      if (e->Flags & eObjEntryNoDownload) {
+        action = eKeep;
+      } else if (!write) {
+        action = eDrop;
+        e->NewValue = 0;
+        e->NewValueText.clear();
+      } else if (IsRxMapping(e->Index) || IsTxMapping(e->Index)) {
+        action = eDeferPdo;
+        e->Value = e->NewValue;
+      } else {
+        action = eWrite;
+      }
+    }
+    if (action == eDeferPdo) {
+      if (IsRxMapping(e->Index))
+        rxPdos.push_back(e->Index - 0x1600);
+      else
+        txPdos.push_back(e->Index - 0x1A00);
+    } else if (action == eWrite) {
+      bool written = false;
+      try {
+        if (IsCobIdObject(e->Index, e->SubIndex)) {
+          // A COB-ID changes only while the object it belongs to is not valid.
+          uint32_t low;
+          {
+            auto lock = LockValues();
+            low = static_cast<uint32_t>(e->NewValue);
+            e->NewValue = low | 0x80000000u;
+          }
+          DownloadObject(e);
+          {
+            auto lock = LockValues();
+            e->NewValue = low;
+          }
+        }
+        DownloadObject(e);
+        written = true;
+      } catch (const ESetObjError&) {
+        if (IsLengthRefusal(LastAbortCode))
+          written = RetryWider(e);
+      } catch (...) {
+      }
+      if (!written) {
+        result = false;
+        auto lock = LockValues();
+        e->NewValue = 0;
+        e->NewValueText.clear();
+      }
+    }
+    if (withSubEntries)
+      result = DownloadObjects(e->SubEntries, false, false) && result;
+  }
+
+  if (!rxPdos.empty() || !txPdos.empty()) {
+    CPDOMapping mapping(this);
+    CPDOList* rx = mapping.ReadRxPDOs(false);
+    CPDOList* tx = mapping.ReadTxPDOs(false);
+    for (int nr : rxPdos)
+      if (auto* pdo = dynamic_cast<CPDO*>(rx->GetMapping(static_cast<unsigned>(nr))))
+        pdo->SetModified(true);
+    for (int nr : txPdos)
+      if (auto* pdo = dynamic_cast<CPDO*>(tx->GetMapping(static_cast<unsigned>(nr))))
+        pdo->SetModified(true);
+    result = mapping.WriteMapping() && result;
+  }
+  return result;
+}
+
+bool CObjDictn::DownloadAll() { return DownloadObjects(GetObjects(), true, false); }

@@ -1,0 +1,52 @@
+#pragma once
+// Exceptions of failed object accesses. Thrown by value, caught by reference.
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+struct SObjEntry;
+
+enum eObjErrorKind : int32_t {
+  eObjErrorKindRead = 0,
+  eObjErrorKindWrite = 1,
+};
+
+enum eObjErrorReason : int32_t {
+  eObjErrorNone = 0,
+  eObjErrorAccessDenied = 1,
+  eObjErrorValueNotAllowed = 2,
+  eObjErrorNoAnswer = 3,
+  eObjErrorSdoAbort = 4,
+};
+
+// The reason of a non-zero protocol result (-5 to -2; everything else gives eObjErrorNone).
+int32_t ObjErrorReasonOf(int32_t protocolResult);
+
+class __attribute__((visibility("default"))) EObjError : public std::exception
+{
+public:
+  EObjError(SObjEntry* entry, int32_t kind, int32_t reason, uint32_t abortCode);
+  ~EObjError() override = default;
+  const char* what() const noexcept override { return Message.c_str(); }
+
+  SObjEntry* Entry;  // not owned; valid until the dictionary loads another description
+  int32_t Kind;
+  int32_t Reason;
+  std::string Message;  // "<Name> (0xIIII.SS)", empty without entry
+  uint32_t AbortCode;
+};
+
+class __attribute__((visibility("default"))) EGetObjError : public EObjError
+{
+public:
+  EGetObjError(SObjEntry* entry, int32_t reason, uint32_t abortCode)
+    : EObjError(entry, eObjErrorKindRead, reason, abortCode) {}
+};
+
+class __attribute__((visibility("default"))) ESetObjError : public EObjError
+{
+public:
+  ESetObjError(SObjEntry* entry, int32_t reason, uint32_t abortCode)
+    : EObjError(entry, eObjErrorKindWrite, reason, abortCode) {}
+};

@@ -1,0 +1,40 @@
+#pragma once
+// The port manager as Kinetra7 uses it: lists the ports of each type and sets up a port's
+// interface and protocol libraries. Obtained from ksCreatePortman (PortHub.h).
+
+#include <string>
+#include <vector>
+
+#include "IAdapter.h"
+
+class IProt;
+
+namespace portmanager {
+
+// Port types; also the index of the plug-in sub-folder.
+enum eIntfType : int {
+  eIntfCAN = 0,
+  eIntfCOM = 1,
+  eIntfUSB = 2,
+  eIntfNET = 3,
+  eIntfVUSB = 4,
+};
+
+}  // namespace portmanager
+
+class __attribute__((visibility("default"))) IPortManager {
+ public:
+  virtual ~IPortManager() = default;
+  // 0 done, 6 an error was caught.
+  virtual int EnumeratePorts(int portType, const std::string& interfaceLibrary,
+                             std::vector<PortInfo>* ports) = 0;
+  virtual int FindPorts(int portType, const std::string& interfaceLibrary,
+                        std::vector<FoundPort>* ports) = 0;
+  // True only when the port is present but held by another user.
+  virtual bool IsPortAvailable(int portType, int portNumber, int channel,
+                               const std::string& interfaceLibrary) = 0;
+  // The port's protocol object (null on failure); *status 0 on success, 3 on failure.
+  virtual IProt* SetupPort(int portType, int portNumber, int channel, const std::string& interfaceLibrary,
+                           const std::string& protocolLibrary, int* status) = 0;
+  virtual void FreePort(IProt* prot) = 0;
+};

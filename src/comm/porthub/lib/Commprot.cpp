@@ -1,0 +1,40 @@
+#include "Commprot.h"
+
+#include <stdexcept>
+
+namespace {
+std::string InitError(const std::string& path, const std::string& reason = {}) {
+  std::string text = "Init protocol plugin failed: " + path;
+  if (!reason.empty()) text += " (" + reason + ")";
+  return text;
+}
+}  // namespace
+
+CProtocolLibrary::CProtocolLibrary(const std::string& path, int portId, IAdapter* adapter) {
+  try {
+    module_ = platform::CSharedLibrary(path);
+  } catch (const platform::ELibraryError&) {
+    throw std::runtime_error(InitError(path));
+  }
+  createProt_ = reinterpret_cast<ksCreateProtFn>(module_.TrySymbol("ksCreateProt"));
+  destroyProt_ = reinterpret_cast<ksDestroyProtFn>(module_.TrySymbol("ksDestroyProt"));
+  if (!createProt_ || !destroyProt_) throw std::runtime_error(InitError(path));
+
+  // An exception from the factory is ended here, while its library is still loaded; the
+  // port set-up then fails like any other.
+  std::string reason;
+  try {
+    prot_ = createProt_(portId, adapter);
+    if (!prot_) reason = "no protocol object";
+  } catch (const std::exception& e) {
+    reason = e.what();
+  } catch (...) {
+    reason = "unknown exception";
+  }
+  if (!prot_) throw std::runtime_error(InitError(path, reason));
+}
+
+CProtocolLibrary::~CProtocolLibrary() {
+  destroyProt_(prot_);
+  prot_ = nullptr;
+}

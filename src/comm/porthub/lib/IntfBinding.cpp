@@ -1,0 +1,39 @@
+#include "IntfBinding.h"
+
+#include <stdexcept>
+
+namespace portmanager {
+
+std::string InterfaceInitError(const std::string& libraryPath) {
+  return "Init interface plugin failed: " + libraryPath;
+}
+
+platform::CSharedLibrary LoadInterfaceLibrary(const std::string& libraryPath) {
+  try {
+    return platform::CSharedLibrary(libraryPath);
+  } catch (const platform::ELibraryError&) {
+    throw std::runtime_error(InterfaceInitError(libraryPath));
+  }
+}
+
+int32_t CreateLibraryAdapter(decltype(&ksCreateIntf) createIntf, int portNumber, int channel,
+                             const std::string& libraryPath) {
+  int32_t handle = 0;
+  try {
+    handle = createIntf(portNumber, channel);
+  } catch (...) {
+    handle = 0;
+  }
+  if (handle <= 0) throw std::runtime_error(InterfaceInitError(libraryPath));
+  return handle;
+}
+
+void GetPortSettingText(decltype(&ksIntfGetPortSetting) getPortSetting, int32_t handle, std::string& kind,
+                        int* portNumber, int* channel) {
+  char buffer[256] = {};
+  getPortSetting(handle, buffer, portNumber, channel);
+  buffer[255] = '\0';
+  kind = buffer;
+}
+
+}  // namespace portmanager

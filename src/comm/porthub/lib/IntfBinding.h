@@ -1,0 +1,33 @@
+#pragma once
+// Loading an interface library and binding its exports by name, shared by the four wrappers.
+
+#include <string>
+
+#include "SharedLibrary.h"
+#include "ksIntfApi.h"
+
+namespace portmanager {
+
+// "Init interface plugin failed: " followed by the path.
+std::string InterfaceInitError(const std::string& libraryPath);
+
+// Loads the library; a library that cannot be loaded gives the init error.
+platform::CSharedLibrary LoadInterfaceLibrary(const std::string& libraryPath);
+
+// Looks one export up; a missing one clears `complete` so that every lookup is still made.
+template <class F>
+void BindExport(const platform::CSharedLibrary& library, const char* name, F& fn, bool& complete) {
+  fn = reinterpret_cast<F>(library.TrySymbol(name));
+  if (!fn) complete = false;
+}
+
+// Calls ksCreateIntf. A library that creates no adapter (a handle of 0 or less, or an
+// exception, which ends here while the library is still loaded) gives the init error.
+int32_t CreateLibraryAdapter(decltype(&ksCreateIntf) createIntf, int portNumber, int channel,
+                             const std::string& libraryPath);
+
+// ksIntfGetPortSetting into a string; a handle the library does not know gives "".
+void GetPortSettingText(decltype(&ksIntfGetPortSetting) getPortSetting, int32_t handle, std::string& kind,
+                        int* portNumber, int* channel);
+
+}  // namespace portmanager

@@ -1,0 +1,260 @@
+// SDO client of the CAN transport: expedited and segmented upload and download, abort.
+#include <algorithm>
+#include <chrono>
+
+#include "ProtocolCAN.h"
+#include "Strbuilderprot.h"
+
+namespace protocol {
+
+void CProtocolCAN::SendFrame(const CanFrame& frame) {
+  // A frame the adapter does not take shows up as a timeout.
+  adapter_->SendData(static_cast<int>(frame.cobId), frame.data, 8);
+}
+
+void CProtocolCAN::WriteTimeout() {
+  SHistoryRecord record;
+  record.kind = HistoryAnswer;
+  record.status = HistoryTimeout;
+  GetHistory()->Write(record);
+}
+
+void CProtocolCAN::WriteCompletion(CSdoTransfer& transfer, const SSentTelegram& request, int result) {
+  SHistoryRecord record;
+  record.kind = HistoryAnswer;
+  record.frames.swap(transfer.AnswerText());
+  const std::string& value = transfer.ValueText();
+  if (result == eTransferDone) {
+    record.status = HistoryOk;
+    if (transfer.Expedited()) {
+      record.text = request.text + " = " + value + " (0x" + transfer.HexText() + ")";
+    } else if (request.sdo.length == -1 && !value.empty() && !sdo::IsPlainText(value)) {
+      record.text = request.text + " = ...";
+    } else {
+      record.text = request.text + " = " + value;
+    }
+  } else {
+    record.status = HistoryError;
+    record.text = request.text + " = " + value;
+  }
+  GetHistory()->Write(record);
+}
+
+int CProtocolCAN::WaitUpload(CSdoTransfer& transfer, const SSentTelegram& request, uint32_t* abortCode) {
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const auto deadline = start + std::chrono::milliseconds(GetTimeout());
+    if (!WaitExchangeFrame(deadline)) {
+      WriteTimeout();
+      transfer.AnswerText().clear();
+      return eTransferTimeout;
+    }
+    int finished = -1;
+    CanFrame frame{};
+    while (PopExchangeFrame(frame)) {
+      if (finished >= 0) {
+        QueueEventFrame(frame);
+        continue;
+      }
+      if (abortCode) *abortCode = 0;
+      const int step = transfer.Handle(frame);
+      switch (step) {
+        case eSdoStepSegmentRequested:
+          SendFrame(transfer.Reply());
+          start = std::chrono::steady_clock::now();
+          break;
+        case eTransferDone:
+        case eTransferAborted:
+        case eTransferUnexpected:
+          finished = step;
+          if (step == eTransferAborted && abortCode) *abortCode = transfer.AbortCode();
+          WriteCompletion(transfer, request, step);
+          break;
+        default:
+          QueueEventFrame(frame);
+          break;
+      }
+    }
+    if (finished >= 0) return finished;
+  }
+}
+
+int CProtocolCAN::WaitDownload(CSdoTransfer& transfer, const SSentTelegram& request, uint32_t* abortCode) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const auto deadline = start + std::chrono::milliseconds(GetTimeout());
+    if (!WaitExchangeFrame(deadline)) {
+      WriteTimeout();
+      transfer.AnswerText().clear();
+      return eTransferTimeout;
+    }
+    int outcome = -1;
+    CanFrame frame{};
+    while (PopExchangeFrame(frame)) {
+      if (outcome >= 0) {
+        QueueEventFrame(frame);
+        continue;
+      }
+      if (abortCode) *abortCode = 0;
+      const int step = transfer.Handle(frame);
+      switch (step) {
+        case eSdoStepAcknowledged:
+          outcome = eTransferAcknowledged;
+          break;
+        case eTransferDone:
+        case eTransferAborted:
+        case eTransferUnexpected:
+          outcome = step;
+          if (step == eTransferAborted && abortCode) *abortCode = transfer.AbortCode();
+          WriteCompletion(transfer, request, step);
+          break;
+        default:
+          QueueEventFrame(frame);
+          break;
+      }
+    }
+    if (outcome >= 0) return outcome;
+  }
+}
+
+int CProtocolCAN::ReadObjectImpl(int node, int index, int subIndex, std::vector<uint8_t>* data, uint32_t* abortCode,
+                                 bool dataRead) {
+  const CanFrame first = sdo::InitiateUpload(node, index, subIndex);
+  currentNode_.store(node);
+  SSentTelegram request;
+  request.kind = 0;
+  request.sdo.node = node;
+  request.sdo.index = index;
+  request.sdo.subIndex = subIndex;
+  request.sdo.length = dataRead ? -1 : 0;
+  request.text = BuildSdoText(request.sdo, false);
+  request.frameText = TransmitFrameText(first);
+  LogSentTelegram(request);
+  CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, node, index, subIndex, data);
+  BeginExchange();
+  int result;
+  try {
+    SendFrame(first);
+    result = WaitUpload(transfer, request, abortCode);
+  } catch (...) {
+    EndExchangeToEvents();
+    throw;
+  }
+  EndExchangeToEvents();
+  return result;
+}
+
+int CProtocolCAN::ReadObject(int node, int index, int subIndex, std::vector<uint8_t>* data, uint32_t* abortCode) {
+  return ReadObjectImpl(node, index, subIndex, data, abortCode, false);
+}
+
+int CProtocolCAN::ReadObjectData(int node, int index, int subIndex, std::vector<uint8_t>* data,
+                                 uint32_t* abortCode) {
+  return ReadObjectImpl(node, index, subIndex, data, abortCode, true);
+}
+
+int CProtocolCAN::WriteObject(int node, int index, int subIndex, const std::vector<uint8_t>* data,
+                              uint32_t* abortCode) {
+  static const std::vector<uint8_t> kNone;
+  const std::vector<uint8_t>& bytes = data ? *data : kNone;
+  const CanFrame first = sdo::InitiateDownloadExpedited(node, index, subIndex, bytes);
+  currentNode_.store(node);
+  SSentTelegram request;
+  request.kind = 0;
+  request.sdo.node = node;
+  request.sdo.index = index;
+  request.sdo.subIndex = subIndex;
+  // Only the bytes that go out are described; nothing beyond the given ones is read.
+  const size_t shown = std::min<size_t>(bytes.size(), 4);
+  request.sdo.length = static_cast<int32_t>(shown);
+  std::copy_n(bytes.begin(), shown, request.sdo.data);
+  request.text = BuildSdoText(request.sdo, false);
+  request.frameText = TransmitFrameText(first);
+  LogSentTelegram(request);
+  CSdoTransfer transfer(CSdoTransfer::ePhase::DownloadInit, node, index, subIndex, nullptr);
+  BeginExchange();
+  int result;
+  try {
+    SendFrame(first);
+    result = WaitDownload(transfer, request, abortCode);
+  } catch (...) {
+    EndExchangeToEvents();
+    throw;
+  }
+  EndExchangeToEvents();
+  if (result == eTransferDone) NotifySendCmd(&request.text);
+  return result;
+}
+
+int CProtocolCAN::WriteObjectData(int node, int index, int subIndex, const std::vector<uint8_t>* data,
+                                  uint32_t* abortCode) {
+  if (!data || data->empty()) return eTransferNotSent;
+  const int s = static_cast<int>(data->size());
+  const CanFrame first = sdo::InitiateDownloadSegmented(node, index, subIndex);
+  SSentTelegram request;
+  request.kind = 0;
+  request.sdo.node = node;
+  request.sdo.index = index;
+  request.sdo.subIndex = subIndex;
+  request.sdo.length = s;
+  request.sdo.SetDataPointer(data->data());
+  request.text = BuildSdoText(request.sdo, true);
+  request.frameText = TransmitFrameText(first) + " ...";
+  LogSentTelegram(request);
+  CSdoTransfer transfer(CSdoTransfer::ePhase::DownloadInit, node, index, subIndex, nullptr, true);
+  BeginExchange();
+  int result;
+  try {
+    SendFrame(first);
+    result = WaitDownload(transfer, request, abortCode);
+    int k = 0;
+    int offset = 0;
+    while (result == eTransferAcknowledged && offset < s) {
+      const int remaining = s - offset;
+      const bool last = remaining <= 7;
+      const int n = last ? remaining : 7;
+      transfer.SegmentSent(k, last);
+      SendFrame(sdo::DownloadSegment(node, k, data->data() + offset, n, last));
+      result = WaitDownload(transfer, request, abortCode);
+      if (result != eTransferAcknowledged && result != eTransferDone) break;
+      ++k;
+      offset += n;
+    }
+  } catch (...) {
+    EndExchangeToEvents();
+    throw;
+  }
+  EndExchangeToEvents();
+  if (result == eTransferDone) NotifySendCmd(&request.text);
+  return result;
+}
+
+int CProtocolCAN::SendAbort(int node, int index, int subIndex, uint32_t abortCode) {
+  const CanFrame first = sdo::AbortTransfer(node, index, subIndex, abortCode);
+  currentNode_.store(node);
+  SSentTelegram request;
+  request.kind = -1;
+  request.sdo.node = node;
+  request.sdo.index = index;
+  request.sdo.subIndex = subIndex;
+  request.sdo.length = 4;
+  for (int i = 0; i < 4; ++i) request.sdo.data[i] = static_cast<uint8_t>(abortCode >> (8 * i));
+  request.text = BuildSdoText(request.sdo, false);
+  request.frameText = TransmitFrameText(first);
+  LogSentTelegram(request);
+  CSdoTransfer transfer(CSdoTransfer::ePhase::Abort, node, index, subIndex, nullptr);
+  uint32_t scratch = 0;
+  BeginExchange();
+  int result;
+  try {
+    SendFrame(first);
+    result = WaitDownload(transfer, request, &scratch);
+  } catch (...) {
+    EndExchangeToEvents();
+    throw;
+  }
+  EndExchangeToEvents();
+  return result;
+}
+
+}  // namespace protocol

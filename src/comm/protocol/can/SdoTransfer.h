@@ -1,0 +1,80 @@
+#pragma once
+// The SDO client's decisions, without threads or clocks: which frames a transfer sends and
+// what each received frame means for the transfer in progress.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "IAdapter.h"
+
+namespace protocol {
+
+// Outcome of one received frame. The values that end a transfer are eTransferResult values.
+enum eSdoStep : int {
+  eSdoStepAcknowledged = 0,      // a download step was acknowledged; the transfer goes on
+  eSdoStepDone = 3,              // finished
+  eSdoStepAborted = 4,           // finished by the server's abort
+  eSdoStepUnexpected = 5,        // finished: the server named the object with a specifier that does not fit
+  eSdoStepNotAnswer = 6,         // not an answer of this transfer; hand it on to the event path
+  eSdoStepSegmentRequested = 7,  // the next upload segment must be requested (see Reply)
+  eSdoStepRepeated = 9,          // a repeated segment or acknowledge (toggle not alternated); dropped
+};
+
+namespace sdo {
+CanFrame InitiateUpload(int node, int index, int subIndex);
+CanFrame UploadSegment(int node, uint8_t toggle);
+// 1 to 4 bytes; more than 4 are cut, none sends command 0x23 with zero data.
+CanFrame InitiateDownloadExpedited(int node, int index, int subIndex, const std::vector<uint8_t>& data);
+CanFrame InitiateDownloadSegmented(int node, int index, int subIndex);
+// Segment k carrying n (1 to 7) bytes from data; last marks the final segment.
+CanFrame DownloadSegment(int node, int k, const uint8_t* data, int n, bool last);
+CanFrame AbortTransfer(int node, int index, int subIndex, uint32_t abortCode);
+// True when the text is shown as it is in a history line (no control or 8-bit bytes, and no
+// text after an embedded zero).
+bool IsPlainText(const std::string& text);
+}  // namespace sdo
+
+class CSdoTransfer {
+ public:
+  enum class ePhase { Upload, UploadSegment, DownloadInit, DownloadSegment, Abort };
+
+  // data receives the bytes of an upload (may be null for downloads and aborts).
+  CSdoTransfer(ePhase phase, int node, int index, int subIndex, std::vector<uint8_t>* data, bool segmented = false);
+
+  int Handle(const CanFrame& frame);
+
+  // Segmented download: segment k is about to go out.
+  void SegmentSent(int k, bool last);
+
+  const CanFrame& Reply() const { return reply_; }
+  uint32_t AbortCode() const { return abortCode_; }
+  bool Expedited() const { return expedited_; }
+  ePhase Phase() const { return phase_; }
+  const std::string& ValueText() const { return valueText_; }
+  const std::string& HexText() const { return hexText_; }
+  // Receive texts of the transfer's answers.
+  std::string& AnswerText() { return answerText_; }
+
+ private:
+  int HandleUploadSegment(const CanFrame& frame, uint8_t c);
+
+  ePhase phase_;
+  int node_;
+  int index_;
+  int subIndex_;
+  std::vector<uint8_t>* data_;
+  bool segmented_;
+  uint32_t uploadSize_ = 0;
+  uint8_t uploadToggle_ = 0;
+  uint8_t downloadToggle_ = 0;
+  bool lastSegment_ = false;
+  bool expedited_ = false;
+  uint32_t abortCode_ = 0;
+  CanFrame reply_{};
+  std::string answerText_;
+  std::string valueText_;
+  std::string hexText_;
+};
+
+}  // namespace protocol

@@ -1,0 +1,278 @@
+#include "CSerialAnswerDecoder.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "AnswerText.h"
+#include "HexText.h"
+#include "Strbuilderprot.h"
+
+namespace protocol {
+
+namespace {
+
+// Commands of the serial telegram as the answer decoder sees them.
+enum eSerialCommand : uint8_t {
+    CmdValue = 1,
+    CmdWriteAck = 2,
+    CmdAbort = 3,
+    CmdUploadFirst = 8,
+    CmdUploadSegment = 9,
+    CmdUploadLast = 10,
+    CmdDownloadAccepted = 11,
+    CmdDownloadSegmentAck = 12,
+    CmdDownloadLastAck = 13,
+};
+
+// Commands that only the event path handles (boot-up, emergency, status word, trace, ...).
+constexpr bool IsEventCommand(uint8_t command) {
+    return command == 0 || command == 4 || command == 5 || command == 6 || command == 7;
+}
+
+// Index (2 bytes) and subindex lead every answer that names an object.
+constexpr int32_t ObjectFieldBytes = 3;
+// The first upload segment carries two further bytes before its payload.
+constexpr int32_t UploadFirstFieldBytes = 5;
+constexpr int32_t MaxSequenceErrorsAnswered = 2;
+constexpr int32_t DataReadLength = -1;
+const char* const Continuation = " \n...";
+
+std::string ResultLine(int32_t result, const SSentTelegram& request, const std::string& value,
+                       const std::string& hex) {
+    const std::string& r = request.text;
+    const bool dataRead = request.sdo.length == DataReadLength;
+    switch (result) {
+        case SerialAnswerComplete:
+            if (!hex.empty()) {
+                return r + " = " + value + " (0x" + hex + ")";
+            }
+            return r + CharacterAnswerTail(value, dataRead);
+        case SerialAnswerAborted:
+            return r + " = " + value;
+        case SerialAnswerOtherNode:
+            return "<Node " + value + ">";
+        default:
+            return r + " = ?";
+    }
+}
+
+void Append(std::vector<uint8_t>& data, const uint8_t* bytes, int32_t count) {
+    if (count > 0) {
+        data.insert(data.end(), bytes, bytes + count);
+    }
+}
+
+}  // namespace
+
+std::string BuildReceiveText(const SSerialRecord& record) {
+    std::string text = "Receive:";
+    const int32_t count = std::clamp<int32_t>(record.frame.length, 0, SerialFrameBytes);
+    for (int32_t i = 0; i < count; ++i) {
+        text += ' ';
+        text += hlp::ToHexStr(record.frame.bytes[i], 2);
+    }
+    return text;
+}
+
+SSerialFrame BuildRequestNextSegmentFrame(uint8_t node) {
+    return BuildSerialFrame(node, CmdUploadSegment, nullptr, 0);
+}
+
+SSerialFrame BuildAckSegmentFrame(uint8_t node, uint8_t value, bool last) {
+    return BuildSerialFrame(node, last ? CmdUploadLast : CmdUploadSegment, &value, 1);
+}
+
+int32_t CSerialAnswerDecoder::DecodeAnswer(const SSerialRecord& record, std::vector<uint8_t>& data,
+                                           const SSentTelegram& request, uint32_t& abortCode, bool& done) {
+    abortCode = 0;
+    done = false;
+    const SSerialTelegram& t = record.telegram;
+
+    if (IsEventCommand(t.command)) {
+        return NotForRequest(record);
+    }
+    switch (t.command) {
+        case CmdUploadSegment:
+        case CmdUploadLast:
+            return DecodeSegment(record, data, request, done);
+        case CmdDownloadSegmentAck:
+            if (t.dataLength < 1) {
+                return Refuse(record);
+            }
+            if (transfer_ != eTransfer::Download || t.node != transferNode_) {
+                return NotForRequest(record);
+            }
+            data.push_back(t.data[0]);
+            return SerialAnswerAcknowledged;
+        case CmdDownloadLastAck:
+            if (t.dataLength < 1) {
+                return Refuse(record);
+            }
+            if (transfer_ != eTransfer::Download || t.node != transferNode_) {
+                return NotForRequest(record);
+            }
+            transfer_ = eTransfer::None;
+            receiveText_ += " " + BuildReceiveText(record);
+            data.push_back(t.data[0]);
+            done = true;
+            // "OK Seq3": the sequence number follows without a blank.
+            Complete(SerialAnswerComplete, request, "OK Seq" + ToDecStr(t.data[0]), "");
+            return SerialAnswerComplete;
+        default:
+            return DecodeObjectAnswer(record, data, request, abortCode, done);
+    }
+}
+
+int32_t CSerialAnswerDecoder::DecodeObjectAnswer(const SSerialRecord& record, std::vector<uint8_t>& data,
+                                                 const SSentTelegram& request, uint32_t& abortCode, bool& done) {
+    const SSerialTelegram& t = record.telegram;
+    const int32_t n = t.dataLength;
+    // Too short for its fixed fields: no index to compare, no count of value bytes.
+    if (n < ObjectFieldBytes || (t.command == CmdUploadFirst && n < UploadFirstFieldBytes)) {
+        return Refuse(record);
+    }
+    const int32_t index = t.data[0] | (t.data[1] << 8);
+    if (index != request.sdo.index || t.data[2] != request.sdo.subIndex) {
+        return NotForRequest(record);
+    }
+    receiveText_ += BuildReceiveText(record);
+
+    if (t.node != request.sdo.node) {
+        if (request.sdo.node != 0) {
+            port_.PushEvent(record);
+            return SerialAnswerOtherNode;
+        }
+        // A request to node 0 takes the first answer and learns who answered.
+        data.push_back(t.node);
+        done = true;
+        Complete(SerialAnswerOtherNode, request, ToDecStr(t.node), "");
+        return SerialAnswerOtherNode;
+    }
+
+    const uint8_t* payload = t.data.data() + ObjectFieldBytes;
+    const int32_t count = n - ObjectFieldBytes;
+    switch (t.command) {
+        case CmdValue: {
+            Append(data, payload, count);
+            done = true;
+            if (count <= 4) {
+                uint32_t value = 0;
+                for (int32_t i = count - 1; i >= 0; --i) {
+                    value = (value << 8) | payload[i];
+                }
+                const auto signedValue = static_cast<int32_t>(value);
+                Complete(SerialAnswerComplete, request, ToDecStr(signedValue),
+                         count > 0 ? hlp::ToHexStr(signedValue, 2 * count) : "");
+            } else {
+                Complete(SerialAnswerComplete, request, AnswerCharacterText(payload, static_cast<std::size_t>(count)), "");
+            }
+            return SerialAnswerComplete;
+        }
+        case CmdWriteAck:
+            done = true;
+            Complete(SerialAnswerComplete, request, "OK", "");
+            return SerialAnswerComplete;
+        case CmdAbort:
+            done = true;
+            if (n == 7) {
+                abortCode = static_cast<uint32_t>(payload[0]) | (static_cast<uint32_t>(payload[1]) << 8) |
+                            (static_cast<uint32_t>(payload[2]) << 16) | (static_cast<uint32_t>(payload[3]) << 24);
+                Complete(SerialAnswerAborted, request, BuildAbortText(-1, port_.AbortText(abortCode)), "");
+                return SerialAnswerAborted;
+            }
+            // The drive confirms an abort that the PC sent.
+            Complete(SerialAnswerComplete, request, BuildAbortText(-1, ""), "");
+            return SerialAnswerComplete;
+        case CmdUploadFirst:
+            receiveText_ += Continuation;
+            segmentCounter_ = 0;
+            sequenceErrors_ = 0;
+            data.clear();
+            transfer_ = eTransfer::Upload;
+            transferNode_ = t.node;
+            Append(data, t.data.data() + UploadFirstFieldBytes, n - UploadFirstFieldBytes);
+            port_.SendFrame(BuildRequestNextSegmentFrame(t.node));
+            return SerialAnswerSegment;
+        case CmdDownloadAccepted:
+            transfer_ = eTransfer::Download;
+            transferNode_ = t.node;
+            receiveText_ += Continuation;
+            return SerialAnswerAcknowledged;
+        default:
+            done = true;
+            Complete(SerialAnswerUnexpected, request, "", "");
+            return SerialAnswerUnexpected;
+    }
+}
+
+int32_t CSerialAnswerDecoder::DecodeSegment(const SSerialRecord& record, std::vector<uint8_t>& data,
+                                            const SSentTelegram& request, bool& done) {
+    const SSerialTelegram& t = record.telegram;
+    if (t.dataLength < 1) {
+        return Refuse(record);
+    }
+    if (transfer_ != eTransfer::Upload || t.node != transferNode_) {
+        return NotForRequest(record);
+    }
+    const bool last = t.command == CmdUploadLast;
+    if (last) {
+        receiveText_ += " " + BuildReceiveText(record);
+    }
+    const int32_t expected = segmentCounter_ >= 255 ? 1 : segmentCounter_ + 1;
+    segmentCounter_ = expected;
+    const uint8_t sequence = t.data[0];
+
+    if (sequence != expected) {
+        // Expect the same segment again; after two refusals the PC stays silent.
+        ++sequenceErrors_;
+        --segmentCounter_;
+        if (sequenceErrors_ <= MaxSequenceErrorsAnswered) {
+            port_.SendFrame(BuildAckSegmentFrame(t.node, 0, last));
+        }
+        return last ? SerialAnswerBadLastSegment : SerialAnswerSegment;
+    }
+
+    Append(data, t.data.data() + 1, t.dataLength - 1);
+    if (!last) {
+        sequenceErrors_ = 0;
+        port_.SendFrame(BuildAckSegmentFrame(t.node, sequence, false));
+        return SerialAnswerSegment;
+    }
+    done = true;
+    transfer_ = eTransfer::None;
+    if (sequenceErrors_ <= MaxSequenceErrorsAnswered) {
+        port_.SendFrame(BuildAckSegmentFrame(t.node, sequence, true));
+    }
+    Complete(SerialAnswerComplete, request, AnswerCharacterText(data.data(), data.size()), "");
+    return SerialAnswerComplete;
+}
+
+void CSerialAnswerDecoder::BeginRequest() {
+    transfer_ = eTransfer::None;
+    receiveText_.clear();
+}
+
+int32_t CSerialAnswerDecoder::Refuse(const SSerialRecord& record) {
+    refused_.fetch_add(1);
+    return NotForRequest(record);
+}
+
+int32_t CSerialAnswerDecoder::NotForRequest(const SSerialRecord& record) {
+    port_.PushEvent(record);
+    return SerialAnswerNotForRequest;
+}
+
+void CSerialAnswerDecoder::Complete(int32_t result, const SSentTelegram& request, const std::string& valueText,
+                                    const std::string& hexText) {
+    SHistoryRecord history;
+    history.kind = HistoryAnswer;
+    history.text = ResultLine(result, request, valueText, hexText);
+    history.frames = receiveText_;
+    history.status = (result == SerialAnswerComplete || result == SerialAnswerOtherNode) ? HistoryOk : HistoryError;
+    history.index = 0;
+    history.subIndex = 0;
+    port_.WriteHistory(history);
+    receiveText_.clear();
+}
+
+}  // namespace protocol

@@ -1,0 +1,31 @@
+#include "ProtProtoUsb.h"
+
+namespace protocol {
+
+CProtProtoUsb::CProtProtoUsb(int32_t portId, IAdapterCOM* adapter) : CProtProtoSerial(portId, adapter, nullptr, 0) {
+  com_->SetOnHotPlug(&CProtProtoUsb::OnHotPlug, this);
+}
+
+CProtProtoUsb::~CProtProtoUsb() {
+  // Waits for a hot-plug call in progress: it reaches into this object.
+  com_->SetOnHotPlug(nullptr, nullptr);
+  StopWorkers();
+}
+
+int32_t CProtProtoUsb::Connect(int32_t* bitRate, bool) {
+  std::lock_guard lock(accessMutex_);
+  if (bitRate) *bitRate = 0;
+  com_->Close();
+  portOpen_ = false;
+  if (com_->Open() != 0) return -1;
+  portOpen_ = true;
+  return InquireNode();
+}
+
+void CProtProtoUsb::OnHotPlug(void* context, bool arrived, int32_t info) {
+  auto* self = static_cast<CProtProtoUsb*>(context);
+  if (!arrived) self->CloseCom();
+  self->Deliver(self->hotPlugList_, arrived, info);
+}
+
+}  // namespace protocol

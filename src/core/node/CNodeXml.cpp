@@ -1,0 +1,173 @@
+// XML form of a node tree: one element per node, properties as attributes, children by "Name".
+
+#include <tinyxml2.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "CNode.h"
+#include "CNodeXmlError.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tag that any XML reader accepts; names from GetXmlName always pass, overrides may not.
+bool IsValidTag(const std::string& tag)
+{
+  if (tag.empty())
+    return false;
+  auto startOk = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  auto restOk = [&](char c) { return startOk(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+  if (!startOk(tag[0]))
+    return false;
+  for (char c : tag)
+    if (!restOk(c))
+      return false;
+  // "xml" in any case is reserved as a tag prefix.
+  return !(tag.size() >= 3 && (tag[0] | 0x20) == 'x' && (tag[1] | 0x20) == 'm' && (tag[2] | 0x20) == 'l');
+}
+
+void WriteXml(tinyxml2::XMLElement* element, CNode* node)
+{
+  element->DeleteChildren();
+  while (const tinyxml2::XMLAttribute* a = element->FirstAttribute())
+    element->DeleteAttribute(a->Name());
+  for (const auto& [name, value] : node->GetProperties())
+    element->SetAttribute(name.c_str(), value.c_str());
+  tinyxml2::XMLDocument* doc = element->GetDocument();
+  for (unsigned j = 0; j < node->GetChildCount(); ++j) {
+    CNode* child = node->GetChild(j);
+    if (!child)
+      continue;
+    std::string tag = child->GetXmlName();
+    if (!IsValidTag(tag))
+      tag = std::string(element->Name()) + std::to_string(j);
+    tinyxml2::XMLElement* childElement = doc->NewElement(tag.c_str());
+    element->InsertEndChild(childElement);
+    WriteXml(childElement, child);
+  }
+}
+
+void ReadXml(const tinyxml2::XMLElement* element, CNode* node)
+{
+  node->SetInUse(true);
+  for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next())
+    node->SetProperty(a->Name(), a->Value());
+  for (const tinyxml2::XMLElement* e = element->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    const char* name = e->Attribute("Name");
+    if (!name || !*name)
+      continue;
+    ReadXml(e, node->GetOrAddChild(name, 0));
+  }
+}
+
+std::string ParseErrorText(const std::string& fileName, const tinyxml2::XMLDocument& doc)
+{
+  return fileName + ": " + doc.ErrorStr();
+}
+
+// Parses a file with entity handling left to tinyxml2, which knows no DTD and no external entities.
+void ParseFile(const std::string& fileName, tinyxml2::XMLDocument& doc)
+{
+  if (doc.LoadFile(fileName.c_str()) != tinyxml2::XML_SUCCESS)
+    throw ENodeXmlError(ParseErrorText(fileName, doc));
+  if (!doc.RootElement())
+    throw ENodeXmlError(fileName + ": no document element");
+  // tinyxml2 accepts several top-level elements; XML allows one.
+  if (doc.RootElement()->NextSiblingElement())
+    throw ENodeXmlError(fileName + ": more than one document element");
+}
+
+// Writes text to a temporary file beside fileName, then renames it over fileName.
+void WriteFileAtomically(const fs::path& target, const char* text, size_t size)
+{
+  fs::path folder = target.parent_path();
+  std::string pattern = (folder.empty() ? fs::path(".") : folder).string() + "/." +
+                        target.filename().string() + ".XXXXXX";
+  int fd = mkstemp(pattern.data());
+  if (fd < 0)
+    throw std::system_error(errno, std::generic_category(), "cannot create a temporary file in " + folder.string());
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < size) {
+    ssize_t n = ::write(fd, text + done, size - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    ok = n > 0;
+    if (ok)
+      done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || std::rename(pattern.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    ::unlink(pattern.c_str());
+    throw std::system_error(err, std::generic_category(), "cannot write " + target.string());
+  }
+}
+
+}  // namespace
+
+bool CNode::SaveToFile(const std::string& fileName)
+{
+  try {
+    fs::path path(fileName);
+    if (path.has_parent_path())
+      fs::create_directories(path.parent_path());
+    tinyxml2::XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration());
+    tinyxml2::XMLElement* root = doc.NewElement(GetXmlName().c_str());
+    doc.InsertEndChild(root);
+    WriteXml(root, this);
+    tinyxml2::XMLPrinter printer;  // indented by depth
+    doc.Print(&printer);
+    WriteFileAtomically(path, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+    LastFileError.clear();
+    return true;
+  } catch (const std::exception& e) {
+    LastFileError = e.what();
+    return false;
+  }
+}
+
+bool CNode::LoadFromFile(const std::string& fileName)
+{
+  std::error_code ec;
+  if (!fs::exists(fs::path(fileName), ec)) {
+    LastFileError = fileName + ": file not found";
+    return false;
+  }
+  try {
+    // The whole file is parsed before the tree is touched: a malformed file changes nothing.
+    tinyxml2::XMLDocument doc;
+    ParseFile(fileName, doc);
+    ReadXml(doc.RootElement(), this);
+    LastFileError.clear();
+    return true;
+  } catch (const std::exception& e) {
+    LastFileError = e.what();
+    return false;
+  }
+}
+
+void CNode::LoadPropertiesFromFile(const std::string& fileName)
+{
+  std::error_code ec;
+  if (!fs::exists(fs::path(fileName), ec))
+    return;
+  tinyxml2::XMLDocument doc;
+  ParseFile(fileName, doc);
+  const std::string name = GetName();
+  const tinyxml2::XMLElement* entry = doc.RootElement()->FirstChildElement(name.c_str());
+  if (!entry)
+    return;
+  for (const tinyxml2::XMLElement* e = entry->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    const char* text = e->GetText();
+    SetProperty(e->Name(), text ? text : "");
+  }
+}

@@ -1,0 +1,64 @@
+#include <atomic>
+
+#include "CSysHeadless.h"
+#include "ISys.h"
+
+void ISys::Queue(const CLifeToken& token, TSysCall call) const
+{
+  Queue([token, call = std::move(call)] { token.Run(call); });
+}
+
+bool ISys::Synchronize(const CLifeToken& token, TSysCall call) const
+{
+  bool ran = false;
+  Synchronize([&] { ran = token.Run(call); });
+  return ran;
+}
+
+namespace {
+
+std::atomic<ISys*> g_installed{nullptr};
+
+ISys& Headless()
+{
+  static CSysHeadless sys;
+  return sys;
+}
+
+}  // namespace
+
+ISys& GetSys()
+{
+  ISys* sys = g_installed.load();
+  return sys ? *sys : Headless();
+}
+
+void SetSys(ISys* sys)
+{
+  g_installed = sys;
+}
+
+void Delay(unsigned ms, bool sleep)
+{
+  GetSys().Delay(ms, sleep);
+}
+
+std::string LoadText(int id)
+{
+  return GetSys().LoadText(id);
+}
+
+std::string LoadTextFmt1(int id, int a)
+{
+  return GetSys().LoadTextFmt1(id, a);
+}
+
+std::string LoadTextFmt2(int id, int a, int b)
+{
+  return GetSys().LoadTextFmt2(id, a, b);
+}
+
+double GetTimeMs()
+{
+  return GetSys().GetTimeMs();
+}

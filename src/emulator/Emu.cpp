@@ -1,0 +1,61 @@
+#include "Emu.h"
+
+#include "ISys.h"
+#include "Stack.h"
+
+CEmu::CEmu(const CEmuData& record, EmuFrameCallback fn, void* context)
+    : m_FrameCallback(fn), m_FrameContext(context), m_Data(record)
+{
+    m_Worker = GetSys().CreateThread(&CEmu::Tick, this, eThreadPolling);
+}
+
+CEmu::~CEmu()
+{
+    // Ends the worker before the members it uses go away.
+    m_Worker.reset();
+}
+
+void CEmu::Start()
+{
+    m_Enabled = true;
+}
+
+void CEmu::Stop()
+{
+    m_Enabled = false;
+    const std::lock_guard<std::mutex> wait(m_TickLock);
+}
+
+void CEmu::PutFrame(const SEmuFrame* frame)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_QueueLock);
+        m_InputQueue.push_back(*frame);
+    }
+    if (m_Worker)
+        m_Worker->Signal();
+}
+
+void CEmu::Tick(void* context)
+{
+    static_cast<CEmu*>(context)->DoTick();
+}
+
+void CEmu::DoTick()
+{
+    const std::lock_guard<std::mutex> tick(m_TickLock);
+    if (!m_Enabled || ProtocolStack == nullptr)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_QueueLock);
+        if (!m_InputQueue.empty()) {
+            ProtocolStack->PutFrame(&m_InputQueue.front());
+            m_InputQueue.pop_front();
+        }
+    }
+    ProtocolStack->Process();
+    SEmuFrame answer;
+    if (ProtocolStack->GetFrame(&answer) && m_FrameCallback != nullptr)
+        m_FrameCallback(m_FrameContext, &answer);
+    OnCycle();
+}

@@ -1,0 +1,38 @@
+// Boundary of the DriveEmulator library: the frame record, the frame-exchange
+// manager and the C exports that the "V-USB" interface library calls.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#define KS_EMU_EXPORT __attribute__((visibility("default")))
+
+// One frame between a host and an emulated drive. For "CAN" a CAN frame, for
+// "USB" and "COM" one whole serial telegram.
+struct SEmuFrame
+{
+    uint32_t Id = 0;
+    std::vector<uint8_t> Data;
+};
+// Both sides of the boundary are built by one compiler and C++ library.
+static_assert(sizeof(void*) != 8 || sizeof(SEmuFrame) == 32, "SEmuFrame layout");
+
+// Called on the manager's own thread when answers are waiting.
+using EmuHostCallback = void (*)(void* context);
+
+class KS_EMU_EXPORT IEmuMgr
+{
+public:
+    virtual ~IEmuMgr() = default;
+    virtual bool Open() = 0;
+    virtual void Send(const SEmuFrame* frame) = 0;
+    virtual bool Receive(SEmuFrame* frame) = 0;
+};
+
+extern "C" {
+KS_EMU_EXPORT int32_t GetEmuPorts(const char* interfaceName, uint32_t** ports);
+KS_EMU_EXPORT IEmuMgr* CreateEmuMgr(const char* interfaceName, EmuHostCallback callback, void* context,
+                                    uint32_t serialNumber);
+KS_EMU_EXPORT void DeInitLib(IEmuMgr* manager);
+KS_EMU_EXPORT void DeleteEmu(uint32_t serialNumber);
+}

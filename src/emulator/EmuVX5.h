@@ -1,0 +1,38 @@
+// One virtual drive of the controller family, built from its device configuration file.
+#pragma once
+
+#include "Emu.h"
+
+#include <memory>
+#include <string>
+
+class CStack;
+class CVirtualObjDictn;
+
+class TEmuVX5 : public CEmu
+{
+public:
+    // Throws std::runtime_error("Couldn't create stack") when no stack could be built.
+    TEmuVX5(const CEmuData& record, EmuFrameCallback fn, void* context, const std::string& interfaceName);
+    ~TEmuVX5() override;
+
+    // Family 0 with "CAN" gives the CANopen stack, with "USB" or "COM" the serial one; else null.
+    static std::unique_ptr<CStack> CreateStack(const CEmuData& record, const std::string& interfaceName,
+                                               CVirtualObjDictn& dictn);
+
+    // The node number the drive answers under now (changed by writes of 0x2400.3).
+    int GetStackNodeId() const;
+
+private:
+    bool LoadUserConfig(bool userFile);
+    void SaveConfig(bool userFile);
+    void ApplyFirstStartValues();
+    static void ObjectChanged(void* context, int index, int subIndex, int64_t value);
+    void OnObjectChanged(int index, int subIndex, int64_t value);
+    void UpdateEncoderResolution();
+    std::string UserConfigPath() const;
+    std::string DeviceFilePath() const;
+
+    std::unique_ptr<CVirtualObjDictn> m_Dictn;
+    std::unique_ptr<CStack> m_Stack;
+};

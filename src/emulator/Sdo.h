@@ -1,0 +1,62 @@
+// SDO server of an emulated CANopen node: expedited and segmented transfers.
+#pragma once
+
+#include "Reactor.h"
+#include "Stack.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+class CVirtualObjDictn;
+
+enum class eSdoAbort : uint32_t {
+#define KS_SDO_ABORT(name, code) name = code,
+#include "SdoAbortCodes.def"
+#undef KS_SDO_ABORT
+};
+
+class CSdoServer
+{
+public:
+    static constexpr uint16_t StateIdle = 1;
+    static constexpr uint16_t StateSegmented = 2;
+    static constexpr size_t BufferSize = 8192;
+
+    CSdoServer(CVirtualObjDictn& dictn, CReactor& reactor, IStackCO& stack, const SNodeConfig& config);
+    ~CSdoServer();
+    CSdoServer(const CSdoServer&) = delete;
+    CSdoServer& operator=(const CSdoServer&) = delete;
+
+    uint16_t OnRequest(const SCanFrame& frame);
+    uint16_t GetState() const { return m_State; }
+
+private:
+    static uint16_t Handler(void* context, const SCanFrame* frame);
+    uint16_t RequestId() const { return uint16_t(0x600 + m_Config.nodeId); }
+    uint16_t AnswerId() const { return uint16_t(0x580 + m_Config.nodeId); }
+
+    void InitiateUpload(const uint8_t* req, int index, int subIndex);
+    void InitiateDownload(const uint8_t* req, int index, int subIndex);
+    void Segment(const uint8_t* req);
+    void FinishDownload();
+
+    void Answer(const uint8_t (&bytes)[8]);
+    void Abort(const uint8_t* req, eSdoAbort code); // req null: multiplexer 0
+    static void PutMux(uint8_t (&bytes)[8], const uint8_t* req);
+
+    CVirtualObjDictn& m_Dictn;
+    CReactor& m_Reactor;
+    IStackCO& m_Stack;
+    SNodeConfig m_Config;
+    std::array<uint8_t, BufferSize> m_Buffer{};
+    uint16_t m_State = StateIdle;
+    size_t m_Position = 0;
+    uint16_t m_Toggle = 0;
+    uint16_t m_Remaining = 0;
+    // The download target by address, not by pointer: a restore during the
+    // transfer replaces every entry of the dictionary.
+    int m_TargetIndex = 0;
+    int m_TargetSubIndex = 0;
+    uint8_t m_TargetMux[4] = {};
+};

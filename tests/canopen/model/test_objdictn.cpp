@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include "CObjDictn.h"
+#include "ModelFixture.h"
+
+namespace {
+
+using ObjDictn = CModelTest;
+
+void CountCallback(void* context, SObjEntry*) { ++*static_cast<int*>(context); }
+
+}  // namespace
+
+TEST_F(ObjDictn, GetOrAddObjectCreatesANamedRunTimeEntryOnce)
+{
+  auto& byAccess = Dictn->GetObjectsByAccess(eObjAccessWrite);  // cached before the entry exists
+  const SObjRef ref{0x1010, 1, 7, 0, 4294967295LL};
+  ASSERT_FALSE(Dictn->ObjectExistsByRef(ref));
+  SObjEntry* e = Dictn->GetOrAddObject(ref);
+  EXPECT_EQ(e->Name, "0x1010.01");
+  EXPECT_EQ(e->ObjectName, "0x1010.01");
+  EXPECT_EQ(e->Access, eObjAccessRead | eObjAccessWrite);
+  EXPECT_EQ(e->DataType, 7);
+  EXPECT_EQ(e->Size, 4);
+  EXPECT_EQ(e->HighLimit, 4294967295LL);
+  EXPECT_TRUE(e->Flags & eObjEntryAddedAtRunTime);
+  EXPECT_EQ(Dictn->GetOrAddObject(ref), e);
+  EXPECT_EQ(Dictn->FindObject(0x1010, 1), e);  // the bisection search needs the list sorted
+  const auto& all = Dictn->GetObjects();
+  EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), CompareObjEntries));
+  EXPECT_EQ(std::count(byAccess.begin(), byAccess.end(), e), 0);
+  EXPECT_EQ(std::count(Dictn->GetObjectsByAccess(eObjAccessRead).begin(),
+                       Dictn->GetObjectsByAccess(eObjAccessRead).end(), e), 1);
+
+  EXPECT_EQ(Dictn->GetOrAddObject({0x3000, 0, 9, 0, 0})->Size, 0);
+  EXPECT_EQ(Dictn->GetOrAddObject({0x3001, 0, 8, 0, 0})->Size, 0);
+  // An existing entry keeps its own type.
+  EXPECT_EQ(Dictn->GetOrAddObject({0x2000, 0, 7, 0, 1})->DataType, 2);
+}
+
+TEST_F(ObjDictn, UploadWidensTheRawValueByDataType)
+{
+  struct Case {
+    int index;
+    uint32_t raw;
+    int64_t value;
+    const char* text;
+  } cases[] = {
+    {0x2000, 0xFF, -1, "-1"},           {0x2001, 0x1FF, 255, "255"},
+    {0x2002, 0x18000, -32768, "-32768"}, {0x2003, 0xFFFFFFFF, 65535, "65535"},
+    {0x2004, 0xFFFFFFFF, -1, "-1"},      {0x2005, 0xFFFFFFFF, 4294967295LL, "4294967295"},
+  };
+  for (const Case& c : cases) {
+    OnDrive(c.index, 0, c.raw);
+    SObjEntry* e = Entry(c.index);
+    Dictn->UploadObject(e, false);
+    EXPECT_EQ(e->Value, c.value) << std::hex << c.index;
+    EXPECT_EQ(e->ValueText, c.text) << std::hex << c.index;
+  }
+  Drive.Prot.Obj(0x2006, 0).Text = "hello";
+  Entry(0x2006)->Value = 7;
+  Dictn->UploadObject(Entry(0x2006), false);
+  EXPECT_EQ(Entry(0x2006)->ValueText, "hello");
+  EXPECT_EQ(Entry(0x2006)->Value, 7);
+  EXPECT_THROW(Dictn->UploadObject(nullptr, false), const char*);
+}
+
+TEST_F(ObjDictn, GetObjectOfAnUnlistedObjectDoesNotKnowItsType)
+{
+  OnDrive(0x2002, 0, 0xFFFF, 2);
+  OnDrive(0x5000, 0, 0xFFFF, 2);
+  EXPECT_EQ(Dictn->GetObject(0x2002, 0), -1);
+  EXPECT_EQ(Dictn->GetObject(0x5000, 0), 65535);
+}
+
+TEST_F(ObjDictn, FailedReadsThrowTheRightClassAndKeepTheValue)
+{
+  SObjEntry* e = Entry(0x2005);
+  e->Value = 42;
+  Drive.Prot.Obj(0x2005, 0).Silent = true;
+  try {
+    Dictn->GetObject(0x2005, 0);
+    FAIL();
+  } catch (const EGetObjError& err) {
+    EXPECT_EQ(err.Entry, e);
+    EXPECT_EQ(err.Reason, eObjErrorNoAnswer);
+  }
+  EXPECT_EQ(e->Value, 42);
+
+  // An unlisted object's read failure is an EObjError but not an EGetObjError.
+  bool asGet = false;
+  bool asBase = false;
+  try {
+    try {
+      Dictn->GetObject(0x5555, 0);
+    } catch (const EGetObjError&) {
+      asGet = true;
+    }
+  } catch (const EObjError& err) {
+    asBase = true;
+    EXPECT_EQ(err.Kind, eObjErrorKindRead);
+    EXPECT_EQ(err.Entry, nullptr);
+    EXPECT_EQ(err.Reason, eObjErrorSdoAbort);
+    EXPECT_EQ(err.AbortCode, 0x06020000u);
+    EXPECT_STREQ(err.what(), "");
+  }
+  EXPECT_FALSE(asGet);
+  EXPECT_TRUE(asBase);
+  EXPECT_THROW(Dictn->SetObject(0x5555, 0, 2, 1), ESetObjError);
+}
+
+TEST_F(ObjDictn, DownloadWritesWithTheEntrysSizeAndTimeOutThenCallsBack)
+{
+  int calls = 0;
+  Dictn->RegisterObjectCallback(CountCallback, &calls);
+  SObjEntry* e = Entry(0x2003);
+  Dictn->SetObject(0x2003, 0, 4, 0x1234);  // the size argument is ignored for a listed entry
+  using R = SFakeRequest;
+  EXPECT_EQ(Drive.Prot.Requests(), (std::vector<R>{{R::Timeout, 0, 0, 0, 500, 0, {}},
+                                                   {R::Set, 5, 0x2003, 0, 0x1234, 2, {}},
+                                                   {R::Timeout, 0, 0, 0, 0, 0, {}}}));
+  EXPECT_EQ(e->Value, 0x1234);
+  EXPECT_EQ(e->ValueText, "4660");
+  EXPECT_TRUE(e->NewValueText.empty());
+  EXPECT_EQ(e->NewValue, 0);
+  EXPECT_EQ(calls, 1);
+
+  // A write-only entry keeps its old value.
+  SObjEntry* cmd = Entry(0x2007);
+  cmd->Value = 9;
+  cmd->ValueText = "9";
+  Dictn->SetObject(0x2007, 0, 4, 5);
+  EXPECT_EQ(cmd->Value, 9);
+
+  // The drive's save command on 0x3001.01 takes the long time-out, other values do not.
+  Drive.Prot.Obj(0x3001, 1);
+  Drive.Prot.ClearLog();
+  Dictn->SetObjectByRef({0x3001, 1, 7, 0, 0}, 6);
+  EXPECT_EQ(Drive.Prot.Requests()[0].Value, 3000u);
+  Drive.Prot.ClearLog();
+  Dictn->SetObjectByRef({0x3001, 1, 7, 0, 0}, 7);
+  EXPECT_EQ(Drive.Prot.Requests()[0].Value, 500u);
+}
+
+TEST_F(ObjDictn, FailedWriteThrowsAndChangesNothing)
+{
+  int calls = 0;
+  Dictn->RegisterObjectCallback(CountCallback, &calls);
+  SObjEntry* e = Entry(0x2005);
+  e->Value = 1;
+  e->ValueText = "1";
+  e->NewValue = 2;
+  e->NewValueText = "2";
+  Drive.Prot.Obj(0x2005, 0).WriteAbort = 0x06010002;
+  try {
+    Dictn->DownloadObject(e);
+    FAIL();
+  } catch (const ESetObjError& err) {
+    EXPECT_EQ(err.Reason, eObjErrorSdoAbort);
+    EXPECT_EQ(err.AbortCode, 0x06010002u);
+  }
+  EXPECT_EQ(Dictn->GetLastAbortCode(), 0x06010002u);
+  EXPECT_EQ(e->Value, 1);
+  EXPECT_EQ(e->NewValueText, "2");
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(Drive.Prot.TimeoutMs(), 500);  // reset whatever the result
+}
+
+TEST_F(ObjDictn, TextObjectsTravelAsText)
+{
+  Dictn->SetObjectText(0x2006, 0, "abc");
+  EXPECT_EQ(Drive.Prot.Obj(0x2006, 0).Text, "abc");
+  EXPECT_EQ(Entry(0x2006)->ValueText, "abc");
+  Drive.Prot.Obj(0x2006, 0).Text = "xyz";
+  EXPECT_EQ(Dictn->GetObjectText(0x2006, 0), "xyz");
+  // For a numeric entry the pending number is what gets written.
+  Entry(0x2005)->NewValue = 77;
+  Dictn->SetObjectText(0x2005, 0, "12");
+  EXPECT_EQ(Drive.Prot.Obj(0x2005, 0).Value, 77u);
+}
+
+TEST_F(ObjDictn, StoreAndRestoreWriteTheirSignatures)
+{
+  Drive.Prot.Obj(0x1010, 2);
+  Drive.Device.Modified = true;
+  EXPECT_TRUE(Dictn->StoreParameters(1));
+  const auto req = Drive.Prot.Requests();
+  ASSERT_EQ(req.size(), 3u);
+  EXPECT_EQ(req[0].Value, 3000u);
+  EXPECT_EQ(req[1].Index, 0x1010);
+  EXPECT_EQ(req[1].Sub, 2);
+  EXPECT_EQ(req[1].Value, 0x65766173u);
+  EXPECT_FALSE(Drive.Device.Modified);
+
+  Drive.Device.Modified = true;
+  Drive.Prot.Obj(0x1010, 1).Silent = true;
+  EXPECT_FALSE(Dictn->StoreParameters(0));
+  EXPECT_TRUE(Drive.Device.Modified);
+
+  const std::pair<int, int> restores[] = {{0, 1}, {7, 1}, {1, 2}, {5, 6}};
+  for (auto [group, sub] : restores) {
+    Drive.Prot.Obj(0x1011, sub);
+    Drive.Prot.ClearLog();
+    EXPECT_TRUE(Dictn->RestoreParameters(group));
+    EXPECT_EQ(Drive.Prot.Writes().at(0).Sub, sub) << group;
+    EXPECT_EQ(Drive.Prot.Writes().at(0).Value, 0x64616F6Cu);
+  }
+}
+
+TEST_F(ObjDictn, ObjectCallbacksKeepDuplicates)
+{
+  int calls = 0;
+  Dictn->RegisterObjectCallback(CountCallback, &calls);
+  Dictn->RegisterObjectCallback(CountCallback, &calls);
+  Dictn->SetObject(0x2005, 0, 4, 1);
+  EXPECT_EQ(calls, 2);
+  Dictn->UnregisterObjectCallback(CountCallback, &calls);
+  Dictn->SetObject(0x2005, 0, 4, 2);
+  EXPECT_EQ(calls, 3);
+  Dictn->UnregisterObjectCallback(CountCallback, &calls);
+  Dictn->UnregisterObjectCallback(CountCallback, &calls);
+}
+
+TEST(ObjErrorReason, ProtocolResultsMapThroughOneTable)
+{
+  const std::pair<int, int> cases[] = {{-5, 1}, {-4, 2}, {-3, 4}, {-2, 3}, {-1, 0}, {-6, 0}, {1, 0}, {0, 0}};
+  for (auto [result, reason] : cases)
+    EXPECT_EQ(ObjErrorReasonOf(result), reason) << result;
+}
+
+TEST_F(ObjDictn, ErrorTextsAreOneLine)
+{
+  SObjEntry status;
+  status.Name = "Statusword";
+  status.Index = 0x6041;
+  SObjEntry sub;
+  sub.Name = "X";
+  sub.Index = 0x1A00;
+  sub.SubIndex = 0x0A;
+  struct Case {
+    EObjError error;
+    std::string text;
+  } cases[] = {
+    {EGetObjError(&status, 3, 0), "Fehler beim Lesen des Objekts \"Statusword (0x6041.00)\": Das Gerät antwortet nicht!"},
+    {ESetObjError(&sub, 4, 0x06010002),
+     "Fehler beim Senden des Objekts \"X (0x1A00.0A)\": Attempt to write a read only object."},
+    {ESetObjError(nullptr, 3, 0), "Fehler beim Senden des Objekts : Das Gerät antwortet nicht!"},
+    {EGetObjError(&status, 0, 0), "Fehler beim Lesen des Objekts \"Statusword (0x6041.00)\""},
+    {EGetObjError(nullptr, 0, 0), "Fehler beim Lesen des Objekts "},
+    {ESetObjError(&status, 1, 0), "Fehler beim Senden des Objekts \"Statusword (0x6041.00)\": Zugriff verweigert!"},
+    {ESetObjError(&status, 2, 0),
+     "Fehler beim Senden des Objekts \"Statusword (0x6041.00)\": Der neue Wert ist nicht zulässig!"},
+    {EObjError(nullptr, 7, 3, 0), "Das Gerät antwortet nicht!"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Dictn->GetErrorText(c.error), c.text);
+
+  Dictn->ShowError(cases[0].error);
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0].Text, cases[0].text);
+  EXPECT_EQ(Sys.Messages[0].Type, 2u);
+  EXPECT_EQ(Sys.Messages[0].Buttons, 0u);
+}
+
+TEST_F(ObjDictn, FailedLoadKeepsEverythingAndSuccessNotifies)
+{
+  int events = 0;
+  auto observer = [](void* ctx, eNotify e) {
+    if (e == eNotifyDescriptionLoaded)
+      ++*static_cast<int*>(ctx);
+  };
+  Dictn->Register(observer, &events);
+  SObjEntry* before = Entry(0x2000);
+  EXPECT_FALSE(Dictn->LoadDescription((Dir.Path / "missing.xdd").string()));
+  EXPECT_FALSE(Dictn->LoadDescription(Dir.Write("broken.xdd", "<ISO15745ProfileContainer>")));
+  EXPECT_EQ(Dictn->FindObject(0x2000, 0), before);
+  EXPECT_EQ(events, 0);
+
+  ASSERT_TRUE(Load({{0x2000, "Int8", 0x02, "rw", "", "", {}, ""}}));
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(Dictn->GetObjects().size(), 1u);
+  Dictn->Unregister(observer, &events);
+}
+
+TEST_F(ObjDictn, CobIdObjects)
+{
+  EXPECT_TRUE(Dictn->IsCobIdObject(0x1014, 0));
+  EXPECT_TRUE(Dictn->IsCobIdObject(0x1403, 1));
+  EXPECT_TRUE(Dictn->IsCobIdObject(0x1800, 1));
+  EXPECT_FALSE(Dictn->IsCobIdObject(0x1404, 1));
+  EXPECT_FALSE(Dictn->IsCobIdObject(0x1400, 2));
+  EXPECT_FALSE(Dictn->IsCobIdObject(0x1014, 1));
+}

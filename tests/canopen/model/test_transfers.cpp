@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "ModelFixture.h"
+
+namespace {
+
+using R = SFakeRequest;
+R Set(int index, int sub, uint32_t value, int size) { return {R::Set, 5, index, sub, value, size, {}}; }
+
+class Transfers : public CModelTest
+{
+protected:
+  void Pending(SObjEntry* e, int64_t value)
+  {
+    e->NewValue = value;
+    e->NewValueText = std::to_string(value);
+  }
+  std::vector<SFakeRequest> Reads()
+  {
+    std::vector<SFakeRequest> out;
+    for (const auto& r : Drive.Prot.Requests())
+      if (r.Op == R::Get || r.Op == R::GetStr)
+        out.push_back(r);
+    return out;
+  }
+};
+
+std::vector<SXddObj> TenObjects()
+{
+  std::vector<SXddObj> v;
+  for (int i = 0; i < 10; ++i)
+    v.push_back({0x2100 + i, "O" + std::to_string(i), 0x07, "rw", "", "", {}, ""});
+  return v;
+}
+
+}  // namespace
+
+TEST_F(Transfers, UploadGivesUpAtTheFourthMissingAnswerInARow)
+{
+  ASSERT_TRUE(Load(TenObjects()));
+  for (int i : {2, 3, 4, 5})
+    Drive.Prot.Obj(0x2100 + i, 0).Silent = true;
+  EXPECT_FALSE(Dictn->UploadAll(false));
+  EXPECT_EQ(Reads().size(), 6u);
+
+  Drive.Prot.Obj(0x2104, 0).Silent = false;
+  Drive.Prot.Obj(0x2106, 0).Silent = true;
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->UploadAll(false));
+  EXPECT_EQ(Reads().size(), 10u);
+
+  // Aborts never end a scan.
+  for (int i = 0; i < 10; ++i)
+    Drive.Prot.Obj(0x2100 + i, 0) = SFakeObj{0, "", 4, 0x06020000};
+  EXPECT_TRUE(Dictn->UploadAll(false));
+}
+
+TEST_F(Transfers, UploadSkipsUnreadableAndScanRefusedButDescends)
+{
+  // Sub-objects take over the object's scan flag, so the object itself is left out by its access.
+  SXddObj obj{0x2200, "Obj", 0x05, "wo", "", "", {}, ""};
+  obj.Subs = {{0, "Count", 0x05, "wo"}, {1, "A", 0x07, "rw"}, {2, "B", 0x07, "ro", "", "2"}};
+  ASSERT_TRUE(Load({obj, {0x2201, "Plain", 0x07, "rw", "", "", {}, ""}}));
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->UploadObjects({Entry(0x2200), Entry(0x2201)}, true, false));
+  const auto reads = Reads();
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_EQ(reads[0].Index, 0x2200);
+  EXPECT_EQ(reads[0].Sub, 1);
+  EXPECT_EQ(reads[1].Index, 0x2201);
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->UploadAll(false));  // sub-entries are in the list themselves: read once
+  EXPECT_EQ(Reads().size(), 2u);
+}
+
+TEST_F(Transfers, DownloadWritesOnlyDueChangedValues)
+{
+  SObjEntry* a = Entry(0x2005);
+  SObjEntry* same = Entry(0x2004);
+  SObjEntry* always = Entry(0x2003);
+  SObjEntry* keep = Entry(0x2002);
+  SObjEntry* noText = Entry(0x2001);
+  SObjEntry* text = Entry(0x2006);
+  Pending(a, 7);
+  same->Value = 3;
+  Pending(same, 3);
+  always->Value = 4;
+  Pending(always, 4);
+  always->Flags = eObjEntryAlwaysDownload;
+  Pending(keep, 5);
+  keep->Flags = eObjEntryNoDownload;
+  noText->NewValue = 9;
+  text->ValueText = "Hello";
+  text->NewValueText = "hello";
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->DownloadObjects({a, same, always, keep, noText, text}, false, false));
+  EXPECT_EQ(Drive.Prot.Writes(), (std::vector<R>{Set(0x2005, 0, 7, 4), Set(0x2003, 0, 4, 2)}));
+  EXPECT_TRUE(same->NewValueText.empty());
+  EXPECT_EQ(keep->NewValueText, "5");
+  EXPECT_EQ(noText->NewValue, 0);
+  EXPECT_TRUE(text->NewValueText.empty());
+}
+
+TEST_F(Transfers, RefuseWriteFlagNeedsForce)
+{
+  ASSERT_TRUE(Load({{0x2300, "Guarded", 0x07, "rw", "", "1", {}, ""}}));
+  SObjEntry* e = Entry(0x2300);
+  Pending(e, 1);
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->DownloadObjects({e}, false, false));
+  EXPECT_TRUE(Drive.Prot.Writes().empty());
+  EXPECT_TRUE(e->NewValueText.empty());
+  Pending(e, 1);
+  EXPECT_TRUE(Dictn->DownloadObjects({e}, false, true));
+  EXPECT_EQ(Drive.Prot.Writes().size(), 1u);
+}
+
+TEST_F(Transfers, CobIdsAreMadeInvalidBeforeTheyChange)
+{
+  int calls = 0;
+  Dictn->RegisterObjectCallback([](void* c, SObjEntry*) { ++*static_cast<int*>(c); }, &calls);
+  SObjEntry* cob = Entry(0x1800, 1);
+  Pending(cob, 0x181);
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->DownloadObjects({cob}, false, false));
+  EXPECT_EQ(Drive.Prot.Writes(), (std::vector<R>{Set(0x1800, 1, 0x80000181, 4), Set(0x1800, 1, 0x181, 4)}));
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(cob->Value, 0x181);
+}
+
+TEST_F(Transfers, MappingValuesAreWrittenAsWholePdosAtTheEnd)
+{
+  DriveFromDescription();
+  Dictn->UploadAll(false);
+  SObjEntry* entry1 = Entry(0x1A00, 1);
+  SObjEntry* other = Entry(0x2005);
+  Pending(entry1, 0x60400010);
+  Pending(other, 1);
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->DownloadObjects({entry1, other}, false, false));
+  const auto writes = Drive.Prot.Writes();
+  ASSERT_GE(writes.size(), 2u);
+  EXPECT_EQ(writes[0], Set(0x2005, 0, 1, 4));
+  EXPECT_EQ(std::vector<R>(writes.begin() + 1, writes.end()),
+            (std::vector<R>{Set(0x1800, 1, 0x80000185, 4), Set(0x1A00, 0, 0, 1), Set(0x1A00, 1, 0x60400010, 4),
+                            Set(0x1A00, 0, 1, 1), Set(0x1800, 1, 0x185, 4), Set(0x1800, 2, 255, 1)}));
+  EXPECT_EQ(Drive.Prot.Obj(0x1A00, 1).Value, 0x60400010u);
+}
+
+TEST_F(Transfers, LengthRefusalsAreRetriedWider)
+{
+  SObjEntry* u8 = Entry(0x2001);
+  Drive.Prot.Obj(0x2001, 0).RequiredSize = 2;  // the drive wants two bytes
+  Pending(u8, 200);
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->DownloadObjects({u8}, false, false));  // the retry succeeded: a success
+  EXPECT_EQ(Drive.Prot.Writes(), (std::vector<R>{Set(0x2001, 0, 200, 1), Set(0x2001, 0, 200, 2)}));
+  EXPECT_EQ(u8->Size, 1);
+  EXPECT_EQ(u8->DataType, 5);
+  EXPECT_TRUE(u8->NewValueText.empty());
+  EXPECT_EQ(Drive.Prot.Obj(0x2001, 0).Value, 200u);
+
+  Drive.Prot.Obj(0x2001, 0).RequiredSize = 3;  // no size fits
+  Pending(u8, 201);
+  Drive.Prot.ClearLog();
+  EXPECT_FALSE(Dictn->DownloadObjects({u8}, false, false));
+  EXPECT_EQ(Drive.Prot.Writes(),
+            (std::vector<R>{Set(0x2001, 0, 201, 1), Set(0x2001, 0, 201, 2), Set(0x2001, 0, 201, 4)}));
+  EXPECT_EQ(u8->Size, 1);
+  EXPECT_EQ(u8->DataType, 5);
+  EXPECT_TRUE(u8->NewValueText.empty());
+
+  // Other refusals are not retried.
+  Drive.Prot.Obj(0x2001, 0).WriteAbort = 0x06010002;
+  Pending(u8, 202);
+  Drive.Prot.ClearLog();
+  EXPECT_FALSE(Dictn->DownloadObjects({u8}, false, false));
+  EXPECT_EQ(Drive.Prot.Writes().size(), 1u);
+}
+
+TEST_F(Transfers, DownloadAllWritesSubEntriesRightAfterTheirObject)
+{
+  Dictn->TakeOverValues(Dictn->GetObjects());  // the description's values are the drive's
+  Pending(Entry(0x1400, 1), 0x206);
+  Pending(Entry(0x1400, 2), 1);
+  Pending(Entry(0x2005), 3);
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->DownloadAll());
+  EXPECT_EQ(Drive.Prot.Writes(), (std::vector<R>{Set(0x1400, 1, 0x80000206, 4), Set(0x1400, 1, 0x206, 4),
+                                                 Set(0x1400, 2, 1, 1), Set(0x2005, 0, 3, 4)}));
+}

@@ -1,0 +1,715 @@
+// The CAN protocol object over the in-memory adapter and its scripted node.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "CanFixture.h"
+#include "Strbuilderprot.h"
+
+using namespace protocol;
+using namespace protocol::test;
+
+namespace {
+
+// Polls a condition that another thread makes true; gives up after 5 s.
+template <class Fn>
+bool WaitFor(Fn fn) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!fn()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+bool Contains(const std::vector<SHistoryRecord>& records, int kind, const std::string& text) {
+  return std::any_of(records.begin(), records.end(),
+                     [&](const SHistoryRecord& r) { return r.kind == kind && r.text == text; });
+}
+
+class ProtCan : public CanFixture {};
+
+TEST_F(ProtCan, FreshObjectState) {
+  EXPECT_EQ(prot->GetPortId(), 7);
+  EXPECT_FALSE(prot->IsOpen());
+  EXPECT_EQ(prot->GetBaudrate(), 0);
+  std::vector<int32_t> rates{1, 2, 3};
+  prot->GetSupportedBaudrates(rates);
+  EXPECT_EQ(rates, (std::vector<int32_t>{10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000}));
+  EXPECT_TRUE(prot->HasShortBootupWait());
+  SHistoryRecord record;
+  EXPECT_FALSE(prot->GetCommunicationHistory(record));
+}
+
+TEST_F(ProtCan, OpenWritesHistoryAndStimulates) {
+  Open();
+  EXPECT_TRUE(prot->IsOpen());
+  EXPECT_GE(adapter->SentCount(0x7EE), 1);
+  const auto history = History();
+  ASSERT_GE(history.size(), 2u);
+  EXPECT_EQ(history[0].text, "CAN1 opened (500 kBit/s)");
+  EXPECT_EQ(history[1].text, "Stimulate AutoBaud...");
+  prot->CloseCom();
+  EXPECT_FALSE(prot->IsOpen());
+  EXPECT_TRUE(Contains(History(), HistoryInfo, "CAN closed"));
+}
+
+TEST_F(ProtCan, OpenFailures) {
+  adapter->openResult = -2;
+  EXPECT_EQ(prot->OpenCom(), -5);
+  adapter->openResult = -1;
+  EXPECT_EQ(prot->OpenCom(), -1);
+  EXPECT_FALSE(prot->IsOpen());
+  EXPECT_TRUE(History().empty());
+  EXPECT_EQ(adapter->SentCount(0x7EE), 0);
+}
+
+TEST_F(ProtCan, SetBaudrateOnlyWhileClosed) {
+  EXPECT_TRUE(prot->SetBaudrate(250000));
+  EXPECT_EQ(prot->GetBaudrate(), 250000);
+  EXPECT_FALSE(prot->SetBaudrate(83333));
+  EXPECT_EQ(prot->GetBaudrate(), 0);
+  Open();
+  EXPECT_FALSE(prot->SetBaudrate(250000));
+  EXPECT_EQ(prot->GetBaudrate(), 0);
+}
+
+TEST_F(ProtCan, ExpeditedReadAndHistory) {
+  Open();
+  History();
+  uint32_t value = 0;
+  uint32_t abortCode = 1;
+  ASSERT_EQ(prot->GetObj(5, 0x1000, 0, &value, &abortCode), 0);
+  EXPECT_EQ(value, 0x00020192u);
+  EXPECT_EQ(abortCode, 0u);
+  const auto history = History();
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history[0].kind, HistorySent);
+  EXPECT_EQ(history[0].index, 0x1000);
+  EXPECT_EQ(history[0].frames, "Id: 0x605   Transmit-Data: 40 00 10 00 00 00 00 00");
+  EXPECT_EQ(history[1].kind, HistoryAnswer);
+  EXPECT_EQ(history[1].text, history[0].text + " = 131474 (0x00020192)");
+}
+
+TEST_F(ProtCan, RefusedArgumentsSendNothing) {
+  Open();
+  adapter->ClearSent();
+  uint32_t value = 7, abortCode = 7;
+  EXPECT_EQ(prot->GetObj(0, 0x1000, 0, &value, &abortCode), -4);
+  EXPECT_EQ(value, 0u);
+  EXPECT_EQ(abortCode, 0u);
+  EXPECT_EQ(prot->SetObj(5, 0x2000, 0, 1, 5, &abortCode), -4);
+  EXPECT_EQ(prot->SetBufObj(5, 0x2000, 0, {}, &abortCode), -1);
+  EXPECT_TRUE(adapter->Sent().empty());
+}
+
+TEST_F(ProtCan, SegmentedReadsAndWrites) {
+  Open();
+  const std::string name = "VX5 servo controller";
+  adapter->Node().objects[{0x1008, 0}] = std::vector<uint8_t>(name.begin(), name.end());
+  adapter->Node().objects[{0x2001, 0}] = {0x41, 0x42, 0x00, 0x43, 0x44};
+  std::string text;
+  uint32_t abortCode = 0;
+  ASSERT_EQ(prot->GetStrObj(5, 0x1008, 0, text, &abortCode), 0);
+  EXPECT_EQ(text, name);
+  ASSERT_EQ(prot->GetStrObj(5, 0x2001, 0, text, &abortCode), 0);
+  EXPECT_EQ(text, "AB");
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(prot->GetBufObj(5, 0x2001, 0, bytes, &abortCode), 0);
+  EXPECT_EQ(bytes.size(), 5u);
+
+  for (size_t size : {1u, 7u, 8u, 14u, 40u}) {
+    std::vector<uint8_t> data(size);
+    for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i + 1);
+    ASSERT_EQ(prot->SetBufObj(5, 0x2002, 0, data, &abortCode), 0) << size;
+    adapter->WaitIdle();
+    EXPECT_EQ((adapter->Node().written[{0x2002, 0}]), data) << size;
+  }
+  ASSERT_EQ(prot->SetStrObj(5, 0x2003, 0, "", &abortCode), 0);
+  adapter->WaitIdle();
+  EXPECT_EQ((adapter->Node().written[{0x2003, 0}]), std::vector<uint8_t>{0});
+  ASSERT_EQ(prot->SetObj(5, 0x2004, 0, 0x1234, 1, &abortCode), 0);
+  adapter->WaitIdle();
+  EXPECT_EQ((adapter->Node().written[{0x2004, 0}]), std::vector<uint8_t>{0x34});
+}
+
+TEST_F(ProtCan, AbortAndTimeout) {
+  Open();
+  adapter->Node().aborts[{0x2000, 0}] = 0x06020000;
+  adapter->Node().silentObjects.insert({0x2001, 0});
+  History();
+  uint32_t value = 0, abortCode = 0;
+  EXPECT_EQ(prot->GetObj(5, 0x2000, 0, &value, &abortCode), -3);
+  EXPECT_EQ(abortCode, 0x06020000u);
+  EXPECT_EQ(prot->GetObj(5, 0x2001, 0, &value, &abortCode), -2);
+  EXPECT_EQ(abortCode, 0u);
+  const auto history = History();
+  ASSERT_EQ(history.size(), 4u);
+  EXPECT_EQ(history[1].status, HistoryError);
+  EXPECT_EQ(history[1].text,
+            history[0].text + " = Request aborted: Object does not exist in the object dictionary (Abort Code = 0x06020000)");
+  EXPECT_EQ(history[3].status, HistoryTimeout);
+  EXPECT_TRUE(history[3].frames.empty());
+}
+
+TEST_F(ProtCan, AnswersThatDoNotFitAreNotResults) {
+  Open();
+  // The node first answers with a download acknowledge and a stray segment, then properly.
+  adapter->Node().override = [](const CanFrame& r) -> std::optional<std::vector<CanFrame>> {
+    if (r.cobId != 0x605 || r.data[0] != 0x40 || r.data[1] != 0x00 || r.data[2] != 0x30) return std::nullopt;
+    return std::vector<CanFrame>{MakeFrame(0x585, {0x00, 1, 2, 3, 4, 5, 6, 7}),
+                                 MakeFrame(0x585, {0x43, 0x00, 0x30, 0x01, 9, 9, 9, 9}),
+                                 MakeFrame(0x585, {0x43, 0x00, 0x30, 0x00, 0x11, 0x22, 0x33, 0x44}),
+                                 MakeFrame(0x585, {0x43, 0x00, 0x30, 0x00, 0x55, 0x55, 0x55, 0x55})};
+  };
+  uint32_t value = 0, abortCode = 0;
+  ASSERT_EQ(prot->GetObj(5, 0x3000, 0, &value, &abortCode), 0);
+  EXPECT_EQ(value, 0x44332211u);
+  // The duplicate behind the answer went to the event path, not to the next request.
+  adapter->WaitIdle();
+  adapter->Node().override = nullptr;
+  adapter->Node().objects[{0x3000, 0}] = {0x01, 0x00, 0x00, 0x00};
+  ASSERT_EQ(prot->GetObj(5, 0x3000, 0, &value, &abortCode), 0);
+  EXPECT_EQ(value, 1u);
+  CanFrame left{};
+  EXPECT_FALSE(prot->CanTransport()->PopExchangeFrame(left));
+
+  // A stray download-segment acknowledge does not complete an expedited write.
+  adapter->Node().override = [](const CanFrame& r) -> std::optional<std::vector<CanFrame>> {
+    if (r.cobId == 0x605 && (r.data[0] & 0xE0) == 0x20) return std::vector<CanFrame>{MakeFrame(0x585, {0x20})};
+    return std::nullopt;
+  };
+  EXPECT_EQ(prot->SetObj(5, 0x3001, 0, 1, 4, &abortCode), -2);
+  adapter->WaitIdle();
+  // A download acknowledge does not complete an upload.
+  adapter->Node().override = [](const CanFrame& r) -> std::optional<std::vector<CanFrame>> {
+    if (r.cobId == 0x605) return std::vector<CanFrame>{MakeFrame(0x585, {0x60, r.data[1], r.data[2], r.data[3]})};
+    return std::nullopt;
+  };
+  EXPECT_EQ(prot->GetObj(5, 0x3000, 0, &value, &abortCode), -1);
+}
+
+void OnBootupCtx(void* ctx, int32_t node, const char* text) {
+  static_cast<CRecorder*>(ctx)->Add("bootup " + std::to_string(node) + " " + text);
+}
+CRecorder* gPortRecorder = nullptr;
+void OnBootupPort(int32_t portId, int32_t node, const char*) {
+  gPortRecorder->Add("port " + std::to_string(portId) + " node " + std::to_string(node));
+}
+void OnEmcyCtx(void* ctx, int32_t node, int32_t value, const char*) {
+  static_cast<CRecorder*>(ctx)->Add("emcy " + std::to_string(node) + " " + std::to_string(value));
+}
+void OnNmtCtx(void* ctx, int32_t node, int32_t value, const char*) {
+  static_cast<CRecorder*>(ctx)->Add("nmt " + std::to_string(node) + " " + std::to_string(value));
+}
+void OnAsyncCtx(void* ctx, int32_t node, const char*) { static_cast<CRecorder*>(ctx)->Add("async " + std::to_string(node)); }
+void ThrowingListener(void*, int32_t, const char*) { throw std::runtime_error("listener failed"); }
+void OnTraceCtx(void* ctx, int32_t cobId, const uint8_t*, int32_t length) {
+  static_cast<CRecorder*>(ctx)->Add("trace " + std::to_string(cobId) + " " + std::to_string(length));
+}
+
+TEST_F(ProtCan, ReceivedEventsReachTheirListeners) {
+  Open();
+  gPortRecorder = &portRecorder;
+  prot->AddBootupHandler(&ThrowingListener, nullptr);
+  prot->AddBootupHandler(&OnBootupCtx, &recorder);
+  prot->RegisterOnBootup(&OnBootupPort);
+  prot->AddEmcyHandler(&OnEmcyCtx, &recorder);
+  prot->AddNMTHandler(&OnNmtCtx, &recorder);
+  prot->AddAsyncHandler(&OnAsyncCtx, &recorder);
+  adapter->Inject(MakeFrame(0x705, {0x00}));
+  adapter->Inject(MakeFrame(0x85, {0x10, 0x81, 0, 0, 0, 0, 0, 0}));
+  adapter->Inject(MakeFrame(0x705, {0x05}));
+  adapter->Inject(MakeFrame(0x181, {1, 2}));
+  ASSERT_TRUE(recorder.Wait(4));
+  ASSERT_TRUE(portRecorder.Wait(1));
+  EXPECT_EQ(recorder.Calls(), (std::vector<std::string>{"bootup 5 " + BuildBootupText(5, ""), "emcy 5 33040",
+                                                        "nmt 5 5", "async 385"}));
+  EXPECT_EQ(portRecorder.Calls(), std::vector<std::string>{"port 7 node 5"});
+  gPortRecorder = nullptr;
+}
+
+TEST_F(ProtCan, TraceFramesBypassTheQueues) {
+  Open();
+  prot->AddTraceDataHandler(&OnTraceCtx, &trace);
+  prot->AddAsyncHandler(&OnAsyncCtx, &async);
+  prot->DisableEvents(true);
+  prot->TraceLogger(0x185, true);
+  adapter->Inject(MakeFrame(0x185, {1, 2, 3}));
+  ASSERT_TRUE(trace.Wait(1));
+  EXPECT_EQ(trace.Calls(), std::vector<std::string>{"trace 389 3"});
+  prot->DisableEvents(false);
+  prot->TraceLogger(0x185, false);
+  adapter->Inject(MakeFrame(0x185, {1}));
+  ASSERT_TRUE(async.Wait(1));
+  EXPECT_EQ(trace.Calls().size(), 1u);
+  prot->TraceRequest(0x185);
+  const auto sent = adapter->Sent();
+  EXPECT_EQ(sent.back().cobId, 0x185u);
+  EXPECT_EQ(sent.back().length, 255);
+}
+
+void OnSdoCtx(void* ctx, SSdoio result, uint32_t abortCode, bool failed) {
+  auto* r = static_cast<SSdoResult*>(ctx);
+  {
+    std::lock_guard lock(r->mutex);
+    r->results.emplace_back(result, abortCode, failed);
+  }
+  r->recorder.Add("sdo");
+}
+void OnSendCmdCtx(void* ctx, const char* text) { static_cast<CRecorder*>(ctx)->Add(text); }
+
+TEST_F(ProtCan, QueuedRequests) {
+  Open();
+  prot->AddSDOHandler(&OnSdoCtx, &sdo);
+  prot->AddSendCmdHandler(&OnSendCmdCtx, &sendCmd);
+  adapter->Node().aborts[{0x2000, 0}] = 0x06090011;
+  SSdoio read{};
+  read.node = 5;
+  read.index = 0x1000;
+  prot->RequestSDO(read);
+  SSdoio tooLong{};
+  tooLong.node = 5;
+  tooLong.index = 0x2002;
+  tooLong.length = 40;
+  prot->RequestSDO(tooLong);
+  SSdoio aborted{};
+  aborted.node = 5;
+  aborted.index = 0x2000;
+  prot->RequestSDO(aborted);
+  SSdoio write{};
+  write.node = 5;
+  write.index = 0x2005;
+  write.length = 2;
+  write.data[0] = 0x34;
+  write.data[1] = 0x12;
+  prot->RequestSDO(write);
+  ASSERT_TRUE(sdo.recorder.Wait(4));
+  std::unique_lock lock(sdo.mutex);
+  const auto& [r0, a0, f0] = sdo.results[0];
+  EXPECT_FALSE(f0);
+  EXPECT_EQ(r0.length, 4);
+  EXPECT_EQ(r0.data[0], 0x92);
+  const auto& [r1, a1, f1] = sdo.results[1];
+  EXPECT_TRUE(f1);
+  EXPECT_EQ(r1.length, 40);
+  const auto& [r2, a2, f2] = sdo.results[2];
+  EXPECT_TRUE(f2);
+  EXPECT_EQ(a2, 0x06090011u);
+  const auto& [r3, a3, f3] = sdo.results[3];
+  EXPECT_FALSE(f3);
+  lock.unlock();
+  adapter->WaitIdle();
+  EXPECT_EQ((adapter->Node().written[{0x2005, 0}]), (std::vector<uint8_t>{0x34, 0x12}));
+  EXPECT_EQ(adapter->SentCount(0x600 + 5) , 3);  // read, aborted read, write; nothing for the long one
+  ASSERT_TRUE(sendCmd.Wait(1));  // the completed write's text
+
+  EXPECT_FALSE(prot->SendTelegram(0x181, write.data, 65));
+  EXPECT_FALSE(prot->SendTelegram(0x181, write.data, static_cast<uint32_t>(-1)));
+  EXPECT_TRUE(prot->SendTelegram(0x181, write.data, 2));
+  EXPECT_TRUE(prot->SendTelegram(0x701, nullptr, 255));
+  SSdoio sync{};
+  sync.node = 5;
+  sync.index = 0x1000;
+  prot->RequestSDO(sync);
+  ASSERT_TRUE(sdo.recorder.Wait(5));
+  // Telegrams are served after SDO requests.
+  ASSERT_TRUE(WaitFor([&] { return adapter->SentCount(0x701) == 1; }));
+  EXPECT_EQ(adapter->SentCount(0x181), 1);
+  // Raw telegrams raise no send-command text.
+  EXPECT_EQ(sendCmd.Calls().size(), 1u);
+}
+
+TEST_F(ProtCan, DisabledEventsDiscardQueuedRequests) {
+  Open();
+  prot->AddSDOHandler(&OnSdoCtx, &sdo);
+  prot->DisableEvents(true);
+  SSdoio read{};
+  read.node = 5;
+  read.index = 0x1000;
+  prot->RequestSDO(read);
+  // Drain the request queue through a synchronous transfer: the worker runs its queue in order.
+  uint32_t value = 0, abortCode = 0;
+  prot->GetObj(5, 0x1000, 0, &value, &abortCode);
+  prot->DisableEvents(false);
+  prot->RequestSDO(read);
+  ASSERT_TRUE(sdo.recorder.Wait(1));
+  EXPECT_EQ(sdo.recorder.Calls().size(), 1u);
+}
+
+TEST_F(ProtCan, ResetWaitBootup) {
+  Open();
+  prot->AddBootupHandler(&OnBootupCtx, &bootups);
+  adapter->Node().override = [](const CanFrame& r) -> std::optional<std::vector<CanFrame>> {
+    if (r.cobId == 0 && r.data[0] == 0x82 && r.data[1] == 7) return std::vector<CanFrame>{MakeFrame(0x705, {0x00})};
+    return std::nullopt;
+  };
+  // Command to node 7, boot-up awaited from node 5.
+  EXPECT_TRUE(prot->ResetWaitBootup(5, 0x0782, 0));
+  const auto sent = adapter->Sent();
+  const auto nmt = std::find_if(sent.begin(), sent.end(), [](const CanFrame& f) { return f.cobId == 0; });
+  ASSERT_NE(nmt, sent.end());
+  EXPECT_EQ(nmt->data[0], 0x82);
+  EXPECT_EQ(nmt->data[1], 7);
+  // The awaited boot-up reached no listener; the next one of the same node does.
+  adapter->Inject(MakeFrame(0x705, {0x00}));
+  ASSERT_TRUE(bootups.Wait(1));
+  EXPECT_EQ(bootups.Calls().size(), 1u);
+}
+
+TEST_F(ProtCan, ResetObjWaitBootupWriteFails) {
+  Open();
+  adapter->Node().silentObjects.insert({0x1010, 1});
+  uint32_t abortCode = 0;
+  EXPECT_EQ(prot->ResetObjWaitBootup(5, 0x1010, 1, 0x65766173, 4, &abortCode, 0), -2);
+  EXPECT_EQ(prot->CanTransport()->GetTimeout(), 500);
+  prot->AddBootupHandler(&OnBootupCtx, &bootups);
+  adapter->Inject(MakeFrame(0x705, {0x00}));
+  ASSERT_TRUE(bootups.Wait(1));
+}
+
+TEST_F(ProtCan, ResetWaitBootupOnClosedPort) {
+  EXPECT_FALSE(prot->ResetWaitBootup(5, 0x81, 0));
+  EXPECT_EQ(adapter->SentCount(0x605), 0);
+}
+
+TEST_F(ProtCan, ScanNode) {
+  Open();
+  const std::string name = "VX5";
+  adapter->Node().objects[{0x1008, 0}] = std::vector<uint8_t>(name.begin(), name.end());
+  adapter->Node().objects[{0x1023, 0}] = {1};
+  adapter->Node().objects[{0x100A, 0}] = {'1', '.', '2'};
+  adapter->Node().objects[{0x1009, 0}] = {'B'};
+  SNode record;
+  ASSERT_TRUE(prot->ScanNode(5, record));
+  EXPECT_EQ(record.nodeId, 5);
+  EXPECT_EQ(record.deviceName, "VX5");
+  EXPECT_EQ(record.serialNumber, 12345u);
+  EXPECT_EQ(record.deviceMode, 1);
+  EXPECT_EQ(record.softwareVersion, "1.2");
+  EXPECT_EQ(record.hardwareVersion, "B");
+
+  // A CiA 402 drive of another maker.
+  adapter->Node().objects[{0x1000, 0}] = {0x92, 0x01, 0x02, 0x00};
+  adapter->Node().objects[{0x1018, 1}] = {0x01, 0x02, 0x00, 0x00};
+  adapter->Node().objects[{0x1008, 0}] = {'X', 0xFF};
+  ASSERT_TRUE(prot->ScanNode(5, record));
+  EXPECT_EQ(record.deviceMode, 3);
+  EXPECT_EQ(record.deviceName, "Nameless Device");
+
+  // No 0x1008, device type top byte 1, profile 0.
+  adapter->Node().objects.erase({0x1008, 0});
+  adapter->Node().objects[{0x1000, 0}] = {0x00, 0x00, 0x00, 0x01};
+  ASSERT_TRUE(prot->ScanNode(5, record));
+  EXPECT_EQ(record.deviceName, "TERVANI VX4");
+  EXPECT_EQ(record.deviceMode, 2);
+}
+
+TEST_F(ProtCan, LssServices) {
+  Open();
+  adapter->Node().lssConfigState = true;
+  int32_t node = -1;
+  ASSERT_TRUE(prot->LSSGetNodeNr(&node));
+  EXPECT_EQ(node, 5);
+  EXPECT_EQ(prot->CanTransport()->CurrentNode(), 5);
+  // Configure node-ID 9: nobody answers 0x1000 at node 9.
+  EXPECT_TRUE(prot->LSSChangeNodeNr(9));
+  EXPECT_EQ(adapter->Node().lssNodeId, 9);
+  // A device already answers at node 5.
+  adapter->Node().nodeId = 5;
+  EXPECT_FALSE(prot->LSSChangeNodeNr(5));
+  EXPECT_TRUE(prot->LSSChangeBaudrate(125000, 0));
+  EXPECT_FALSE(prot->LSSChangeBaudrate(9600, 0));
+  adapter->WaitIdle();
+  adapter->Node().lssConfigState = false;
+  EXPECT_FALSE(prot->LSSGetNodeNr(&node));
+  EXPECT_EQ(node, 0);
+  EXPECT_EQ(prot->UnconfiguredSlavesCount(), 0);
+  adapter->WaitIdle();
+  adapter->Node().lssNodeId = 0xFF;
+  EXPECT_EQ(prot->UnconfiguredSlavesCount(), 1);
+  EXPECT_EQ(prot->NetworkService(7, 0, 0, 0, 0), -1);
+}
+
+TEST_F(ProtCan, MessageFilter) {
+  Open();
+  adapter->Node().objects[{0x1014, 0}] = {0x85, 0x00, 0x00, 0x00};
+  adapter->Node().objects[{0x1800, 1}] = {0x85, 0x01, 0x00, 0x40};
+  adapter->Node().objects[{0x1801, 1}] = {0x85, 0x02, 0x00, 0x40};
+  prot->SetupMessageFilter(5, 1, {0x181});
+  EXPECT_EQ(adapter->FilterIds(), (std::vector<int32_t>{0x181, 0x85, 0x40000185, 0x40000285}));
+  EXPECT_TRUE(adapter->LastFilter().useIdList);
+  prot->SetupMessageFilter(5, 0, {0x181});
+  EXPECT_TRUE(adapter->FilterIds().empty());
+  EXPECT_FALSE(adapter->LastFilter().useIdList);
+}
+
+TEST_F(ProtCan, ConnectSearchesTheBitRate) {
+  adapter->Node().bitRate = 125000;
+  adapter->Node().lssConfigState = false;
+  int32_t rate = 250000;
+  EXPECT_EQ(prot->Connect(&rate, true), 5);
+  EXPECT_EQ(rate, 125000);
+  EXPECT_EQ(prot->GetBaudrate(), 125000);
+  EXPECT_TRUE(prot->IsOpen());
+}
+
+TEST_F(ProtCan, FailedSearchLeavesTheRateTheCallerAskedFor) {
+  adapter->Node().lssPresent = false;
+  int32_t rate = 250000;
+  EXPECT_EQ(prot->Connect(&rate, true), -1);
+  EXPECT_EQ(rate, 250000);
+  EXPECT_EQ(prot->GetBaudrate(), 250000);
+  EXPECT_EQ(adapter->GetBaudrate(), 250000);
+  EXPECT_TRUE(prot->IsOpen());
+}
+
+TEST_F(ProtCan, ConnectWhoseOpenFails) {
+  adapter->openResult = -1;
+  int32_t rate = 500000;
+  EXPECT_EQ(prot->Connect(&rate, false), -1);
+  EXPECT_FALSE(prot->IsOpen());
+}
+
+TEST_F(ProtCan, NmtAndRawTelegramsInTheHistory) {
+  Open();
+  History();
+  prot->NMTCommand(5, 0x81);
+  const auto sent = adapter->Sent();
+  EXPECT_EQ(sent.back().cobId, 0u);
+  EXPECT_EQ(sent.back().data[0], 0x81);
+  EXPECT_EQ(sent.back().data[1], 5);
+  auto history = History();
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].frames, "Id: 0x000   Transmit-Data: 81 05");
+  prot->WriteHistory(false);
+  prot->NMTCommand(5, 0x81);
+  history = History();
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].text, "Hidden communication...");
+}
+
+using ksCreateProtFn = IProt* (*)(int32_t, IAdapter*);
+using ksDestroyProtFn = void (*)(IProt*);
+
+TEST(ProtoCanModule, ExportsCreateAndDestroy) {
+  const std::string path = std::string(KS_DIST_DIR) + "/Plugin/Protocol/CAN/ProtoCan.so";
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto create = reinterpret_cast<ksCreateProtFn>(dlsym(module, "ksCreateProt"));
+  auto destroy = reinterpret_cast<ksDestroyProtFn>(dlsym(module, "ksDestroyProt"));
+  ASSERT_NE(create, nullptr);
+  ASSERT_NE(destroy, nullptr);
+  EXPECT_EQ(create(1, nullptr), nullptr);
+  destroy(nullptr);
+  CFakeCanAdapter adapter(3, 1);
+  IProt* prot = create(3, &adapter);
+  ASSERT_NE(prot, nullptr);
+  EXPECT_EQ(prot->GetPortId(), 3);
+  EXPECT_FALSE(prot->IsOpen());
+  destroy(prot);
+  dlclose(module);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProtCan, BootupDuringAutobaudIsLoggedOnceAndDeliveredAfterIt) {
+  std::atomic<bool> booted{false};
+  adapter->Node().override = [&booted](const CanFrame& r) -> std::optional<std::vector<CanFrame>> {
+    if (r.cobId == 0x7EE && !booted.exchange(true)) {
+      return std::vector<CanFrame>{MakeFrame(0x85, {0x10, 0x81}), MakeFrame(0x705, {0x00})};
+    }
+    return std::nullopt;
+  };
+  prot->AddBootupHandler(&OnBootupCtx, &bootups);
+  prot->AddEmcyHandler(&OnEmcyCtx, &recorder);
+  SCanTimings timings;
+  timings.openDelayMs = 0;
+  timings.autoBaudMs = 100;
+  timings.autoBaudSliceMs = 5;
+  prot->CanTransport()->SetTimings(timings);
+  Open();
+  ASSERT_TRUE(bootups.Wait(1));
+  ASSERT_TRUE(recorder.Wait(1));
+  const auto history = History();
+  const auto bootupRecords = std::count_if(history.begin(), history.end(), [](const SHistoryRecord& r) {
+    return r.kind == HistoryReceived && r.text == BuildBootupText(5, "");
+  });
+  EXPECT_EQ(bootupRecords, 1);
+  EXPECT_LE(adapter->SentCount(0x7EE), 24);
+}
+
+TEST_F(ProtCan, RemoteRequestsToErrorControlIdsAreGuarded) {
+  Open();
+  ASSERT_TRUE(prot->SendTelegram(0x705, nullptr, 255));
+  ASSERT_TRUE(prot->SendTelegram(0x705, nullptr, 255));
+  ASSERT_TRUE(prot->SendTelegram(0x181, nullptr, 255));
+  ASSERT_TRUE(WaitFor([&] { return adapter->SentCount(0x181) == 1; }));
+  const auto guards = prot->CanTransport()->GuardEntries();
+  ASSERT_EQ(guards.size(), 1u);
+  EXPECT_EQ(guards[0].cobId, 0x705u);
+  EXPECT_EQ(guards[0].pending, 2);
+  // The guarding answer is told from a heartbeat.
+  prot->AddNMTHandler(&OnNmtCtx, &recorder);
+  adapter->Inject(MakeFrame(0x705, {0x05}));
+  ASSERT_TRUE(recorder.Wait(1));
+  const auto history = History();
+  EXPECT_TRUE(Contains(history, HistoryReceived, BuildNmtText(5, 5)));
+}
+
+TEST_F(ProtCan, DestroyWithQueuedRequestsCallsNoListener) {
+  Open();
+  adapter->Node().silentObjects.insert({0x2000, 0});
+  prot->AddSDOHandler(&OnSdoCtx, &sdo);
+  SSdoio read{};
+  read.node = 5;
+  read.index = 0x2000;
+  for (int i = 0; i < 3; ++i) prot->RequestSDO(read);
+  prot.reset();  // the transfer in progress ends by its timeout; the rest are discarded
+  EXPECT_LE(sdo.recorder.Calls().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProtCan, NetworkServiceRetriesWithExtraVendorIds) {
+  Open();
+  adapter->Node().identity[0] = 0x4711;
+  EXPECT_EQ(prot->NetworkService(2, 0xC5, 0x30, 0x10000, 12345), -1);
+  EXPECT_EQ(prot->NetworkService(4, 0x4711, 0, 0, 0), 0);
+  EXPECT_EQ(prot->NetworkService(2, 0xC5, 0x30, 0x10000, 12345), 0);
+  adapter->WaitIdle();
+  EXPECT_TRUE(adapter->Node().lssConfigState);
+  EXPECT_EQ(prot->NetworkService(0, 0, 0, 0, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProtCan, ListenerListsAllowDuplicatesAndRemoveThemTogether) {
+  Open();
+  CRecorder other;
+  prot->AddBootupHandler(&OnBootupCtx, &recorder);
+  prot->AddBootupHandler(&OnBootupCtx, &recorder);
+  prot->AddBootupHandler(&OnBootupCtx, &other);
+  adapter->Inject(MakeFrame(0x705, {0x00}));
+  ASSERT_TRUE(recorder.Wait(2));
+  ASSERT_TRUE(other.Wait(1));
+  prot->RemoveBootupHandler(&OnBootupCtx, &recorder);
+  adapter->Inject(MakeFrame(0x705, {0x00}));
+  ASSERT_TRUE(other.Wait(2));
+  EXPECT_EQ(recorder.Calls().size(), 2u);
+  prot->RemoveBootupHandler(&OnBootupCtx, &other);
+  prot.reset();  // other goes out of scope after the workers have ended
+}
+
+TEST_F(ProtCan, ConnectionStateOfTheBusAndOfNodes) {
+  Open();
+  EXPECT_TRUE(prot->IsConnected(5));
+  EXPECT_FALSE(prot->IsConnected(0));
+  EXPECT_TRUE(prot->IsConnected(-1));
+  adapter->busError = true;
+  EXPECT_FALSE(prot->IsConnected(-1));
+  EXPECT_EQ(prot->GetAbortMessage(0), "");
+  EXPECT_EQ(prot->GetEmcyMessage(0), "");
+  prot->SetObjTimeout(100);
+  EXPECT_EQ(prot->CanTransport()->GetTimeout(), 500);
+  prot->SetObjTimeout(2000);
+  EXPECT_EQ(prot->CanTransport()->GetTimeout(), 2000);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<CanFrame> SentOn(CFakeCanAdapter& adapter, uint32_t cobId) {
+  std::vector<CanFrame> frames;
+  for (const auto& f : adapter.Sent()) {
+    if (f.cobId == cobId) frames.push_back(f);
+  }
+  return frames;
+}
+
+TEST_F(ProtCan, CompletionTextsOfSegmentedUploads) {
+  Open();
+  std::vector<uint8_t> control = {'A', 'B', 0x01, 'C', 'D', 'E'};
+  std::vector<uint8_t> longText(60, 'x');
+  adapter->Node().objects[{0x2010, 0}] = control;
+  adapter->Node().objects[{0x2011, 0}] = longText;
+  History();
+  std::vector<uint8_t> bytes;
+  uint32_t abortCode = 0, value = 0;
+  ASSERT_EQ(prot->GetBufObj(5, 0x2010, 0, bytes, &abortCode), 0);  // read of a buffer object
+  ASSERT_EQ(prot->GetObj(5, 0x2010, 0, &value, &abortCode), 0);    // plain read of the same object
+  ASSERT_EQ(prot->GetBufObj(5, 0x2011, 0, bytes, &abortCode), 0);
+  const auto history = History();
+  ASSERT_EQ(history.size(), 6u);
+  EXPECT_EQ(history[1].text, history[0].text + " = ...");
+  EXPECT_EQ(history[3].text, history[2].text + " = " + std::string(control.begin(), control.end()));
+  EXPECT_EQ(history[5].text, history[4].text + " = " + std::string(50, 'x') + "...");
+  EXPECT_NE(history[5].frames.find("\n..."), std::string::npos);
+}
+
+TEST_F(ProtCan, ExpeditedWriteAndAbortFrames) {
+  Open();
+  adapter->ClearSent();
+  uint32_t abortCode = 0;
+  ASSERT_EQ(prot->SetObj(5, 0x2000, 1, 0x00332211, 3, &abortCode), 0);
+  auto frames = SentOn(*adapter, 0x605);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(std::vector<uint8_t>(frames[0].data, frames[0].data + 8),
+            (std::vector<uint8_t>{0x27, 0x00, 0x20, 0x01, 0x11, 0x22, 0x33, 0x00}));
+  History();
+  EXPECT_EQ(prot->AbortSDO(5, 0x2000, 1, 0x08000000), -2);
+  const auto history = History();
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history[0].kind, HistorySent);
+  EXPECT_EQ(history[0].index, 0);
+  EXPECT_EQ(history[0].subIndex, 0);
+  EXPECT_EQ(history[1].status, HistoryTimeout);
+}
+
+TEST_F(ProtCan, LssFramesOfDetectionAndIdentification) {
+  Open();
+  adapter->Node().lssPresent = false;
+  adapter->ClearSent();
+  History();
+  int32_t rate = 500000;
+  EXPECT_EQ(prot->Connect(&rate, false), -1);  // no SDO probe yet: the current node is unknown
+  EXPECT_EQ(adapter->SentCount(0x605), 0);
+  auto lss = SentOn(*adapter, 0x7E5);
+  ASSERT_EQ(lss.size(), 3u);
+  EXPECT_EQ(lss[0].data[0], 0x04);
+  EXPECT_EQ(lss[0].data[1], 1);
+  EXPECT_EQ(lss[1].data[0], 0x5E);
+  EXPECT_EQ(lss[2].data[0], 0x04);
+  EXPECT_EQ(lss[2].data[1], 0);
+  const auto history = History();
+  EXPECT_TRUE(Contains(history, HistorySent, "LSS inquire node-ID"));
+  EXPECT_EQ(std::count_if(history.begin(), history.end(),
+                          [](const SHistoryRecord& r) { return r.status == HistoryTimeout; }),
+            1);
+
+  adapter->ClearSent();
+  EXPECT_EQ(prot->NetworkService(3, 0xC5, 0x30, 0, 1234), 0);
+  lss = SentOn(*adapter, 0x7E5);
+  ASSERT_EQ(lss.size(), 6u);
+  auto value = [](const CanFrame& f) {
+    return static_cast<uint32_t>(f.data[1] | f.data[2] << 8 | f.data[3] << 16) | static_cast<uint32_t>(f.data[4]) << 24;
+  };
+  const uint8_t commands[] = {0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B};
+  const uint32_t values[] = {0xC5, 0x30, 0, 0xFFFFFFFF, 1234, 1234};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(lss[i].data[0], commands[i]);
+    EXPECT_EQ(value(lss[i]), values[i]);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The SDO client's decisions: request frames and the meaning of each answer.
+#include <gtest/gtest.h>
+
+#include "ScriptedNode.h"
+#include "SdoTransfer.h"
+
+using namespace protocol;
+using protocol::test::MakeFrame;
+
+namespace {
+
+std::vector<uint8_t> Bytes(const CanFrame& f) { return std::vector<uint8_t>(f.data, f.data + 8); }
+
+TEST(SdoFrames, RequestsCarryCommandIndexAndData) {
+  EXPECT_EQ(Bytes(sdo::InitiateUpload(1, 0x1000, 0)), (std::vector<uint8_t>{0x40, 0x00, 0x10, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(sdo::InitiateUpload(1, 0x1000, 0).cobId, 0x601u);
+  EXPECT_EQ(Bytes(sdo::UploadSegment(1, 0x10))[0], 0x70);
+  struct {
+    std::vector<uint8_t> data;
+    uint8_t command;
+  } cases[] = {{{0x11}, 0x2F}, {{0x11, 0x22}, 0x2B}, {{0x11, 0x22, 0x33}, 0x27}, {{1, 2, 3, 4}, 0x23}, {{}, 0x23}};
+  for (const auto& c : cases) {
+    const CanFrame f = sdo::InitiateDownloadExpedited(3, 0x2000, 1, c.data);
+    EXPECT_EQ(f.data[0], c.command);
+    for (size_t i = 0; i < c.data.size(); ++i) EXPECT_EQ(f.data[4 + i], c.data[i]);
+  }
+  EXPECT_EQ(Bytes(sdo::AbortTransfer(2, 0x6040, 0, 0x06020000)),
+            (std::vector<uint8_t>{0x80, 0x40, 0x60, 0x00, 0x00, 0x00, 0x02, 0x06}));
+}
+
+TEST(SdoFrames, DownloadSegmentCommandBytes) {
+  const uint8_t data[7] = {1, 2, 3, 4, 5, 6, 7};
+  struct {
+    int k, n;
+    bool last;
+    uint8_t command;
+  } cases[] = {{0, 1, true, 0x0D}, {0, 7, true, 0x01}, {0, 7, false, 0x00}, {1, 1, true, 0x1D}, {1, 7, true, 0x11}};
+  for (const auto& c : cases) EXPECT_EQ(sdo::DownloadSegment(1, c.k, data, c.n, c.last).data[0], c.command);
+}
+
+TEST(SdoFrames, PlainTextRule) {
+  EXPECT_TRUE(sdo::IsPlainText("Drive"));
+  EXPECT_TRUE(sdo::IsPlainText(std::string("AB\0\0", 4)));
+  EXPECT_FALSE(sdo::IsPlainText(std::string("A\0B", 3)));
+  EXPECT_FALSE(sdo::IsPlainText("A\x01"));
+  EXPECT_FALSE(sdo::IsPlainText("\xC3\xA4"));
+}
+
+struct SAnswerCase {
+  const char* name;
+  CSdoTransfer::ePhase phase;
+  bool segmented;
+  CanFrame answer;
+  int step;
+  std::vector<uint8_t> data;
+};
+
+TEST(SdoTransfer, EachAnswerAgainstTheTransferInProgress) {
+  using P = CSdoTransfer::ePhase;
+  const SAnswerCase cases[] = {
+      {"expedited 1 byte", P::Upload, false, MakeFrame(0x585, {0x4F, 0x00, 0x10, 0x00, 0xAA}), eSdoStepDone, {0xAA}},
+      {"expedited 2 bytes", P::Upload, false, MakeFrame(0x585, {0x4B, 0x00, 0x10, 0x00, 0x34, 0x12}), eSdoStepDone,
+       {0x34, 0x12}},
+      {"expedited 3 bytes", P::Upload, false, MakeFrame(0x585, {0x47, 0x00, 0x10, 0x00, 1, 2, 3}), eSdoStepDone, {1, 2, 3}},
+      {"expedited 4 bytes", P::Upload, false, MakeFrame(0x585, {0x43, 0x00, 0x10, 0x00, 1, 2, 3, 4}), eSdoStepDone,
+       {1, 2, 3, 4}},
+      {"expedited, size not indicated", P::Upload, false, MakeFrame(0x585, {0x42, 0x00, 0x10, 0x00, 1, 2, 3, 4}),
+       eSdoStepDone, {1, 2, 3, 4}},
+      {"another node", P::Upload, false, MakeFrame(0x586, {0x43, 0x00, 0x10, 0x00, 1, 2, 3, 4}), eSdoStepNotAnswer, {}},
+      {"another subindex", P::Upload, false, MakeFrame(0x585, {0x43, 0x00, 0x10, 0x01, 1, 2, 3, 4}), eSdoStepNotAnswer,
+       {}},
+      {"abort of another object", P::Upload, false, MakeFrame(0x585, {0x80, 0x01, 0x10, 0x00, 0, 0, 2, 6}),
+       eSdoStepNotAnswer, {}},
+      {"abort", P::Upload, false, MakeFrame(0x585, {0x80, 0x00, 0x10, 0x00, 0, 0, 2, 6}), eSdoStepAborted, {}},
+      {"block answer", P::Upload, false, MakeFrame(0x585, {0xC0, 0x00, 0x10, 0x00}), eSdoStepUnexpected, {}},
+      {"download acknowledge does not complete an upload", P::Upload, false, MakeFrame(0x585, {0x60, 0x00, 0x10, 0x00}),
+       eSdoStepUnexpected, {}},
+      {"stray upload segment during upload initiate", P::Upload, false, MakeFrame(0x585, {0x01, 1, 2, 3}),
+       eSdoStepNotAnswer, {}},
+      {"segmented begins", P::Upload, false, MakeFrame(0x585, {0x41, 0x00, 0x10, 0x00, 9, 0, 0, 0}),
+       eSdoStepSegmentRequested, {}},
+      {"expedited write acknowledged", P::DownloadInit, false, MakeFrame(0x585, {0x60, 0x00, 0x10, 0x00}), eSdoStepDone,
+       {}},
+      {"stray segment does not complete an expedited write", P::DownloadInit, false, MakeFrame(0x585, {0x20}),
+       eSdoStepNotAnswer, {}},
+      {"stray upload segment during a write", P::DownloadInit, false, MakeFrame(0x585, {0x01, 1}), eSdoStepNotAnswer,
+       {}},
+      {"upload answer to a write", P::DownloadInit, false, MakeFrame(0x585, {0x43, 0x00, 0x10, 0x00}),
+       eSdoStepUnexpected, {}},
+      {"segmented write initiate acknowledged", P::DownloadInit, true, MakeFrame(0x585, {0x60, 0x00, 0x10, 0x00}),
+       eSdoStepAcknowledged, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> data;
+    CSdoTransfer transfer(c.phase, 5, 0x1000, 0, &data, c.segmented);
+    EXPECT_EQ(transfer.Handle(c.answer), c.step) << c.name;
+    EXPECT_EQ(data, c.data) << c.name;
+  }
+}
+
+TEST(SdoTransfer, AbortCarriesCodeAndText) {
+  CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, 5, 0x1000, 0, nullptr);
+  EXPECT_EQ(transfer.Handle(MakeFrame(0x585, {0x80, 0x00, 0x10, 0x00, 0x00, 0x00, 0x02, 0x06})), eSdoStepAborted);
+  EXPECT_EQ(transfer.AbortCode(), 0x06020000u);
+  EXPECT_EQ(transfer.ValueText(),
+            "Request aborted: Object does not exist in the object dictionary (Abort Code = 0x06020000)");
+}
+
+TEST(SdoTransfer, ExpeditedValueTexts) {
+  struct {
+    CanFrame answer;
+    const char* value;
+    const char* hex;
+  } cases[] = {{MakeFrame(0x585, {0x4B, 0x00, 0x10, 0x00, 0x34, 0x12}), "4660", "1234"},
+               {MakeFrame(0x585, {0x43, 0x00, 0x10, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}), "-1", "FFFFFFFF"},
+               {MakeFrame(0x585, {0x4F, 0x00, 0x10, 0x00, 0xFF}), "255", "FF"}};
+  for (const auto& c : cases) {
+    CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, 5, 0x1000, 0, nullptr);
+    ASSERT_EQ(transfer.Handle(c.answer), eSdoStepDone);
+    EXPECT_EQ(transfer.ValueText(), c.value);
+    EXPECT_EQ(transfer.HexText(), c.hex);
+  }
+}
+
+TEST(SdoTransfer, SegmentedUploadChecksToggleAndIndicatedSize) {
+  std::vector<uint8_t> data;
+  CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, 5, 0x1008, 0, &data);
+  ASSERT_EQ(transfer.Handle(MakeFrame(0x585, {0x41, 0x08, 0x10, 0x00, 9, 0, 0, 0})), eSdoStepSegmentRequested);
+  EXPECT_EQ(transfer.Reply().data[0], 0x60);
+  ASSERT_EQ(transfer.Handle(MakeFrame(0x585, {0x00, 1, 2, 3, 4, 5, 6, 7})), eSdoStepSegmentRequested);
+  EXPECT_EQ(transfer.Reply().data[0], 0x70);
+  // The same segment again (toggle 0) is a repeat: not appended.
+  EXPECT_EQ(transfer.Handle(MakeFrame(0x585, {0x00, 1, 2, 3, 4, 5, 6, 7})), eSdoStepRepeated);
+  EXPECT_EQ(data.size(), 7u);
+  // The last segment declares 7 bytes although only 2 remain of the indicated 9.
+  ASSERT_EQ(transfer.Handle(MakeFrame(0x585, {0x11, 8, 9, 10, 11, 12, 13, 14})), eSdoStepDone);
+  EXPECT_EQ(data, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(SdoTransfer, SegmentedUploadLastSegmentWithUnusedBytes) {
+  std::vector<uint8_t> data;
+  CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, 5, 0x1008, 0, &data);
+  transfer.Handle(MakeFrame(0x585, {0x41, 0x08, 0x10, 0x00, 9, 0, 0, 0}));
+  transfer.Handle(MakeFrame(0x585, {0x00, 1, 2, 3, 4, 5, 6, 7}));
+  ASSERT_EQ(transfer.Handle(MakeFrame(0x585, {0x1B, 8, 9})), eSdoStepDone);
+  EXPECT_EQ(data.size(), 9u);
+}
+
+TEST(SdoTransfer, SegmentedDownloadChecksToggle) {
+  CSdoTransfer transfer(CSdoTransfer::ePhase::DownloadInit, 5, 0x2000, 0, nullptr, true);
+  ASSERT_EQ(transfer.Handle(MakeFrame(0x585, {0x60, 0x00, 0x20, 0x00})), eSdoStepAcknowledged);
+  transfer.SegmentSent(0, false);
+  EXPECT_EQ(transfer.Handle(MakeFrame(0x585, {0x30})), eSdoStepRepeated);
+  EXPECT_EQ(transfer.Handle(MakeFrame(0x585, {0x20})), eSdoStepAcknowledged);
+  transfer.SegmentSent(1, true);
+  EXPECT_EQ(transfer.Handle(MakeFrame(0x585, {0x20})), eSdoStepRepeated);  // repeat of segment 0's acknowledge
+  EXPECT_EQ(transfer.Handle(MakeFrame(0x585, {0x30})), eSdoStepDone);
+  EXPECT_EQ(transfer.ValueText(), "OK");
+}
+
+}  // namespace

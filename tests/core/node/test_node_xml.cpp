@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CNode.h"
+#include "CNodeXmlError.h"
+#include "ConvertToNumber.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CNodeXml : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    std::string pattern = (fs::temp_directory_path() / "ks_node_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  std::string Write(const std::string& name, const std::string& text)
+  {
+    fs::path p = Dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  static std::string Read(const std::string& path)
+  {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path Dir;
+};
+
+}  // namespace
+
+TEST_F(CNodeXml, SaveWritesTagsAndAttributesAndLoadRebuildsTheTree)
+{
+  CNode root("Drive 1");
+  root.GetOrAddChild("2", 0);
+  root.GetOrAddChild("", 0);  // written as <N>, not read back
+  const std::string file = (Dir / "sub" / "deeper" / "tree.xml").string();
+  ASSERT_TRUE(root.SaveToFile(file));
+
+  tinyxml2::XMLDocument doc;
+  ASSERT_EQ(doc.LoadFile(file.c_str()), tinyxml2::XML_SUCCESS);
+  const tinyxml2::XMLElement* e = doc.RootElement();
+  EXPECT_STREQ(e->Name(), "Drive1");
+  EXPECT_STREQ(e->FirstAttribute()->Name(), "Name");
+  EXPECT_EQ(e->FirstAttribute()->Next(), nullptr);
+  const tinyxml2::XMLElement* c = e->FirstChildElement();
+  EXPECT_STREQ(c->Name(), "N2");
+  EXPECT_STREQ(c->Attribute("Name"), "2");
+  EXPECT_STREQ(c->NextSiblingElement()->Name(), "N");
+  EXPECT_EQ(c->NextSiblingElement()->FirstAttribute(), nullptr);
+
+  CNode loaded("other");
+  ASSERT_TRUE(loaded.LoadFromFile(file));
+  EXPECT_EQ(loaded.GetName(), "Drive 1");  // the Name attribute, not the tag
+  ASSERT_EQ(loaded.GetChildCount(), 1u);
+  EXPECT_EQ(loaded.GetChild(0)->GetName(), "2");
+  EXPECT_TRUE(loaded.IsInUse());
+  EXPECT_TRUE(loaded.GetChild(0)->IsInUse());
+  // No temporary file is left beside the saved one.
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "sub" / "deeper"), fs::directory_iterator()), 1);
+}
+
+TEST_F(CNodeXml, SaveReplacesExistingFileAndFailsWhenFolderIsAFile)
+{
+  const std::string file = Write("t.xml", "old");
+  CNode n("n");
+  ASSERT_TRUE(n.SaveToFile(file));
+  EXPECT_NE(Read(file).find("<n Name=\"n\"/>"), std::string::npos);
+
+  const std::string blocker = Write("file", "x");
+  EXPECT_FALSE(n.SaveToFile(blocker + "/t.xml"));
+  EXPECT_FALSE(n.GetLastFileError().empty());
+}
+
+TEST_F(CNodeXml, LoadUpdatesExistingChildrenAndNeverClearsProperties)
+{
+  const std::string file = Write("t.xml",
+                                 "<Root Name=\"R\"><A Name=\"drive1\" Unknown=\"1\"/><B Name=\"Drive_1\"/>"
+                                 "<B Name=\"\"><C Name=\"deep\"/></B><!-- c --></Root>");
+  CNode root("R");
+  root.SetDispName("kept");
+  CNode* existing = root.GetOrAddChild("Drive1", 0);
+  ASSERT_TRUE(root.LoadFromFile(file));
+  EXPECT_EQ(root.GetDispName(), "kept");
+  EXPECT_EQ(existing->GetName(), "drive1");  // the file's letter case
+  ASSERT_EQ(root.GetChildCount(), 2u);
+  EXPECT_EQ(root.GetChild(1)->GetName(), "Drive_1");
+}
+
+TEST_F(CNodeXml, MalformedOrMissingFileLeavesTreeUnchanged)
+{
+  for (const char* text : {"", "<Root Name=\"x\"><A Name=\"a\">", "<Root Name=\"x\"/><Second/>"}) {
+    const std::string file = Write("bad.xml", text);
+    CNode root("r");
+    EXPECT_FALSE(root.LoadFromFile(file)) << text;
+    EXPECT_EQ(root.GetName(), "r");
+    EXPECT_EQ(root.GetChildCount(), 0u);
+    EXPECT_FALSE(root.IsInUse());
+    EXPECT_NE(root.GetLastFileError().find("bad.xml"), std::string::npos);
+  }
+  CNode root("r");
+  EXPECT_FALSE(root.LoadFromFile((Dir / "missing.xml").string()));
+}
+
+TEST_F(CNodeXml, RejectedValueFailsAfterApplyingWhatCameBefore)
+{
+  const std::string file = Write("t.xml", "<R Name=\"R\" DispName=\"d\"><A Name=\"a\"/><B Name=\"b\" InUse=\"no\"/>"
+                                          "<C Name=\"c\"/></R>");
+  CNode root("x");
+  EXPECT_FALSE(root.LoadFromFile(file));
+  EXPECT_EQ(root.GetDispName(), "d");
+  EXPECT_NE(root.FindChild("a", 0), nullptr);
+  EXPECT_EQ(root.FindChild("c", 0), nullptr);
+}
+
+TEST_F(CNodeXml, EntitiesAreNotExpandedFromADoctype)
+{
+  const std::string secret = Write("secret.txt", "TOPSECRET");
+  const std::string file =
+    Write("t.xml", "<!DOCTYPE R [<!ENTITY x SYSTEM \"file://" + secret + "\">]><R Name=\"&x;\"/>");
+  CNode root("r");
+  root.LoadFromFile(file);
+  EXPECT_EQ(root.GetName().find("TOPSECRET"), std::string::npos);
+}
+
+TEST_F(CNodeXml, LoadPropertiesReadsElementTextsOfTheNodesEntry)
+{
+  class CProbe : public CNode
+  {
+  public:
+    using CNode::CNode;
+    std::vector<std::pair<std::string, std::string>> Seen;
+    void SetSubclassProperty(const std::string& n, const std::string& v) override { Seen.emplace_back(n, v); }
+  };
+  const std::string file = Write("d.xml",
+                                 "<Desc><Other><ScanMin>9</ScanMin></Other>"
+                                 "<Port Attr=\"no\"><ScanMin>1</ScanMin><ScanMax>5<X>deep</X></ScanMax></Port>"
+                                 "<Port><ScanMin>2</ScanMin></Port></Desc>");
+  CProbe port("Port");
+  port.LoadPropertiesFromFile(file);
+  EXPECT_EQ(port.Seen, (decltype(port.Seen){{"ScanMin", "1"}, {"ScanMax", "5"}}));
+
+  CProbe none("port");  // the entry tag must match exactly
+  none.LoadPropertiesFromFile(file);
+  EXPECT_TRUE(none.Seen.empty());
+  none.LoadPropertiesFromFile((Dir / "missing.xml").string());
+
+  const std::string bad = Write("bad.xml", "<Desc><Port>");
+  try {
+    none.LoadPropertiesFromFile(bad);
+    FAIL() << "no exception";
+  } catch (const ENodeXmlError& e) {
+    EXPECT_NE(std::string(e.what()).find("bad.xml"), std::string::npos);
+  }
+}

@@ -1,0 +1,188 @@
+#include "EmuTestEnv.h"
+
+#include "EmuData.h"
+#include "EmuEditor.h"
+#include "EmuFiles.h"
+#include "IniFile.h"
+
+#include <fstream>
+
+KS_EMU_TEST_ENVIRONMENT();
+
+namespace {
+
+using namespace emutest;
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class EmuFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearFolders(); }
+};
+
+TEST_F(EmuFilesTest, RecordIsWrittenAndReadBack)
+{
+    WriteFile(OfflineFolder() / "999900001.xdc", "x");
+    CEmuData record;
+    record.DeviceName = "VX5-CORS";
+    record.SN = 999900001;
+    record.NodeId = 1;
+    record.Interfaces = {"USB", "COM", "CAN"};
+    record.FactName = "VX5-CORS";
+    record.FilePath = (OfflineFolder() / "999900001.xdc").string();
+    SaveVirtualDevice(record);
+
+    EXPECT_EQ(ReadFile(OfflineFolder() / "DeviceInfo.ini"),
+              "[999900001.xdc]\nDeviceName=VX5-CORS\nSN=999900001\nNodeId=1\nInterfaces=USB,COM,CAN\nFamily=0\n"
+              "FactName=VX5-CORS\n");
+
+    std::vector<CEmuData> records;
+    LoadVirtualDevices(OfflineFolder().string(), records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].SN, 999900001u);
+    EXPECT_EQ(records[0].Interfaces, record.Interfaces);
+    EXPECT_EQ(records[0].FilePath, record.FilePath);
+    EXPECT_TRUE(records[0].FactFile.empty());
+}
+
+TEST_F(EmuFilesTest, PropertyTextsAndMissingFiles)
+{
+    WriteFile(OfflineFolder() / "DeviceInfo.ini", "[A]\nSN=letters\nNodeId=0x10\n"
+                                                  "[B]\nsn=0x10\nInterfaces=\nfamily=2\n"
+                                                  "[77]\nSN=77\nInterfaces=USB,COM\n");
+    std::vector<CEmuData> records;
+    LoadVirtualDevices(OfflineFolder().string(), records);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].SN, 0u);
+    EXPECT_EQ(records[0].NodeId, 16);
+    EXPECT_EQ(records[1].SN, 16u);
+    EXPECT_TRUE(records[1].Interfaces.empty()) << "empty values are never set";
+    EXPECT_EQ(records[1].Family, 2);
+    EXPECT_TRUE(records[2].FilePath.empty());
+    EXPECT_TRUE(records[2].HasInterface("COM"));
+    EXPECT_FALSE(records[2].HasInterface("com"));
+
+    // Written back without a file: the section is the serial number.
+    records[2].NodeId = 5;
+    SaveVirtualDevice(records[2]);
+    LoadVirtualDevices(OfflineFolder().string(), records);
+    EXPECT_EQ(records[2].NodeId, 5);
+    EXPECT_TRUE(records[2].FilePath.empty());
+}
+
+TEST_F(EmuFilesTest, InterfaceListOperations)
+{
+    CEmuData record;
+    record.AddInterface("USB");
+    record.AddInterface("CAN");
+    record.AddInterface("USB");
+    record.Interfaces.push_back("COM");
+    record.Interfaces.push_back("CAN");
+    record.RemoveInterface("CAN");
+    EXPECT_EQ(record.Interfaces, (std::vector<std::string>{"USB", "COM"}));
+}
+
+TEST_F(EmuFilesTest, SerialNumbersAndCreation)
+{
+    CEmuData type;
+    type.DeviceName = "VX5-CO";
+    type.FactName = "VX5-CO";
+    type.NodeId = 1;
+    type.Interfaces = {"USB", "CAN"};
+    type.FilePath = (OfflineFolder() / ".." / "missing.xdc").string();
+    CEmuData failed = type;
+    EXPECT_FALSE(CreateVirtualDevice(failed)) << "a failed copy creates nothing";
+    EXPECT_EQ(failed.SN, 999900001u);
+    EXPECT_FALSE(fs::exists(OfflineFolder() / "DeviceInfo.ini"));
+
+    type.FilePath = DeviceXdc().string();
+    CEmuData created = type;
+    ASSERT_TRUE(CreateVirtualDevice(created));
+    EXPECT_EQ(created.SN, 999900002u) << "the failed creation used up a number";
+    EXPECT_EQ(fs::path(created.FilePath), OfflineFolder() / "999900002.xdc");
+    EXPECT_TRUE(fs::exists(created.FilePath));
+
+    CEmuData found;
+    ASSERT_TRUE(FindVirtualDevice(999900002, found));
+    EXPECT_EQ(found.DeviceName, "VX5-CO");
+    EXPECT_FALSE(FindVirtualDevice(999900001, found));
+}
+
+TEST_F(EmuFilesTest, DeleteRemovesOnlyFilesInTheOfflineFolder)
+{
+    const fs::path outside = OfflineFolder().parent_path().parent_path() / "precious.xdc";
+    WriteFile(outside, "keep");
+    WriteFile(outside.string() + ".usercfg", "keep");
+    WriteFile(OfflineFolder() / "5.xdc", "x");
+    WriteFile(OfflineFolder() / "5.xdc.usercfg", "x");
+    const std::string relative = "../" + outside.filename().string();
+    WriteFile(OfflineFolder() / "DeviceInfo.ini", "[" + relative + "]\nSN=4\n[5.xdc]\nSN=5\n");
+
+    CEmuData record;
+    ASSERT_TRUE(FindVirtualDevice(4, record));
+    ASSERT_FALSE(record.FilePath.empty());
+    DeleteVirtualDeviceFiles(record);
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(outside.string() + ".usercfg"));
+
+    ASSERT_TRUE(FindVirtualDevice(5, record));
+    DeleteVirtualDeviceFiles(record);
+    EXPECT_FALSE(fs::exists(OfflineFolder() / "5.xdc"));
+    EXPECT_FALSE(fs::exists(OfflineFolder() / "5.xdc.usercfg"));
+    EXPECT_FALSE(FindVirtualDevice(5, record));
+    DeleteVirtualDeviceFiles(record); // a second time does nothing
+}
+
+TEST_F(EmuFilesTest, DeviceListOfTheFamily)
+{
+    WriteFile(PresetFolder() / "DeviceListVX5.ini",
+              "[Firmware]\nK1=VX5-RS,VX5-CO,VX5-CORS,VX5 plain,\"Quoted, RS\"\nK2=Other\n"
+              "[FactoryConfig]\nF1=VX5-CO\nF2=VX5-CO,VX5-RS\n[DeviceName]\nCat-CO=VX5-CO\n");
+    WriteFile(PresetFolder() / "Default" / "605.K1A.xdc", "a");
+    WriteFile(PresetFolder() / "Default" / "605.K1C.xdc", "c");
+    WriteFile(PresetFolder() / "Default" / "605.K1B.xdc", "b");
+
+    std::vector<CEmuData> types;
+    ReadDeviceList(types);
+    ASSERT_EQ(types.size(), 5u) << "K2 has no default file";
+    EXPECT_EQ(types[0].Interfaces, (std::vector<std::string>{"USB", "COM"}));
+    EXPECT_EQ(types[0].FactFile, "Factory\\605.F2.xdc");
+    EXPECT_EQ(types[1].Interfaces, (std::vector<std::string>{"USB", "CAN"}));
+    EXPECT_EQ(types[1].FactFile, "Factory\\605.F1.xdc");
+    EXPECT_EQ(types[1].FactName, "Cat-CO");
+    EXPECT_EQ(types[2].Interfaces, (std::vector<std::string>{"USB", "COM", "CAN"}));
+    EXPECT_EQ(types[2].FactName, "VX5-CORS");
+    EXPECT_EQ(types[3].Interfaces, (std::vector<std::string>{"USB"}));
+    EXPECT_EQ(types[4].DeviceName, "Quoted, RS");
+    EXPECT_EQ(fs::path(types[0].FilePath).filename(), "605.K1C.xdc");
+
+    std::vector<CEmuData> shown;
+    LoadDeviceTypes(shown);
+    EXPECT_EQ(shown.size(), 5u);
+}
+
+TEST_F(EmuFilesTest, InstalledDeviceListNamesTheInstalledDescription)
+{
+    // The files the build installs for the family work together.
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "data" / "devices" / "DeviceListVX5.ini",
+                  PresetFolder() / "DeviceListVX5.ini");
+    fs::copy_file(DeviceXdc(), PresetFolder() / "Default" / DeviceXdc().filename());
+    std::vector<CEmuData> types;
+    ReadDeviceList(types);
+    ASSERT_EQ(types.size(), 3u);
+    for (const CEmuData& type : types)
+        EXPECT_EQ(fs::path(type.FilePath).filename(), DeviceXdc().filename());
+}
+
+} // namespace
