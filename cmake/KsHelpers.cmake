@@ -5,6 +5,8 @@ macro(ks_apply_warnings_and_sanitizers)
   # GCC marks a library that defines C++ inline variables (any <map>, <ranges>, ...) as one
   # that dlclose never unloads; plug-ins, interface and protocol libraries must really unload.
   add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  # GCC 12 reports false -Wrestrict warnings for "literal" + std::string in optimised builds.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   if(KS_WERROR)
     add_compile_options(-Werror)
   endif()

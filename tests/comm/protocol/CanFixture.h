@@ -56,7 +56,7 @@ class CanFixture : public ::testing::Test {
   void SetUp() override {
     auto& node = adapter->Node();
     node.objects[{0x1000, 0}] = {0x92, 0x01, 0x02, 0x00};
-    node.objects[{0x1018, 1}] = {0xC5, 0x00, 0x00, 0x00};
+    node.objects[{0x1018, 1}] = {0x00, 0x53, 0x4B, 0x00};  // the family vendor id
     node.objects[{0x1018, 4}] = {0x39, 0x30, 0x00, 0x00};
     prot = std::make_unique<CProtProtoCan>(7, adapter.get());
     SCanTimings timings;

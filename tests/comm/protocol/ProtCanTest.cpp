@@ -581,9 +581,9 @@ namespace {
 TEST_F(ProtCan, NetworkServiceRetriesWithExtraVendorIds) {
   Open();
   adapter->Node().identity[0] = 0x4711;
-  EXPECT_EQ(prot->NetworkService(2, 0xC5, 0x30, 0x10000, 12345), -1);
+  EXPECT_EQ(prot->NetworkService(2, 0x004B5300, 0x30, 0x10000, 12345), -1);
   EXPECT_EQ(prot->NetworkService(4, 0x4711, 0, 0, 0), 0);
-  EXPECT_EQ(prot->NetworkService(2, 0xC5, 0x30, 0x10000, 12345), 0);
+  EXPECT_EQ(prot->NetworkService(2, 0x004B5300, 0x30, 0x10000, 12345), 0);
   adapter->WaitIdle();
   EXPECT_TRUE(adapter->Node().lssConfigState);
   EXPECT_EQ(prot->NetworkService(0, 0, 0, 0, 0), 0);
@@ -698,14 +698,14 @@ TEST_F(ProtCan, LssFramesOfDetectionAndIdentification) {
             1);
 
   adapter->ClearSent();
-  EXPECT_EQ(prot->NetworkService(3, 0xC5, 0x30, 0, 1234), 0);
+  EXPECT_EQ(prot->NetworkService(3, 0x004B5300, 0x30, 0, 1234), 0);
   lss = SentOn(*adapter, 0x7E5);
   ASSERT_EQ(lss.size(), 6u);
   auto value = [](const CanFrame& f) {
     return static_cast<uint32_t>(f.data[1] | f.data[2] << 8 | f.data[3] << 16) | static_cast<uint32_t>(f.data[4]) << 24;
   };
   const uint8_t commands[] = {0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B};
-  const uint32_t values[] = {0xC5, 0x30, 0, 0xFFFFFFFF, 1234, 1234};
+  const uint32_t values[] = {0x004B5300, 0x30, 0, 0xFFFFFFFF, 1234, 1234};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(lss[i].data[0], commands[i]);
     EXPECT_EQ(value(lss[i]), values[i]);

@@ -34,7 +34,7 @@ class CScriptedNode {
   uint8_t lssNodeId = 5;
   uint32_t lssStoreError = 0;
   uint8_t lssBitTimingError = 0;
-  uint32_t identity[4] = {0xC5, 0x30, 0x10000, 12345};  // vendor, product, revision, serial
+  uint32_t identity[4] = {0x004B5300, 0x30, 0x10000, 12345};  // vendor, product, revision, serial
   // A hook that replaces the answers of one request (returns nullopt to keep the default).
   std::function<std::optional<std::vector<CanFrame>>(const CanFrame&)> override;
 

@@ -233,14 +233,23 @@ TEST_F(SerialFixture, TimeOutWritesOneRecordAndItsLinesDoNotLeak) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(prot->GetObj(1, 0x2001, 1, &value, &abortCode), -2);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-  auto history = DrainHistory(*prot);
+  // The stranger's answer went to the event path and has a line of its own there.
+  auto requestLines = [&] {
+    std::vector<SHistoryRecord> lines;
+    for (const auto& r : DrainHistory(*prot)) {
+      if (r.kind != HistoryReceived) lines.push_back(r);
+    }
+    return lines;
+  };
+  auto history = requestLines();
   ASSERT_EQ(history.size(), 2u);
   EXPECT_EQ(history[1].kind, HistoryAnswer);
   EXPECT_EQ(history[1].status, HistoryTimeout);
   EXPECT_TRUE(history[1].text.empty());
+  EXPECT_TRUE(history[1].frames.empty());
 
   ASSERT_EQ(prot->GetObj(1, 0x2002, 0, &value, &abortCode), 0);
-  history = DrainHistory(*prot);
+  history = requestLines();
   ASSERT_EQ(history.size(), 2u);
   EXPECT_EQ(history[1].frames, ReceiveLine(Telegram(1, 1, {0x02, 0x20, 0x00, 0x07})));
 }
@@ -406,13 +415,17 @@ TEST_F(SerialFixture, UnsolicitedTelegramsBecomeEvents) {
     adapter->WaitIdle();
     ++expectedAsync;
     ASSERT_TRUE(async.Wait(expectedAsync));
-    if (!c.asyncCall.empty()) EXPECT_EQ(async.Calls().back(), c.asyncCall);
+    if (!c.asyncCall.empty()) {
+      EXPECT_EQ(async.Calls().back(), c.asyncCall);
+    }
     // The event's line is written before its listeners are called.
     SHistoryRecord record;
     ASSERT_TRUE(prot->GetCommunicationHistory(record));
     EXPECT_EQ(record.kind, HistoryReceived);
     EXPECT_EQ(record.status, c.status);
-    if (!c.line.empty()) EXPECT_EQ(record.text, c.line);
+    if (!c.line.empty()) {
+      EXPECT_EQ(record.text, c.line);
+    }
     EXPECT_EQ(record.frames.rfind("Receive: 53", 0), 0u);
   }
   EXPECT_EQ(Com().BadTelegramCount(), 2);  // the broken one and the short status word

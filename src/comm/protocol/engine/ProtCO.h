@@ -17,11 +17,9 @@
 
 namespace protocol {
 
-// The controller family's CANopen vendor id (a product setting).
-#ifndef KS_FAMILY_VENDOR_ID
-#define KS_FAMILY_VENDOR_ID 0x000000C5
-#endif
-inline constexpr int32_t kFamilyVendorId = KS_FAMILY_VENDOR_ID;
+// The controller family's CANopen vendor id; the family's device description and the
+// emulated drives report the same value in 0x1018 sub 1.
+inline constexpr int32_t kFamilyVendorId = 0x004B5300;
 
 // Object-access result of a transport result.
 int32_t MapTransferResult(int result);
