@@ -1,5 +1,6 @@
 // Feeds arbitrary byte streams, in arbitrary pieces and with arbitrary pauses, to the serial
-// receive state machine, checks every record it hands on and decodes the good ones as answers.
+// receive state machine, checks every record it hands on, decodes the good ones as answers and
+// every one as an unsolicited telegram the way the transport's event path does.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -8,6 +9,7 @@
 
 #include "CSerialAnswerDecoder.h"
 #include "CSerialReceiver.h"
+#include "ProtocolCOM.h"
 
 namespace {
 
@@ -55,6 +57,26 @@ struct NullPort : ISerialAnswerPort {
     std::string AbortText(uint32_t) override { return "abort"; }
 };
 
+// A link that never delivers: the transport is used only for its event decoding.
+class NullAdapter : public IAdapterCOM {
+public:
+    void SetDataCallback(DataCallback) override {}
+    int Open() override { return 0; }
+    void Close() override {}
+    void GetPortSetting(std::string& kind, int* a, int* b) override {
+        kind = "COM";
+        *a = -1;
+        *b = -1;
+    }
+    void SetHotPlugCallback(HotPlugCallback) override {}
+    int SetBaudrate(int) override { return 0; }
+    int GetBaudrate() override { return 0; }
+    int SendData(const uint8_t*, int) override { return 0; }
+    int ReadReceivedData(int, uint8_t*) override { return 0; }
+    int GetBufCount(int) override { return 0; }
+    void SetXonXoff(bool) override {}
+};
+
 }  // namespace
 }  // namespace protocol
 
@@ -65,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t bad = 0;
     protocol::NullPort port;
     protocol::CSerialAnswerDecoder decoder(port);
+    static protocol::NullAdapter adapter;
+    static protocol::CProtocolCOM transport(&adapter);
     protocol::SSentTelegram request;
     request.sdo.node = input.ConsumeIntegral<uint8_t>();
     request.sdo.index = input.ConsumeIntegral<uint16_t>();
@@ -77,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<uint8_t> bytes = input.ConsumeBytes<uint8_t>(piece);
         receiver.Feed(bytes.data(), bytes.size(), now, [&](const protocol::SSerialRecord& record) {
             CheckRecord(record);
+            protocol::SProtEvent event;
+            const int kind = transport.DecodeEvent(record, event);
+            Check(kind == 0 || kind == 1 || kind == 3 || kind == 4 || kind == 10 || kind == 14);
+            Check(event.id == record.telegram.node);
             if (record.telegram.status != protocol::SerialGood) {
                 ++bad;
                 return;
@@ -86,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             decoder.DecodeAnswer(record, answer, request, abortCode, done);
             if (done) {
                 answer.clear();
+                decoder.BeginRequest();
             }
         });
     }

@@ -147,28 +147,35 @@ TEST(SerialTelegramExamples, HelloAtNodeThree) {
 TEST_F(SerialFixture, BlockSizesAndTheirSegments) {
   struct SCase {
     size_t size;
-    std::vector<uint8_t> commands;  // of the segments after the first telegram
+    size_t segments;  // after the first telegram; the last one closes the block
     size_t lastSegmentBytes;
   };
   const SCase cases[] = {
-      {53, {0x0D}, 0}, {54, {0x0D}, 1}, {110, {0x0D}, 57}, {111, {0x0C, 0x0D}, 1}, {300, {0x0C, 0x0C, 0x0C, 0x0C, 0x0D}, 19}};
+      {53, 1, 0}, {54, 1, 1}, {110, 1, 57}, {111, 2, 1}, {300, 5, 19},
+      // Sequence numbers run 1 to 255 and then start again at 1.
+      {53 + 255 * 57 + 10, 256, 10},
+  };
   Open();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
-    adapter->ClearSent();
     adapter->WaitIdle();
+    adapter->ClearSent();
     adapter->Drive().segmentCommands.clear();
     Bytes block(c.size);
     for (size_t i = 0; i < c.size; ++i) block[i] = static_cast<uint8_t>(i * 7);
     uint32_t abortCode = 0;
     ASSERT_EQ(prot->SetBufObj(1, 0x2002, 0, block, &abortCode), 0);
     adapter->WaitIdle();
-    EXPECT_EQ(adapter->Drive().segmentCommands, c.commands);
+    std::vector<uint8_t> commands(c.segments - 1, 0x0C);
+    commands.push_back(0x0D);
+    EXPECT_EQ(adapter->Drive().segmentCommands, commands);
     const auto sent = adapter->Sent();
-    ASSERT_EQ(sent.size(), c.commands.size() + 1);
+    ASSERT_EQ(sent.size(), c.segments + 1);
     EXPECT_EQ(sent.front().size(), 11 + std::min<size_t>(c.size, 53));
     EXPECT_EQ(sent.back().size(), 7 + c.lastSegmentBytes);
-    for (size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i][4], i) << "sequence";
+    for (size_t i = 1; i < sent.size(); ++i) {
+      ASSERT_EQ(sent[i][4], (i - 1) % 255 + 1) << "sequence of segment " << i;
+    }
     EXPECT_EQ((adapter->Drive().written[{0x2002, 0}]), block);
   }
 }

@@ -24,7 +24,8 @@ CProtProtoSerial::CProtProtoSerial(int32_t portId, IAdapterCOM* adapter, const i
 }
 
 CProtProtoSerial::~CProtProtoSerial() {
-  // The workers call this object's virtual operations: they end before it goes away.
+  // The adapter's callbacks and the workers call into this object: they end before it goes.
+  com_->Unregister();
   StopWorkers();
 }
 

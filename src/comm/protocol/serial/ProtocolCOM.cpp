@@ -39,7 +39,13 @@ CProtocolCOM::CProtocolCOM(IAdapterCOM* adapter) : adapter_(adapter) {
   registry.transports.push_back(this);
 }
 
-CProtocolCOM::~CProtocolCOM() {
+CProtocolCOM::~CProtocolCOM() { Unregister(); }
+
+void CProtocolCOM::Unregister() {
+  if (unregistered_.exchange(true)) return;
+  // The adapter may outlive this library: it must not keep calling into it.
+  adapter_->SetDataCallback(nullptr);
+  adapter_->SetHotPlugCallback(nullptr);
   SRegistry& registry = Registry();
   std::unique_lock lock(registry.mutex);
   auto it = std::find(registry.transports.begin(), registry.transports.end(), this);
@@ -66,10 +72,10 @@ CProtocolCOM* CProtocolCOM::Acquire(int first, int second, bool hotPlug) {
 
 void CProtocolCOM::Release(CProtocolCOM* transport) {
   SRegistry& registry = Registry();
-  {
-    std::lock_guard lock(registry.mutex);
-    --transport->callbacksInFlight_;
-  }
+  // Signalled under the lock: once the count is 0 the transport, and with it the library,
+  // may go away at once.
+  std::lock_guard lock(registry.mutex);
+  --transport->callbacksInFlight_;
   registry.idle.notify_all();
 }
 
@@ -88,19 +94,10 @@ void CProtocolCOM::OnAdapterHotPlug(int first, bool arrived, uint32_t info) {
   CProtocolCOM* transport = Acquire(first, 0, true);
   if (!transport) return;
   try {
-    std::lock_guard lock(transport->hotPlugMutex_);
-    if (transport->hotPlugFn_) {
-      transport->hotPlugFn_(transport->hotPlugContext_, arrived, static_cast<int32_t>(info));
-    }
+    transport->NotifyHotPlug(arrived, static_cast<int32_t>(info));
   } catch (...) {
   }
   Release(transport);
-}
-
-void CProtocolCOM::SetOnHotPlug(HotPlugFn fn, void* context) {
-  std::lock_guard lock(hotPlugMutex_);
-  hotPlugFn_ = fn;
-  hotPlugContext_ = context;
 }
 
 // ---- link ----

@@ -47,8 +47,9 @@ class CProtocolCOM : public CProtocol, private ISerialAnswerPort {
   void SetupMessageFilter(int, int, const std::vector<int>*) override {}
   void StimulateAutoBaud() override {}
 
-  // The device arrived or left (USB). Clearing the pair waits for a call in progress.
-  void SetOnHotPlug(HotPlugFn fn, void* context);
+  // Stops the adapter's callbacks from reaching this transport and waits for one in progress.
+  // The protocol object calls it first when it goes away, since the callbacks reach into it.
+  void Unregister();
 
   // Adapter callbacks; they find their transport by the port's two numbers.
   static void OnAdapterData(int first, int second);
@@ -113,12 +114,10 @@ class CProtocolCOM : public CProtocol, private ISerialAnswerPort {
   std::deque<SSerialRecord> eventQueue_;
   std::mutex traceMutex_;  // guards traceNodes_
   std::vector<int> traceNodes_;
-  std::mutex hotPlugMutex_;  // guards the pair below; held while it is called
-  HotPlugFn hotPlugFn_ = nullptr;
-  void* hotPlugContext_ = nullptr;
 
   // Adapter callbacks in flight on this transport; guarded by the registry lock.
   int callbacksInFlight_ = 0;
+  std::atomic<bool> unregistered_{false};
 };
 
 }  // namespace protocol

@@ -7,8 +7,8 @@ CProtProtoUsb::CProtProtoUsb(int32_t portId, IAdapterCOM* adapter) : CProtProtoS
 }
 
 CProtProtoUsb::~CProtProtoUsb() {
-  // Waits for a hot-plug call in progress: it reaches into this object.
-  com_->SetOnHotPlug(nullptr, nullptr);
+  // A hot-plug call in progress reaches into this object: it ends before the object goes.
+  com_->Unregister();
   StopWorkers();
 }
 
