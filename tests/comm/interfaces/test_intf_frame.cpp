@@ -336,7 +336,7 @@ TEST_F(IntfFrame, NetSdoAccessAndBadHandles) {
 
   uint8_t buffer[8] = {};
   uint32_t abort = 0x1234;
-  EXPECT_EQ(net.ksNetSDORead(h + 1, 5, 0x1018, 4, 8, buffer, &abort), 0);
+  EXPECT_EQ(net.ksNetSDORead(h + 1, 5, 0x1018, 4, 8, buffer, &abort), -1);
   EXPECT_EQ(abort, 0x1234u);  // a bad handle leaves the caller's value
   EXPECT_EQ(net.ksNetSDOWrite(h + 1, 5, 0x2000, 0, 1, buffer, &abort), 0);
   EXPECT_EQ(abort, 0x1234u);

@@ -1,4 +1,8 @@
 // The USB protocol object: no bit rates, connect without search, hot plug.
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "ProtProtoUsb.h"
 #include "SerialFixture.h"
 
@@ -51,6 +55,28 @@ TEST_F(UsbFixture, UnplugClosesThePortAndTellsTheListeners) {
   EXPECT_EQ(hotPlugs.Calls(), (std::vector<std::string>{"left:1234", "arrived:1234"}));
   EXPECT_FALSE(prot->IsOpen());
   EXPECT_FALSE(adapter->IsOpen());
+}
+
+TEST_F(UsbFixture, TheDevicesReturnEndsARestartWaitWithoutTellingTheListeners) {
+  prot->AddHotPlugHandler(&RecordHotPlug, &hotPlugs);
+  // Far longer than the test may take: only the device's return can end the wait in time.
+  prot->SetBootupAllowance(60000, 60000);
+  ASSERT_EQ(prot->OpenCom(), 0);
+  adapter->ClearSent();
+  auto restart = std::async(std::launch::async, [&] { return prot->ResetWaitBootup(1, 129, 0); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (adapter->Sent().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(adapter->Sent().empty());
+
+  adapter->HotPlug(false);
+  adapter->HotPlug(true);
+  ASSERT_EQ(restart.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_TRUE(restart.get());
+  adapter->WaitIdle();
+  EXPECT_TRUE(hotPlugs.Calls().empty());
+  EXPECT_FALSE(prot->IsOpen());
 }
 
 TEST_F(UsbFixture, ObjectAccessAndReset) {

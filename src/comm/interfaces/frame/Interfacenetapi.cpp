@@ -27,9 +27,9 @@ KS_INTF_EXPORT int32_t ksNetSDORead(int32_t handle, int32_t node, int32_t index,
                                     uint8_t* buffer, uint32_t* abortCode) {
   try {
     IAdapterNET* a = Net(handle);
-    return a ? a->SDORead(node, index, subindex, size, buffer, abortCode) : 0;
+    return a ? a->SDORead(node, index, subindex, size, buffer, abortCode) : -1;
   } catch (...) {
-    return 0;
+    return -1;
   }
 }
 

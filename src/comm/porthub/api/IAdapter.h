@@ -95,7 +95,8 @@ class KS_ADAPTER_API IAdapterCAN : public IAdapter {
 
 class KS_ADAPTER_API IAdapterNET : public IAdapter {
  public:
-  // Bytes read (0: failure, abort code in *abortCode, 0 when none applies).
+  // Bytes read; 0 with *abortCode set: the drive refused; 0 with *abortCode 0: an empty object;
+  // below 0: a failure without an abort code (no adapter, no answer).
   virtual int SDORead(int node, int index, int subindex, int size, uint8_t* buffer, uint32_t* abortCode) = 0;
   virtual bool SDOWrite(int node, int index, int subindex, int size, const uint8_t* data, uint32_t* abortCode) = 0;
 };

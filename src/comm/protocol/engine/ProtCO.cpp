@@ -140,11 +140,7 @@ void CProtCO::Dispatch(int kind, const SProtEvent& event) {
       break;
     case eProtEventBootup:
       if (HasShortBootupWait() && awaitedBootupNode_.load() == event.id) {
-        {
-          std::lock_guard lock(bootupMutex_);
-          bootupSeen_ = true;
-        }
-        bootupSignal_.notify_one();
+        EndBootupWait();
       } else if (!disabled) {
         Deliver(bootupList_, static_cast<int32_t>(event.id), text);
       }
@@ -542,6 +538,14 @@ int32_t CProtCO::ResetObjWaitBootup(int32_t node, int32_t index, int32_t subInde
   }
   SetObjTimeout(0);
   return result;
+}
+
+void CProtCO::EndBootupWait() {
+  {
+    std::lock_guard lock(bootupMutex_);
+    bootupSeen_ = true;
+  }
+  bootupSignal_.notify_one();
 }
 
 bool CProtCO::WaitForBootup(std::unique_lock<std::mutex>& lock, int32_t timeoutMs) {

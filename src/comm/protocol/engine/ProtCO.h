@@ -78,6 +78,10 @@ class CProtCO : public CProt {
   // Stops and joins both workers; the final class calls it first in its destructor so that
   // no worker calls into it while it goes away. Safe to call twice.
   void StopWorkers();
+  // A restart waits for its node's boot-up.
+  bool BootupWaitRunning() const { return awaitedBootupNode_.load() >= 0; }
+  // Ends a running boot-up wait as if the boot-up telegram had come.
+  void EndBootupWait();
 
  private:
   void EventWorker();

@@ -25,7 +25,12 @@ int32_t CProtProtoUsb::Connect(int32_t* bitRate, bool) {
 void CProtProtoUsb::OnHotPlug(void* context, bool arrived, int32_t info) {
   auto* self = static_cast<CProtProtoUsb*>(context);
   if (!arrived) self->CloseCom();
-  self->Deliver(self->hotPlugList_, arrived, info);
+  if (!self->BootupWaitRunning()) {
+    self->Deliver(self->hotPlugList_, arrived, info);
+  } else if (arrived) {
+    // A restarting device reports no boot-up: its return ends the restart's wait.
+    self->EndBootupWait();
+  }
 }
 
 }  // namespace protocol
