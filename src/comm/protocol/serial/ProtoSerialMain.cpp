@@ -1,22 +1,5 @@
 // Exports of the COM protocol library.
+#include "ProtLibraryExports.h"
 #include "ProtProtoSerial.h"
 
-#define KS_EXPORT extern "C" __attribute__((visibility("default")))
-
-KS_EXPORT IProt* ksCreateProt(int32_t portId, IAdapter* adapter) {
-  // A protocol object without a serial adapter cannot work: refused with null.
-  try {
-    auto* com = dynamic_cast<IAdapterCOM*>(adapter);
-    if (!com) return nullptr;
-    return new protocol::CProtProtoSerial(portId, com);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-KS_EXPORT void ksDestroyProt(IProt* prot) {
-  try {
-    delete prot;
-  } catch (...) {
-  }
-}
+KS_PROTOCOL_LIBRARY_EXPORTS(protocol::CProtProtoSerial, IAdapterCOM)
