@@ -8,69 +8,27 @@
 #include "CanFrameText.h"
 #include "DecText.h"
 #include "Strbuilderprot.h"
+#include "TransportRegistry.h"
 
 namespace protocol {
-namespace {
 
-// The live CAN transports of the library, in construction order. The adapter callbacks
-// carry only the port's two numbers and find their transport here.
-struct SRegistry {
-  std::mutex mutex;
-  std::condition_variable idle;
-  std::vector<CProtocolCAN*> transports;  // guarded by mutex
-};
-
-SRegistry& Registry() {
-  static SRegistry registry;
-  return registry;
-}
-
-}  // namespace
+using CCanRegistry = CTransportRegistry<CProtocolCAN>;
 
 CProtocolCAN::CProtocolCAN(IAdapterCAN* adapter) : adapter_(adapter) {
   adapter_->SetTraceDataCallback(&CProtocolCAN::OnAdapterTraceData);
   adapter_->SetDataCallback(&CProtocolCAN::OnAdapterData);
-  SRegistry& registry = Registry();
-  std::lock_guard lock(registry.mutex);
-  registry.transports.push_back(this);
+  CCanRegistry::Instance().Add(this);
 }
 
 CProtocolCAN::~CProtocolCAN() {
-  SRegistry& registry = Registry();
-  std::unique_lock lock(registry.mutex);
-  auto it = std::find(registry.transports.begin(), registry.transports.end(), this);
-  if (it != registry.transports.end()) registry.transports.erase(it);
-  // A receive callback that found this transport before its removal finishes first.
-  registry.idle.wait(lock, [&] { return callbacksInFlight_ == 0; });
-}
-
-CProtocolCAN* CProtocolCAN::Acquire(int first, int second) {
-  SRegistry& registry = Registry();
-  std::lock_guard lock(registry.mutex);
-  for (CProtocolCAN* transport : registry.transports) {
-    std::string kind;
-    int a = 0;
-    int b = 0;
-    transport->adapter_->GetPortSetting(kind, &a, &b);
-    if (a == first && b == second) {
-      ++transport->callbacksInFlight_;
-      return transport;
-    }
-  }
-  return nullptr;
-}
-
-void CProtocolCAN::Release(CProtocolCAN* transport) {
-  SRegistry& registry = Registry();
-  {
-    std::lock_guard lock(registry.mutex);
-    --transport->callbacksInFlight_;
-  }
-  registry.idle.notify_all();
+  // The adapter may outlive this library: it must not keep calling into it.
+  adapter_->SetDataCallback(nullptr);
+  adapter_->SetTraceDataCallback(nullptr);
+  CCanRegistry::Instance().Remove(this);
 }
 
 void CProtocolCAN::OnAdapterData(int first, int second) {
-  CProtocolCAN* transport = Acquire(first, second);
+  auto transport = CCanRegistry::Instance().Acquire(first, second, [](CProtocolCAN* t) { return t->adapter_; });
   if (!transport) return;
   try {
     CanFrame frame{};
@@ -78,19 +36,17 @@ void CProtocolCAN::OnAdapterData(int first, int second) {
   } catch (...) {
     // Nothing may leave the adapter's receive thread.
   }
-  Release(transport);
 }
 
 void CProtocolCAN::OnAdapterTraceData(int first, int second, const CanFrame* frame) {
   if (!frame) return;
-  CProtocolCAN* transport = Acquire(first, second);
+  auto transport = CCanRegistry::Instance().Acquire(first, second, [](CProtocolCAN* t) { return t->adapter_; });
   if (!transport) return;
   try {
     CanFrame copy = *frame;
     transport->NotifyTraceData(static_cast<int>(copy.cobId), copy.length, copy.data);
   } catch (...) {
   }
-  Release(transport);
 }
 
 void CProtocolCAN::RouteFrame(const CanFrame& frame) {

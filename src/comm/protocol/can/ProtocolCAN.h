@@ -73,10 +73,6 @@ class CProtocolCAN : public CProtocol {
   static void OnAdapterTraceData(int first, int second, const CanFrame* frame);
 
  private:
-  // Finds the transport of the port (first, second) and pins it until Release, so that it
-  // outlives the delivery without the registry lock being held meanwhile.
-  static CProtocolCAN* Acquire(int first, int second);
-  static void Release(CProtocolCAN* transport);
   void RouteFrame(const CanFrame& frame);
   // An exchange collects every received frame on the exchange queue. Ending it hands every
   // frame left there to the event path, so that a late answer never answers a later request.
@@ -114,7 +110,6 @@ class CProtocolCAN : public CProtocol {
   SCanTimings timings_;                         // guarded by timingMutex_
 
   // Receive callbacks in flight on this transport; guarded by the registry lock.
-  int callbacksInFlight_ = 0;
 };
 
 }  // namespace protocol

@@ -7,22 +7,12 @@
 
 #include "HexText.h"
 #include "Strbuilderprot.h"
+#include "TransportRegistry.h"
 
 namespace protocol {
 namespace {
 
-// The live serial transports of the library, in construction order. The adapter callbacks
-// carry only the port's two numbers and find their transport here.
-struct SRegistry {
-  std::mutex mutex;
-  std::condition_variable idle;
-  std::vector<CProtocolCOM*> transports;  // guarded by mutex
-};
-
-SRegistry& Registry() {
-  static SRegistry registry;
-  return registry;
-}
+using CComRegistry = CTransportRegistry<CProtocolCOM>;
 
 int64_t SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -34,9 +24,7 @@ int64_t SteadyMs() {
 CProtocolCOM::CProtocolCOM(IAdapterCOM* adapter) : adapter_(adapter) {
   adapter_->SetDataCallback(&CProtocolCOM::OnAdapterData);
   adapter_->SetHotPlugCallback(&CProtocolCOM::OnAdapterHotPlug);
-  SRegistry& registry = Registry();
-  std::lock_guard lock(registry.mutex);
-  registry.transports.push_back(this);
+  CComRegistry::Instance().Add(this);
 }
 
 CProtocolCOM::~CProtocolCOM() { Unregister(); }
@@ -46,58 +34,28 @@ void CProtocolCOM::Unregister() {
   // The adapter may outlive this library: it must not keep calling into it.
   adapter_->SetDataCallback(nullptr);
   adapter_->SetHotPlugCallback(nullptr);
-  SRegistry& registry = Registry();
-  std::unique_lock lock(registry.mutex);
-  auto it = std::find(registry.transports.begin(), registry.transports.end(), this);
-  if (it != registry.transports.end()) registry.transports.erase(it);
   // A callback that found this transport before its removal finishes first.
-  registry.idle.wait(lock, [&] { return callbacksInFlight_ == 0; });
-}
-
-CProtocolCOM* CProtocolCOM::Acquire(int first, int second, bool hotPlug) {
-  SRegistry& registry = Registry();
-  std::lock_guard lock(registry.mutex);
-  for (CProtocolCOM* transport : registry.transports) {
-    std::string kind;
-    int a = 0;
-    int b = 0;
-    transport->adapter_->GetPortSetting(kind, &a, &b);
-    if (a == first && b == (hotPlug ? 0 : second)) {
-      ++transport->callbacksInFlight_;
-      return transport;
-    }
-  }
-  return nullptr;
-}
-
-void CProtocolCOM::Release(CProtocolCOM* transport) {
-  SRegistry& registry = Registry();
-  // Signalled under the lock: once the count is 0 the transport, and with it the library,
-  // may go away at once.
-  std::lock_guard lock(registry.mutex);
-  --transport->callbacksInFlight_;
-  registry.idle.notify_all();
+  CComRegistry::Instance().Remove(this);
 }
 
 void CProtocolCOM::OnAdapterData(int first, int second) {
-  CProtocolCOM* transport = Acquire(first, second, false);
+  auto transport = CComRegistry::Instance().Acquire(first, second, [](CProtocolCOM* t) { return t->adapter_; });
   if (!transport) return;
   try {
     transport->ReceiveBytes();
   } catch (...) {
     // Nothing may leave the adapter's receive thread.
   }
-  Release(transport);
 }
 
 void CProtocolCOM::OnAdapterHotPlug(int first, bool arrived, uint32_t info) {
-  CProtocolCOM* transport = Acquire(first, 0, true);
+  // A plug event carries the port number only; serial adapters are made with channel 0.
+  auto transport = CComRegistry::Instance().Acquire(first, 0, [](CProtocolCOM* t) { return t->adapter_; });
   if (!transport) return;
   try {
     transport->NotifyHotPlug(arrived, static_cast<int32_t>(info));
   } catch (...) {
   }
-  Release(transport);
 }
 
 // ---- link ----

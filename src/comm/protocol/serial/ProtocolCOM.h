@@ -78,8 +78,6 @@ class CProtocolCOM : public CProtocol, private ISerialAnswerPort {
   void WriteHistory(const SHistoryRecord& record) override;
   std::string AbortText(uint32_t code) override;
 
-  static CProtocolCOM* Acquire(int first, int second, bool hotPlug);
-  static void Release(CProtocolCOM* transport);
 
   // Writes the request's history record, marks the answer awaited and sends the frame.
   void SendRequest(const SSerialFrame& frame, const SSentTelegram& request);
@@ -116,7 +114,6 @@ class CProtocolCOM : public CProtocol, private ISerialAnswerPort {
   std::vector<int> traceNodes_;
 
   // Adapter callbacks in flight on this transport; guarded by the registry lock.
-  int callbacksInFlight_ = 0;
   std::atomic<bool> unregistered_{false};
 };
 
