@@ -324,11 +324,11 @@ MANUFACTURER = [
 def manufacturer():
     objs = []
     for index, name, subs in MANUFACTURER:
-        def full(spec):
-            sname, dtype = spec[0], spec[1]
-            access = spec[2] if len(spec) > 2 else "rw"
-            value = spec[3] if len(spec) > 3 else ("" if dtype == STR else 0)
-            hexv = spec[4] if len(spec) > 4 else False
+        def full(item):
+            sname, dtype = item[0], item[1]
+            access = item[2] if len(item) > 2 else "rw"
+            value = item[3] if len(item) > 3 else ("" if dtype == STR else 0)
+            hexv = item[4] if len(item) > 4 else False
             return sname, dtype, access, value, hexv
         if list(subs) == [0]:
             sname, dtype, access, value, hexv = full(subs[0])
@@ -337,8 +337,8 @@ def manufacturer():
         highest = max(subs)
         entries = []
         for sub in range(1, highest + 1):
-            spec = subs.get(sub, ("Reserved", I32))
-            sname, dtype, access, value, hexv = full(spec)
+            item = subs.get(sub, ("Reserved", I32))
+            sname, dtype, access, value, hexv = full(item)
             entries.append((sub, sname, dtype, access, value, hexv))
         objs.append(rec(index, name, entries))
     return objs

@@ -47,9 +47,9 @@ std::string FormatInts(const std::string& format, const int* args, int count)
       pos = percent + 1;
       continue;
     }
-    const std::string spec = format.substr(percent, end - percent + 1);
+    const std::string conv = format.substr(percent, end - percent + 1);
     char buffer[128];
-    const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), args[next++]);
+    const int n = std::snprintf(buffer, sizeof buffer, conv.c_str(), args[next++]);
     if (n > 0)
       out.append(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
     pos = end + 1;
