@@ -98,61 +98,51 @@ std::string CPortManager::InterfacePath(int portType, const std::string& fileNam
   return FindLibraryFile(interfaceFolder_ + subfolder + "/", fileName);
 }
 
-int CPortManager::EnumeratePorts(int portType, const std::string& interfaceLibrary, std::vector<PortInfo>* ports) {
+template <class TResult, class TQuery>
+TResult CPortManager::QueryInterface(int portType, const std::string& interfaceLibrary, TResult fallback,
+                                     TQuery query) {
   std::lock_guard lock(mutex_);
-  ports->clear();
   // Declared before the handler, so that an exception from the library ends while the
   // library is still loaded.
   std::unique_ptr<CAdapterInfoIntf> info;
   try {
     info = std::make_unique<CAdapterInfoIntf>(InterfacePath(portType, NormaliseLibraryName(interfaceLibrary)));
-    std::vector<PortInfo> found;
-    info->EnumPorts(found);
-    ports->insert(ports->end(), found.begin(), found.end());
+    TResult result = query(*info);
     lastError_.clear();
-    return kListDone;
+    return result;
   } catch (const std::exception& e) {
     lastError_ = e.what();
   } catch (...) {
     lastError_ = "unknown exception";
   }
-  return kListFailed;
+  return fallback;
+}
+
+int CPortManager::EnumeratePorts(int portType, const std::string& interfaceLibrary, std::vector<PortInfo>* ports) {
+  ports->clear();
+  return QueryInterface(portType, interfaceLibrary, kListFailed, [&](CAdapterInfoIntf& info) {
+    std::vector<PortInfo> found;
+    info.EnumPorts(found);
+    ports->insert(ports->end(), found.begin(), found.end());
+    return kListDone;
+  });
 }
 
 int CPortManager::FindPorts(int portType, const std::string& interfaceLibrary, std::vector<FoundPort>* ports) {
-  std::lock_guard lock(mutex_);
   ports->clear();
-  std::unique_ptr<CAdapterInfoIntf> info;
-  try {
-    info = std::make_unique<CAdapterInfoIntf>(InterfacePath(portType, NormaliseLibraryName(interfaceLibrary)));
+  return QueryInterface(portType, interfaceLibrary, kListFailed, [&](CAdapterInfoIntf& info) {
     std::vector<FoundPort> found;
-    info->FindPorts(found);
+    info.FindPorts(found);
     ports->insert(ports->end(), found.begin(), found.end());
-    lastError_.clear();
     return kListDone;
-  } catch (const std::exception& e) {
-    lastError_ = e.what();
-  } catch (...) {
-    lastError_ = "unknown exception";
-  }
-  return kListFailed;
+  });
 }
 
 bool CPortManager::IsPortAvailable(int portType, int portNumber, int channel, const std::string& interfaceLibrary) {
-  std::lock_guard lock(mutex_);
-  std::unique_ptr<CAdapterInfoIntf> info;
-  try {
-    info = std::make_unique<CAdapterInfoIntf>(InterfacePath(portType, NormaliseLibraryName(interfaceLibrary)));
+  return QueryInterface(portType, interfaceLibrary, false, [&](CAdapterInfoIntf& info) {
     // True only for a port that is there but held by another user.
-    const bool heldElsewhere = info->IsPortAvailable(portNumber, channel) == -2;
-    lastError_.clear();
-    return heldElsewhere;
-  } catch (const std::exception& e) {
-    lastError_ = e.what();
-  } catch (...) {
-    lastError_ = "unknown exception";
-  }
-  return false;
+    return info.IsPortAvailable(portNumber, channel) == -2;
+  });
 }
 
 IProt* CPortManager::SetupPort(int portType, int portNumber, int channel, const std::string& interfaceLibrary,

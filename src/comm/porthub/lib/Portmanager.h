@@ -64,6 +64,10 @@ class CPortManager final : public IPortManager {
   };
 
   std::string InterfacePath(int portType, const std::string& fileName) const;
+  // Loads the port type's interface library for one query under mutex_; a failure is kept
+  // as the last error and gives fallback.
+  template <class TResult, class TQuery>
+  TResult QueryInterface(int portType, const std::string& interfaceLibrary, TResult fallback, TQuery query);
   // Releases a live entry: protocol object and library first, then the adapter. Caller
   // holds mutex_.
   void Release(PortTableEntry& entry);
