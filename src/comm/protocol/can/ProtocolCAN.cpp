@@ -54,6 +54,7 @@ void CProtocolCAN::RouteFrame(const CanFrame& frame) {
     std::lock_guard lock(exchangeMutex_);
     if (exchangeActive_.load()) {
       exchangeQueue_.push_back(frame);
+      exchangeQueued_.store(exchangeQueue_.size());
       exchangeSignal_.notify_one();
       return;
     }
@@ -83,6 +84,7 @@ bool CProtocolCAN::PopExchangeFrame(CanFrame& out) {
   if (exchangeQueue_.empty()) return false;
   out = exchangeQueue_.front();
   exchangeQueue_.pop_front();
+  exchangeQueued_.store(exchangeQueue_.size());
   return true;
 }
 
@@ -91,6 +93,7 @@ void CProtocolCAN::BeginExchange() {
   {
     std::lock_guard lock(exchangeMutex_);
     stale.swap(exchangeQueue_);
+    exchangeQueued_.store(0);
     exchangeActive_.store(true);
   }
   for (const auto& frame : stale) QueueEventFrame(frame);
@@ -101,6 +104,7 @@ std::deque<CanFrame> CProtocolCAN::EndExchange() {
   std::lock_guard lock(exchangeMutex_);
   exchangeActive_.store(false);
   left.swap(exchangeQueue_);
+  exchangeQueued_.store(0);
   return left;
 }
 
@@ -109,6 +113,11 @@ void CProtocolCAN::EndExchangeToEvents() {
 }
 
 bool CProtocolCAN::WaitExchangeFrame(std::chrono::steady_clock::time_point deadline) {
+  // An answer often follows within microseconds: a short spin spares the waiter the
+  // sleep and wake-up on the condition variable, which costs more than the round trip.
+  constexpr auto kSpin = std::chrono::microseconds(50);
+  const auto spinEnd = std::min(deadline, std::chrono::steady_clock::now() + kSpin);
+  while (exchangeQueued_.load() == 0 && std::chrono::steady_clock::now() < spinEnd) std::this_thread::yield();
   std::unique_lock lock(exchangeMutex_);
   return exchangeSignal_.wait_until(lock, deadline, [&] { return !exchangeQueue_.empty(); });
 }

@@ -101,6 +101,7 @@ class CProtocolCAN : public CProtocol {
   std::mutex exchangeMutex_;                    // guards exchangeQueue_ and exchangeActive_
   std::condition_variable exchangeSignal_;
   std::deque<CanFrame> exchangeQueue_;          // guarded by exchangeMutex_
+  std::atomic<size_t> exchangeQueued_{0};       // size of exchangeQueue_, written under exchangeMutex_
   std::atomic<bool> exchangeActive_{false};     // written under exchangeMutex_
   std::mutex eventMutex_;                       // guards eventQueue_
   std::deque<CanFrame> eventQueue_;             // guarded by eventMutex_
