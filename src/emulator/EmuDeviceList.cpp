@@ -27,6 +27,9 @@ void DeleteEmuDrive(uint32_t serialNumber)
         for (auto it = entries.begin(); it != entries.end(); ++it) {
             if (it->Drive->GetData().SN == serialNumber) {
                 drive = list.Take(entries, it);
+                // Its manager may be closed as soon as the lock is free: no answer
+                // of a tick under way may reach it after that.
+                drive->Stop();
                 return;
             }
         }

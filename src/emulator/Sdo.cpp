@@ -182,6 +182,9 @@ void CSdoServer::Segment(const uint8_t* req)
     uint8_t bytes[8] = {};
     if (ccs == CcsUploadSegment) {
         bytes[0] = uint8_t(t << 4);
+        // A download in between may have moved the position; the buffer's end ends the upload.
+        if (m_Position + m_Remaining > BufferSize)
+            m_Remaining = uint16_t(BufferSize - std::min(m_Position, BufferSize));
         int k = 0;
         while (k < 7 && m_Remaining > 0) {
             bytes[1 + k] = m_Buffer[m_Position++];

@@ -2,11 +2,13 @@
 #include "EmuTestHost.h"
 
 #include "EmuApi.h"
+#include "EmuDeviceList.h"
 #include "EmuFiles.h"
 #include "EmuMgr.h"
 #include "IniFile.h"
 
 #include <fstream>
+#include <thread>
 
 KS_EMU_TEST_ENVIRONMENT();
 
@@ -209,6 +211,32 @@ TEST_F(EmuMgrTest, DeleteEmuEndsTheDrive)
     DeleteEmu(serial);
     uint32_t* ports = nullptr;
     EXPECT_EQ(GetEmuPorts("CAN", &ports), 0);
+}
+
+TEST_F(EmuMgrTest, DriveDeletedDuringAnAnswerNeverReachesItsClosedManager)
+{
+    const uint32_t serial = AddDevice({"CAN"});
+    CHost host("CAN", serial);
+    ASSERT_TRUE(host.Mgr().Open());
+    ASSERT_TRUE(host.Sdo().WriteNumber(0x1010, 1, 0x65766173)); // "save"
+    const fs::path userConfig = OfflineFolder() / (std::to_string(serial) + ".xdc.usercfg");
+    ASSERT_TRUE(fs::exists(userConfig));
+
+    // A restore deletes the user configuration, then reloads and rewrites the
+    // files on the drive's worker, and only then answers.
+    SEmuFrame restore{0x601, {0x23, 0x11, 0x10, 1, 'l', 'o', 'a', 'd'}};
+    host.Mgr().Send(&restore);
+    for (int i = 0; fs::exists(userConfig) && i < 10000000; ++i)
+        std::this_thread::yield();
+    ASSERT_FALSE(fs::exists(userConfig)) << "the restore never started";
+
+    // The drive leaves the list while its answer is still being made; once it
+    // has left, the manager that made it may be closed.
+    std::thread remover([serial] { DeleteEmuDrive(serial); });
+    for (bool listed = true; listed; std::this_thread::yield())
+        CEmuDeviceList::Instance().Locked([&](CEmuDeviceList::TEntries& entries) { listed = !entries.empty(); });
+    host.Close();
+    remover.join();
 }
 
 TEST_F(EmuMgrTest, FullRingDropsNewestAnswers)

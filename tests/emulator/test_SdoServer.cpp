@@ -172,6 +172,25 @@ TEST_F(SdoServerTest, RestoreDuringSegmentedDownloadDoesNotUseFreedEntry)
     EXPECT_EQ(dictn.FindObject(0x2100, 0)->ValueText, "new");
 }
 
+TEST_F(SdoServerTest, UploadSegmentInsideFullDownloadStopsAtBufferEnd)
+{
+    // Segments of both directions share one buffer: an upload segment after a
+    // nearly full download must not read past its end.
+    ASSERT_TRUE(Tick(stack, Rx, {0x40, 0x09, 0x10, 0, 0, 0, 0, 0})); // 14 bytes to upload
+    ASSERT_TRUE(Tick(stack, Rx, {0x20, 0x00, 0x21, 0, 0, 0, 0, 0}));
+    const size_t fullSegments = CSdoServer::BufferSize / 7;
+    uint8_t toggle = 0;
+    for (size_t i = 0; i < fullSegments; ++i, toggle ^= 1)
+        ASSERT_TRUE(Tick(stack, Rx, {uint8_t(toggle << 4), 'a', 'b', 'c', 'd', 'e', 'f', 'g'}));
+    // 8190 bytes written: two are left before the end, and that segment is the last.
+    const auto out = Tick(stack, Rx, {uint8_t(0x60 | (toggle << 4)), 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->Data, (Bytes{uint8_t((toggle << 4) | (5 << 1) | 1), 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Tick(stack, Rx, {uint8_t(0x60 | ((toggle ^ 1) << 4)), 0, 0, 0, 0, 0, 0, 0})->Data,
+              (Bytes{0x80, 0, 0, 0, 0x01, 0x00, 0x04, 0x05}))
+        << "the transfer has ended";
+}
+
 TEST_F(SdoServerTest, ExpeditedRequestInsideSegmentedTransferIsServed)
 {
     RunSteps(stack, {

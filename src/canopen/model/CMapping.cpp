@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ConvertToNumber.h"
-#include "ObjTypeSize.h"
 #include "SplitString.h"
 #include "StrEquals.h"
 
@@ -22,6 +21,24 @@ int32_t NumberField(const std::string& field)
 }
 
 uint32_t BoundOf(int value) { return value == 0 ? kMappingUnlimited : static_cast<uint32_t>(value); }
+
+// The members of the text form, copied as they are: a name that holds the separator would not
+// survive the text, and the copy would be left with index 0 and write a wrong PDO mapping.
+void CopyTextFormMembers(SObjEntry& to, const SObjEntry& from)
+{
+  to.ObjectName = from.ObjectName;
+  to.Name = from.Name;
+  to.UniqueIdRef = from.UniqueIdRef;
+  to.Index = from.Index;
+  to.SubIndex = from.SubIndex;
+  to.DataType = from.DataType;
+  to.Size = ObjDataTypeSize(from.DataType);
+  to.Access = from.Access;
+  to.ObjFlags = from.ObjFlags;
+  to.PdoMapping = from.PdoMapping;
+  to.Flags = from.Flags;
+  to.Unit = from.Unit;
+}
 
 }  // namespace
 
@@ -45,7 +62,7 @@ bool ObjEntryFromText(SObjEntry& e, const std::string& text)
   e.Index = NumberField(f[3]);
   e.SubIndex = NumberField(f[4]);
   e.DataType = NumberField(f[5]);
-  e.Size = ObjTypeSize(e.DataType);
+  e.Size = ObjDataTypeSize(e.DataType);
   e.Access = static_cast<uint16_t>(NumberField(f[6]));
   e.ObjFlags = NumberField(f[7]);
   e.PdoMapping = NumberField(f[8]) != 0;
@@ -61,7 +78,7 @@ void CMapEntry::AddSubclassProperties() { AddProperty("IniObj", ObjEntryToText(O
 void CMapEntry::Assign(const CNode* other)
 {
   if (auto* o = dynamic_cast<const CMapEntry*>(other))
-    ObjEntryFromText(ObjEntry, ObjEntryToText(o->ObjEntry));
+    CopyTextFormMembers(ObjEntry, o->ObjEntry);
 }
 
 void CMapEntry::SetSubclassProperty(const std::string& name, const std::string& value)
@@ -70,7 +87,7 @@ void CMapEntry::SetSubclassProperty(const std::string& name, const std::string& 
     ObjEntryFromText(ObjEntry, value);
 }
 
-void CMapEntry::SetObjEntry(const SObjEntry& entry) { ObjEntryFromText(ObjEntry, ObjEntryToText(entry)); }
+void CMapEntry::SetObjEntry(const SObjEntry& entry) { CopyTextFormMembers(ObjEntry, entry); }
 
 // ---- CMapping ----
 

@@ -7,7 +7,6 @@
 #include "IPort.h"
 #include "IProt.h"
 #include "ISys.h"
-#include "ObjTypeSize.h"
 
 namespace {
 
@@ -118,7 +117,7 @@ SObjEntry* CObjDictn::GetOrAddObject(const SObjRef& ref)
   entry->Name = entry->ObjectName;
   entry->Access |= eObjAccessRead | eObjAccessWrite;
   entry->DataType = ref.DataType;
-  entry->Size = ObjTypeSize(ref.DataType);
+  entry->Size = ObjDataTypeSize(ref.DataType);
   entry->LowLimit = ref.LowLimit;
   entry->HighLimit = ref.HighLimit;
   entry->Flags |= eObjEntryAddedAtRunTime;

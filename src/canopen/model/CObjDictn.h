@@ -20,6 +20,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -115,8 +116,9 @@ protected:
   // The protocol object of the drive's port, fetched afresh for every access; null when the port
   // has not been set up.
   IProt* Protocol();
-  // A write of `entry` after a refusal for its length, with wider sizes; true when one succeeded.
-  bool RetryWider(SObjEntry* entry);
+  // Repeats `write` of `entry` after a refusal for its length, with wider sizes; true when one
+  // succeeded. Size and DataType are restored afterwards.
+  bool RetryWider(SObjEntry* entry, const std::function<void()>& write);
 
   CObjectList ObjectList;
   std::atomic<uint32_t> LastAbortCode{0};

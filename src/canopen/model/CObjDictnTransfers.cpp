@@ -6,7 +6,6 @@
 
 #include "CObjDictn.h"
 #include "CPDOMapping.h"
-#include "ObjTypeSize.h"
 
 namespace {
 
@@ -56,16 +55,16 @@ bool CObjDictn::UploadObjects(const std::vector<SObjEntry*>& entries, bool withS
 
 bool CObjDictn::UploadAll(bool notify) { return UploadObjects(GetObjects(), false, notify); }
 
-bool CObjDictn::RetryWider(SObjEntry* e)
+bool CObjDictn::RetryWider(SObjEntry* e, const std::function<void()>& write)
 {
   const int32_t size = e->Size;
   const int32_t dataType = e->DataType;
   bool written = false;
   while (!written && e->Size >= 1 && e->Size <= 3) {
     e->DataType += 1;
-    e->Size = ObjTypeSize(e->DataType);
+    e->Size = ObjDataTypeSize(e->DataType);
     try {
-      DownloadObject(e);
+      write();
       written = true;
     } catch (const EObjError&) {
     }
@@ -110,27 +109,39 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
       else
         txPdos.push_back(e->Index - 0x1A00);
     } else if (action == eWrite) {
-      bool written = false;
-      try {
-        if (IsCobIdObject(e->Index, e->SubIndex)) {
-          // A COB-ID changes only while the object it belongs to is not valid.
-          uint32_t low;
+      const bool cobId = IsCobIdObject(e->Index, e->SubIndex);
+      uint32_t low;
+      {
+        auto lock = LockValues();
+        low = static_cast<uint32_t>(e->NewValue);
+      }
+      // A COB-ID changes only while the object it belongs to is not valid; a retry with a wider
+      // size repeats both writes, so that the value itself ends up written.
+      const auto write = [&] {
+        if (cobId) {
           {
             auto lock = LockValues();
-            low = static_cast<uint32_t>(e->NewValue);
             e->NewValue = low | 0x80000000u;
           }
-          DownloadObject(e);
-          {
+          try {
+            DownloadObject(e);
+          } catch (...) {
             auto lock = LockValues();
             e->NewValue = low;
+            throw;
           }
+          auto lock = LockValues();
+          e->NewValue = low;
         }
         DownloadObject(e);
+      };
+      bool written = false;
+      try {
+        write();
         written = true;
       } catch (const ESetObjError&) {
         if (IsLengthRefusal(LastAbortCode))
-          written = RetryWider(e);
+          written = RetryWider(e, write);
       } catch (...) {
       }
       if (!written) {

@@ -122,6 +122,8 @@ void CObjUpdater::AttachElement(CUpdateElement* element, const std::vector<SObjE
 {
   Queue.clear();
   for (SObjEntry* e : entries) {
+    if (!e)
+      continue;  // a lookup that found nothing: there is no object to read
     auto it = std::find_if(Entries.begin(), Entries.end(), [&](const auto& w) { return w->Entry == e; });
     if (it != Entries.end()) {
       auto& list = (*it)->Elements;

@@ -132,6 +132,10 @@ bool CNode::SaveToFile(const std::string& fileName)
   } catch (const std::exception& e) {
     LastFileError = e.what();
     return false;
+  } catch (...) {
+    // Subclass hooks may throw anything; the caller only learns that the save failed.
+    LastFileError = fileName + ": a node refused to be written";
+    return false;
   }
 }
 
@@ -151,6 +155,9 @@ bool CNode::LoadFromFile(const std::string& fileName)
     return true;
   } catch (const std::exception& e) {
     LastFileError = e.what();
+    return false;
+  } catch (...) {
+    LastFileError = fileName + ": a node refused a value of the file";
     return false;
   }
 }

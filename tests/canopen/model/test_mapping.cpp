@@ -53,7 +53,8 @@ TEST(ObjEntryText, FieldRules)
     bool pdo;
   } cases[] = {
     {"a,b,c,0x6040,0,7,3,0,1,0,u", true, 0x6040, 7, 4, 3, true},
-    {"a,b,c,24640,0,8,65539,0,2,0,", true, 0x6040, 8, 0, 3, true},
+    {"a,b,c,24640,0,8,65539,0,2,0,", true, 0x6040, 8, 4, 3, true},  // REAL32 has its true size
+    {"a,b,c,24640,0,9,3,0,0,0,", true, 0x6040, 9, 0, 3, false},
     {"a,b,c,0X6040,0,-1,3,0,0,0,", true, 0, -1, 0, 3, false},
     {"a,b,c,6040h,0,x,3,0,0,0,", true, 0, 0, 0, 3, false},
     {"a,b,c,1,0,6,3,0,0,0", false, 0x1111, 5, 1, 1, false},
@@ -72,6 +73,21 @@ TEST(ObjEntryText, FieldRules)
     EXPECT_EQ(e.Access, c.access) << c.text;
     EXPECT_EQ(e.PdoMapping, c.pdo) << c.text;
   }
+}
+
+TEST(Mapping, EntryCopiesKeepTextsThatHoldTheSeparator)
+{
+  SObjEntry e = Controlword();
+  e.Name = "Speed, filtered";
+  CMapEntry node("n");
+  node.SetObjEntry(e);
+  EXPECT_EQ(node.GetObjEntry().Index, 0x6040);
+  EXPECT_EQ(node.GetObjEntry().Name, "Speed, filtered");
+  EXPECT_EQ(node.GetObjEntry().Size, 2);
+  CMapEntry copy("c");
+  copy.Assign(&node);
+  EXPECT_EQ(copy.GetObjEntry().Index, 0x6040);
+  EXPECT_EQ(copy.GetObjEntry().Name, "Speed, filtered");
 }
 
 TEST(Mapping, ConstructionPropertiesAndBounds)

@@ -33,7 +33,7 @@ TEST_F(ObjDictn, GetOrAddObjectCreatesANamedRunTimeEntryOnce)
                        Dictn->GetObjectsByAccess(eObjAccessRead).end(), e), 1);
 
   EXPECT_EQ(Dictn->GetOrAddObject({0x3000, 0, 9, 0, 0})->Size, 0);
-  EXPECT_EQ(Dictn->GetOrAddObject({0x3001, 0, 8, 0, 0})->Size, 0);
+  EXPECT_EQ(Dictn->GetOrAddObject({0x3001, 0, 8, 0, 0})->Size, 4);  // REAL32 has its true size
   // An existing entry keeps its own type.
   EXPECT_EQ(Dictn->GetOrAddObject({0x2000, 0, 7, 0, 1})->DataType, 2);
 }

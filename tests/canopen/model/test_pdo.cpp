@@ -121,6 +121,28 @@ TEST_F(PdoMapping, WriteFollowsTheCiA301Order)
   Mapping->Unregister(CountWritten, &notified);
 }
 
+TEST_F(PdoMapping, RewritingAPdoKeepsEveryMappedObjectAsTheDriveHoldsIt)
+{
+  // A REAL32 object, and an object whose name holds the separator of the entry's text form.
+  auto objects = StandardObjects();
+  objects.push_back({0x2010, "Velocity", 0x08, "rww", "", "", {}, ""});
+  objects.push_back({0x2011, "Speed, filtered", 0x06, "rww", "", "", {}, ""});
+  ASSERT_TRUE(Load(objects));
+  OnDrive(0x1600, 0, 2, 1);
+  OnDrive(0x1600, 1, 0x20100020, 4);
+  OnDrive(0x1600, 2, 0x20110010, 4);
+  CPDO* pdo = Mapping->ReadRxPDOs(true)->GetPDO(0);
+  ASSERT_EQ(pdo->GetEntryCount(), 2u);
+  EXPECT_EQ(pdo->GetEntry(0)->GetObjEntry().Size, 4);
+  EXPECT_EQ(pdo->GetEntry(1)->GetObjEntry().Index, 0x2011);
+  EXPECT_EQ(pdo->GetEntry(1)->GetObjEntry().Name, "Speed, filtered");
+  EXPECT_EQ(pdo->GetMappedSize(), 6u);
+  pdo->SetModified(true);
+  ASSERT_TRUE(Mapping->WriteMapping());
+  EXPECT_EQ(Drive.Prot.Obj(0x1600, 1).Value, 0x20100020u);
+  EXPECT_EQ(Drive.Prot.Obj(0x1600, 2).Value, 0x20110010u);
+}
+
 TEST_F(PdoMapping, EmptyAndInvalidPdos)
 {
   OnDrive(0x1400, 1, 0x80000201, 4);

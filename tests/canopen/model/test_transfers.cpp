@@ -128,6 +128,24 @@ TEST_F(Transfers, CobIdsAreMadeInvalidBeforeTheyChange)
   EXPECT_EQ(cob->Value, 0x181);
 }
 
+TEST_F(Transfers, ACobIdRetriedWiderIsStillMadeValidAtTheEnd)
+{
+  // The description gives the COB-ID two bytes; the drive wants four.
+  auto objects = PdoObjects(0x1800, 0x1A00, 0x185, 0, {});
+  objects[0].Subs[1].DataType = 0x06;
+  ASSERT_TRUE(Load(objects));
+  Drive.Prot.Obj(0x1800, 1).RequiredSize = 4;
+  SObjEntry* cob = Entry(0x1800, 1);
+  Pending(cob, 0x181);
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->DownloadObjects({cob}, false, false));
+  EXPECT_EQ(Drive.Prot.Writes(), (std::vector<R>{Set(0x1800, 1, 0x80000181, 2), Set(0x1800, 1, 0x80000181, 4),
+                                                 Set(0x1800, 1, 0x181, 4)}));
+  EXPECT_EQ(Drive.Prot.Obj(0x1800, 1).Value, 0x181u);
+  EXPECT_EQ(cob->Size, 2);
+  EXPECT_EQ(cob->DataType, 6);
+}
+
 TEST_F(Transfers, MappingValuesAreWrittenAsWholePdosAtTheEnd)
 {
   DriveFromDescription();

@@ -91,6 +91,18 @@ TEST_F(Updater, SendingCycleQueuesOneBatchAndAnswersReachTheElements)
   EXPECT_EQ(Timer()->Interval, 1500);
 }
 
+TEST_F(Updater, NullEntriesInAWatchListAreLeftOut)
+{
+  // Lists are often built from lookups, which give null for objects the description lacks.
+  IUpdateElement* el = Watch({nullptr, Entry(0x6041), nullptr});
+  EXPECT_EQ(U()->GetWatchCount(), 1u);
+  el->SetEnabled(true);
+  Timer()->Fire();
+  EXPECT_EQ(AsyncRequests().size(), 1u);
+  U()->RemoveElement(el);
+  EXPECT_EQ(U()->GetWatchCount(), 0u);
+}
+
 TEST_F(Updater, AnswersOfOtherNodesAndUnwatchedObjectsChangeNothing)
 {
   SObjEntry* status = Entry(0x6041);

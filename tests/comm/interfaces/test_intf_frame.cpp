@@ -129,6 +129,15 @@ TEST_F(IntfFrame, HandlesCountFromOneAndAreNeverReused) {
   EXPECT_EQ(can.ksCanOpen(2), -3);
 }
 
+// An adapter that cannot be made ends inside the library and takes no table entry.
+TEST_F(IntfFrame, FailedCreationTakesNoHandle) {
+  SCanLib can;
+  EXPECT_EQ(can.ksCreateIntf(68, 0), 0);
+  EXPECT_EQ(can.ksCreateIntf(1, 0), 1);
+  EXPECT_EQ(can.ksCreateIntf(68, 0), 0);
+  EXPECT_EQ(can.ksCreateIntf(1, 0), 2);
+}
+
 TEST_F(IntfFrame, ReloadStartsAnEmptyTable) {
   const std::string path = kPlugins + "/Interface/CAN/TestLinkCan.so";
   {

@@ -1,6 +1,8 @@
 /* An outside program in plain C: sets up a CAN port through PortHub's C API alone, reads
- * and writes objects of the drive at node 5 and frees the port.
- * Usage: porthub_c_program <interface folder> <protocol folder> <protocol library> */
+ * and writes objects of the drive at node 5 and frees the port. With "leave-open" it then
+ * sets up and opens another port and ends without freeing anything, as a program that
+ * quits without tidying up does.
+ * Usage: porthub_c_program <interface folder> <protocol folder> <protocol library> [leave-open] */
 #include <stdio.h>
 #include <string.h>
 
@@ -15,8 +17,8 @@
   } while (0)
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    fprintf(stderr, "usage: %s <interface folder> <protocol folder> <protocol library>\n", argv[0]);
+  if (argc != 4 && !(argc == 5 && strcmp(argv[4], "leave-open") == 0)) {
+    fprintf(stderr, "usage: %s <interface folder> <protocol folder> <protocol library> [leave-open]\n", argv[0]);
     return 2;
   }
   CHECK(ksCreatePortman(argv[1], argv[2]) != NULL);
@@ -53,6 +55,14 @@ int main(int argc, char** argv) {
   CHECK(ksProtGetObj(port, 5, 0x1018, 4, &value, &abortCode) == -4);
   ksDestroyPortman();
   CHECK(ksSetupPort(0, 1, 0, "TestLinkCan", argv[3], &status) == 0);
+
+  if (argc == 5) {
+    CHECK(ksCreatePortman(argv[1], argv[2]) != NULL);
+    port = ksSetupPort(0, 1, 0, "TestLinkCan", argv[3], &status);
+    CHECK(status == 0 && port == 1);
+    CHECK(ksProtOpenCom(port) == 0);
+    CHECK(ksProtGetObj(port, 5, 0x1018, 4, &value, &abortCode) == 0);
+  }
   printf("porthub_c_program: ok\n");
   return 0;
 }

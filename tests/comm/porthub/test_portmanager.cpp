@@ -114,10 +114,11 @@ TEST_F(PortManager, FailedSetupsLeaveNothing) {
   };
   const SCase cases[] = {
       {0, 1, "NoSuchLink", "TestProt", "Init interface plugin failed: "},
+      {0, 68, "TestLinkCan", "TestProt", "Init interface plugin failed: "},  // the library makes no adapter
       {0, 1, "TestLinkCan", "NoSuchProt", "Init protocol plugin failed: "},
       {0, 1, "TestLinkCan", "TestProtNoDestroy", "Init protocol plugin failed: "},
       {0, 66, "TestLinkCan", "TestProt", "Init protocol plugin failed: "},  // factory gives null
-      {0, 67, "TestLinkCan", "TestProt", "Init protocol plugin failed: "},  // factory throws
+      {0, 67, "TestLinkCan", "TestProt", "error setPort TestProt refuses port 67"},  // factory throws
       {1, 1, "TestLinkCan", "TestProt", "Init interface plugin failed: "},  // not in the COM folder
       {5, 1, "TestLinkCan", "TestProt", "Invalid port type"},
       {0, 1, "../CAN/TestLinkCan", "TestProt", "Invalid library name"},

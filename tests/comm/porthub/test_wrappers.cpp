@@ -127,11 +127,15 @@ TEST(ProtocolLibrary, MissingFileOrExportIsRefused) {
 }
 
 TEST(ProtocolLibrary, NullOrThrowingFactoryFailsAndUnloads) {
-  for (int port : {66, 67}) {
-    SCOPED_TRACE(port);
-    CAdapterCANIntf adapter(kCanLink, port, 0);
-    const std::string error = ErrorOf([&] { CProtocolLibrary p(kTestProt, 1, &adapter); });
-    EXPECT_EQ(error.rfind("Init protocol plugin failed: " + kTestProt, 0), 0u) << error;
+  struct SCase {
+    int port;
+    std::string error;
+  };
+  for (const SCase& c : {SCase{66, "Init protocol plugin failed: " + kTestProt + " (no protocol object)"},
+                         SCase{67, "error setPort TestProt refuses port 67"}}) {
+    SCOPED_TRACE(c.port);
+    CAdapterCANIntf adapter(kCanLink, c.port, 0);
+    EXPECT_EQ(ErrorOf([&] { CProtocolLibrary p(kTestProt, 1, &adapter); }), c.error);
     EXPECT_FALSE(IsLoaded(kTestProt));
   }
 }

@@ -442,6 +442,67 @@ TEST_F(SerialFixture, UnsolicitedTelegramsBecomeEvents) {
   EXPECT_EQ(emcys.Calls()[0], "1:33296:Protocol Error - PDO not processed due to length error (Error Code = 0x8210)");
 }
 
+// What each unsolicited telegram becomes: its event kind, text and value, and its history line.
+TEST_F(SerialFixture, EventDecoding) {
+  struct SCase {
+    const char* name;
+    Bytes bytes;
+    int kind;
+    std::string text;
+    int value;
+    std::string line;  // "" when it is the event text
+    int32_t status;
+  };
+  Bytes broken = Telegram(2, 0, {'A'});
+  broken[broken.size() - 2] ^= 0x01;
+  const SCase cases[] = {
+      {"boot-up", Telegram(1, 0, {'A', 'B', 'C', 'D'}), eProtEventBootup, "ABCD", 0, "Node 1 - Bootup: ABCD", HistoryOk},
+      {"boot-up without text", Telegram(1, 0, {}), eProtEventBootup, "", 0, "Node 1 - Bootup", HistoryOk},
+      {"abort", Telegram(1, 3, {0x40, 0x60, 0x00, 0x00, 0x00, 0x04, 0x05}), 4,
+       "SDO protocol timed out (Abort Code = 0x05040000)",
+       0, "Node 1 - Request aborted: SDO protocol timed out (Abort Code = 0x05040000)", HistoryError},
+      {"abort confirmed", Telegram(1, 3, {}), 3, "Node 1: Abort OK", 0, "", HistoryOk},
+      {"status word", Telegram(1, 5, {0x37, 0x06}), eProtEventAsync, "Node 1 - Statusword: 0x0637", 0x0637, "",
+       HistoryOk},
+      {"trace data", Telegram(1, 6, {0x01, 0x02, 0x03}), eProtEventAsync, "Node 1 - Trace Log: 0x030201", 0, "",
+       HistoryOk},
+      {"emergency", Telegram(1, 7, {0x10, 0x82}), eProtEventEmcy,
+       "Protocol Error - PDO not processed due to length error (Error Code = 0x8210)", 0x8210,
+       "Node 1 - Emergency Error: Protocol Error - PDO not processed due to length error (Error Code = 0x8210)",
+       HistoryEmcy},
+      {"other command", Telegram(1, 9, {0x01, 0xAB}), eProtEventAsync, "Node 1 - Cmd 9: 0xAB01", 0, "", HistoryOk},
+      {"other command without data", Telegram(1, 200, {}), eProtEventAsync, "Node 1 - Cmd 200: 0x", 0, "", HistoryOk},
+      {"broken", broken, 1, "Frame Error", 0, "", HistoryError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSerialReceiver receiver;
+    std::optional<SSerialRecord> record;
+    for (uint8_t b : c.bytes) record = receiver.Feed(b, 0);
+    ASSERT_TRUE(record.has_value());
+    SProtEvent event;
+    event.value = 77;
+    event.text = "old";
+    EXPECT_EQ(Com().DecodeEvent(*record, event), c.kind);
+    EXPECT_EQ(event.id, c.bytes[2]);
+    EXPECT_EQ(event.text, c.text);
+    EXPECT_EQ(event.value, c.value);
+    const auto history = DrainHistory(*prot);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].kind, HistoryReceived);
+    EXPECT_EQ(history[0].text, c.line.empty() ? c.text : c.line);
+    EXPECT_EQ(history[0].frames, ReceiveLine(c.bytes));
+    EXPECT_EQ(history[0].status, c.status);
+  }
+
+  // Nothing queued: nothing to report and nothing logged.
+  SProtEvent event;
+  event.text = "untouched";
+  EXPECT_EQ(Com().ReceiveEvent(&event), eProtEventNone);
+  EXPECT_EQ(event.text, "untouched");
+  EXPECT_TRUE(DrainHistory(*prot).empty());
+}
+
 TEST_F(SerialFixture, LengthsFromTheDriveAreChecked) {
   prot->AddAsyncHandler([](void* c, int32_t, const char* t) { static_cast<CRecorder*>(c)->Add(t); }, &async);
   Open();

@@ -127,6 +127,29 @@ TEST_F(CNodeXml, RejectedValueFailsAfterApplyingWhatCameBefore)
   EXPECT_EQ(root.FindChild("c", 0), nullptr);
 }
 
+TEST_F(CNodeXml, ExceptionsOfAnyTypeFromSubclassesEndInFalse)
+{
+  class CThrower : public CNode
+  {
+  public:
+    using CNode::CNode;
+    bool FailSave = false;
+    void SetSubclassProperty(const std::string&, const std::string&) override { throw 7; }
+    void AddSubclassProperties() override
+    {
+      if (FailSave)
+        throw "refused";
+    }
+  };
+  const std::string file = Write("t.xml", "<R Name=\"R\" Extra=\"1\"/>");
+  CThrower node("x");
+  EXPECT_FALSE(node.LoadFromFile(file));
+  EXPECT_FALSE(node.GetLastFileError().empty());
+  node.FailSave = true;
+  EXPECT_FALSE(node.SaveToFile((Dir / "out.xml").string()));
+  EXPECT_FALSE(fs::exists(Dir / "out.xml"));
+}
+
 TEST_F(CNodeXml, EntitiesAreNotExpandedFromADoctype)
 {
   const std::string secret = Write("secret.txt", "TOPSECRET");

@@ -2,7 +2,8 @@
 // Exports of the interface libraries. Every library exports the common six and the family of
 // its port kind; PortHub looks them up by name and types its entry points from these
 // declarations. A handle names an adapter of the library's table (1, 2, ...); for a handle
-// that names none, the status operations give -3, the counts, rates and truth values 0.
+// that names none, the status operations give -3, the counts, rates and truth values 0, and
+// ksNetSDORead -1 (its 0 is an empty object).
 
 #include <cstdint>
 
@@ -51,7 +52,7 @@ KS_INTF_EXPORT int32_t ksCanBusError(int32_t handle);
 KS_INTF_EXPORT int32_t ksNetOpen(int32_t handle);
 KS_INTF_EXPORT void ksNetClose(int32_t handle);
 KS_INTF_EXPORT int32_t ksNetSDORead(int32_t handle, int32_t node, int32_t index, int32_t subindex, int32_t size,
-                                    uint8_t* buffer, uint32_t* abortCode);  // bytes read, 0 failure
+                                    uint8_t* buffer, uint32_t* abortCode);  // bytes read; see IAdapterNET
 KS_INTF_EXPORT int32_t ksNetSDOWrite(int32_t handle, int32_t node, int32_t index, int32_t subindex, int32_t size,
                                      const uint8_t* data, uint32_t* abortCode);  // truth value
 }

@@ -7,6 +7,7 @@
 #ifndef KS_PORTHUB_H
 #define KS_PORTHUB_H
 
+#include <stddef.h>
 #include <stdint.h>
 #ifndef __cplusplus
 #include <stdbool.h>
@@ -27,14 +28,17 @@ typedef struct PortInfoRecord {
   int32_t channel;
   char text[256]; /* at most 255 bytes and a NUL; bytes after the NUL are not written */
 } PortInfoRecord;
-KS_PORTHUB_STATIC_ASSERT(sizeof(PortInfoRecord) == 264, "PortInfoRecord crosses the C API");
+KS_PORTHUB_STATIC_ASSERT(sizeof(PortInfoRecord) == 264 && offsetof(PortInfoRecord, channel) == 4 &&
+                             offsetof(PortInfoRecord, text) == 8,
+                         "PortInfoRecord crosses the C API");
 
 /* One device a library finds; also the record of the interface libraries' ksIntfFindPorts. */
 typedef struct FoundPortRecord {
   char first[256];
   char second[256];
 } FoundPortRecord;
-KS_PORTHUB_STATIC_ASSERT(sizeof(FoundPortRecord) == 512, "FoundPortRecord crosses the C API");
+KS_PORTHUB_STATIC_ASSERT(sizeof(FoundPortRecord) == 512 && offsetof(FoundPortRecord, second) == 256,
+                         "FoundPortRecord crosses the C API");
 
 /* Identity of a node, filled by ksProtScanNode. */
 typedef struct ScanNodeRecord {
@@ -43,7 +47,9 @@ typedef struct ScanNodeRecord {
   char deviceName[256];
   int32_t deviceMode;
 } ScanNodeRecord;
-KS_PORTHUB_STATIC_ASSERT(sizeof(ScanNodeRecord) == 268, "ScanNodeRecord crosses the C API");
+KS_PORTHUB_STATIC_ASSERT(sizeof(ScanNodeRecord) == 268 && offsetof(ScanNodeRecord, serialNumber) == 4 &&
+                             offsetof(ScanNodeRecord, deviceName) == 8 && offsetof(ScanNodeRecord, deviceMode) == 264,
+                         "ScanNodeRecord crosses the C API");
 
 /* An asynchronous SDO request (ksProtRequestSDO) and its result (OnSDO), passed by value. */
 typedef struct ksSdoio {
@@ -54,7 +60,9 @@ typedef struct ksSdoio {
   int32_t length;   /* >0 write of that many bytes; 0 read (afterwards: bytes received) */
   int32_t dataRead; /* read only: 0 read as a number, otherwise as data */
 } ksSdoio;
-KS_PORTHUB_STATIC_ASSERT(sizeof(ksSdoio) == 52, "ksSdoio crosses the C API");
+KS_PORTHUB_STATIC_ASSERT(sizeof(ksSdoio) == 52 && offsetof(ksSdoio, data) == 12 && offsetof(ksSdoio, length) == 44 &&
+                             offsetof(ksSdoio, dataRead) == 48,
+                         "ksSdoio crosses the C API");
 
 /* Event callbacks; the first argument is the port handle of the port that raised the event.
  * They run on the protocol object's worker threads and must return promptly. */
@@ -87,7 +95,8 @@ KS_PORTHUB_EXPORT int32_t ksEnumeratePorts(int32_t portType, const char* interfa
                                            PortInfoRecord* records, int32_t max);
 KS_PORTHUB_EXPORT int32_t ksFindPorts(int32_t portType, const char* interfaceLibrary,
                                       FoundPortRecord* records, int32_t max);
-/* Port handle (1, 2, ...), or 0 on failure with *status 3; *status 0 on success. */
+/* Port handle (1, 2, ...), or 0 on failure with *status 3; *status 0 on success. Without a
+ * port manager: 0, and *status is not written. */
 KS_PORTHUB_EXPORT int32_t ksSetupPort(int32_t portType, int32_t portNumber, int32_t channel,
                                       const char* interfaceLibrary, const char* protocolLibrary,
                                       int32_t* status);

@@ -20,18 +20,18 @@ CProtocolLibrary::CProtocolLibrary(const std::string& path, int portId, IAdapter
   destroyProt_ = reinterpret_cast<ksDestroyProtFn>(module_.TrySymbol("ksDestroyProt"));
   if (!createProt_ || !destroyProt_) throw std::runtime_error(InitError(path));
 
-  // An exception from the factory is ended here, while its library is still loaded; the
-  // port set-up then fails like any other.
-  std::string reason;
+  // An exception from the factory is ended here, while its library is still loaded (its
+  // type and message live there); the port set-up then fails like any other.
+  std::string error;
   try {
     prot_ = createProt_(portId, adapter);
-    if (!prot_) reason = "no protocol object";
+    if (!prot_) error = InitError(path, "no protocol object");
   } catch (const std::exception& e) {
-    reason = e.what();
+    error = std::string("error setPort ") + e.what();
   } catch (...) {
-    reason = "unknown exception";
+    error = "error setPort unknown exception";
   }
-  if (!prot_) throw std::runtime_error(InitError(path, reason));
+  if (!prot_) throw std::runtime_error(error);
 }
 
 CProtocolLibrary::~CProtocolLibrary() {

@@ -13,7 +13,8 @@ class CProtocolLibrary {
   // Loads the library and creates the protocol object for (portId, adapter). The adapter
   // stays the caller's and must outlive this object. Throws std::runtime_error
   // "Init protocol plugin failed: <path>" when the library cannot be loaded, lacks an
-  // export, or creates no protocol object; nothing stays loaded then.
+  // export, or creates no protocol object, and "error setPort <message>" when its factory
+  // throws; nothing stays loaded then.
   CProtocolLibrary(const std::string& path, int portId, IAdapter* adapter);
   // Destroys the protocol object through the library, then unloads it.
   ~CProtocolLibrary();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PortHub.h"
@@ -22,8 +23,11 @@ namespace {
 
 // ksCreatePortman and ksDestroyPortman are serialised against each other; the other exports
 // read the published pointer (callers keep the port manager alive while they use it).
+// Only ksDestroyPortman deletes the port manager, never the end of the process: by the time
+// PortHub's statics are destroyed, the plug-in libraries' statics that its ports still use
+// are gone.
 std::mutex g_lifeMutex;
-std::unique_ptr<CPortManager> g_owner;        // guarded by g_lifeMutex
+CPortManager* g_owner = nullptr;                // owned; guarded by g_lifeMutex
 std::atomic<CPortManager*> g_manager{nullptr};  // published copy of g_owner
 
 // Result storage of the exports that hand out pointers: per thread, so that callers on
@@ -85,11 +89,11 @@ KS_PORTHUB_EXPORT IPortManager* ksCreatePortman(const char* interfaceFolder, con
   try {
     std::lock_guard lock(g_lifeMutex);
     if (!g_owner) {
-      g_owner = std::make_unique<CPortManager>();
-      g_manager = g_owner.get();
+      g_owner = new CPortManager();
+      g_manager = g_owner;
     }
     g_owner->SetFolders(interfaceFolder ? interfaceFolder : "", protocolFolder ? protocolFolder : "");
-    return g_owner.get();
+    return g_owner;
   } catch (...) {
     return nullptr;
   }
@@ -101,7 +105,7 @@ KS_PORTHUB_EXPORT void ksDestroyPortman(void) {
     {
       std::lock_guard lock(g_lifeMutex);
       g_manager = nullptr;
-      old = std::move(g_owner);
+      old.reset(std::exchange(g_owner, nullptr));
     }
     old.reset();  // frees every live port
   } catch (...) {

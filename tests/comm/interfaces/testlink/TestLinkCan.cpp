@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "Adaptercan.h"
@@ -196,7 +197,9 @@ void ForOpenPort(int portNumber, Fn fn) {
 }  // namespace
 
 namespace intf {
+// Port 68 stands for hardware whose adapter cannot be made.
 std::unique_ptr<IAdapter> CreateAdapter(int32_t portNumber, int32_t channel) {
+  if (portNumber == 68) throw std::runtime_error("TestLinkCan cannot serve port 68");
   return std::make_unique<CTestLinkCan>(portNumber, channel);
 }
 std::unique_ptr<IAdapterInfo> CreateInfoAdapter() { return std::make_unique<CTestLinkCan>(); }
