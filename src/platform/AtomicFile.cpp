@@ -5,10 +5,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
 namespace platform {
+namespace {
+
+// The process's umask without changing it (umask() would, for every thread).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+  return 022;
+}
+
+}  // namespace
 
 void WriteFileAtomic(const std::string& path, const std::string& text) {
   std::string tmpl = path + ".XXXXXX";
@@ -23,8 +37,10 @@ void WriteFileAtomic(const std::string& path, const std::string& text) {
     ::unlink(tmp.c_str());
     throw std::system_error(err, std::generic_category(), std::string(what) + " '" + path + "'");
   };
+  // mkstemp makes the file 0600: an existing file keeps its mode, a new one
+  // gets what any new file of this user would.
   struct stat st {};
-  ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask()));
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);

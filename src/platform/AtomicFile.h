@@ -5,7 +5,8 @@ namespace platform {
 
 // Writes `text` to `path` through a temporary file in the same folder
 // (fsync, then rename over `path`), so that readers see the old or the new
-// file and never a part. An existing file keeps its permissions. Throws
+// file and never a part. An existing file keeps its permissions; a new one
+// gets 0666 less the umask, as any new file. Throws
 // std::system_error; the old file is then untouched.
 void WriteFileAtomic(const std::string& path, const std::string& text);
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -83,18 +84,22 @@ std::vector<std::string> SplitPath(const std::string& path) {
   return parts;
 }
 
+// The .reg text has no escape for a line break in a key or value name.
+bool StorableName(const std::string& name) { return name.find_first_of("\r\n") == std::string::npos; }
+
 class CParser {
  public:
   CParser(const std::string& rootName, const std::string& fileName)
       : RootName(rootName), FileName(fileName) {}
 
   SRegHive Parse(std::string text) {
-    if (text.empty()) Fail(0, "the file is empty (truncated?)");
     if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
         static_cast<unsigned char>(text[1]) == 0xFE)
       text = Utf16LeToUtf8(std::string_view(text).substr(2));
     else if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
       text.erase(0, 3);
+    // Also after a byte order mark alone: an editor may leave just that.
+    if (text.empty()) Fail(0, "the file is empty (truncated?)");
     // Every writer ends the file with a line break; a file without one was
     // cut off while it was being written or copied.
     if (text.back() != '\n') Fail(0, "the file ends inside a line (truncated?)");
@@ -359,8 +364,28 @@ struct SCached {
   off_t Size = 0;
   timespec MTime{};
   timespec CTime{};
+  timespec ReadAt{};  // the clock when the file was read
+  std::shared_ptr<const std::string> Text;
   std::shared_ptr<const SRegHive> Hive;
 };
+
+timespec Now() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return t;
+}
+
+int64_t Ns(const timespec& t) { return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
+
+// File times tick coarsely (a jiffy, two seconds on some file systems), and
+// a new file may get a freed inode number again: a change made within the
+// tick of the previous one can leave size, inode and times as they were.
+// Only a file that had been left alone for a while when it was read is
+// trusted from its stat.
+bool Settled(const SCached& c) {
+  constexpr int64_t kMarginNs = int64_t{2} * 1000000000;
+  return Ns(c.ReadAt) - Ns(c.MTime) >= kMarginNs && Ns(c.ReadAt) - Ns(c.CTime) >= kMarginNs;
+}
 
 std::mutex gCacheMutex;
 std::map<std::string, SCached> gCache;  // guarded by gCacheMutex
@@ -376,21 +401,14 @@ std::string SysError(const std::string& what, const std::string& path) {
 }
 
 // Reads the file through an open descriptor so that the text and the stat
-// belong to the same file.
-std::shared_ptr<SRegHive> ReadHive(const std::string& path, const std::string& rootName,
-                                   struct stat* statOut) {
+// belong to the same file. False when there is no file.
+bool ReadHiveText(const std::string& path, std::string& text, struct stat& st) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) {
-      auto empty = std::make_shared<SRegHive>();
-      empty->Root.Name = rootName;
-      if (statOut) *statOut = {};
-      return empty;
-    }
+    if (errno == ENOENT) return false;
     throw ERegistryError(SysError("Cannot open registry file", path));
   }
-  struct stat st {};
-  std::string text;
+  text.clear();
   bool ok = ::fstat(fd, &st) == 0;
   char buf[65536];
   while (ok) {
@@ -404,8 +422,13 @@ std::shared_ptr<SRegHive> ReadHive(const std::string& path, const std::string& r
   ::close(fd);
   errno = savedErrno;
   if (!ok) throw ERegistryError(SysError("Cannot read registry file", path));
-  if (statOut) *statOut = st;
-  return std::make_shared<SRegHive>(ParseRegFile(text, rootName, path));
+  return true;
+}
+
+std::shared_ptr<SRegHive> EmptyHive(const std::string& rootName) {
+  auto empty = std::make_shared<SRegHive>();
+  empty->Root.Name = rootName;
+  return empty;
 }
 
 class CFd {
@@ -428,18 +451,26 @@ std::shared_ptr<const SRegHive> CRegHiveFile::Load() const {
   if (Path_.empty()) throw ERegistryError(std::string("No registry file for ") + RootName_);
   struct stat st {};
   const bool exists = ::stat(Path_.c_str(), &st) == 0;
+  SCached known;
   {
     std::lock_guard lock(gCacheMutex);
     auto it = gCache.find(Path_);
-    if (exists && it != gCache.end() && SameStat(it->second, st)) return it->second.Hive;
+    if (exists && it != gCache.end() && SameStat(it->second, st)) {
+      if (Settled(it->second)) return it->second.Hive;
+      known = it->second;
+    }
   }
+  const timespec readAt = Now();
   struct stat readStat {};
-  std::shared_ptr<const SRegHive> hive = ReadHive(Path_, RootName_, &readStat);
-  if (readStat.st_ino != 0) {
-    std::lock_guard lock(gCacheMutex);
-    gCache[Path_] = {readStat.st_dev, readStat.st_ino, readStat.st_size, readStat.st_mtim,
-                     readStat.st_ctim, hive};
-  }
+  auto text = std::make_shared<std::string>();
+  if (!ReadHiveText(Path_, *text, readStat)) return EmptyHive(RootName_);
+  // A recent file is compared by its text, which is cheaper than parsing it.
+  std::shared_ptr<const SRegHive> hive = known.Text && *known.Text == *text
+                                             ? known.Hive
+                                             : std::make_shared<SRegHive>(ParseRegFile(*text, RootName_, Path_));
+  std::lock_guard lock(gCacheMutex);
+  gCache[Path_] = {readStat.st_dev, readStat.st_ino, readStat.st_size, readStat.st_mtim,
+                   readStat.st_ctim, readAt, std::move(text), hive};
   return hive;
 }
 
@@ -454,19 +485,25 @@ void CRegHiveFile::Modify(const std::function<bool(SRegHive&)>& change) {
     if (errno != EINTR) throw ERegistryError(SysError("Cannot lock registry file", Path_));
 
   // Re-read under the lock: another process may have written since we looked.
-  std::shared_ptr<SRegHive> hive = ReadHive(Path_, RootName_, nullptr);
+  std::string oldText;
+  struct stat oldStat {};
+  std::shared_ptr<SRegHive> hive = ReadHiveText(Path_, oldText, oldStat)
+                                       ? std::make_shared<SRegHive>(ParseRegFile(oldText, RootName_, Path_))
+                                       : EmptyHive(RootName_);
   if (!change(*hive)) return;
 
+  auto text = std::make_shared<const std::string>(FormatRegFile(*hive));
   try {
-    WriteFileAtomic(Path_, FormatRegFile(*hive));
+    WriteFileAtomic(Path_, *text);
   } catch (const std::system_error& e) {
     throw ERegistryError(std::string("Cannot write registry file: ") + e.what());
   }
   // Still under the lock: the file at Path_ is the one just written.
   struct stat now {};
+  const timespec writtenAt = Now();
   if (::stat(Path_.c_str(), &now) == 0) {
     std::lock_guard l(gCacheMutex);
-    gCache[Path_] = {now.st_dev, now.st_ino, now.st_size, now.st_mtim, now.st_ctim, hive};
+    gCache[Path_] = {now.st_dev, now.st_ino, now.st_size, now.st_mtim, now.st_ctim, writtenAt, std::move(text), hive};
   }
 }
 
@@ -495,7 +532,7 @@ bool CRegistry::OpenKey(const std::string& key, bool canCreate) {
   const std::string path = Resolve(key);
   auto hive = File_.Load();
   if (!Find(*hive, path)) {
-    if (!canCreate || Root_ == eRootKey::LocalMachine) return false;
+    if (!canCreate || Root_ == eRootKey::LocalMachine || !StorableName(path)) return false;
     File_.Modify([&](SRegHive& h) {
       CRegKey* k = &h.Root;
       for (const std::string& part : SplitPath(path)) k = &k->AddKey(part);
@@ -616,6 +653,7 @@ void CRegistry::RequireWritable(const char* what) const {
 
 void CRegistry::WriteValue(SRegValue value) {
   RequireWritable(value.Name.c_str());
+  if (!StorableName(value.Name)) throw ERegistryError("Invalid value name '" + value.Name + "': line break");
   const auto parts = SplitPath(Current_);
   File_.Modify([&](SRegHive& h) {
     CRegKey* k = &h.Root;

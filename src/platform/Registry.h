@@ -107,7 +107,8 @@ class CRegistry {
   const std::string& CurrentPath() const { return Current_; }
 
   // Opens (and with canCreate makes) the key; false when it does not exist
-  // or cannot be made. Throws ERegistryError for a damaged hive.
+  // or cannot be made (a name with a line break cannot be stored). Throws
+  // ERegistryError for a damaged hive.
   bool OpenKey(const std::string& key, bool canCreate);
   bool OpenKeyReadOnly(const std::string& key);
   void CloseKey();
@@ -128,8 +129,8 @@ class CRegistry {
   int32_t ReadInteger(const std::string& name) const;
   std::vector<uint8_t> ReadBinaryData(const std::string& name) const;
 
-  // Writes throw ERegistryError when no key is open for writing or the
-  // hive cannot be written.
+  // Writes throw ERegistryError when no key is open for writing, the name
+  // holds a line break or the hive cannot be written.
   void WriteString(const std::string& name, const std::string& value);
   void WriteExpandString(const std::string& name, const std::string& value);
   void WriteInteger(const std::string& name, int32_t value);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "Registry.h"
@@ -199,6 +201,8 @@ TEST_F(RegistryTest, DamagedHiveIsReportedAndKept) {
       {"value before key", "Windows Registry Editor Version 5.00\n\"A\"=\"1\"\n", "before the first key"},
       {"key line cut", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S\n", "']'"},
       {"deletion entry", "Windows Registry Editor Version 5.00\n[-HKEY_CURRENT_USER\\S]\n", "deletion"},
+      {"only a UTF-8 byte order mark", "\xEF\xBB\xBF", "empty"},
+      {"only a UTF-16 byte order mark", "\xFF\xFE", "empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -234,6 +238,43 @@ TEST_F(RegistryTest, MissingHiveIsEmptyAndMadeOnWrite) {
     ++files;
   }
   EXPECT_EQ(files, 2u);
+}
+
+// A new hive is created like any file of the user (the umask decides); a
+// rewritten one keeps the mode it had.
+TEST_F(RegistryTest, HiveFileModeFollowsTheUmaskOrStays) {
+  struct Case {
+    const char* Name;
+    mode_t Umask;
+    std::optional<mode_t> Existing;
+    mode_t Expected;
+  };
+  const Case cases[] = {
+      {"new, private umask", 077, std::nullopt, 0600},
+      {"new, usual umask", 022, std::nullopt, 0644},
+      {"existing keeps its mode", 077, 0640, 0640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove(Home.HkcuPath());
+    if (c.Existing) {
+      kstest::WriteText(Home.HkcuPath(), "Windows Registry Editor Version 5.00\n\n");
+      ASSERT_EQ(::chmod(Home.HkcuPath().c_str(), *c.Existing), 0);
+    }
+    const mode_t old = ::umask(c.Umask);
+    try {
+      CRegistry reg;
+      reg.OpenKey("\\Software\\P", true);
+      reg.WriteString("A", "1");
+    } catch (...) {
+      ::umask(old);
+      throw;
+    }
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(Home.HkcuPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.Expected);
+  }
 }
 
 TEST_F(RegistryTest, UnwritableHiveThrowsOnWrite) {
@@ -296,4 +337,43 @@ TEST_F(RegistryTest, ConcurrentWritersInOneProcessLoseNothing) {
   CRegistry reg;
   ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\T"));
   EXPECT_EQ(reg.GetValueNames().size(), static_cast<size_t>(kThreads * kValues));
+}
+
+// The .reg format has no escape for a line break in a name: written as it
+// stands, it would leave a hive that no later read can parse.
+TEST_F(RegistryTest, NamesWithLineBreaksAreRefused) {
+  CRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\Software\\P", true));
+  reg.WriteString("Kept", "1");
+  for (const char* name : {"a\nb", "a\rb", "\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(name)));
+    EXPECT_THROW(reg.WriteString(name, "v"), ERegistryError);
+    EXPECT_THROW(reg.WriteInteger(name, 1), ERegistryError);
+    EXPECT_FALSE(reg.OpenKey(std::string("\\Software\\") + name, true));
+    EXPECT_FALSE(reg.OpenKey(std::string("\\Software\\") + name + "\\Deeper", true));
+  }
+  // The open key is still the one before the refused calls.
+  EXPECT_EQ(reg.CurrentPath(), "Software\\P");
+  const SRegHive hive = ReadBack(Home.HkcuPath());
+  const CRegKey* key = KeyAt(hive, {"Software", "P"});
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->Values.size(), 1u);
+  EXPECT_EQ(KeyAt(hive, {"Software"})->Keys.size(), 1u);
+}
+
+// File times tick coarsely: a hive rewritten within one tick with the same
+// size (in place by an editor, or through a recycled inode by another
+// process) has the same stat as before and must still be read again.
+TEST_F(RegistryTest, HiveRewrittenWithinOneTickIsReadAgain) {
+  auto hive = [](char digit) {
+    return std::string("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\P]\n\"A\"=\"") +
+           digit + "\"\n\n";
+  };
+  CRegistry reg;
+  for (int i = 0; i < 20; ++i) {
+    const char digit = static_cast<char>('0' + i % 10);
+    kstest::WriteText(Home.HkcuPath(), hive(digit));
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\P"));
+    ASSERT_EQ(reg.ReadString("A"), std::string(1, digit)) << "round " << i;
+  }
 }
