@@ -1,6 +1,8 @@
 // Decoding of frames received outside an exchange.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CanDecode.h"
 #include "Protocol.h"
 #include "ScriptedNode.h"
@@ -47,6 +49,8 @@ TEST(CanDecode, ClassifiesFramesByCobIdAndLength) {
        eProtEventAsync, 0x605, 0, BuildAbortText(0x585, CProtocol::GetAbortText(0x06090011)), true, HistoryError},
       {"sdo answer of another node", MakeFrame(0x585, {0x43}), 6, eProtEventAsync, 0x585, 0, BuildIdText(0x585, "0x43"),
        true, HistoryOk},
+      {"current node beyond any COB-ID", MakeFrame(0x585, {0x43}), std::numeric_limits<int>::max(), eProtEventAsync,
+       0x585, 0, BuildIdText(0x585, "0x43"), true, HistoryOk},
   };
   for (const auto& c : cases) {
     CGuardList guards;

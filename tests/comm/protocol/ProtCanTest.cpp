@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -92,6 +93,30 @@ TEST_F(ProtCan, ExpeditedReadAndHistory) {
   EXPECT_EQ(history[0].frames, "Id: 0x605   Transmit-Data: 40 00 10 00 00 00 00 00");
   EXPECT_EQ(history[1].kind, HistoryAnswer);
   EXPECT_EQ(history[1].text, history[0].text + " = 131474 (0x00020192)");
+}
+
+TEST_F(ProtCan, NodeNumberBeyondTheCobIdRangeSendsNothing) {
+  Open();
+  adapter->ClearSent();
+  uint32_t value = 0, abortCode = 0;
+  // 0x600 + node wraps to an id that turns negative as the adapter's int argument.
+  EXPECT_EQ(prot->GetObj(std::numeric_limits<int32_t>::max(), 0x1000, 0, &value, &abortCode), -2);
+  EXPECT_TRUE(adapter->Sent().empty());
+}
+
+TEST_F(ProtCan, RawTelegramWithANegativeIdIsRefused) {
+  Open();
+  History();
+  adapter->ClearSent();
+  const uint8_t data[2] = {1, 2};
+  ASSERT_TRUE(prot->SendTelegram(-1, data, 2));
+  ASSERT_TRUE(prot->SendTelegram(0x181, data, 2));  // served after the first one
+  ASSERT_TRUE(WaitFor([&] { return adapter->SentCount(0x181) == 1; }));
+  EXPECT_EQ(adapter->Sent().size(), 1u);
+  const auto history = History();
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].text, "TRANSMIT 181 0102");
+  EXPECT_TRUE(prot->CanTransport()->GuardEntries().empty());
 }
 
 TEST_F(ProtCan, RefusedArgumentsSendNothing) {
@@ -210,6 +235,12 @@ void ThrowingListener(void*, int32_t, const char*) { throw std::runtime_error("l
 void OnTraceCtx(void* ctx, int32_t cobId, const uint8_t*, int32_t length) {
   static_cast<CRecorder*>(ctx)->Add("trace " + std::to_string(cobId) + " " + std::to_string(length));
 }
+// Reads every byte it is given, as a listener that copies the trace data does.
+void OnTraceBytesCtx(void* ctx, int32_t cobId, const uint8_t* data, int32_t length) {
+  std::string text = "trace " + std::to_string(cobId) + ":";
+  for (int32_t i = 0; i < length; ++i) text += " " + std::to_string(data[i]);
+  static_cast<CRecorder*>(ctx)->Add(text);
+}
 
 TEST_F(ProtCan, ReceivedEventsReachTheirListeners) {
   Open();
@@ -250,6 +281,20 @@ TEST_F(ProtCan, TraceFramesBypassTheQueues) {
   const auto sent = adapter->Sent();
   EXPECT_EQ(sent.back().cobId, 0x185u);
   EXPECT_EQ(sent.back().length, 255);
+  prot->TraceRequest(-1);  // not an id the adapter takes
+  EXPECT_EQ(adapter->Sent().size(), sent.size());
+}
+
+TEST_F(ProtCan, TraceDataNeverReachesBeyondTheFrameBytes) {
+  Open();
+  prot->AddTraceDataHandler(&OnTraceBytesCtx, &trace);
+  prot->TraceLogger(0x185, true);
+  // An adapter may pass a data-length code above 8 through; the frame still holds 8 bytes.
+  CanFrame frame = MakeFrame(0x185, {1, 2, 3, 4, 5, 6, 7, 8});
+  frame.length = 15;
+  adapter->Inject(frame);
+  ASSERT_TRUE(trace.Wait(1));
+  EXPECT_EQ(trace.Calls(), std::vector<std::string>{"trace 389: 1 2 3 4 5 6 7 8"});
 }
 
 void OnSdoCtx(void* ctx, SSdoio result, uint32_t abortCode, bool failed) {
@@ -641,20 +686,29 @@ TEST_F(ProtCan, CompletionTextsOfSegmentedUploads) {
   Open();
   std::vector<uint8_t> control = {'A', 'B', 0x01, 'C', 'D', 'E'};
   std::vector<uint8_t> longText(60, 'x');
+  std::vector<uint8_t> padded = {'V', 'X', '5', 0, 0, 0, 0, 0};
   adapter->Node().objects[{0x2010, 0}] = control;
   adapter->Node().objects[{0x2011, 0}] = longText;
+  adapter->Node().objects[{0x2012, 0}] = padded;
   History();
   std::vector<uint8_t> bytes;
+  std::string text;
   uint32_t abortCode = 0, value = 0;
   ASSERT_EQ(prot->GetBufObj(5, 0x2010, 0, bytes, &abortCode), 0);  // read of a buffer object
   ASSERT_EQ(prot->GetObj(5, 0x2010, 0, &value, &abortCode), 0);    // plain read of the same object
   ASSERT_EQ(prot->GetBufObj(5, 0x2011, 0, bytes, &abortCode), 0);
+  ASSERT_EQ(prot->GetStrObj(5, 0x2012, 0, text, &abortCode), 0);  // a text padded with zeros
+  EXPECT_EQ(text, "VX5");
   const auto history = History();
-  ASSERT_EQ(history.size(), 6u);
+  ASSERT_EQ(history.size(), 8u);
   EXPECT_EQ(history[1].text, history[0].text + " = ...");
-  EXPECT_EQ(history[3].text, history[2].text + " = " + std::string(control.begin(), control.end()));
+  // Bytes from the drive that are not printable would break the line where it is shown or
+  // exported: they appear as dots, as in every other history line.
+  EXPECT_EQ(history[3].text, history[2].text + " = AB.CDE");
   EXPECT_EQ(history[5].text, history[4].text + " = " + std::string(50, 'x') + "...");
   EXPECT_NE(history[5].frames.find("\n..."), std::string::npos);
+  EXPECT_EQ(history[7].text, history[6].text + " = VX5.....");
+  for (const auto& record : history) EXPECT_EQ(record.text.find('\0'), std::string::npos) << record.text;
 }
 
 TEST_F(ProtCan, ExpeditedWriteAndAbortFrames) {
@@ -674,6 +728,23 @@ TEST_F(ProtCan, ExpeditedWriteAndAbortFrames) {
   EXPECT_EQ(history[0].index, 0);
   EXPECT_EQ(history[0].subIndex, 0);
   EXPECT_EQ(history[1].status, HistoryTimeout);
+}
+
+TEST_F(ProtCan, WriteOfNoBytesIsLoggedAsTheWriteThatGoesOut) {
+  Open();
+  adapter->ClearSent();
+  History();
+  uint32_t abortCode = 0;
+  ASSERT_EQ(prot->SetObj(5, 0x2000, 1, 0x1234, 0, &abortCode), 0);
+  const auto frames = SentOn(*adapter, 0x605);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(std::vector<uint8_t>(frames[0].data, frames[0].data + 8),
+            (std::vector<uint8_t>{0x23, 0x00, 0x20, 0x01, 0x00, 0x00, 0x00, 0x00}));
+  // The history shows the four zero bytes that were written, not a read.
+  const auto history = History();
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history[0].text, "5 SOBJ 2000.01 00000000 (0)");
+  EXPECT_EQ(history[1].text, "5 SOBJ 2000.01 00000000 (0) = OK");
 }
 
 TEST_F(ProtCan, LssFramesOfDetectionAndIdentification) {

@@ -1,6 +1,8 @@
 // The SDO client's decisions: request frames and the meaning of each answer.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ScriptedNode.h"
 #include "SdoTransfer.h"
 
@@ -26,6 +28,25 @@ TEST(SdoFrames, RequestsCarryCommandIndexAndData) {
   }
   EXPECT_EQ(Bytes(sdo::AbortTransfer(2, 0x6040, 0, 0x06020000)),
             (std::vector<uint8_t>{0x80, 0x40, 0x60, 0x00, 0x00, 0x00, 0x02, 0x06}));
+}
+
+TEST(SdoFrames, NodeNumbersOfOutsideCallersDoNotOverflowTheCobId) {
+  // The node number comes unchecked from a C caller; the COB-ID wraps as an unsigned value
+  // (the adapter then refuses it) instead of overflowing.
+  constexpr int kNode = std::numeric_limits<int>::max();
+  constexpr uint32_t kRequestId = 0x600u + static_cast<uint32_t>(kNode);
+  const uint8_t data[7] = {};
+  EXPECT_EQ(sdo::InitiateUpload(kNode, 0x1000, 0).cobId, kRequestId);
+  EXPECT_EQ(sdo::UploadSegment(kNode, 0).cobId, kRequestId);
+  EXPECT_EQ(sdo::InitiateDownloadExpedited(kNode, 0x1000, 0, {1}).cobId, kRequestId);
+  EXPECT_EQ(sdo::InitiateDownloadSegmented(kNode, 0x1000, 0).cobId, kRequestId);
+  EXPECT_EQ(sdo::DownloadSegment(kNode, 0, data, 7, true).cobId, kRequestId);
+  EXPECT_EQ(sdo::AbortTransfer(kNode, 0x1000, 0, 0).cobId, kRequestId);
+  std::vector<uint8_t> bytes;
+  CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, kNode, 0x1000, 0, &bytes);
+  const CanFrame answer = MakeFrame(0x580u + static_cast<uint32_t>(kNode), {0x41, 0x00, 0x10, 0x00, 9, 0, 0, 0});
+  ASSERT_EQ(transfer.Handle(answer), eSdoStepSegmentRequested);
+  EXPECT_EQ(transfer.Reply().cobId, kRequestId);
 }
 
 TEST(SdoFrames, DownloadSegmentCommandBytes) {

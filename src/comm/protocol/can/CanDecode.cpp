@@ -97,8 +97,9 @@ SDecodedFrame DecodeCanFrame(const CanFrame& frame, int currentNode, CGuardList&
       out.record.text = BuildLssText(0x7E4, value);
       return out;
     }
-    if (currentNode >= 0 && c == static_cast<uint32_t>(0x580 + currentNode)) {
-      event->id = 0x600 + currentNode;
+    // Unsigned sums: the current node may be any number a caller passed.
+    if (currentNode >= 0 && c == 0x580u + static_cast<uint32_t>(currentNode)) {
+      event->id = static_cast<int>(0x600u + static_cast<uint32_t>(currentNode));
       if (frame.data[0] == 0x80) {
         event->text = BuildAbortText(static_cast<int32_t>(c), CProtocol::GetAbortText(frame.data[4], frame.data[5],
                                                                                       frame.data[6], frame.data[7]));

@@ -44,7 +44,10 @@ void CProtocolCAN::OnAdapterTraceData(int first, int second, const CanFrame* fra
   if (!transport) return;
   try {
     CanFrame copy = *frame;
-    transport->NotifyTraceData(static_cast<int>(copy.cobId), copy.length, copy.data);
+    // The listeners read `length` bytes: a data-length code above 8 must not send them
+    // past the frame's eight.
+    const int length = std::min<int>(copy.length, sizeof copy.data);
+    transport->NotifyTraceData(static_cast<int>(copy.cobId), length, copy.data);
   } catch (...) {
   }
 }
@@ -189,6 +192,7 @@ bool CProtocolCAN::SendRaw(const STelegram* telegram, const std::string* text, b
   frame.cobId = static_cast<uint32_t>(telegram->id);
   frame.length = static_cast<uint8_t>(telegram->length & 0xFF);
   if (telegram->length >= 0 && telegram->length <= 8) std::memcpy(frame.data, telegram->data, telegram->length);
+  if (frame.cobId > kMaxCobId) return false;  // refused as the adapter refuses it
   if (adapter_->SendData(static_cast<int>(frame.cobId), frame.data, frame.length) != 0) return false;
 
   const int c = telegram->id;
@@ -276,7 +280,10 @@ void CProtocolCAN::StimulateAutoBaud() {
 
 void CProtocolCAN::SetupTrace(int cobId, bool add) { adapter_->SetupTrace(cobId, 0, add); }
 
-void CProtocolCAN::SendTraceRequest(int cobId) { adapter_->SendData(cobId, nullptr, 255); }
+void CProtocolCAN::SendTraceRequest(int cobId) {
+  if (static_cast<uint32_t>(cobId) > kMaxCobId) return;
+  adapter_->SendData(cobId, nullptr, 255);
+}
 
 // ---- texts and log ----
 

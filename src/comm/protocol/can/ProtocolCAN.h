@@ -73,6 +73,10 @@ class CProtocolCAN : public CProtocol {
   static void OnAdapterTraceData(int first, int second, const CanFrame* frame);
 
  private:
+  // The highest COB-ID the adapter takes. Ids come as ints from callers: one above it, or a
+  // negative one, is not handed to the adapter, which may compare them signed.
+  static constexpr uint32_t kMaxCobId = 0x8FF;
+
   void RouteFrame(const CanFrame& frame);
   // An exchange collects every received frame on the exchange queue. Ending it hands every
   // frame left there to the event path, so that a late answer never answers a later request.

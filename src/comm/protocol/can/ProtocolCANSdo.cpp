@@ -8,7 +8,9 @@
 namespace protocol {
 
 void CProtocolCAN::SendFrame(const CanFrame& frame) {
-  // A frame the adapter does not take shows up as a timeout.
+  // A frame the adapter does not take shows up as a timeout; so does one whose id a wild node
+  // number pushed past the adapter's range.
+  if (frame.cobId > kMaxCobId) return;
   adapter_->SendData(static_cast<int>(frame.cobId), frame.data, 8);
 }
 
@@ -31,7 +33,10 @@ void CProtocolCAN::WriteCompletion(CSdoTransfer& transfer, const SSentTelegram& 
     } else if (request.sdo.length == -1 && !value.empty() && !sdo::IsPlainText(value)) {
       record.text = request.text + " = ...";
     } else {
-      record.text = request.text + " = " + value;
+      // A segmented upload's bytes come straight from the drive: NULs, line breaks and 8-bit
+      // bytes would cut or split the line where it is shown or exported.
+      record.text = request.text + " = " +
+                    ToVisibleText(reinterpret_cast<const uint8_t*>(value.data()), value.size());
     }
   } else {
     record.status = HistoryError;
@@ -164,10 +169,11 @@ int CProtocolCAN::WriteObject(int node, int index, int subIndex, const std::vect
   request.sdo.node = node;
   request.sdo.index = index;
   request.sdo.subIndex = subIndex;
-  // Only the bytes that go out are described; nothing beyond the given ones is read.
-  const size_t shown = std::min<size_t>(bytes.size(), 4);
-  request.sdo.length = static_cast<int32_t>(shown);
-  std::copy_n(bytes.begin(), shown, request.sdo.data);
+  // The bytes that go out are described; nothing beyond the given ones is read. No bytes go
+  // out as four zero bytes (command 0x23): a length of 0 would log the write as a read.
+  const size_t given = std::min<size_t>(bytes.size(), 4);
+  request.sdo.length = bytes.empty() ? 4 : static_cast<int32_t>(given);
+  std::copy_n(bytes.begin(), given, request.sdo.data);
   request.text = BuildSdoText(request.sdo, false);
   request.frameText = TransmitFrameText(first);
   LogSentTelegram(request);

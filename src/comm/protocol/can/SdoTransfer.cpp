@@ -12,9 +12,13 @@ namespace protocol {
 namespace sdo {
 namespace {
 
+// Node numbers reach here unchecked from C callers: the sum wraps instead of overflowing (the
+// transport does not send such a frame).
+uint32_t RequestId(int node) { return 0x600u + static_cast<uint32_t>(node); }
+
 CanFrame Request(int node, uint8_t command, int index, int subIndex) {
   CanFrame frame{};
-  frame.cobId = static_cast<uint32_t>(0x600 + node);
+  frame.cobId = RequestId(node);
   frame.length = 8;
   frame.data[0] = command;
   frame.data[1] = static_cast<uint8_t>(index & 0xFF);
@@ -29,7 +33,7 @@ CanFrame InitiateUpload(int node, int index, int subIndex) { return Request(node
 
 CanFrame UploadSegment(int node, uint8_t toggle) {
   CanFrame frame{};
-  frame.cobId = static_cast<uint32_t>(0x600 + node);
+  frame.cobId = RequestId(node);
   frame.length = 8;
   frame.data[0] = static_cast<uint8_t>(0x60 | (toggle & 0x10));
   return frame;
@@ -47,7 +51,7 @@ CanFrame InitiateDownloadSegmented(int node, int index, int subIndex) { return R
 
 CanFrame DownloadSegment(int node, int k, const uint8_t* data, int n, bool last) {
   CanFrame frame{};
-  frame.cobId = static_cast<uint32_t>(0x600 + node);
+  frame.cobId = RequestId(node);
   frame.length = 8;
   uint8_t command = static_cast<uint8_t>((k % 2) << 4);
   if (last) command |= static_cast<uint8_t>(((7 - n) << 1) | 1);
