@@ -158,12 +158,7 @@ int CProtocolCAN::Open() {
     name.append("-");
     name.append(ToDecStr(second));
   }
-  SHistoryRecord record;
-  record.kind = HistoryInfo;
-  record.text = name;
-  record.text.append(" opened (").append(ToDecStr(bitRate / 1000)).append(" kBit/s)");
-  record.status = HistoryOk;
-  GetHistory()->Write(record);
+  WriteInfoLine(name + " opened (" + ToDecStr(bitRate / 1000) + " kBit/s)");
   int delay;
   {
     std::lock_guard lock(timingMutex_);
@@ -176,15 +171,7 @@ int CProtocolCAN::Open() {
 
 void CProtocolCAN::Close() {
   adapter_->Close();
-  std::string kind;
-  int first = 0;
-  int second = 0;
-  adapter_->GetPortSetting(kind, &first, &second);
-  SHistoryRecord record;
-  record.kind = HistoryInfo;
-  record.text = kind + " closed";
-  record.status = HistoryOk;
-  GetHistory()->Write(record);
+  WriteClosedLine(*adapter_);
 }
 
 bool CProtocolCAN::SendRaw(const STelegram* telegram, const std::string* text, bool notify) {
@@ -229,11 +216,7 @@ bool CProtocolCAN::SendRaw(const STelegram* telegram, const std::string* text, b
 }
 
 void CProtocolCAN::StimulateAutoBaud() {
-  SHistoryRecord info;
-  info.kind = HistoryInfo;
-  info.text = "Stimulate AutoBaud...";
-  info.status = HistoryOk;
-  GetHistory()->Write(info);
+  WriteInfoLine("Stimulate AutoBaud...");
 
   SCanTimings timings;
   {

@@ -107,6 +107,22 @@ const SEmcyClass kEmcyClasses[] = {
 
 CProtocol::CProtocol() : history_(std::make_unique<CHistoryBuffer>()) {}
 
+void CProtocol::WriteInfoLine(const std::string& text) {
+  SHistoryRecord record;
+  record.kind = HistoryInfo;
+  record.text = text;
+  record.status = HistoryOk;
+  history_->Write(record);
+}
+
+void CProtocol::WriteClosedLine(IAdapter& adapter) {
+  std::string kind;
+  int first = 0;
+  int second = 0;
+  adapter.GetPortSetting(kind, &first, &second);
+  WriteInfoLine(kind + " closed");
+}
+
 CProtocol::~CProtocol() = default;
 
 void CProtocol::SetTimeout(int ms) { timeoutMs_.store(ms > 499 ? ms : 500); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HistoryBuffer.h"
+#include "IAdapter.h"
 #include "ProtRecords.h"
 
 namespace protocol {
@@ -73,6 +74,10 @@ class CProtocol {
   void NotifyTraceData(int cobId, int length, const uint8_t* data);
   void NotifySendCmd(const std::string* text);
   void NotifyHotPlug(bool arrived, int32_t serialNumber);
+  // One information line of the history: a port opened or closed, a notice.
+  void WriteInfoLine(const std::string& text);
+  // "<kind> closed" for the port of the adapter.
+  void WriteClosedLine(IAdapter& adapter);
   bool HasEventQueued();
 
   std::atomic<int> currentNode_{-1};   // node of the current SDO request

@@ -32,26 +32,14 @@ int CProtocolNET::Open() {
   int first = 0;
   int second = 0;
   adapter_->GetPortSetting(kind, &first, &second);
-  SHistoryRecord record;
-  record.kind = HistoryInfo;
-  record.text = kind + ToDecStr(first) + " opened";
-  record.status = HistoryOk;
-  GetHistory()->Write(record);
+  WriteInfoLine(kind + ToDecStr(first) + " opened");
   return 0;
 }
 
 void CProtocolNET::Close() {
   if (!adapter_) return;
   adapter_->Close();
-  std::string kind;
-  int first = 0;
-  int second = 0;
-  adapter_->GetPortSetting(kind, &first, &second);
-  SHistoryRecord record;
-  record.kind = HistoryInfo;
-  record.text = kind + " closed";
-  record.status = HistoryOk;
-  GetHistory()->Write(record);
+  WriteClosedLine(*adapter_);
 }
 
 int CProtocolNET::ReadObject(int node, int index, int subIndex, std::vector<uint8_t>* data, uint32_t* abortCode) {

@@ -69,25 +69,13 @@ int CProtocolCOM::Open() {
   int second = 0;
   adapter_->GetPortSetting(kind, &first, &second);
   const int bitRate = adapter_->GetBaudrate();
-  SHistoryRecord record;
-  record.kind = HistoryInfo;
-  record.text = kind + ToDecStr(first) + (bitRate >= 1 ? " opened (" + ToDecStr(bitRate) + " Bit/s)" : " opened");
-  record.status = HistoryOk;
-  GetHistory()->Write(record);
+  WriteInfoLine(kind + ToDecStr(first) + (bitRate >= 1 ? " opened (" + ToDecStr(bitRate) + " Bit/s)" : " opened"));
   return 0;
 }
 
 void CProtocolCOM::Close() {
   adapter_->Close();
-  std::string kind;
-  int first = 0;
-  int second = 0;
-  adapter_->GetPortSetting(kind, &first, &second);
-  SHistoryRecord record;
-  record.kind = HistoryInfo;
-  record.text = kind + " closed";
-  record.status = HistoryOk;
-  GetHistory()->Write(record);
+  WriteClosedLine(*adapter_);
 }
 
 // ---- receive path ----
