@@ -314,22 +314,8 @@ void CSysHeadless::Delay(unsigned ms, bool sleep) const
   m_dispatcher->Pump(TClock::now() + std::chrono::milliseconds(ms));
 }
 
-std::string CSysHeadless::LoadText(int id) const
-{
-  return syscommon::LoadText(id);
-}
 
-std::string CSysHeadless::LoadTextFmt1(int id, int a) const
-{
-  const int args[] = {a};
-  return syscommon::LoadTextFmt(id, args, 1);
-}
 
-std::string CSysHeadless::LoadTextFmt2(int id, int a, int b) const
-{
-  const int args[] = {a, b};
-  return syscommon::LoadTextFmt(id, args, 2);
-}
 
 bool CSysHeadless::ShowMessage(const std::string& text, unsigned type, unsigned buttons) const
 {
@@ -342,10 +328,6 @@ bool CSysHeadless::ShowMessage(const std::string& text, unsigned type, unsigned 
   return answer;
 }
 
-double CSysHeadless::GetTimeMs() const
-{
-  return syscommon::TimeMs();
-}
 
 std::unique_ptr<ITimer> CSysHeadless::CreateTimer(TSysCallback callback, void* context, int intervalMs) const
 {

@@ -20,11 +20,7 @@ public:
   CSysHeadless& operator=(const CSysHeadless&) = delete;
 
   void Delay(unsigned ms, bool sleep) const override;
-  std::string LoadText(int id) const override;
-  std::string LoadTextFmt1(int id, int a) const override;
-  std::string LoadTextFmt2(int id, int a, int b) const override;
   bool ShowMessage(const std::string& text, unsigned type, unsigned buttons) const override;
-  double GetTimeMs() const override;
   std::unique_ptr<ITimer> CreateTimer(TSysCallback callback, void* context, int intervalMs) const override;
   std::unique_ptr<IThread> CreateThread(TSysCallback callback, void* context, int mode) const override;
 

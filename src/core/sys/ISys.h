@@ -71,15 +71,15 @@ public:
   // run nested, so callers must tolerate re-entry); elsewhere it sleeps.
   virtual void Delay(unsigned ms, bool sleep) const = 0;
   // The string-table text of id (UTF-8); empty when there is none.
-  virtual std::string LoadText(int id) const = 0;
+  virtual std::string LoadText(int id) const;
   // The text used as a printf format with int arguments.
-  virtual std::string LoadTextFmt1(int id, int a) const = 0;
-  virtual std::string LoadTextFmt2(int id, int a, int b) const = 0;
+  virtual std::string LoadTextFmt1(int id, int a) const;
+  virtual std::string LoadTextFmt2(int id, int a, int b) const;
   // Modal message; true for OK or Yes. An unknown type or button set gives
   // true without showing anything.
   virtual bool ShowMessage(const std::string& text, unsigned type, unsigned buttons) const = 0;
   // Monotonic milliseconds with sub-millisecond resolution, arbitrary zero.
-  virtual double GetTimeMs() const = 0;
+  virtual double GetTimeMs() const;
   // Created disabled; fires on the main thread.
   virtual std::unique_ptr<ITimer> CreateTimer(TSysCallback callback, void* context, int intervalMs) const = 0;
   // Starts at once; mode is an eThreadMode (other values never call back).

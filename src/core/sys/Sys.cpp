@@ -2,6 +2,29 @@
 
 #include "CSysHeadless.h"
 #include "ISys.h"
+#include "SysCommon.h"
+
+std::string ISys::LoadText(int id) const
+{
+  return syscommon::LoadText(id);
+}
+
+std::string ISys::LoadTextFmt1(int id, int a) const
+{
+  const int args[] = {a};
+  return syscommon::LoadTextFmt(id, args, 1);
+}
+
+std::string ISys::LoadTextFmt2(int id, int a, int b) const
+{
+  const int args[] = {a, b};
+  return syscommon::LoadTextFmt(id, args, 2);
+}
+
+double ISys::GetTimeMs() const
+{
+  return syscommon::TimeMs();
+}
 
 void ISys::Queue(const CLifeToken& token, TSysCall call) const
 {

@@ -48,22 +48,8 @@ void TSysWin::Delay(unsigned ms, bool sleep) const
   loop.exec();
 }
 
-std::string TSysWin::LoadText(int id) const
-{
-  return syscommon::LoadText(id);
-}
 
-std::string TSysWin::LoadTextFmt1(int id, int a) const
-{
-  const int args[] = {a};
-  return syscommon::LoadTextFmt(id, args, 1);
-}
 
-std::string TSysWin::LoadTextFmt2(int id, int a, int b) const
-{
-  const int args[] = {a, b};
-  return syscommon::LoadTextFmt(id, args, 2);
-}
 
 bool TSysWin::ShowMessage(const std::string& text, unsigned type, unsigned buttons) const
 {
@@ -86,10 +72,6 @@ bool TSysWin::ShowMessage(const std::string& text, unsigned type, unsigned butto
   return answer;
 }
 
-double TSysWin::GetTimeMs() const
-{
-  return syscommon::TimeMs();
-}
 
 std::unique_ptr<ITimer> TSysWin::CreateTimer(TSysCallback callback, void* context, int intervalMs) const
 {
