@@ -2,6 +2,7 @@
 // test interface library's scripted drive (node 5) and the test protocol library.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -291,6 +292,70 @@ TEST_F(PortHubCApi, UnknownHandlesWriteNothing) {
     EXPECT_EQ(bitRate, 7);
   }
   EXPECT_TRUE(ksProtIsOpen(live));
+}
+
+// A call waiting inside the port (a node that never answers) while another thread frees the
+// port or destroys the port manager: the call runs out and the freeing waits for it; calls
+// after it get the "no port" result.
+TEST_F(PortHubCApi, FreeingWaitsForTheCallsInsideThePort) {
+  const struct {
+    const char* name;
+    void (*teardown)(int32_t port);
+  } cases[] = {
+      {"ksFreePort", [](int32_t port) { ksFreePort(port); }},
+      {"ksDestroyPortman", [](int32_t) { ksDestroyPortman(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(ksCreatePortman(kInterfaceFolder.c_str(), kProtocolFolder.c_str()), nullptr);
+    const int32_t port = OpenCanPort();
+    ksProtSetObjTimeout(port, 100);
+    // Each caller has had one call run out, so its next one is waiting inside the port.
+    constexpr int kCallers = 3;
+    std::atomic<int> ranOut{0};
+    std::vector<int32_t> results[kCallers];
+    std::vector<std::thread> callers;
+    for (int k = 0; k < kCallers; ++k) {
+      callers.emplace_back([&, k] {
+        for (int i = 0; i < 50; ++i) {
+          uint32_t value = 0;
+          uint32_t abort = 0;
+          results[k].push_back(ksProtGetObj(port, 9, 0x1000, 0, &value, &abort));
+          if (i == 0) ++ranOut;
+          if (results[k].back() == -4) break;
+        }
+      });
+    }
+    while (ranOut.load() < kCallers) std::this_thread::yield();
+    c.teardown(port);
+    for (std::thread& caller : callers) caller.join();
+    for (const std::vector<int32_t>& got : results) {
+      ASSERT_FALSE(got.empty());
+      EXPECT_EQ(got.back(), -4);
+      for (size_t i = 0; i + 1 < got.size(); ++i) EXPECT_EQ(got[i], -2) << i;
+    }
+    EXPECT_FALSE(ksProtIsOpen(port));
+  }
+}
+
+// Setting up a port that is already set up hands out its handle; a free of that port on
+// another thread at the same time must not pull the port away before the handle is read.
+TEST_F(PortHubCApi, SetupOfALivePortRacesItsFree) {
+  std::atomic<int32_t> handle{OpenCanPort()};
+  std::atomic<bool> done{false};
+  int wrong = 0;
+  std::thread freer([&] {
+    while (!done.load()) ksFreePort(handle.load());
+  });
+  for (int i = 0; i < 300; ++i) {
+    int32_t status = -1;
+    const int32_t got = ksSetupPort(0, 1, 0, "TestLinkCan", "TestProt", &status);
+    if (got <= 0 || status != 0) ++wrong;
+    handle = got;
+  }
+  done = true;
+  freer.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 // A COM port through the C++ interface, as Kinetra7 uses it: the protocol object's bytes go

@@ -65,7 +65,9 @@ KS_PORTHUB_STATIC_ASSERT(sizeof(ksSdoio) == 52 && offsetof(ksSdoio, data) == 12 
                          "ksSdoio crosses the C API");
 
 /* Event callbacks; the first argument is the port handle of the port that raised the event.
- * They run on the protocol object's worker threads and must return promptly. */
+ * They run on the protocol object's worker threads and must return promptly. A callback may
+ * call the ksProt exports, but must not free its own port or destroy the port manager: both
+ * wait for the port's worker threads. */
 typedef void (*ksOnBootup)(int32_t port, int32_t node, const char* text);
 typedef void (*ksOnHotPlug)(int32_t port, bool arrived, int32_t serial);
 typedef void (*ksOnEmcy)(int32_t port, int32_t node, int32_t errorCode, const char* text);
@@ -88,7 +90,9 @@ KS_PORTHUB_EXPORT IPortManager* ksCreatePortman(const char* interfaceFolder, con
 #else
 KS_PORTHUB_EXPORT void* ksCreatePortman(const char* interfaceFolder, const char* protocolFolder);
 #endif
-/* Frees every port that is still set up, then the port manager. */
+/* Frees every port that is still set up, then the port manager. Calls already inside an
+ * export finish first; calls that come later get their "no port" result. Handles count from
+ * 1 again in the next port manager, so a handle kept across it may name another port. */
 KS_PORTHUB_EXPORT void ksDestroyPortman(void);
 /* Number of ports (may exceed max; only the first max records are written), or -1. */
 KS_PORTHUB_EXPORT int32_t ksEnumeratePorts(int32_t portType, const char* interfaceLibrary,
@@ -100,6 +104,7 @@ KS_PORTHUB_EXPORT int32_t ksFindPorts(int32_t portType, const char* interfaceLib
 KS_PORTHUB_EXPORT int32_t ksSetupPort(int32_t portType, int32_t portNumber, int32_t channel,
                                       const char* interfaceLibrary, const char* protocolLibrary,
                                       int32_t* status);
+/* Calls already inside the port's exports finish first; later ones get "no port". */
 KS_PORTHUB_EXPORT void ksFreePort(int32_t handle);
 
 /* ---- Protocol object of a port ----------------------------------------------------------

@@ -2,10 +2,12 @@
 // programs that use neither IPortManager nor IProt. No exception leaves an export.
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,25 +23,71 @@ static_assert(offsetof(ksSdoio, data) == offsetof(protocol::SSdoio, data) &&
 
 namespace {
 
-// ksCreatePortman and ksDestroyPortman are serialised against each other; the other exports
-// read the published pointer (callers keep the port manager alive while they use it).
-// Only ksDestroyPortman deletes the port manager, never the end of the process: by the time
+// ksCreatePortman and ksDestroyPortman are serialised against each other. Only
+// ksDestroyPortman deletes the port manager, never the end of the process: by the time
 // PortHub's statics are destroyed, the plug-in libraries' statics that its ports still use
 // are gone.
 std::mutex g_lifeMutex;
-CPortManager* g_owner = nullptr;                // owned; guarded by g_lifeMutex
-std::atomic<CPortManager*> g_manager{nullptr};  // published copy of g_owner
+CPortManager* g_owner = nullptr;  // owned; guarded by g_lifeMutex
+
+// The exports only have a handle, so they count the calls that are inside the port manager
+// and inside each port: ksFreePort and ksDestroyPortman first turn new calls away, then wait
+// for those already inside, then free. A call thus finishes or gets its "no port" result.
+std::mutex g_callMutex;
+std::condition_variable g_callsDone;
+CPortManager* g_manager = nullptr;   // guarded by g_callMutex; g_owner, null while it goes away
+int g_managerCalls = 0;              // guarded by g_callMutex: calls inside g_manager
+std::map<int32_t, int> g_portCalls;  // guarded by g_callMutex: calls inside each port, by handle
+std::set<int32_t> g_closingPorts;    // guarded by g_callMutex: handles being freed
+// Setting up hands out a port that a concurrent free could otherwise delete before its handle
+// is read; the port manager serialises both anyway.
+std::mutex g_setupFreeMutex;
+
+// One export's use of the port manager, and with a handle also of that port's protocol
+// object; both stay alive until the call ends.
+class CCall {
+ public:
+  CCall() {
+    std::lock_guard lock(g_callMutex);
+    manager_ = g_manager;
+    if (manager_) ++g_managerCalls;
+  }
+  explicit CCall(int32_t port) {
+    std::lock_guard lock(g_callMutex);
+    if (!g_manager || g_closingPorts.count(port)) return;
+    prot_ = g_manager->GetProtByHandle(port);
+    if (!prot_) return;
+    manager_ = g_manager;
+    port_ = port;
+    ++g_managerCalls;
+    ++g_portCalls[port];
+  }
+  ~CCall() {
+    if (!manager_) return;
+    {
+      std::lock_guard lock(g_callMutex);
+      --g_managerCalls;
+      if (prot_ && --g_portCalls[port_] == 0) g_portCalls.erase(port_);
+    }
+    g_callsDone.notify_all();
+  }
+  CCall(const CCall&) = delete;
+  CCall& operator=(const CCall&) = delete;
+
+  CPortManager* Manager() const { return manager_; }
+  IProt* Prot() const { return prot_; }
+
+ private:
+  CPortManager* manager_ = nullptr;
+  IProt* prot_ = nullptr;
+  int32_t port_ = 0;
+};
 
 // Result storage of the exports that hand out pointers: per thread, so that callers on
 // different threads do not overwrite each other's results.
 thread_local std::vector<uint8_t> t_bufObj;
 thread_local std::string t_history[3];
 thread_local std::string t_abortMessage;
-
-IProt* Prot(int32_t port) {
-  CPortManager* manager = g_manager.load();
-  return manager ? manager->GetProtByHandle(port) : nullptr;
-}
 
 void CopyText(const std::string& text, char* field, size_t size) {
   const size_t n = std::min(text.size(), size - 1);
@@ -52,8 +100,8 @@ void CopyText(const std::string& text, char* field, size_t size) {
 template <class R, class Fn>
 R WithProt(int32_t port, R noPort, Fn fn) {
   try {
-    IProt* prot = Prot(port);
-    return prot ? fn(*prot) : noPort;
+    CCall call(port);
+    return call.Prot() ? fn(*call.Prot()) : noPort;
   } catch (...) {
     return noPort;
   }
@@ -62,7 +110,8 @@ R WithProt(int32_t port, R noPort, Fn fn) {
 template <class Fn>
 void WithProt(int32_t port, Fn fn) {
   try {
-    if (IProt* prot = Prot(port)) fn(*prot);
+    CCall call(port);
+    if (call.Prot()) fn(*call.Prot());
   } catch (...) {
   }
 }
@@ -90,6 +139,7 @@ KS_PORTHUB_EXPORT IPortManager* ksCreatePortman(const char* interfaceFolder, con
     std::lock_guard lock(g_lifeMutex);
     if (!g_owner) {
       g_owner = new CPortManager();
+      std::lock_guard calls(g_callMutex);
       g_manager = g_owner;
     }
     g_owner->SetFolders(interfaceFolder ? interfaceFolder : "", protocolFolder ? protocolFolder : "");
@@ -104,7 +154,9 @@ KS_PORTHUB_EXPORT void ksDestroyPortman(void) {
     std::unique_ptr<CPortManager> old;
     {
       std::lock_guard lock(g_lifeMutex);
+      std::unique_lock calls(g_callMutex);
       g_manager = nullptr;
+      g_callsDone.wait(calls, [] { return g_managerCalls == 0; });
       old.reset(std::exchange(g_owner, nullptr));
     }
     old.reset();  // frees every live port
@@ -115,7 +167,8 @@ KS_PORTHUB_EXPORT void ksDestroyPortman(void) {
 KS_PORTHUB_EXPORT int32_t ksEnumeratePorts(int32_t portType, const char* interfaceLibrary, PortInfoRecord* records,
                                            int32_t max) {
   try {
-    CPortManager* manager = g_manager.load();
+    CCall call;
+    CPortManager* manager = call.Manager();
     if (!manager || !interfaceLibrary) return -1;
     std::vector<PortInfo> ports;
     if (manager->EnumeratePorts(portType, interfaceLibrary, &ports) != 0) return -1;
@@ -133,7 +186,8 @@ KS_PORTHUB_EXPORT int32_t ksEnumeratePorts(int32_t portType, const char* interfa
 KS_PORTHUB_EXPORT int32_t ksFindPorts(int32_t portType, const char* interfaceLibrary, FoundPortRecord* records,
                                       int32_t max) {
   try {
-    CPortManager* manager = g_manager.load();
+    CCall call;
+    CPortManager* manager = call.Manager();
     if (!manager || !interfaceLibrary) return -1;
     std::vector<FoundPort> found;
     if (manager->FindPorts(portType, interfaceLibrary, &found) != 0) return -1;
@@ -150,14 +204,18 @@ KS_PORTHUB_EXPORT int32_t ksFindPorts(int32_t portType, const char* interfaceLib
 KS_PORTHUB_EXPORT int32_t ksSetupPort(int32_t portType, int32_t portNumber, int32_t channel,
                                       const char* interfaceLibrary, const char* protocolLibrary, int32_t* status) {
   try {
-    CPortManager* manager = g_manager.load();
+    CCall call;
+    CPortManager* manager = call.Manager();
     if (!manager) return 0;
     int result = 3;
-    IProt* prot = interfaceLibrary && protocolLibrary
-                      ? manager->SetupPort(portType, portNumber, channel, interfaceLibrary, protocolLibrary, &result)
-                      : nullptr;
+    int32_t handle = 0;
+    if (interfaceLibrary && protocolLibrary) {
+      std::lock_guard setup(g_setupFreeMutex);
+      IProt* prot = manager->SetupPort(portType, portNumber, channel, interfaceLibrary, protocolLibrary, &result);
+      handle = prot ? prot->GetPortId() : 0;
+    }
     if (status) *status = result;
-    return prot ? prot->GetPortId() : 0;
+    return handle;
   } catch (...) {
     if (status) *status = 3;
     return 0;
@@ -166,9 +224,21 @@ KS_PORTHUB_EXPORT int32_t ksSetupPort(int32_t portType, int32_t portNumber, int3
 
 KS_PORTHUB_EXPORT void ksFreePort(int32_t handle) {
   try {
-    CPortManager* manager = g_manager.load();
+    CCall call;
+    CPortManager* manager = call.Manager();
     if (!manager) return;
-    if (IProt* prot = manager->GetProtByHandle(handle)) manager->FreePort(prot);
+    {
+      std::unique_lock calls(g_callMutex);
+      if (!g_closingPorts.insert(handle).second) return;  // another thread frees it
+      g_callsDone.wait(calls, [&] { return g_portCalls.count(handle) == 0; });
+    }
+    try {
+      std::lock_guard free(g_setupFreeMutex);
+      if (IProt* prot = manager->GetProtByHandle(handle)) manager->FreePort(prot);
+    } catch (...) {
+    }
+    std::lock_guard calls(g_callMutex);
+    g_closingPorts.erase(handle);
   } catch (...) {
   }
 }

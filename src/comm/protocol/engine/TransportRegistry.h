@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,13 @@ class CTransportRegistry {
     TTransport* transport_;
   };
 
+  // Never destroyed: a port left open when the process ends still receives, and its
+  // adapter's thread looks the transport up here while the exit handlers run. It lives in
+  // the library's own storage, so that unloading the library leaves nothing behind.
   static CTransportRegistry& Instance() {
-    static CTransportRegistry registry;
-    return registry;
+    alignas(CTransportRegistry) static unsigned char storage[sizeof(CTransportRegistry)];
+    static CTransportRegistry* const registry = new (storage) CTransportRegistry();
+    return *registry;
   }
 
   void Add(TTransport* transport) {
@@ -51,6 +56,8 @@ class CTransportRegistry {
     it->removed = true;
     idle_.wait(lock, [&] { return Find(transport)->inFlight == 0; });
     entries_.erase(Find(transport));
+    // No memory is kept once the last transport is gone: the library may be unloaded next.
+    if (entries_.empty()) std::vector<SEntry>().swap(entries_);
   }
 
   // The first transport whose adapter reports the port (first, second); adapterOf(transport)
