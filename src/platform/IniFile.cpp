@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <unordered_set>
 
 #include "AtomicFile.h"
 #include "TextUtil.h"
@@ -126,13 +127,10 @@ bool CIniFile::ValueExists(const std::string& section, const std::string& key) c
 
 std::vector<std::string> CIniFile::ReadSections() const {
   std::vector<std::string> out;
+  std::unordered_set<std::string> seen;  // folded as the names compare
   std::string s;
-  for (const std::string& line : Lines_) {
-    if (!SectionName(line, s)) continue;
-    bool seen = false;
-    for (const auto& o : out) seen = seen || SameTextAscii(o, s);
-    if (!seen) out.push_back(s);
-  }
+  for (const std::string& line : Lines_)
+    if (SectionName(line, s) && seen.insert(LowerAscii(s)).second) out.push_back(s);
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 #include "AtomicFile.h"
 #include "KnownFolders.h"
@@ -87,6 +88,11 @@ std::vector<std::string> SplitPath(const std::string& path) {
 // The .reg text has no escape for a line break in a key or value name.
 bool StorableName(const std::string& name) { return name.find_first_of("\r\n") == std::string::npos; }
 
+// As in the Windows registry. Keys nest in memory and are written
+// recursively, each with its full path: the limit bounds the stack and the
+// size of the written file.
+constexpr size_t kMaxKeyDepth = 512;
+
 class CParser {
  public:
   CParser(const std::string& rootName, const std::string& fileName)
@@ -126,10 +132,10 @@ class CParser {
       }
       if (line[0] != '"' && line[0] != '@') Fail(lineNo, "unexpected text");
       if (!key) Fail(lineNo, "value before the first key");
-      // Joins continuation lines of hex data ("...,\" at the end).
-      while (!line.empty() && Trim(line).back() == '\\') {
-        line = Trim(line);
-        line.pop_back();
+      // Joins continuation lines of hex data ("...,\" at the end), in place:
+      // a long binary value spans many thousands of lines.
+      for (size_t last; (last = line.find_last_not_of(" \t")) != std::string::npos && line[last] == '\\';) {
+        line.resize(last);
         if (++i == lines.size()) Fail(lineNo, "the file ends inside a value (truncated?)");
         line += Trim(lines[i]);
       }
@@ -156,15 +162,16 @@ class CParser {
     return s.substr(b, e - b + 1);
   }
 
-  CRegKey& ParseKey(const std::string& line, size_t lineNo, SRegHive& hive) const {
+  CRegKey& ParseKey(const std::string& line, size_t lineNo, SRegHive& hive) {
     if (line.back() != ']') Fail(lineNo, "key line without ']'");
     const std::string path = line.substr(1, line.size() - 2);
     if (!path.empty() && path[0] == '-') Fail(lineNo, "deletion entries do not belong in a hive");
     const auto parts = SplitPath(path);
     if (parts.empty() || !SameTextAscii(parts[0], RootName))
       Fail(lineNo, "key outside " + RootName);
+    if (parts.size() - 1 > kMaxKeyDepth) Fail(lineNo, "keys nested too deeply");
     CRegKey* k = &hive.Root;
-    for (size_t p = 1; p < parts.size(); ++p) k = &k->AddKey(parts[p]);
+    for (size_t p = 1; p < parts.size(); ++p) k = &Child(*k, parts[p]);
     return *k;
   }
 
@@ -199,7 +206,7 @@ class CParser {
     return out;
   }
 
-  void ParseValue(const std::string& line, size_t lineNo, CRegKey& key) const {
+  void ParseValue(const std::string& line, size_t lineNo, CRegKey& key) {
     SRegValue v;
     size_t pos = 0;
     if (line[0] == '@') {
@@ -243,7 +250,8 @@ class CParser {
       if (v.Type == rdString || v.Type == rdExpandString) {
         if (v.Bytes.size() % 2) Fail(lineNo, "text of odd length");
         std::string bytes(v.Bytes.begin(), v.Bytes.end());
-        while (bytes.size() >= 2 && bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0)
+        // One NUL ends the text; any before it belong to the text, as written.
+        if (bytes.size() >= 2 && bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0)
           bytes.resize(bytes.size() - 2);
         v.Text = Utf16LeToUtf8(bytes);
         v.Bytes.clear();
@@ -251,16 +259,35 @@ class CParser {
     } else {
       Fail(lineNo, "unknown value data");
     }
-    if (SRegValue* old = key.FindValue(v.Name)) {
-      v.Name = old->Name;
-      *old = std::move(v);
-    } else {
+    // A repeated name replaces the value and keeps its first spelling.
+    auto [it, added] = ValueIndex[&key].try_emplace(LowerAscii(v.Name), key.Values.size());
+    if (added) {
       key.Values.push_back(std::move(v));
+    } else {
+      SRegValue& old = key.Values[it->second];
+      v.Name = old.Name;
+      old = std::move(v);
     }
+  }
+
+  // AddKey, without a search through the children.
+  CRegKey& Child(CRegKey& parent, const std::string& name) {
+    auto [it, added] = KeyIndex[&parent].try_emplace(LowerAscii(name), nullptr);
+    if (added) {
+      parent.Keys.push_back(std::make_unique<CRegKey>());
+      parent.Keys.back()->Name = name;
+      it->second = parent.Keys.back().get();
+    }
+    return *it->second;
   }
 
   std::string RootName;
   std::string FileName;
+  // Names as LowerAscii folds them, per key: a file may hold many thousands
+  // of keys or values, and a search through the lists for each one of them
+  // takes minutes.
+  std::unordered_map<const CRegKey*, std::unordered_map<std::string, CRegKey*>> KeyIndex;
+  std::unordered_map<const CRegKey*, std::unordered_map<std::string, size_t>> ValueIndex;
 };
 
 std::string QuoteReg(const std::string& s) {
@@ -532,7 +559,9 @@ bool CRegistry::OpenKey(const std::string& key, bool canCreate) {
   const std::string path = Resolve(key);
   auto hive = File_.Load();
   if (!Find(*hive, path)) {
-    if (!canCreate || Root_ == eRootKey::LocalMachine || !StorableName(path)) return false;
+    if (!canCreate || Root_ == eRootKey::LocalMachine || !StorableName(path) ||
+        SplitPath(path).size() > kMaxKeyDepth)
+      return false;
     File_.Modify([&](SRegHive& h) {
       CRegKey* k = &h.Root;
       for (const std::string& part : SplitPath(path)) k = &k->AddKey(part);

@@ -107,7 +107,8 @@ class CRegistry {
   const std::string& CurrentPath() const { return Current_; }
 
   // Opens (and with canCreate makes) the key; false when it does not exist
-  // or cannot be made (a name with a line break cannot be stored). Throws
+  // or cannot be made (a name with a line break cannot be stored, nor a
+  // key more than 512 levels below the root). Throws
   // ERegistryError for a damaged hive.
   bool OpenKey(const std::string& key, bool canCreate);
   bool OpenKeyReadOnly(const std::string& key);

@@ -100,3 +100,18 @@ TEST(IniFile, EntriesThatWouldChangeTheFilesStructureAreRefused) {
   EXPECT_FALSE(ini.SectionExists("S"));
   EXPECT_FALSE(ini.SectionExists("Admin"));
 }
+
+TEST(IniFile, ManySectionsAreListedOnce) {
+  // Each section name used to be compared with all names listed before it.
+  constexpr int kCount = 30000;
+  kstest::CScopedTestHome home;
+  const std::string path = home.Root + "/Many.ini";
+  std::string text;
+  for (int i = 0; i < kCount; ++i) text += "[S" + std::to_string(i) + "]\nk=1\n";
+  text += "[s7]\n[S7 ]\n";
+  kstest::WriteText(path, text);
+  const std::vector<std::string> sections = CIniFile(path).ReadSections();
+  ASSERT_EQ(sections.size(), size_t{kCount});
+  EXPECT_EQ(sections[7], "S7");
+  EXPECT_EQ(sections.back(), "S" + std::to_string(kCount - 1));
+}

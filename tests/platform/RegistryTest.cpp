@@ -377,3 +377,97 @@ TEST_F(RegistryTest, HiveRewrittenWithinOneTickIsReadAgain) {
     ASSERT_EQ(reg.ReadString("A"), std::string(1, digit)) << "round " << i;
   }
 }
+
+TEST_F(RegistryTest, KeysNestedDeeperThanTheLimitAreRefused) {
+  auto chain = [](size_t depth) {
+    std::string path;
+    for (size_t i = 0; i < depth; ++i) path += "\\k";
+    return path;
+  };
+  const std::string head = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER";
+  const SRegHive hive = ParseRegFile(head + chain(512) + "]\n\"V\"=dword:00000001\n", "HKEY_CURRENT_USER", "deep.reg");
+  const CRegKey* k = &hive.Root;
+  for (size_t i = 0; k && i < 512; ++i) k = k->FindKey("k");
+  ASSERT_NE(k, nullptr);
+  EXPECT_NE(k->FindValue("V"), nullptr);
+  // Far too deep used to overflow the stack.
+  for (size_t depth : {size_t{513}, size_t{200000}}) {
+    SCOPED_TRACE(depth);
+    try {
+      ParseRegFile(head + chain(depth) + "]\n", "HKEY_CURRENT_USER", "deep.reg");
+      ADD_FAILURE() << "no error";
+    } catch (const ERegistryError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("'deep.reg'"), std::string::npos) << what;
+      EXPECT_NE(what.find("nested too deeply"), std::string::npos) << what;
+    }
+  }
+  // Nor does a write make a hive that could not be read again.
+  CRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(chain(512), true));
+  EXPECT_FALSE(reg.OpenKey("Deeper", true));
+  EXPECT_FALSE(reg.OpenKey(chain(513), true));
+  reg.WriteInteger("V", 2);
+  EXPECT_NO_THROW(ReadBack(Home.HkcuPath()));
+}
+
+TEST_F(RegistryTest, TextsWithNulsSurviveTheFile) {
+  // One NUL ends a text in the file; those before it are the text's own.
+  const std::string texts[] = {std::string("a\0", 2), std::string("\0\0", 2), std::string("x\0y\0\0", 5)};
+  {
+    CRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\N", true));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+      reg.WriteString("S" + std::to_string(i), texts[i]);
+      reg.WriteExpandString("E" + std::to_string(i), texts[i]);
+    }
+  }
+  const SRegHive hive = ReadBack(Home.HkcuPath());
+  const CRegKey* key = KeyAt(hive, {"Software", "N"});
+  ASSERT_NE(key, nullptr);
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    for (const char* prefix : {"S", "E"}) {
+      const SRegValue* v = key->FindValue(prefix + std::to_string(i));
+      ASSERT_NE(v, nullptr);
+      EXPECT_EQ(v->Text, texts[i]) << prefix << i;
+    }
+  }
+}
+
+TEST_F(RegistryTest, LongWrappedValuesAreRead) {
+  // A megabyte of binary data is some forty thousand continued lines; joining
+  // them used to copy the value so far once for each line.
+  std::vector<uint8_t> data(1 << 20);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 31 + (i >> 8));
+  {
+    CRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Big", true));
+    reg.WriteBinaryData("Data", data);
+    reg.WriteInteger("After", 3);
+  }
+  const SRegHive hive = ReadBack(Home.HkcuPath());
+  const CRegKey* key = KeyAt(hive, {"Software", "Big"});
+  ASSERT_NE(key, nullptr);
+  ASSERT_NE(key->FindValue("Data"), nullptr);
+  EXPECT_TRUE(key->FindValue("Data")->Bytes == data);
+  ASSERT_NE(key->FindValue("After"), nullptr);
+}
+
+TEST_F(RegistryTest, ManyKeysAndValuesAreRead) {
+  // Each name used to be searched for through all names read before it.
+  constexpr int kCount = 50000;
+  std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Many]\n";
+  for (int i = 0; i < kCount; ++i) text += "\"Value" + std::to_string(i) + "\"=dword:00000001\n";
+  text += "\"value7\"=\"again\"\n";  // a repeated name replaces the value and keeps the first spelling
+  for (int i = 0; i < kCount; ++i) text += "[HKEY_CURRENT_USER\\Many\\Key" + std::to_string(i) + "]\n";
+  text += "[HKEY_CURRENT_USER\\many\\KEY7\\Inner]\n";
+  const SRegHive hive = ParseRegFile(text, "HKEY_CURRENT_USER", "many.reg");
+  const CRegKey* many = KeyAt(hive, {"Many"});
+  ASSERT_NE(many, nullptr);
+  ASSERT_EQ(many->Values.size(), size_t{kCount});
+  EXPECT_EQ(many->Values[7].Name, "Value7");
+  EXPECT_EQ(many->Values[7].Text, "again");
+  ASSERT_EQ(many->Keys.size(), size_t{kCount});
+  EXPECT_EQ(many->Keys[7]->Name, "Key7");
+  EXPECT_NE(KeyAt(hive, {"Many", "Key7", "Inner"}), nullptr);
+}

@@ -11,6 +11,7 @@
 
 #include "CNode.h"
 #include "CNodeXmlError.h"
+#include "StrEquals.h"
 
 namespace fs = std::filesystem;
 
@@ -53,17 +54,28 @@ void WriteXml(tinyxml2::XMLElement* element, CNode* node)
   }
 }
 
+// The attribute that names the node: SetProperty takes "Name" in any letter case, so the last one is the
+// name the node ends with and the one its element is matched by. An empty name is never taken: a node
+// without a name would be dropped at the next save and load.
+const tinyxml2::XMLAttribute* NameAttribute(const tinyxml2::XMLElement* element)
+{
+  const tinyxml2::XMLAttribute* found = nullptr;
+  for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next())
+    if (*a->Value() && StrEquals(a->Name(), "Name", false))
+      found = a;
+  return found;
+}
+
 void ReadXml(const tinyxml2::XMLElement* element, CNode* node)
 {
   node->SetInUse(true);
+  const tinyxml2::XMLAttribute* nameAttribute = NameAttribute(element);
   for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next())
-    node->SetProperty(a->Name(), a->Value());
-  for (const tinyxml2::XMLElement* e = element->FirstChildElement(); e; e = e->NextSiblingElement()) {
-    const char* name = e->Attribute("Name");
-    if (!name || !*name)
-      continue;
-    ReadXml(e, node->GetOrAddChild(name, 0));
-  }
+    if (a == nameAttribute || !StrEquals(a->Name(), "Name", false))
+      node->SetProperty(a->Name(), a->Value());
+  for (const tinyxml2::XMLElement* e = element->FirstChildElement(); e; e = e->NextSiblingElement())
+    if (const tinyxml2::XMLAttribute* name = NameAttribute(e))
+      ReadXml(e, node->GetOrAddChild(name->Value(), 0));
 }
 
 std::string ParseErrorText(const std::string& fileName, const tinyxml2::XMLDocument& doc)

@@ -190,3 +190,26 @@ TEST_F(CNodeXml, LoadPropertiesReadsElementTextsOfTheNodesEntry)
     EXPECT_NE(std::string(e.what()).find("bad.xml"), std::string::npos);
   }
 }
+
+TEST_F(CNodeXml, NodesAreMatchedByTheNameTheyEndWith)
+{
+  // "Name" counts in any letter case, the last one wins, and an empty one names nothing: the loaded tree
+  // is saved and loaded again as it was.
+  const std::string file = Write("t.xml", "<R Name=\"\"><C Name=\"x\"/><C Name=\"y\" name=\"X\"><D Name=\"d\"/></C>"
+                                          "<E Name=\"e\" NAME=\"\"/><F NAME=\"f\"/></R>");
+  CNode root("root");
+  ASSERT_TRUE(root.LoadFromFile(file));
+  const std::string copy = (Dir / "copy.xml").string();
+  ASSERT_TRUE(root.SaveToFile(copy));
+  CNode again("root");
+  ASSERT_TRUE(again.LoadFromFile(copy));
+  for (const CNode* tree : {&root, &again}) {
+    EXPECT_EQ(tree->GetName(), "root");
+    ASSERT_EQ(tree->GetChildCount(), 3u);
+    EXPECT_EQ(tree->GetChild(0)->GetName(), "X");
+    ASSERT_EQ(tree->GetChild(0)->GetChildCount(), 1u);
+    EXPECT_EQ(tree->GetChild(0)->GetChild(0)->GetName(), "d");
+    EXPECT_EQ(tree->GetChild(1)->GetName(), "e");
+    EXPECT_EQ(tree->GetChild(2)->GetName(), "f");
+  }
+}
