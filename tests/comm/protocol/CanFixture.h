@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CRecorder.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -17,30 +19,7 @@
 
 namespace protocol::test {
 
-// Collects listener calls; Wait blocks until n calls are in (or 5 s pass).
-class CRecorder {
- public:
-  void Add(std::string text) {
-    {
-      std::lock_guard lock(mutex_);
-      calls_.push_back(std::move(text));
-    }
-    signal_.notify_all();
-  }
-  bool Wait(size_t n) {
-    std::unique_lock lock(mutex_);
-    return signal_.wait_for(lock, std::chrono::seconds(5), [&] { return calls_.size() >= n; });
-  }
-  std::vector<std::string> Calls() {
-    std::lock_guard lock(mutex_);
-    return calls_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable signal_;
-  std::vector<std::string> calls_;
-};
+using ks::test::CRecorder;
 
 struct SSdoResult {
   CRecorder recorder;
