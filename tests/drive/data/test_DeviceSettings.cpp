@@ -79,7 +79,7 @@ protected:
 
 const std::vector<SElement> kAllChildrenNew = {
   {"Settings", {{"Name", "Settings"}}},
-  {"TraceSettings", {{"Name", "TraceSettings"}}},
+  {"TraceSettings", {{"Name", "TraceSettings"}, {"Channel", "0"}, {"Version", "0"}, {"ActCfgIdx", "-1"}, {"TxPdos", "3,4"}}},
   {"ProgFiles", {{"Name", "ProgFiles"}}},
   {"CDriveData", {{"Name", "CDriveData"}}},
   {"CSysData", {{"Name", "CSysData"}, {"Load", "0"}}},
@@ -193,7 +193,7 @@ TEST_F(DeviceSettingsFile, ReadingByPosition)
   ASSERT_TRUE(settings.SaveToFile(File));
   const std::vector<SElement> expected = {
     {"Settings", {{"Name", "Settings"}}},
-    {"TraceSettings", {{"Name", "TraceSettings"}}},
+    {"TraceSettings", {{"Name", "TraceSettings"}, {"Channel", "0"}, {"Version", "0"}, {"ActCfgIdx", "-1"}, {"TxPdos", "3,4"}}},
     {"ProgFiles", {{"Name", "ProgFiles"}}},
     {"CDriveData", {{"Name", "CDriveData"}}},
     {"climitsdata", {{"Name", "climitsdata"}, {"Load", "1.5"}}},
