@@ -98,8 +98,19 @@ std::vector<std::pair<int, int>> CCiA402CanBus::NmtCommands()
     return m_NmtCommands;
 }
 
+void CCiA402CanBus::SetFrameHook(FrameHook hook)
+{
+    const std::lock_guard<std::mutex> lock(m_HookLock);
+    m_Hook = std::move(hook);
+}
+
 int CCiA402CanBus::SendData(int cobId, const uint8_t* data, int length)
 {
+    {
+        const std::lock_guard<std::mutex> lock(m_HookLock);
+        if (m_Hook && m_Hook(uint32_t(cobId), data, length))
+            return 0;
+    }
     const uint32_t sdoRequest = 0x600u + uint32_t(m_Node);
     if (uint32_t(cobId) == sdoRequest && length == 8) {
         const int index = data[1] | data[2] << 8;

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -75,6 +76,16 @@ public:
     SFilter LastFilter();
     // One heartbeat of the node with its NMT state, unasked.
     void SendHeartbeat() { Inject(0x700u + uint32_t(m_Node), {uint8_t(m_NmtState.load())}); }
+    int Node() const { return m_Node; }
+
+    // Sees every frame the host sends before the responder does; true when it took the frame
+    // (it then answers through Answer). Called on the sending thread.
+    using FrameHook = std::function<bool(uint32_t cobId, const uint8_t* data, int length)>;
+    void SetFrameHook(FrameHook hook);
+    // A frame from the drive side, delivered on the bus thread like every answer.
+    void Answer(uint32_t cobId, std::vector<uint8_t> data) { Inject(cobId, std::move(data)); }
+    // Hands a frame to the emulated drive's stack, past the hook and the responder.
+    int PassToDrive(int cobId, const uint8_t* data, int length) { return m_Inner.SendData(cobId, data, length); }
 
     void SetDataCallback(DataCallback fn) override;
     int Open() override { return m_Inner.Open(); }
@@ -102,6 +113,8 @@ private:
     std::atomic<int> m_NmtState{127};
     std::atomic<int> m_Guarding{0};
     // Held while the data callback runs: a new callback (or none) waits for a call in flight.
+    std::mutex m_HookLock;
+    FrameHook m_Hook; // guarded by m_HookLock
     std::mutex m_CallbackLock;
     DataCallback m_Callback = nullptr; // guarded by m_CallbackLock
     std::mutex m_Lock;
