@@ -2,8 +2,6 @@
 
 #include "StrEquals.h"
 
-#include <zip.h>
-
 #include <chrono>
 #include <cerrno>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include "ArchiveExtractor.h"
 #include "FileDescriptor.h"
 #include "FileNames.h"
+#include "FolderArchive.h"
 #include "Settings.h"
 #include "StringTable.h"
 
@@ -80,49 +79,6 @@ bool RenameFolder(const fs::path& from, const fs::path& to)
   }
   fs::rename(from, to, ec);
   return !ec;
-}
-
-struct SZipDiscard
-{
-  void operator()(zip_t* z) const { zip_discard(z); }
-};
-
-bool AddToArchive(zip_t* zip, const fs::path& folder)
-{
-  std::error_code ec;
-  fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec);
-  if (ec)
-    return false;
-  for (const fs::recursive_directory_iterator end; it != end; it.increment(ec))
-  {
-    if (ec)
-      return false;
-    const fs::file_status status = it->symlink_status(ec);
-    if (ec)
-      return false;
-    const std::string name = it->path().lexically_relative(folder).generic_string();
-    if (fs::is_directory(status))
-    {
-      if (zip_dir_add(zip, name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
-        return false;
-    }
-    else if (fs::is_regular_file(status))
-    {
-      zip_source_t* source = zip_source_file(zip, it->path().c_str(), 0, -1);
-      if (source == nullptr)
-        return false;
-      const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-      if (index < 0)
-      {
-        zip_source_free(source);
-        return false;
-      }
-      if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
-        return false;
-    }
-    // Links and device files stay out: the archive holds the project's own data only.
-  }
-  return true;
 }
 
 // A temporary folder beside the projects, removed with its content when it
@@ -277,15 +233,7 @@ bool ExportProject(const std::string& name, const std::string& archive)
   std::error_code ec;
   if (folder.empty() || archive.empty() || !fs::is_directory(folder, ec))
     return false;
-  int error = 0;
-  // libzip writes the archive to a temporary file at close and renames it over the old one.
-  std::unique_ptr<zip_t, SZipDiscard> zip(zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
-  if (!zip || !AddToArchive(zip.get(), folder))
-    return false;
-  if (zip_close(zip.get()) != 0)
-    return false;
-  zip.release();
-  return true;
+  return WriteFolderArchive(folder.string(), archive, std::string());
 }
 
 bool ImportProject(const std::string& archive)

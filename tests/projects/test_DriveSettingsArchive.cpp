@@ -1,0 +1,226 @@
+// A drive's settings archive (".dcx") and program-file archive through real ZIP files: export,
+// read back into the drive folder's "Import", hostile and truncated archives, the comment.
+#include <zip.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "DriveSettingsArchive.h"
+#include "ProjectFixture.h"
+
+namespace {
+
+struct SEntry
+{
+  std::string Name;
+  std::string Data;
+  uint32_t Mode = 0100644;
+};
+
+void MakeZip(const fs::path& file, const std::vector<SEntry>& entries, const std::string& comment = {})
+{
+  int err = 0;
+  zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  ASSERT_NE(z, nullptr);
+  for (const SEntry& e : entries) {
+    zip_source_t* src = zip_source_buffer(z, e.Data.data(), e.Data.size(), 0);
+    const zip_int64_t i = zip_file_add(z, e.Name.c_str(), src, ZIP_FL_ENC_RAW);
+    ASSERT_GE(i, 0) << e.Name << ": " << zip_strerror(z);
+    zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, e.Mode << 16);
+  }
+  if (!comment.empty())
+    zip_set_archive_comment(z, comment.c_str(), static_cast<zip_uint16_t>(comment.size()));
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+std::string Comment(const fs::path& file)
+{
+  int err = 0;
+  zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
+  if (!z)
+    return "<none>";
+  int length = 0;
+  const char* text = zip_get_archive_comment(z, &length, 0);
+  std::string comment = text ? std::string(text, static_cast<size_t>(length)) : "";
+  zip_discard(z);
+  return comment;
+}
+
+class DriveSettingsArchive : public ProjectFixture
+{
+protected:
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    MakeProject("P", "Achse");
+    Drive = (Projects / "P" / "Drives" / "Achse").string() + "/";
+    Write(Drive + "DriveConfiguration.xdc", "<ISO15745ProfileContainer/>");
+    Write(Drive + "ProgSeq/main.bas", "print 1");
+    Write(Drive + "ProgSeq/main.out", "\x01\x02");
+  }
+  std::string Drive;
+};
+
+TEST_F(DriveSettingsArchive, ExportAndReadBackIntoAnotherDrive)
+{
+  const fs::path dcx = Tmp / "Achse.dcx";
+  ExportDriveSettings(Drive, 5, dcx.string());
+  EXPECT_EQ(Comment(dcx), "NodeNr=5");
+
+  MakeProject("Q", "Ziel");
+  const std::string target = (Projects / "Q" / "Drives" / "Ziel").string() + "/";
+  const SSettingsImport read = ReadSettingsArchive(dcx.string(), target);
+  EXPECT_EQ(read.NodeNumber, 5);
+  EXPECT_EQ(read.ImportFolder, target + "Import/");
+  EXPECT_EQ(read.ConfigFile, target + "Import/DriveConfiguration.xdc");
+  EXPECT_EQ(Read(target + "Import/ProgSeq/main.bas"), "print 1");
+  EXPECT_EQ(Read(target + "Import/DriveSettings.xml"), Read(Drive + "DriveSettings.xml"));
+
+  // A second import replaces the first one's folder; removing it leaves the drive's own files.
+  ExportDriveSettings(Drive, 7, dcx.string());
+  EXPECT_EQ(ReadSettingsArchive(dcx.string(), target).NodeNumber, 7);
+  DeleteImportFolder(target);
+  EXPECT_EQ(Tree(target), std::vector<std::string>{"DriveSettings.xml"});
+
+  const fs::path zip = Tmp / "Achse.zip";
+  ExportProgramFiles(Drive + "ProgSeq", zip.string());
+  EXPECT_EQ(Comment(zip), "");
+  const SSettingsImport programs = ReadSettingsArchive(zip.string(), target);
+  EXPECT_EQ(Tree(target + "Import"), (std::vector<std::string>{"main.bas", "main.out"}));
+  EXPECT_EQ(programs.NodeNumber, -1);
+  EXPECT_EQ(programs.ConfigFile, "");
+}
+
+TEST_F(DriveSettingsArchive, ConfigFileAndNodeNumberAsTheArchiveHoldsThem)
+{
+  struct SCase
+  {
+    std::vector<SEntry> entries;
+    std::string comment;
+    std::string config;  // relative to "Import"
+    int32_t node;
+  };
+  const std::vector<SCase> cases = {
+    {{{"a.txt", "x"}, {"sub/B.XDC", "1"}, {"c.xdc", "2"}}, "NodeNr=12", "sub/B.XDC", 12},
+    {{{"x.Xdc/", ""}, {"y.xdc", "1"}}, "Other=1\r\nNodeNr=3\r\n", "y.xdc", 3},
+    {{{"readme", "1"}}, "NodeNr=abc", "", -1},
+    {{{"readme", "1"}}, "NodeNr=", "", -1},
+    {{{"readme", "1"}}, "NodeNr=5x", "", -1},
+    {{{"readme", "1"}}, "", "", -1},
+  };
+  for (const SCase& c : cases) {
+    const fs::path file = Tmp / "case.dcx";
+    MakeZip(file, c.entries, c.comment);
+    const SSettingsImport read = ReadSettingsArchive(file.string(), Drive);
+    EXPECT_EQ(read.ConfigFile, c.config.empty() ? "" : Drive + "Import/" + c.config) << c.comment;
+    EXPECT_EQ(read.NodeNumber, c.node) << c.comment;
+  }
+}
+
+// Settings files come from other people: nothing of a bad one reaches the disk, not even the
+// "Import" folder, and an earlier "Import" folder stays as it was.
+TEST_F(DriveSettingsArchive, HostileOrTruncatedArchivesChangeNothing)
+{
+  Write(Tmp / "victim.txt", "precious");
+  Write(Drive + "Import/earlier.xdc", "earlier");
+  const std::vector<std::vector<SEntry>> hostile = {
+    {{"ok.xdc", "1"}, {"../victim.txt", "owned"}},
+    {{"ok.xdc", "1"}, {"ProgSeq/../../../../victim.txt", "owned"}},
+    {{"ok.xdc", "1"}, {(Tmp / "victim.txt").string(), "owned"}},
+    {{"ok.xdc", "1"}, {"..\\victim.txt", "owned"}},
+    {{"ok.xdc", "1"}, {"out", Tmp.string(), 0120777}},
+    {{"ok.xdc", "1"}, {"dev", "", 0020666}},
+    {{"ok.xdc", "1"}, {"fifo", "", 0010644}},
+  };
+  std::vector<fs::path> files;
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    files.push_back(Tmp / ("bad" + std::to_string(i) + ".dcx"));
+    MakeZip(files.back(), hostile[i], "NodeNr=1");
+  }
+  const fs::path good = Tmp / "good.dcx";
+  ExportDriveSettings(Drive, 1, good.string());
+  const std::string bytes = Read(good);
+  files.push_back(Tmp / "short.dcx");
+  Write(files.back(), bytes.substr(0, bytes.size() - 30));
+  files.push_back(Tmp / "half.dcx");
+  Write(files.back(), bytes.substr(0, bytes.size() / 2));
+  files.push_back(Tmp / "text.dcx");
+  Write(files.back(), "no archive");
+  files.push_back(Tmp / "missing.dcx");
+  files.push_back(Tmp);  // a folder
+
+  const auto before = Tree(Tmp);
+  for (const fs::path& file : files)
+    EXPECT_THROW(ReadSettingsArchive(file.string(), Drive), EDriveSettingsError) << file;
+  EXPECT_EQ(Tree(Tmp), before);
+  EXPECT_EQ(Read(Tmp / "victim.txt"), "precious");
+  EXPECT_EQ(Read(Drive + "Import/earlier.xdc"), "earlier");
+
+  // A drive that had no folder yet gets none from a bad archive.
+  const std::string fresh = (Projects / "P" / "Drives" / "Neu").string() + "/";
+  EXPECT_THROW(ReadSettingsArchive(files[0].string(), fresh), EDriveSettingsError);
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
+// The import folder is only ever made and removed inside the projects folder.
+TEST_F(DriveSettingsArchive, ImportFolderOnlyInsideTheProjectsFolder)
+{
+  const fs::path dcx = Tmp / "a.dcx";
+  ExportDriveSettings(Drive, 2, dcx.string());
+  Write(Tmp / "outside" / "Import" / "keep.txt", "keep");
+  for (const std::string& folder : {(Tmp / "outside").string() + "/", Projects.string() + "/../outside/", std::string()}) {
+    EXPECT_THROW(ReadSettingsArchive(dcx.string(), folder), EDriveSettingsError) << folder;
+    DeleteImportFolder(folder);
+  }
+  // A link in the project that leads outside counts as outside.
+  fs::create_directory_symlink(Tmp / "outside", Projects / "P" / "Drives" / "Link");
+  const std::string linked = (Projects / "P" / "Drives" / "Link").string() + "/";
+  EXPECT_THROW(ReadSettingsArchive(dcx.string(), linked), EDriveSettingsError);
+  DeleteImportFolder(linked);
+  EXPECT_EQ(Read(Tmp / "outside" / "Import" / "keep.txt"), "keep");
+  EXPECT_EQ(Tree(Tmp / "outside"), (std::vector<std::string>{"Import", "Import/keep.txt"}));
+}
+
+TEST_F(DriveSettingsArchive, FailedExportsKeepTheOldFileAndSayWhy)
+{
+  const fs::path dcx = Tmp / "old.dcx";
+  Write(dcx, "earlier export");
+  try {
+    ExportDriveSettings(Drive + "Fehlt/", 1, dcx.string());
+    ADD_FAILURE() << "no error";
+  } catch (const EDriveSettingsError& e) {
+    EXPECT_NE(std::string(e.what()).find("Fehlt"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(ExportProgramFiles(Drive + "ProgSeq", (Tmp / "no" / "such" / "x.zip").string()), EDriveSettingsError);
+  // A read-only target folder: the archive cannot be replaced.
+  fs::permissions(Tmp, fs::perms::owner_write, fs::perm_options::remove);
+  if (::access(Tmp.c_str(), W_OK) != 0) {  // root writes anyway
+    EXPECT_THROW(ExportDriveSettings(Drive, 1, dcx.string()), EDriveSettingsError);
+  }
+  fs::permissions(Tmp, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(Read(dcx), "earlier export");
+}
+
+TEST(FirmwareVersions, CompareOnlyWithinOneFirmwareLine)
+{
+  struct SCase
+  {
+    std::string a, b;
+    bool comparable;
+    int order;
+  };
+  const std::vector<SCase> cases = {
+    {"0100020V12", "0100020V12", true, 0},  {"0100020V13", "0100020V12", true, 1},
+    {"0100020V11", "0100020V12", true, -1}, {"0100020V1", "0100020V12", true, -1},
+    {"0100020", "0100020V12", false, 0},    {"0100020V12", "010002", false, 0},
+    {"0100021V12", "0100020V12", false, 0}, {"", "", false, 0},
+    {"0100020X", "0100020", true, 1},
+  };
+  for (const SCase& c : cases) {
+    int order = 42;
+    EXPECT_EQ(CompareFirmwareVersions(c.a, c.b, order), c.comparable) << c.a << " " << c.b;
+    EXPECT_EQ(order, c.order) << c.a << " " << c.b;
+  }
+}
+
+}  // namespace
