@@ -154,6 +154,10 @@ TEST_F(ExplorerWin, RemoveAndRenameKeepFoldersAndFileInStep)
     EXPECT_EQ(drives[0]->GetDriveName(), "Achse X") << bad;
   }
   EXPECT_TRUE(fs::is_directory(Projects + "P1/Drives/Achse X"));
+  // Another drive's name, also while that drive has no folder: two drives never share one.
+  fs::remove(Projects + "P1/Drives/Antrieb 2");
+  EXPECT_FALSE(Win->RenameDevice(drives[1], "Achse X"));
+  EXPECT_EQ(drives[1]->GetDriveName(), "Antrieb 2");
 
   Win->RemoveDevice(drives[1]);  // the active one: the first remaining becomes active
   EXPECT_TRUE(drives[0]->IsActive());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class IObjDictn;
 class QMenu;
 
 class __attribute__((visibility("default"))) IControllerPlugin
@@ -34,4 +35,10 @@ public:
   virtual bool ChangeNodeNumber(int32_t node) = 0;
   // folder: the drive folder + "ProgSeq"; true when it holds a compiled program (".out").
   virtual bool GetProgramFolder(std::string& folder) = 0;
+  // Takes the values of another drive's dictionary over into this drive's configuration and
+  // downloads them to the drive; false on failure.
+  virtual bool TakeOverSettings(IObjDictn* source) = 0;
+  // The same for the values of a configuration file (".xdc"); false when the file does not
+  // exist or the transfer fails.
+  virtual bool ImportSettingsFile(const std::string& configFile) = 0;
 };

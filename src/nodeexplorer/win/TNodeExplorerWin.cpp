@@ -134,6 +134,10 @@ bool TNodeExplorerWin::RenameDevice(CDevice* device, const std::string& name)
   // The name becomes the drive's folder: only a name every file system can store.
   if (!device || !IsPortableFileName(name))
     return false;
+  // Two drives of one name would share one folder, even while neither has a folder yet.
+  for (CDevice* other : GetDevices())
+    if (other != device && other->GetDriveName() == name)
+      return false;
   const std::string oldName = device->GetDriveName();
   const std::string oldFolder = DriveFolderPath(ProjectName, oldName);
   std::error_code ec;

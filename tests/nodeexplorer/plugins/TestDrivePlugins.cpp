@@ -41,6 +41,8 @@ public:
   void UpdateDeviceFolder() override {}
   bool ChangeNodeNumber(int32_t) override { return true; }
   bool GetProgramFolder(std::string&) override { return false; }
+  bool TakeOverSettings(IObjDictn*) override { return false; }
+  bool ImportSettingsFile(const std::string&) override { return false; }
   IDevice* Device;
   void* Canopen;
 };
