@@ -136,4 +136,49 @@ TEST_F(NodeFinder, StoppedOrDestroyedWhileScanning)
   EXPECT_TRUE(R.Finished.empty());
 }
 
+TEST_F(NodeFinder, ResultsOfAnEarlierScanNeverArrive)
+{
+  constexpr uint32_t kOther = 999900202;
+  ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kOther, 3, "USB,CAN", "VX5-CORS"}));
+  std::vector<uint32_t> serials;
+  Finder = nullptr;
+  OnMain([&] {
+    Finder = std::make_unique<CNodeFinder>(
+      Portman, [&](CNodePort, protocol::SNode n) { serials.push_back(n.serialNumber); }, nullptr, nullptr);
+  });
+  OnMain([&] {
+    // The first scan has finished and queued its results before the second starts; the
+    // main thread has not run them yet.
+    Finder->StartRangeScan(VUsbPort(), kNode, kNode);
+    Finder->WaitForScan();
+    Finder->StartRangeScan(VUsbPort(kOther), 3, 3);
+  });
+  Settle();
+  EXPECT_EQ(serials, std::vector<uint32_t>{kOther});
+
+  serials.clear();
+  OnMain([&] {
+    Finder->StartRangeScan(VUsbPort(), kNode, kNode);
+    Finder->WaitForScan();
+    Finder->StopScan();
+  });
+  Settle();
+  EXPECT_TRUE(serials.empty());
+}
+
+TEST_F(NodeFinder, StartingAScanDoesNotWaitForTheOldOne)
+{
+  OnMain([this] {
+    Finder->StartRangeScan(VUsbPort(), 1, 127);  // 126 silent nodes: about a minute
+    GetSys().Delay(100, true);                    // the worker now waits for node 1
+    const double start = GetSys().GetTimeMs();
+    Finder->StartRangeScan(VUsbPort(), kNode, kNode);
+    EXPECT_LT(GetSys().GetTimeMs() - start, 100.0);
+  });
+  Settle();
+  ASSERT_EQ(R.Found.size(), 1U);
+  EXPECT_EQ(R.Found[0].serialNumber, kSerial);
+  EXPECT_EQ(R.Finished.size(), 1U);
+}
+
 }  // namespace

@@ -56,6 +56,8 @@ CNodeFinder::CNodeFinder(IPortManager* portManager, TOnNodeFound onNodeFound, TO
 
 CNodeFinder::~CNodeFinder()
 {
+  // Nobody is left to take the results: a running scan ends at its next check.
+  ++Generation;
   while (!ScanTasks.empty()) {
     try {
       ScanTasks.back().get();
@@ -169,9 +171,11 @@ bool CNodeFinder::AssignDefaultProtocols(std::vector<CNodePort>& ports)
   return true;
 }
 
-eOpenPortResult CNodeFinder::OpenPort(CNodePort& port)
+eOpenPortResult CNodeFinder::OpenPort(CNodePort& port) { return OpenPort(port, Generation); }
+
+eOpenPortResult CNodeFinder::OpenPort(CNodePort& port, uint64_t generation)
 {
-  SignalScanState(Join({LoadText(1029), port.GetDefaultDispName()}));
+  SignalScanState(generation, Join({LoadText(1029), port.GetDefaultDispName()}));
   int status = 7;
   if (!port.SetupPort(PortManager, &status, AdditionalDevices()))
     return status == 4 ? OpenAccessDenied : OpenFailed;
@@ -202,51 +206,64 @@ void CNodeFinder::WaitForScan()
   task.get();
 }
 
-void CNodeFinder::Start(std::function<void()> scan)
+void CNodeFinder::Start(std::function<void(uint64_t)> scan)
 {
-  WaitForScan();
-  StopRequested = false;
+  const uint64_t generation = ++Generation;
   Additional.clear();
   hlp::settings::GetAdditionalDevices(Additional);
-  ScanTasks.push_back(std::async(std::launch::async, [scan = std::move(scan)] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    scan();
+  // The old scan ends at its next check; the new one waits for it on its own worker, so two
+  // scans never share a port and the main thread never waits.
+  std::shared_future<bool> previous;
+  if (!ScanTasks.empty())
+    previous = ScanTasks.back().share();
+  ScanTasks.clear();
+  ScanTasks.push_back(std::async(std::launch::async, [this, previous, generation, scan = std::move(scan)]() mutable {
+    if (previous.valid()) {
+      try {
+        previous.get();
+      } catch (...) {
+        // an old scan's failure belongs to nobody now
+      }
+      previous = {};  // no chain of finished scans kept alive
+    }
+    if (!Stopped(generation))
+      scan(generation);
     return true;
   }));
 }
 
 void CNodeFinder::StartBroadcastScan(const std::vector<CNodePort>& ports)
 {
-  Start([this, ports] {
+  Start([this, ports](uint64_t generation) {
     eOpenPortResult result = OpenOk;
     CNodePort failed;
     for (const CNodePort& p : ports) {
       CNodePort port(p);
-      if (StopRequested)
+      if (Stopped(generation))
         break;
-      const eOpenPortResult r = BroadcastScan(port);
+      const eOpenPortResult r = BroadcastScan(port, generation);
       if (r != OpenOk) {
         result = r;
         failed = port;
       }
     }
-    SignalScanFinished(failed, result);
+    SignalScanFinished(generation, failed, result);
   });
 }
 
 void CNodeFinder::StartBroadcastScan(const CNodePort& port)
 {
-  Start([this, copy = CNodePort(port)]() mutable {
-    const eOpenPortResult result = BroadcastScan(copy);
-    SignalScanFinished(copy, result);
+  Start([this, copy = CNodePort(port)](uint64_t generation) mutable {
+    const eOpenPortResult result = BroadcastScan(copy, generation);
+    SignalScanFinished(generation, copy, result);
   });
 }
 
 void CNodeFinder::StartRangeScan(const CNodePort& port, int first, int last)
 {
-  Start([this, copy = CNodePort(port), first, last]() mutable {
-    const eOpenPortResult result = RangeScan(copy, first, last);
-    SignalScanFinished(copy, result);
+  Start([this, copy = CNodePort(port), first, last](uint64_t generation) mutable {
+    const eOpenPortResult result = RangeScan(copy, first, last, generation);
+    SignalScanFinished(generation, copy, result);
   });
 }
 
@@ -267,26 +284,26 @@ protocol::SNode NewRecord() { return protocol::SNode{-1, 0, "", "", "", 0}; }
 
 }  // namespace
 
-eOpenPortResult CNodeFinder::BroadcastScan(CNodePort& port)
+eOpenPortResult CNodeFinder::BroadcastScan(CNodePort& port, uint64_t generation)
 {
   const bool wasOpen = SetupPort(port);
-  const eOpenPortResult opened = OpenPort(port);
+  const eOpenPortResult opened = OpenPort(port, generation);
   if (opened != OpenOk)
     return opened;
   IProt* prot = port.GetProtocol();
   int32_t rate = port.GetBaudrate();
-  SignalScanState(rate != 0 ? Join({LoadText(1031), std::to_string(rate), LoadText(1601)}) : LoadText(1020));
+  SignalScanState(generation, rate != 0 ? Join({LoadText(1031), std::to_string(rate), LoadText(1601)}) : LoadText(1020));
   int32_t n = prot->Connect(&rate, false);
   if (n == -1) {
     const std::vector<int32_t> rates = port.GetProtocolDesc().GetBaudrates();
     const auto at = std::find(rates.begin(), rates.end(), rate);
     size_t pos = at == rates.end() ? 0 : static_cast<size_t>(at - rates.begin());
     for (size_t tries = 0; tries < rates.size(); ++tries) {
-      if (StopRequested)
+      if (Stopped(generation))
         break;
       int32_t tryRate = rates[pos];
       pos = (pos + 1) % rates.size();
-      SignalScanState(Join({LoadText(1031), std::to_string(tryRate), LoadText(1601)}));
+      SignalScanState(generation, Join({LoadText(1031), std::to_string(tryRate), LoadText(1601)}));
       n = prot->Connect(&tryRate, false);
       if (n >= 0) {
         rate = tryRate;
@@ -294,13 +311,16 @@ eOpenPortResult CNodeFinder::BroadcastScan(CNodePort& port)
       }
     }
   }
-  if (n >= 0 && !StopRequested) {
+  if (n >= 0 && !Stopped(generation)) {
     protocol::SNode node = NewRecord();
+    // The report carries the rate the node answered at; the port itself takes it below.
+    CNodePort answered(port);
+    answered.SetStoredBaudrate(rate);
     if (n == 255) {
       if (GetUnconfiguredNode(prot, node) || prot->ScanNode(255, node))
-        SignalNodeFound(port, node);
+        SignalNodeFound(generation, answered, node);
     } else if (prot->ScanNode(n, node)) {
-      SignalNodeFound(port, node);
+      SignalNodeFound(generation, answered, node);
     }
   }
   if (!wasOpen)
@@ -309,48 +329,59 @@ eOpenPortResult CNodeFinder::BroadcastScan(CNodePort& port)
   return OpenOk;
 }
 
-eOpenPortResult CNodeFinder::RangeScan(CNodePort& port, int first, int last)
+eOpenPortResult CNodeFinder::RangeScan(CNodePort& port, int first, int last, uint64_t generation)
 {
   const bool wasOpen = SetupPort(port);
-  const eOpenPortResult opened = OpenPort(port);
+  const eOpenPortResult opened = OpenPort(port, generation);
   if (opened != OpenOk)
     return opened;
   IProt* prot = port.GetProtocol();
   protocol::SNode unconfigured = NewRecord();
-  if (!StopRequested && GetUnconfiguredNode(prot, unconfigured))
-    SignalNodeFound(port, unconfigured);
+  if (!Stopped(generation) && GetUnconfiguredNode(prot, unconfigured))
+    SignalNodeFound(generation, port, unconfigured);
   for (int n = first; n <= last; ++n) {
-    if (StopRequested)
+    if (Stopped(generation))
       break;
-    SignalScanState(Join({LoadText(1030), LoadText(1502), std::to_string(n)}));
+    SignalScanState(generation, Join({LoadText(1030), LoadText(1502), std::to_string(n)}));
     // A fresh record per node: the query leaves version texts it cannot read as they were,
     // and an earlier drive's versions must not show up with this one.
     protocol::SNode node = NewRecord();
     if (prot->ScanNode(n, node))
-      SignalNodeFound(port, node);
+      SignalNodeFound(generation, port, node);
   }
   if (!wasOpen)
     port.Close();
   return OpenOk;
 }
 
-void CNodeFinder::SignalNodeFound(CNodePort port, protocol::SNode node)
+// Checked twice: a stopped scan queues nothing more, and what it queued before the stop is
+// dropped on the main thread, where the generation only changes.
+void CNodeFinder::SignalNodeFound(uint64_t generation, CNodePort port, protocol::SNode node)
 {
-  if (StopRequested)
+  if (Stopped(generation))
     return;
-  GetSys().Queue(Guard.Token(), [this, port = std::move(port), node = std::move(node)] { OnNodeFound(port, node); });
+  GetSys().Queue(Guard.Token(), [this, generation, port = std::move(port), node = std::move(node)] {
+    if (!Stopped(generation) && OnNodeFound)
+      OnNodeFound(port, node);
+  });
 }
 
-void CNodeFinder::SignalScanFinished(CNodePort port, eOpenPortResult result)
+void CNodeFinder::SignalScanFinished(uint64_t generation, CNodePort port, eOpenPortResult result)
 {
-  if (StopRequested)
+  if (Stopped(generation))
     return;
-  GetSys().Queue(Guard.Token(), [this, port = std::move(port), result] { OnScanFinished(port, result); });
+  GetSys().Queue(Guard.Token(), [this, generation, port = std::move(port), result] {
+    if (!Stopped(generation) && OnScanFinished)
+      OnScanFinished(port, result);
+  });
 }
 
-void CNodeFinder::SignalScanState(std::string text)
+void CNodeFinder::SignalScanState(uint64_t generation, std::string text)
 {
-  if (StopRequested)
+  if (Stopped(generation))
     return;
-  GetSys().Queue(Guard.Token(), [this, text = std::move(text)] { OnScanState(text); });
+  GetSys().Queue(Guard.Token(), [this, generation, text = std::move(text)] {
+    if (!Stopped(generation) && OnScanState)
+      OnScanState(text);
+  });
 }

@@ -3,6 +3,12 @@
 // types, interface and protocol libraries, the ports they report, the protocols that fit a
 // port; and the drive search itself, which runs on a thread of its own and hands every result
 // to the main thread (queued, never waited for). Main thread, except the scan workers.
+//
+// Every start or stop begins a new scan generation. A scan works for its own generation only:
+// it ends at its next check once a newer one began, and what it queued for the main thread is
+// dropped there when it arrives after the generation changed. So the results of a stopped or
+// earlier scan never reach the callbacks, and starting a scan never waits for the old one: the
+// new scan's worker waits for it instead.
 
 #include <atomic>
 #include <functional>
@@ -50,32 +56,39 @@ public:
   static bool HasNoNetworkSupport(int32_t type);
   static bool AssignDefaultProtocols(std::vector<CNodePort>& ports);
 
-  // Search
+  // Search. A list is searched port after port and ends with one scan-finished report (the
+  // last port that failed, else OpenOk), so one port's end never ends the others' search.
+  // A found node's port copy carries the bit rate at which the node answered.
   void StartBroadcastScan(const std::vector<CNodePort>& ports);
   void StartBroadcastScan(const CNodePort& port);
   void StartRangeScan(const CNodePort& port, int first, int last);
-  void StopScan() { StopRequested = true; }
+  void StopScan() { ++Generation; }
+  // The generation of the latest start or stop.
+  uint64_t GetGeneration() const { return Generation; }
   bool SetupPort(CNodePort& port);
-  // Waits for the running scan; its exception reaches the caller.
+  // Waits for every scan started so far; the exception of the latest reaches the caller.
   void WaitForScan();
 
-  eOpenPortResult BroadcastScan(CNodePort& port);
-  eOpenPortResult RangeScan(CNodePort& port, int first, int last);
   static bool GetUnconfiguredNode(IProt* prot, protocol::SNode& node);
 
 private:
-  void SignalNodeFound(CNodePort port, protocol::SNode node);
-  void SignalScanFinished(CNodePort port, eOpenPortResult result);
-  void SignalScanState(std::string text);
-  void Start(std::function<void()> scan);
+  eOpenPortResult BroadcastScan(CNodePort& port, uint64_t generation);
+  eOpenPortResult RangeScan(CNodePort& port, int first, int last, uint64_t generation);
+  eOpenPortResult OpenPort(CNodePort& port, uint64_t generation);
+  bool Stopped(uint64_t generation) const { return generation != Generation; }
+  void SignalNodeFound(uint64_t generation, CNodePort port, protocol::SNode node);
+  void SignalScanFinished(uint64_t generation, CNodePort port, eOpenPortResult result);
+  void SignalScanState(uint64_t generation, std::string text);
+  void Start(std::function<void(uint64_t generation)> scan);
   std::vector<hlp::settings::SAdditionalDevice> AdditionalDevices() const;
 
   IPortManager* PortManager;
   TOnNodeFound OnNodeFound;
   TOnScanFinished OnScanFinished;
   TOnScanState OnScanState;
-  std::atomic<bool> StopRequested{false};
-  std::vector<std::future<bool>> ScanTasks;  // main thread; at most one
+  std::atomic<uint64_t> Generation{0};
+  // main thread; at most one: each scan's task owns the one before it and waits for it first
+  std::vector<std::future<bool>> ScanTasks;
   // Read by Start on the main thread, before the task that uses it begins.
   std::vector<hlp::settings::SAdditionalDevice> Additional;
   CLifeGuard Guard;

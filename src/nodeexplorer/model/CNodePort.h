@@ -52,6 +52,9 @@ public:
   int32_t GetPortNo() const { return PortNo; }
   int32_t GetChannel() const { return Channel; }
   int32_t GetBaudrate() const { return Baudrate; }
+  // Only the stored value; the protocol object is left alone (a scan's report of the rate
+  // a node answered at).
+  void SetStoredBaudrate(int32_t rate) { Baudrate = rate; }
   const std::string& GetInfo() const { return Info; }
   CNodeProtocol& GetProtocolDesc() { return ProtocolDesc; }
   void SetProtocol(const std::string& protocolLibrary);
