@@ -52,6 +52,8 @@ public:
   int32_t GetScanMax() const { return ScanMax; }
   bool HasNetworkSupport() const { return NetworkSupport > 0; }
   bool SupportsInterface(const std::string& library) const;
+  // The same library: descriptions are read from one file per folder.
+  bool operator==(const CNodeProtocol& other) const { return GetName() == other.GetName(); }
 
   static std::string FileName();
 

@@ -1,0 +1,132 @@
+#pragma once
+// The connection wizard's window: search options on the left, found drives on the right. It
+// only shows the model's state (CWizConnection) and hands the user's actions to it; the search
+// runs in the background and never blocks the window. Closing stops the search first and
+// closes one short tick later, so that no report of the search arrives at a closed window.
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "CWizConnection.h"
+
+class CDevice;
+class CNumberInputHandler;
+class IGUI;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QIcon;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TNodeExplorerWin;
+class TNumberBox;
+template <class T>
+class TComboVector;
+
+class TFormWizConnection : public QDialog
+{
+  Q_OBJECT
+public:
+  // device null: drives are added; else that drive is reconnected. The first search has
+  // started when the constructor returns. driveImages: the drive pictures of the catalogue's
+  // picture column; may be empty.
+  TFormWizConnection(QWidget* owner, IGUI* gui, TNodeExplorerWin* explorer, const std::vector<QIcon>& driveImages,
+                     CDevice* device);
+  ~TFormWizConnection() override;
+
+  // The chosen drives after the window closed with result 1, in list order.
+  std::vector<SFoundNode> GetCheckedNodes() const { return Model->GetCheckedNodes(); }
+  CWizConnection& GetModel() { return *Model; }
+
+  // The LSS node-number dialog for an opened copy of the selected port; true for OK.
+  std::function<bool(QWidget* owner, CNodePort& port, bool addressed)> ShowLssDialog;
+  // The network connection editor: add (name out), edit (the selected port's caption), delete.
+  std::function<bool(QWidget* owner, std::string& connectionName)> AddNetworkConnection;
+  std::function<bool(QWidget* owner, const std::string& caption)> EditNetworkConnection;
+  std::function<bool(QWidget* owner, const std::string& caption)> DeleteNetworkConnection;
+
+  void done(int result) override;
+
+  // Controls the tests reach by name as well.
+  QComboBox* ComboBoxIntfType;
+  QComboBox* ComboBoxPort;
+  QComboBox* ComboBoxProtocol;
+  QComboBox* ComboBoxBaudrate;
+  QCheckBox* ToggleSwitchNetwork;
+  TNumberBox* NumberBoxScanStart;
+  TNumberBox* NumberBoxScanEnd;
+  QTreeWidget* ListViewDevice;
+  QPushButton* ButtonSearchDevices;
+  QPushButton* ButtonAdd;
+  QPushButton* ButtonLSS;
+  QAction* ActionDeleteVirtualDevice;
+
+private:
+  void BuildWindow();
+  void Render();
+  void RenderLists();
+  void RenderFound();
+  QTreeWidgetItem* RowItem(int index) const;
+  int SelectedRow() const;
+  void SearchButtonClicked();
+  void LssClicked();
+  void AddPortClicked();
+  void EditPortClicked();
+  void DeletePortClicked();
+  void ListContextMenu(const QPoint& at);
+  void ShowHelp(int topic);
+
+  std::unique_ptr<CWizConnection> Model;
+  IGUI* Gui;  // not owned
+  std::vector<QIcon> DriveImages;
+  std::unique_ptr<TComboVector<int32_t>> IntfTypeCombo;
+  std::unique_ptr<TComboVector<CNodePort>> PortCombo;
+  std::unique_ptr<TComboVector<CNodeProtocol>> ProtocolCombo;
+  std::unique_ptr<TComboVector<int32_t>> BaudrateCombo;
+  std::unique_ptr<CNumberInputHandler> ScanStartInput;
+  std::unique_ptr<CNumberInputHandler> ScanEndInput;
+  uint64_t RenderedListsRevision = UINT64_MAX;
+  std::vector<std::string> RenderedGroups;  // one per row, as last drawn
+  bool RenderedGroupView = false;
+  bool Closing = false;
+  int SavedResult = 0;
+  QTimer* TimerClose;
+
+  QLabel* LabelFoundDevices;
+  QWidget* StackPanelPortOptions;
+  QWidget* StackPanelProtocol;
+  QWidget* StackPanelSearchOptions;
+  QWidget* StackPanelNetworkOption;
+  QWidget* StackPanelBaudrate;
+  QWidget* StackPanelScanRange;
+  QLabel* LabelBaudUnit;
+  QToolButton* ToolButtonRefreshPorts;
+  QToolButton* ToolButtonAddPort;
+  QToolButton* ToolButtonEditPort;
+  QToolButton* ToolButtonDeletePort;
+  QWidget* PanelPortError;
+  QLabel* LabelPortError;
+  QLabel* LinkLabelHelpPort;
+  QLabel* LinkLabelHelpDev;
+  QLabel* LabelInfo;
+  QWidget* PanelUnconfiguredLSS;
+  QWidget* PanelState;
+  QProgressBar* ActivityIndicatorSearch;
+  QLabel* LabelState;
+};
+
+// The wizard as the project pane opens it: modal over the main window; on "Übernehmen" the
+// chosen drives that the project does not hold yet are added (or, with a device, that drive is
+// updated from the chosen one) and all drives are tested again. True when the project changed.
+bool RunConnectionWizard(IGUI* gui, TNodeExplorerWin* explorer, CDevice* device = nullptr,
+                         const std::vector<QIcon>& driveImages = {});
