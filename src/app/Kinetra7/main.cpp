@@ -15,6 +15,7 @@
 #include "CShellServer.h"
 #include "InstallSysWin.h"
 #include "Settings.h"
+#include "TFormNodeExplorer.h"
 #include "TFormMain.h"
 #include "TFormSplash.h"
 #include "Version.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv)
     {
       for (const std::string& message : hlp::settings::TakeStartupMessages())
         ShowError(QString::fromStdString(message));
+      // The project pane with the program's node explorer: it reopens the last project.
+      InstallProjectPane(window);
       CShellServer server(&window);
       server.Listen();
       // For the start-up benchmark: report once the window is shown, started and idle, then end.

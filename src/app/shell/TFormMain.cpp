@@ -88,6 +88,8 @@ TFormMain::TFormMain(const std::vector<std::string>& args, TFormSplash* splash)
 
 TFormMain::~TFormMain()
 {
+  // The pane's node explorer unloads plug-ins that still call this window: it goes first.
+  FreeProjectPane();
   delete m_navigation;
   m_navigation = nullptr;
 }
@@ -319,7 +321,12 @@ void TFormMain::closeEvent(QCloseEvent* event)
     event->accept();
     return;
   }
-  // The editor and the project pane ask about unsaved work here once they exist.
+  // The editor asks about unsaved work here once it exists.
+  if (m_paneForm && m_pane && !m_pane->QueryClose())
+  {
+    event->ignore();
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try
   {
@@ -330,6 +337,7 @@ void TFormMain::closeEvent(QCloseEvent* event)
   catch (const std::exception&)
   {
   }
+  FreeProjectPane();
   QApplication::restoreOverrideCursor();
   m_closed = true;
   event->accept();
@@ -344,11 +352,32 @@ void TFormMain::SetProjectPaneOpen(bool open)
 {
   m_projectOpen = open;
   m_projectPane->setFixedWidth(open ? kProjectPaneWidth : kProjectPaneCompactWidth);
-  m_projectContent->setVisible(open);
+  // The project pane stays, compact, in the narrow split view; without one the area is empty.
+  m_projectContent->setVisible(open || m_paneForm);
   m_projectButton->setIcon(Image(open ? 4 : 5));
   m_projectButton->setToolTip(open ? tr("Hide the project pane") : tr("Show the project pane"));
   m_tvnLabel->setVisible(open && hlp::settings::IsTvnMode());
   m_projectFooterRight->setVisible(open && !m_projectButton->isHidden());
+  if (m_paneForm && m_pane)
+    m_pane->SetCompact(!open);
+}
+
+void TFormMain::SetProjectPaneForm(QWidget* form, IProjectPane* pane)
+{
+  m_paneForm = form;
+  m_pane = pane;
+  m_projectContent->setVisible(m_projectOpen || m_paneForm);
+  if (m_pane)
+    m_pane->SetCompact(!m_projectOpen);
+}
+
+void TFormMain::FreeProjectPane()
+{
+  QWidget* form = m_paneForm.data();
+  m_paneForm = nullptr;
+  m_pane = nullptr;
+  OnRefreshDevices = nullptr;
+  delete form;
 }
 
 bool TFormMain::IsProjectPaneOpen() const
@@ -358,7 +387,13 @@ bool TFormMain::IsProjectPaneOpen() const
 
 void TFormMain::ShowOptions()
 {
-  TFormOptions options(this, nullptr);
+  TFormOptions::TSetProjectPath setPath;
+  if (m_paneForm && m_pane)
+    setPath = [this](const std::string& path) {
+      if (m_paneForm && m_pane)
+        m_pane->SetProjectPath(path);
+    };
+  TFormOptions options(this, setPath);
   options.exec();
 }
 
@@ -510,7 +545,8 @@ void TFormMain::RefreshDevicesTimer()
     OnRefreshDevices();
 }
 
-void TFormMain::SetActiveDevice(IDevice*)
+void TFormMain::SetActiveDevice(IDevice* device)
 {
-  // The node explorer makes the device active once the project pane exists.
+  if (m_paneForm && m_pane)
+    m_pane->SetActiveDevice(device);
 }

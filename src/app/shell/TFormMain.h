@@ -11,6 +11,7 @@
 
 #include "CCommandLine.h"
 #include "IGUI.h"
+#include "IProjectPane.h"
 #include "TDataExporter.h"
 
 class QAction;
@@ -66,6 +67,11 @@ public:
   QWidget* GetHintPanel() const { return m_hintPanel; }
   QToolButton* GetProjectButton() const { return m_projectButton; }
 
+  // The project pane, a child of the project split view: asked before closing, compact while
+  // the split view is closed, told a new projects folder; freed when the window closes.
+  void SetProjectPaneForm(QWidget* form, IProjectPane* pane);
+  QWidget* GetProjectPaneForm() const { return m_paneForm; }
+
   // Called by the device refresh (once per burst of requests); the project pane hooks in here.
   std::function<void()> OnRefreshDevices;
   // Starts the update loader (check: the silent check); replaced by the tests.
@@ -85,6 +91,7 @@ private:
   void Build();
   void StartupTimer();
   void SetProjectPaneOpen(bool open);
+  void FreeProjectPane();
   void ShowOptions();
   void ShowHelpForPage();
   void RefreshDevicesTimer();
@@ -103,6 +110,8 @@ private:
   QTimer* m_startupTimer = nullptr;
   QTimer* m_refreshTimer = nullptr;  // created on the first refresh request
 
+  QPointer<QWidget> m_paneForm;      // the project pane, owned through its parent
+  IProjectPane* m_pane = nullptr;     // the same object; null once it is gone
   QWidget* m_projectPane = nullptr;     // the split view on the left
   QWidget* m_projectContent = nullptr;  // where the project pane goes
   QWidget* m_projectFooterRight = nullptr;

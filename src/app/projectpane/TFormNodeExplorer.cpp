@@ -1,0 +1,643 @@
+#include "TFormNodeExplorer.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <set>
+
+#include "CDevice.h"
+#include "CNodePort.h"
+#include "DriveGroups.h"
+#include "DrivePictures.h"
+#include "HlpVcl.h"
+#include "ICANopen.h"
+#include "ICANopenPlugin.h"
+#include "IGUI.h"
+#include "IProt.h"
+#include "ISys.h"
+#include "ProjectPaneHooks.h"
+#include "Settings.h"
+#include "TFormMain.h"
+#include "TFrameDriveGroup.h"
+#include "TFrameDriveList.h"
+#include "TFrameProjectList.h"
+#include "TFrameTools.h"
+#include "WaitCursor.h"
+
+namespace {
+
+constexpr QRgb kPaneColour = qRgb(221, 221, 221);
+
+void SetBackground(QWidget* widget, QRgb colour)
+{
+  widget->setAutoFillBackground(true);
+  QPalette p = widget->palette();
+  p.setColor(QPalette::Window, QColor(colour));
+  widget->setPalette(p);
+}
+
+QToolBar* MakeToolBar(QWidget* parent, const char* name)
+{
+  auto* bar = new QToolBar(parent);
+  bar->setObjectName(QString::fromLatin1(name));
+  bar->setIconSize(QSize(24, 24));
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  bar->setFixedHeight(48);
+  bar->setStyleSheet(QStringLiteral("QToolBar { background: rgb(221, 221, 221); border: none; spacing: 0; }"
+                                    "QToolButton { min-width: 48px; min-height: 48px; }"
+                                    "QToolButton:hover { background: rgb(203, 225, 243); }"));
+  return bar;
+}
+
+void StyleToolGroup(TFrameToolGroup* group)
+{
+  SetBackground(group, kPaneColour);
+  group->GetList()->setStyleSheet(QStringLiteral("QListWidget { background: rgb(221, 221, 221); font-size: 16px; border: none; }"
+                                                 "QListWidget::item:hover { background: rgb(210, 210, 210); }"
+                                                 "QListWidget::item:focus { background: rgb(200, 200, 200); }"));
+}
+
+void FitToolGroup(TFrameToolGroup* group)
+{
+  // One 48-pixel tile per action: the stack panel below the drives is exactly as high.
+  group->setFixedHeight(static_cast<int>(group->GetActions().size()) * 48);
+}
+
+}  // namespace
+
+TFormNodeExplorer::TFormNodeExplorer(QWidget* owner, IGUI* gui)
+  : QWidget(owner), Gui(gui), ImageCollectionDrives(MakeDrivePictures())
+{
+  setObjectName(QStringLiteral("FormNodeExplorer"));
+  setWindowTitle(QStringLiteral("Node-Explorer"));
+  SetBackground(this, kPaneColour);
+
+  ActionProjectNew = new QAction(PanePicture(u'+'), QStringLiteral("Neues Projekt"), this);
+  ActionProjectNew->setToolTip(QStringLiteral("Neues Projekt"));
+  ActionProjectsAll = new QAction(PanePicture(u'\u2630'), QStringLiteral("Meine Projekte"), this);
+  ActionProjectsAll->setToolTip(QStringLiteral("Meine Projekte"));
+  ActionWizConnection = new QAction(PanePicture(u'\u2795'), QStringLiteral("Antrieb hinzufügen"), this);
+  ActionWizConnection->setToolTip(QStringLiteral("Antrieb hinzufügen"));
+  ActionSave = new QAction(RowPicture(8), QStringLiteral("Speichern"), this);
+  ActionSave->setToolTip(QStringLiteral("Alles speichern"));
+  ActionProjectRename = new QAction(MenuPicture(1), QStringLiteral("Umbenennen"), this);
+  ActionProjectExport = new QAction(MenuPicture(7), QStringLiteral("Exportieren"), this);
+  ActionRefreshDrives = new QAction(MenuPicture(5), QStringLiteral("Antriebe aktualisieren"), this);
+  ActionRefreshDrives->setToolTip(QStringLiteral("Antriebe aktualisieren"));
+  connect(ActionProjectNew, &QAction::triggered, this, [this] { ActionProjectNewExecute(); });
+  connect(ActionProjectsAll, &QAction::triggered, this, [this] { ActionProjectsAllExecute(); });
+  connect(ActionWizConnection, &QAction::triggered, this, [this] { ActionWizConnectionExecute(); });
+  connect(ActionSave, &QAction::triggered, this, [this] { ActionSaveExecute(); });
+  connect(ActionProjectRename, &QAction::triggered, this, [this] { ActionProjectRenameExecute(); });
+  connect(ActionProjectExport, &QAction::triggered, this, [this] { ActionProjectExportExecute(); });
+  connect(ActionRefreshDrives, &QAction::triggered, this, [this] { ActionRefreshDrivesExecute(); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  CardPanelProjects = new QStackedWidget(this);
+  CardPanelProjects->setObjectName(QStringLiteral("CardPanelProjects"));
+  layout->addWidget(CardPanelProjects);
+
+  // The open project.
+  CardActiveProject = new QWidget(CardPanelProjects);
+  CardActiveProject->setObjectName(QStringLiteral("CardActiveProject"));
+  auto* activeLayout = new QVBoxLayout(CardActiveProject);
+  activeLayout->setContentsMargins(0, 0, 0, 0);
+  activeLayout->setSpacing(0);
+  PopupMenuActiveProject = new QMenu(this);
+  PopupMenuActiveProject->setObjectName(QStringLiteral("PopupMenuActiveProject"));
+  PopupMenuActiveProject->addAction(ActionProjectExport);
+  PopupMenuActiveProject->addAction(ActionProjectRename);
+  PanelActiveProjectHeader = new QWidget(CardActiveProject);
+  PanelActiveProjectHeader->setObjectName(QStringLiteral("PanelActiveProjectHeader"));
+  PanelActiveProjectHeader->setFixedHeight(48);
+  PanelActiveProjectHeader->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(PanelActiveProjectHeader, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenuActiveProjectPopup(PanelActiveProjectHeader->mapToGlobal(at)); });
+  auto* headerLayout = new QHBoxLayout(PanelActiveProjectHeader);
+  headerLayout->setContentsMargins(12, 0, 0, 0);
+  headerLayout->setSpacing(0);
+  LabelProject = new QLabel(PanelActiveProjectHeader);
+  LabelProject->setObjectName(QStringLiteral("LabelProject"));
+  LabelProject->setTextFormat(Qt::PlainText);
+  QFont projectFont = LabelProject->font();
+  projectFont.setPixelSize(19);
+  LabelProject->setFont(projectFont);
+  LabelProject->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  headerLayout->addWidget(LabelProject, 1);
+  ToolBarHeader = MakeToolBar(PanelActiveProjectHeader, "ToolBarHeader");
+  ToolBarHeader->addAction(ActionSave);
+  ToolBarHeader->addAction(ActionRefreshDrives);
+  ToolButtonMoreOptions = new QToolButton(ToolBarHeader);
+  ToolButtonMoreOptions->setObjectName(QStringLiteral("ToolButtonMoreOptions"));
+  ToolButtonMoreOptions->setText(QStringLiteral("Weitere Optionen"));
+  ToolButtonMoreOptions->setToolTip(QStringLiteral("Weitere Optionen"));
+  ToolButtonMoreOptions->setIcon(RowPicture(7));
+  ToolButtonMoreOptions->setPopupMode(QToolButton::InstantPopup);
+  ToolButtonMoreOptions->setAutoRaise(true);
+  connect(ToolButtonMoreOptions, &QToolButton::clicked, this, [this] {
+    PopupMenuActiveProjectPopup(ToolButtonMoreOptions->mapToGlobal(QPoint(0, ToolButtonMoreOptions->height())));
+  });
+  ToolBarHeader->addWidget(ToolButtonMoreOptions)->setVisible(false);
+  headerLayout->addWidget(ToolBarHeader);
+  activeLayout->addWidget(PanelActiveProjectHeader);
+
+  ScrollBoxNodes = new QScrollArea(CardActiveProject);
+  ScrollBoxNodes->setObjectName(QStringLiteral("ScrollBoxNodes"));
+  ScrollBoxNodes->setFrameShape(QFrame::NoFrame);
+  ScrollBoxNodes->setWidgetResizable(true);
+  ScrollBoxNodes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* nodesHost = new QWidget(ScrollBoxNodes);
+  SetBackground(nodesHost, kPaneColour);
+  auto* nodesLayout = new QVBoxLayout(nodesHost);
+  nodesLayout->setContentsMargins(0, 0, 0, 0);
+  nodesLayout->setSpacing(0);
+  StackPanelNodes = new QWidget(nodesHost);
+  StackPanelNodes->setObjectName(QStringLiteral("StackPanelNodes"));
+  auto* stackLayout = new QVBoxLayout(StackPanelNodes);
+  stackLayout->setContentsMargins(0, 0, 0, 0);
+  stackLayout->setSpacing(0);
+  nodesLayout->addWidget(StackPanelNodes);
+  nodesLayout->addStretch();
+  ScrollBoxNodes->setWidget(nodesHost);
+  ScrollBoxNodes->viewport()->installEventFilter(this);
+  activeLayout->addWidget(ScrollBoxNodes, 1);
+
+  StackPanelProject = new QWidget(CardActiveProject);
+  StackPanelProject->setObjectName(QStringLiteral("StackPanelProject"));
+  auto* projectLayout = new QVBoxLayout(StackPanelProject);
+  projectLayout->setContentsMargins(0, 0, 0, 0);
+  projectLayout->setSpacing(0);
+  activeLayout->addWidget(StackPanelProject);
+  CardPanelProjects->addWidget(CardActiveProject);
+
+  // All projects.
+  CardAllProjects = new QWidget(CardPanelProjects);
+  CardAllProjects->setObjectName(QStringLiteral("CardAllProjects"));
+  auto* allLayout = new QVBoxLayout(CardAllProjects);
+  allLayout->setContentsMargins(0, 0, 0, 0);
+  allLayout->setSpacing(0);
+  auto* allHeader = new QWidget(CardAllProjects);
+  allHeader->setObjectName(QStringLiteral("PanelAllProjectsHeader"));
+  allHeader->setFixedHeight(48);
+  auto* allHeaderLayout = new QHBoxLayout(allHeader);
+  allHeaderLayout->setContentsMargins(0, 0, 0, 0);
+  auto* back = MakeToolBar(allHeader, "ToolBarProjectsBack");
+  auto* backAction = back->addAction(PanePicture(u'\u2190'), QStringLiteral("Zurück"));
+  backAction->setToolTip(QStringLiteral("Zurück"));
+  back->widgetForAction(backAction)->setObjectName(QStringLiteral("ToolButtonCloseOtherProjects"));
+  connect(backAction, &QAction::triggered, this, [this] { ToolButtonCloseOtherProjectsClick(); });
+  allHeaderLayout->addWidget(back);
+  LabelAllProjects = new QLabel(allHeader);
+  LabelAllProjects->setObjectName(QStringLiteral("LabelAllProjects"));
+  LabelAllProjects->setFont(projectFont);
+  allHeaderLayout->addWidget(LabelAllProjects, 1);
+  PopupMenuAllProjects = new QMenu(this);
+  PopupMenuAllProjects->addAction(QStringLiteral("Projekt importieren"), this, [this] { MenuImportProjectClick(); })
+    ->setObjectName(QStringLiteral("MenuImportProject"));
+  auto* options = MakeToolBar(allHeader, "ToolBarProjectsOptions");
+  auto* more = new QToolButton(options);
+  more->setObjectName(QStringLiteral("ToolButtonAllProjectsMore"));
+  more->setIcon(RowPicture(7));
+  more->setToolTip(QStringLiteral("Weitere Optionen"));
+  more->setMenu(PopupMenuAllProjects);
+  more->setPopupMode(QToolButton::InstantPopup);
+  more->setAutoRaise(true);
+  options->addWidget(more);
+  allHeaderLayout->addWidget(options);
+  allLayout->addWidget(allHeader);
+  CardPanelProjects->addWidget(CardAllProjects);
+  connect(CardPanelProjects, &QStackedWidget::currentChanged, this, &TFormNodeExplorer::CardChanged);
+
+  // The node explorer, and what is built on it.
+  NodeExplorer = std::make_unique<TNodeExplorerWin>(Gui);
+  ProjectList = new TFrameProjectList(CardAllProjects, NodeExplorer.get());
+  allLayout->addWidget(ProjectList, 1);
+
+  ToolGroupDrive = new TFrameToolGroup(StackPanelProject);
+  StyleToolGroup(ToolGroupDrive);
+  ToolGroupDrive->AddAction(ActionWizConnection);
+  FitToolGroup(ToolGroupDrive);
+  projectLayout->addWidget(ToolGroupDrive);
+  PanelSeparator = new QWidget(StackPanelProject);
+  PanelSeparator->setObjectName(QStringLiteral("PanelSeparator"));
+  PanelSeparator->setFixedHeight(1);
+  SetBackground(PanelSeparator, qRgb(192, 192, 192));
+  auto* separatorRow = new QHBoxLayout;
+  separatorRow->setContentsMargins(12, 0, 12, 0);
+  separatorRow->addWidget(PanelSeparator);
+  projectLayout->addLayout(separatorRow);
+  auto* projectTools = new TFrameToolGroup(StackPanelProject);
+  StyleToolGroup(projectTools);
+  projectTools->AddAction(ActionProjectNew);
+  projectTools->AddAction(ActionProjectsAll);
+  FitToolGroup(projectTools);
+  projectLayout->addWidget(projectTools);
+
+  NodeExplorer->Register(&TFormNodeExplorer::OnNotify, this);
+  ProjectList->OnProjectChosen = [this] { OnProjectSelected(); };
+
+  NodeExplorer->OpenProject(hlp::settings::ReadString("Preset", "Project", ""));
+  NodeGuarding = hlp::settings::ReadInteger("Preset", "NodeGuarding", 1) != 0;
+  LabelAllProjects->setText(ActionProjectsAll->text());
+  UpdateProjectHeader();
+  UpdateToolGroups();
+  RebuildDriveTiles();
+  CardPanelProjects->setCurrentWidget(CardActiveProject);
+  for (QToolBar* bar : {ToolBarHeader, options, back})
+    FitToolBarButtons(bar);
+}
+
+TFormNodeExplorer::~TFormNodeExplorer()
+{
+  NodeExplorer->Unregister(&TFormNodeExplorer::OnNotify, this);
+  // The drives too: tearing the node explorer down below changes them, and this pane must
+  // hear nothing of it any more.
+  UnregisterFromDrives();
+  try {
+    hlp::settings::WriteStringUtf8("Preset", "Project", NodeExplorer->GetProjectPath());
+    hlp::settings::WriteInteger("Preset", "NodeGuarding", NodeGuarding ? 1 : 0);
+  } catch (const std::exception&) {
+    // the next start opens no project; nothing else depends on it
+  }
+  ClearDriveTiles();
+  // Everything that holds the node explorer goes before it.
+  delete ProjectList;
+  ProjectList = nullptr;
+  NodeExplorer.reset();
+}
+
+void TFormNodeExplorer::OnNotify(void* context, eNotify event) { static_cast<TFormNodeExplorer*>(context)->Notified(event); }
+
+void TFormNodeExplorer::Notified(eNotify event)
+{
+  switch (event) {
+  case eNotifyTreeCleared:
+    ClearDriveTiles();
+    break;
+  case eNotifyBeginChange:
+    LockDrawing();
+    ClearDriveTiles();
+    break;
+  case eNotifyEndChange:
+    UpdateProjectHeader();
+    UpdateToolGroups();
+    NodeExplorer->UpdateHintPanel();
+    RebuildDriveTiles();
+    UnlockDrawing();
+    break;
+  case eNotifyOnline:
+  case eNotifyOffline:
+    if (NodeGuarding) {
+      bool offline = false;
+      for (CDevice* d : NodeExplorer->GetDevices())
+        offline = offline || !d->IsOnline();
+      ActionRefreshDrives->setVisible(offline);
+    }
+    break;
+  default:
+    break;
+  }
+}
+
+void TFormNodeExplorer::LockDrawing()
+{
+  if (DrawLocks++ == 0)
+    setUpdatesEnabled(false);
+}
+
+void TFormNodeExplorer::UnlockDrawing()
+{
+  if (DrawLocks > 0 && --DrawLocks == 0)
+    setUpdatesEnabled(true);
+}
+
+void TFormNodeExplorer::UpdateProjectHeader()
+{
+  const std::string project = NodeExplorer->GetProjectPath();
+  PanelActiveProjectHeader->setVisible(!project.empty());
+  if (project.empty())
+    return;
+  SetTruncatedText(LabelProject, QString::fromStdString(project));
+  ToolBarHeader->setVisible(!NodeExplorer->GetDevices().empty());
+  ActionSave->setVisible(NodeExplorer->HasUnsavedChanges());
+  ToolBarHeader->update();
+}
+
+QWidget* TFormNodeExplorer::GetDriveToolGroup() const { return ToolGroupDrive; }
+
+void TFormNodeExplorer::UpdateToolGroups()
+{
+  ToolGroupDrive->setVisible(!NodeExplorer->GetProjectPath().empty());
+  PanelSeparator->setVisible(!ToolGroupDrive->isHidden());
+  StackPanelProject->setFixedHeight(GetStackPanelHeight(StackPanelProject));
+}
+
+void TFormNodeExplorer::ClearDriveTiles()
+{
+  while (!DriveGroups.empty()) {
+    SDriveGroup group = DriveGroups.back();
+    DriveGroups.pop_back();
+    group.DriveList->Clear();
+    delete group.DriveList;
+    delete group.Tile;
+  }
+}
+
+TFormNodeExplorer::SDriveGroup& TFormNodeExplorer::GetDriveGroup(CDevice* device)
+{
+  const SDriveGroupKey key = GetDriveGroupKey(device);
+  for (SDriveGroup& group : DriveGroups) {
+    SDriveGroupKey tileKey{group.Tile->GetNode(), nullptr, false};
+    if (IsSameDriveGroup(tileKey, key))
+      return group;
+  }
+  TFrameDriveGroup* tile = nullptr;
+  const auto& createPortTile = GetProjectPaneHooks().CreatePortTile;
+  if (key.IsPort && createPortTile)
+    tile = createPortTile(StackPanelNodes, key.Port);
+  if (!tile) {
+    tile = new TFrameDriveGroup(StackPanelNodes, key.Node);
+    tile->LabelName->setText(QString::fromStdString(IntfTypeToString(key.Port->GetType())));
+    tile->LabelName->setToolTip(QString::fromStdString(key.IsPort ? key.Port->GetCaption() : key.Node->GetDispName()));
+  }
+  auto* stack = static_cast<QVBoxLayout*>(StackPanelNodes->layout());
+  stack->addWidget(tile);
+  auto* list = new TFrameDriveList(StackPanelNodes, Gui, NodeExplorer.get(), &ImageCollectionDrives);
+  stack->addWidget(list);
+  list->OnChanged = [this] { OnDrivesModified(); };
+  list->OnReconnect = [this](CDevice* d) { OnReconnectDrive(d); };
+  DriveGroups.push_back({tile, list});
+  return DriveGroups.back();
+}
+
+void TFormNodeExplorer::RebuildDriveTiles()
+{
+  LockDrawing();
+  ClearDriveTiles();
+  if (NodeGuarding)
+    ActionRefreshDrives->setVisible(false);
+  for (CDevice* device : NodeExplorer->GetDevices()) {
+    if (!device->GetPortNode())
+      continue;
+    GetDriveGroup(device).DriveList->AddDevice(device);
+    device->Register(&TFormNodeExplorer::OnNotify, this);
+    if (ICANopenPlugin* page = NodeExplorer->GetCANopenComponent(device))
+      if (ICANopen* canopen = page->GetCANopen())
+        canopen->SetActive(NodeGuarding);
+    if (!device->IsOnline())
+      ActionRefreshDrives->setVisible(true);
+  }
+  StackPanelNodes->setFixedHeight(GetStackPanelHeight(StackPanelNodes));
+  RealignStackPanel(StackPanelNodes);
+  UnlockDrawing();
+}
+
+void TFormNodeExplorer::UnregisterFromDrives()
+{
+  // Drives that left the tree are deleted, and their observers with them.
+  for (CDevice* device : NodeExplorer->GetDevices())
+    device->Unregister(&TFormNodeExplorer::OnNotify, this);
+}
+
+void TFormNodeExplorer::OnProjectSelected()
+{
+  CardPanelProjects->setCurrentWidget(CardActiveProject);
+  UpdateProjectHeader();
+  RebuildDriveTiles();
+  UpdateToolGroups();
+}
+
+void TFormNodeExplorer::OnDrivesModified()
+{
+  ActionSave->setVisible(NodeExplorer->HasUnsavedChanges());
+  ToolBarHeader->update();
+}
+
+void TFormNodeExplorer::OnReconnectDrive(CDevice* device)
+{
+  const auto& wizard = GetProjectPaneHooks().ConnectionWizard;
+  std::vector<SWizardNode> chosen;
+  QPointer<TFormNodeExplorer> self(this);
+  if (wizard && wizard(this, Gui, NodeExplorer.get(), ImageCollectionDrives, device, chosen) && self && !chosen.empty()) {
+    CWaitCursor wait;
+    LockDrawing();
+    try {
+      NodeExplorer->UpdateDevice(device, &chosen.front().Port, chosen.front().Node);
+      NodeExplorer->SaveDriveList();
+    } catch (const std::exception& e) {
+      GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
+    }
+    UnlockDrawing();
+  }
+  if (self)
+    NodeExplorer->RefreshAllDevices();
+}
+
+void TFormNodeExplorer::ActionProjectNewExecute()
+{
+  if (!NodeExplorer->NewProject())
+    return;
+  LockDrawing();
+  UpdateProjectHeader();
+  UpdateToolGroups();
+  RebuildDriveTiles();
+  UnlockDrawing();
+  ActionWizConnection->trigger();
+}
+
+void TFormNodeExplorer::ActionProjectRenameExecute()
+{
+  if (NodeExplorer->RenameProject())
+    UpdateProjectHeader();
+}
+
+void TFormNodeExplorer::ActionWizConnectionExecute()
+{
+  const auto& wizard = GetProjectPaneHooks().ConnectionWizard;
+  std::vector<SWizardNode> chosen;
+  QPointer<TFormNodeExplorer> self(this);
+  if (Gui)
+    Gui->ShowHintPanel(false);
+  if (wizard && !wizard(this, Gui, NodeExplorer.get(), ImageCollectionDrives, nullptr, chosen))
+    chosen.clear();
+  if (Gui)
+    Gui->ShowHintPanel(true);
+  if (!self)
+    return;
+  {
+    CWaitCursor wait;
+    for (SWizardNode& entry : chosen)
+      if (!NodeExplorer->HasDevice(entry.Node))
+        NodeExplorer->AddDevice(&entry.Port, entry.Node);
+  }
+  NodeExplorer->RefreshAllDevices();
+}
+
+void TFormNodeExplorer::ActionProjectsAllExecute()
+{
+  ProjectList->Refresh();
+  CardPanelProjects->setCurrentWidget(CardAllProjects);
+}
+
+void TFormNodeExplorer::ToolButtonCloseOtherProjectsClick()
+{
+  CardPanelProjects->setCurrentWidget(CardActiveProject);
+  UpdateProjectHeader();
+  UpdateToolGroups();
+}
+
+void TFormNodeExplorer::CardChanged(int index)
+{
+  if (!Gui)
+    return;
+  if (CardPanelProjects->widget(index) == CardActiveProject) {
+    Gui->SetProjectPane(eProjectPaneProjectOpen);
+    UpdateProjectHeader();
+  } else {
+    Gui->SetProjectPane(eProjectPaneProjectList);
+  }
+}
+
+void TFormNodeExplorer::ActionRefreshDrivesExecute()
+{
+  CWaitCursor wait;
+  LockDrawing();
+  std::set<CNodePort*> setUp;
+  for (CDevice* device : NodeExplorer->GetDevices()) {
+    CNodePort* port = device->GetPortNode();
+    if (!port)
+      continue;
+    IProt* prot = port->GetProtocol();
+    if (!prot) {
+      // A port whose set-up failed (its adapter was missing) has no protocol object to ask:
+      // it is set up again, once, and opened when that works.
+      if (setUp.insert(port).second) {
+        int status = 0;
+        if (port->SetupPort(NodeExplorer->PortManager, &status))
+          port->Open();
+      }
+      continue;
+    }
+    if (!prot->IsConnected(-1)) {
+      port->Close();
+      port->Open();
+    }
+  }
+  NodeExplorer->RefreshAllDevices();
+  UnlockDrawing();
+}
+
+void TFormNodeExplorer::ActionSaveExecute()
+{
+  CWaitCursor wait;
+  NodeExplorer->SaveDriveList();
+  NodeExplorer->SaveModifiedDevices();
+  ActionSave->setVisible(NodeExplorer->HasUnsavedChanges());
+  ToolBarHeader->update();
+}
+
+bool TFormNodeExplorer::PopupMenuActiveProjectPopup(const QPoint& global)
+{
+  if (NodeExplorer->GetProjectPath().empty())
+    return false;  // no project: no menu
+  PopupMenuActiveProject->popup(global);
+  return true;
+}
+
+void TFormNodeExplorer::MenuImportProjectClick() { ProjectList->ActionProjectOpen->trigger(); }
+
+void TFormNodeExplorer::ActionProjectExportExecute()
+{
+  if (!NodeExplorer->GetProjectPath().empty())
+    ProjectList->ExportProject(NodeExplorer->GetProjectPath());
+}
+
+bool TFormNodeExplorer::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == ScrollBoxNodes->viewport() && event->type() == QEvent::Wheel) {
+    ScrollByWheelDelta(ScrollBoxNodes, static_cast<QWheelEvent*>(event)->angleDelta().y());
+    event->accept();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFormNodeExplorer::SetCompact(bool compact)
+{
+  LabelProject->setVisible(!compact);
+  for (QAction* action : ToolBarHeader->actions())
+    if (ToolBarHeader->widgetForAction(action) == ToolButtonMoreOptions)
+      action->setVisible(!compact);
+  for (const SDriveGroup& group : DriveGroups) {
+    group.Tile->SetCompact(compact);
+    group.DriveList->SetCompact(compact);
+  }
+  const int button = 48;
+  const int visible = CountVisibleToolButtons(ToolBarHeader);
+  if (compact) {
+    ToolBarHeader->setOrientation(Qt::Vertical);
+    ToolBarHeader->setFixedSize(button, button * std::max(visible, 1));
+    PanelActiveProjectHeader->setFixedHeight(button * std::max(visible, 1));
+    PanelActiveProjectHeader->layout()->setContentsMargins(0, 0, 0, 0);
+  } else {
+    ToolBarHeader->setOrientation(Qt::Horizontal);
+    ToolBarHeader->setFixedSize(button * visible, button);
+    ToolBarHeader->setMinimumSize(0, button);
+    ToolBarHeader->setMaximumSize(QWIDGETSIZE_MAX, button);
+    PanelActiveProjectHeader->setFixedHeight(button);
+    PanelActiveProjectHeader->layout()->setContentsMargins(12, 0, 0, 0);
+  }
+}
+
+bool TFormNodeExplorer::QueryClose()
+{
+  NodeExplorer->DisableEvents(true);
+  if (!NodeExplorer->QuerySaveChanges()) {
+    NodeExplorer->DisableEvents(false);
+    return false;
+  }
+  return true;
+}
+
+void TFormNodeExplorer::SetProjectPath(const std::string& path)
+{
+  if (!NodeExplorer->QuerySaveChanges())
+    return;
+  hlp::settings::SetProjectPath(path);
+  ProjectList->Refresh();
+  NodeExplorer->Clear();
+  UpdateProjectHeader();
+  UpdateToolGroups();
+}
+
+void TFormNodeExplorer::SetActiveDevice(IDevice* device) { NodeExplorer->SetActiveDeviceByInterface(device); }
+
+TFormNodeExplorer* InstallProjectPane(TFormMain& main)
+{
+  auto* host = main.findChild<QWidget*>(QStringLiteral("ProjectPaneHost"));
+  auto* pane = new TFormNodeExplorer(host, &main);
+  if (host && host->layout())
+    host->layout()->addWidget(pane);
+  main.SetProjectPaneForm(pane, pane);
+  QPointer<TFormNodeExplorer> guarded(pane);
+  main.OnRefreshDevices = [guarded] {
+    if (!guarded)
+      return;
+    guarded->GetNodeExplorer()->RefreshAllDevices();
+    guarded->GetNodeExplorer()->SaveDriveList();
+  };
+  pane->show();
+  return pane;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The drives of one group of the open project, one row each: picture, drive name, device
+// name with remarks, node number and up to five small buttons (power stage or offline,
+// program sequence, error, save, more options). A context menu and an offline menu offer the
+// drive's commands. The list watches the node explorer (tree cleared, project loaded) and
+// every listed drive; a drive's notification redraws its row on the main thread.
+
+#include <QFrame>
+#include <QIcon>
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CLifeGuard.h"
+#include "eNotify.h"
+
+class CDevice;
+class IGUI;
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class TControlList;
+class TControlListButton;
+class TNodeExplorerWin;
+
+class TFrameDriveList final : public QFrame
+{
+  Q_OBJECT
+
+public:
+  // driveImages: the pane's drive pictures; not owned, outlives the list.
+  TFrameDriveList(QWidget* owner, IGUI* gui, TNodeExplorerWin* explorer, const QList<QIcon>* driveImages);
+  ~TFrameDriveList() override;
+
+  // A drive already listed changes nothing.
+  void AddDevice(CDevice* device);
+  // No rows, height 0; the list stops watching its drives.
+  void Clear();
+  void SetCompact(bool compact);
+
+  // Makes the drive the active one (it stores the project file), or opens the project pane
+  // when it is active already.
+  void SelectDrive(CDevice* device);
+
+  const std::vector<CDevice*>& GetDevices() const { return Devices; }
+  TControlList* GetList() const { return ControlListDrives; }
+  // The row's menu row: -1 none.
+  int GetMenuRow() const { return MenuRowDrive; }
+  int GetOfflineMenuRow() const { return MenuRowOffline; }
+  QMenu* GetDriveMenu() const { return PopupMenuDrive; }
+  QMenu* GetOfflineMenu() const { return PopupMenuOfflineDrive; }
+  QAction* GetConnectionStateItem() const { return MenuItemConnectionState; }
+  QAction* GetConnectAction() const { return ActionConnect; }
+  QAction* GetDisconnectAction() const { return ActionDisconnect; }
+  QAction* GetCopyAction() const { return ActionCopy; }
+  QAction* GetImportAction() const { return ActionImport; }
+  // The buttons a row shows, right to left.
+  std::vector<TControlListButton*> GetShownButtons(int row) const;
+  QLabel* GetRowLabel(int row, const char* name) const;
+
+  // Menu commands, also for the tests: they act on the menu row's drive.
+  void ShowDriveMenu(int row, const QPoint& global);
+  void ShowOfflineMenu(int row, const QPoint& global);
+  void MenuItemSettingsClick();
+  void MenuItemReconnectDriveClick();
+  void MenuItemReconnectOfflineDriveClick();
+  void MenuItemRefreshOfflineDriveClick();
+  void MenuItemRemoveDriveClick();
+  void ActionDisconnectExecute();
+  void ActionConnectExecute();
+  void SaveDrive(CDevice* device);
+
+  // The drive of a pending settings import or export, and the program folder to export;
+  // used by the settings commands.
+  CDevice* ActionDevice = nullptr;
+  std::string ProgramFolder;
+
+  std::function<void()> OnChanged;
+  std::function<void(CDevice* device)> OnReconnect;
+
+private:
+  struct SDeviceObserver
+  {
+    TFrameDriveList* List;
+    CDevice* Device;
+  };
+  static void ForwardDeviceEvent(void* context, eNotify event);
+  static void ExplorerEvent(void* context, eNotify event);
+
+  void Rebuild();
+  void OnDeviceChanged(CDevice* device, eNotify event);
+  int IndexOf(const CDevice* device) const;
+  CDevice* DeviceAt(int row) const;
+  QWidget* MakeRow(QWidget* parent);
+  void ShowRow(int row, QWidget* rowWidget);
+  void UpdateButtons(int row, QWidget* rowWidget, CDevice* device);
+  void ButtonMouseDown(int kind, TControlListButton* button);
+  void MenuClosed();
+  void ResetMenuRows();
+  void PointConnectionState(QAction* target);
+  void RunForMenuRow(int row, const std::function<void(CDevice*)>& command);
+
+  IGUI* Gui;
+  TNodeExplorerWin* Explorer;
+  const QList<QIcon>* DriveImages;
+  std::vector<CDevice*> Devices;  // the explorer's drives, in row order
+  std::vector<std::unique_ptr<SDeviceObserver>> DeviceObservers;
+  bool ItemClickSelected = false;
+  QTimer* PopupTagTimer = nullptr;
+  bool Compact = false;
+  int MenuRowDrive = -1;
+  int MenuRowOffline = -1;
+
+  TControlList* ControlListDrives;
+  QMenu* PopupMenuDrive;
+  QMenu* PopupMenuOfflineDrive;
+  QAction* MenuItemConnectionState;
+  QAction* ConnectionTarget = nullptr;
+  QAction* ActionCopy;
+  QAction* ActionImport;
+  QAction* ActionExport;
+  QAction* ActionExportProgFiles;
+  QAction* ActionDisconnect;
+  QAction* ActionConnect;
+  QAction* MenuItemRemoveDrive;
+  QAction* MenuItemSettings;
+  CLifeGuard Guard;  // queued row updates run only while the list lives
+};
