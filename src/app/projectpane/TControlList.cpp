@@ -127,6 +127,7 @@ bool TControlList::eventFilter(QObject* watched, QEvent* event)
       if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         SetHotItemIndex(row);
         m_pressedRow = row;
+        return true;  // the row's press: the list below must not take it for its empty area
       }
       break;
     case QEvent::MouseButtonRelease:

@@ -3,6 +3,7 @@
 // test program. KS_TDP_NO_CREATE2 leaves the controller factory out.
 #include <string>
 
+#include "ICANopen.h"
 #include "ICANopenPlugin.h"
 #include "IControllerPlugin.h"
 #include "IDevice.h"
@@ -15,13 +16,45 @@ namespace {
 void Event(const std::string& what, IDevice* device) { ksTestDriveEvent((what + " " + device->GetDriveName()).c_str()); }
 
 #ifdef KS_TDP_CANOPEN
+// The drive's CANopen services: only the status query is told.
+class CCANopen final : public ICANopen
+{
+public:
+  explicit CCANopen(IDevice* device) : Device(device) {}
+  IObjDictn* GetObjDictn() override { return nullptr; }
+  IDeviceControl* GetDeviceControl() override { return nullptr; }
+  INMT* GetNMT() override { return nullptr; }
+  CPDOMapping* GetPDOMapping() override { return nullptr; }
+  CFactorGroup* GetFactorGroup() override { return nullptr; }
+  CTerminal* GetTerminal() override { return nullptr; }
+  void ShowObjectBrowser() override {}
+  void ShowTerminal() override {}
+  void SetActive(bool on) override
+  {
+    Active = on;
+    Event(on ? "status query on" : "status query off", Device);
+  }
+  bool IsActive() override { return Active; }
+  void UpdateStatusword() override {}
+  void RegisterWindows() override {}
+  void UnregisterWindows() override {}
+  void SetObjectLogging(bool) override {}
+  bool LoadConfigurationFile() override { return false; }
+  std::string GetFirmwareVersion(const std::string&) override { return {}; }
+  CObjDictn* GetCObjDictn() override { return nullptr; }
+  CDeviceControl* GetCDeviceControl() override { return nullptr; }
+  IDevice* Device;
+  bool Active = false;
+};
+
 class CPage final : public ICANopenPlugin
 {
 public:
-  CPage(QWidget* owner, IDevice* device) : ICANopenPlugin(owner), Device(device) {}
-  ICANopen* GetCANopen() override { return reinterpret_cast<ICANopen*>(this); }
+  CPage(QWidget* owner, IDevice* device) : ICANopenPlugin(owner), Device(device), Services(device) {}
+  ICANopen* GetCANopen() override { return &Services; }
   void SetUpdatesPaused(bool paused) override { Event(paused ? "paused" : "resumed", Device); }
   IDevice* Device;
+  CCANopen Services;
 };
 #else
 class CPage final : public IControllerPlugin

@@ -1,0 +1,228 @@
+// The drive list's rows, buttons and menus, the button pool and the group header, over drives
+// of a node explorer whose plug-ins are not loaded.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CControlListButtonList.h"
+#include "CDevice.h"
+#include "DrivePictures.h"
+#include "PaneFixture.h"
+#include "ProjectPaneHooks.h"
+#include "TControlList.h"
+#include "TFrameDriveGroup.h"
+#include "TFrameDriveList.h"
+#include "TNodeExplorerWin.h"
+#include "TestSys.h"
+
+namespace {
+
+TEST(ControlListButtons, PoolTakesInOrderAndNeverMore)
+{
+  QWidget row;
+  CControlListButtonList pool;
+  std::vector<TControlListButton*> buttons;
+  for (int i = 0; i < 5; ++i) {
+    buttons.push_back(new TControlListButton(&row));
+    pool.Add(buttons.back());
+  }
+  pool.Add(buttons[0]);
+  EXPECT_EQ(pool.GetButtons().size(), 5U);
+  pool.Reset();
+  pool.UpdateVisibility();
+  for (auto* b : buttons)
+    EXPECT_TRUE(b->isHidden());
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(pool.Next(), buttons[size_t(i)]);
+  try {
+    pool.Next();
+    ADD_FAILURE() << "a sixth button";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "Number of buttons exceeded");
+  }
+  pool.Reset();
+  pool.Next()->ImageIndex = 3;
+  pool.UpdateVisibility();
+  EXPECT_FALSE(buttons[0]->isHidden());
+  EXPECT_TRUE(buttons[1]->isHidden());
+}
+
+TEST(DriveGroupHeader, NamesCountUp)
+{
+  TFrameDriveGroup a(nullptr, nullptr), b(nullptr, nullptr);
+  const int na = a.objectName().mid(15).toInt(), nb = b.objectName().mid(15).toInt();
+  EXPECT_TRUE(a.objectName().startsWith("FrameDriveGroup"));
+  EXPECT_EQ(nb, na + 1);
+}
+
+class DriveList : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    SetSys(&Sys);
+    Explorer = std::make_unique<TNodeExplorerWin>(&Gui);
+  }
+  void TearDown() override
+  {
+    List.reset();
+    Explorer.reset();
+    GetProjectPaneHooks() = SProjectPaneHooks();
+    SetSys(nullptr);
+  }
+  // A drive on a port that is never set up: no plug-ins, offline.
+  CDevice* Drive(const char* portName, const char* protocol, uint32_t serial)
+  {
+    CNodePort port(portName);
+    port.SetProperty("Interface", "VUsbLink");
+    port.SetProtocol(protocol);
+    protocol::SNode node{int32_t(serial % 100), serial, "VX5-CO", "1.0", "A", 0};
+    return Explorer->CNodeExplorer::AddDevice(&port, node);
+  }
+  void Show()
+  {
+    List = std::make_unique<TFrameDriveList>(nullptr, &Gui, Explorer.get(), &Images);
+    List->resize(340, 200);
+    List->show();
+  }
+  std::vector<std::string> Pictures(int row) const
+  {
+    std::vector<std::string> names;
+    for (auto* b : List->GetShownButtons(row))
+      names.push_back(b->ImageName.toStdString());
+    return names;
+  }
+
+  CTestSys Sys;
+  CPaneGui Gui;
+  QList<QIcon> Images = MakeDrivePictures();
+  std::unique_ptr<TNodeExplorerWin> Explorer;
+  std::unique_ptr<TFrameDriveList> List;
+};
+
+TEST_F(DriveList, RowsButtonsAndTheirUpdates)
+{
+  CDevice* a = Drive("V-USB1-0", "ProtoUsb", 101);
+  CDevice* b = Drive("V-USB2-0", "ProtoUsb", 102);
+  Show();
+  EXPECT_EQ(List->height(), 0);
+  List->AddDevice(a);
+  List->AddDevice(a);
+  List->AddDevice(b);
+  EXPECT_EQ(List->GetDevices().size(), 2U);
+  EXPECT_EQ(List->height(), 112);
+  EXPECT_EQ(List->GetRowLabel(0, "LabelNodeInfo")->text(), "Node 1");
+  EXPECT_EQ(List->GetRowLabel(1, "LabelNodeInfo")->text(), "Node 2");
+  EXPECT_EQ(List->GetRowLabel(0, "LabelDeviceName")->text(), QString::fromStdString(a->GetDispName()) + " (virtuell)");
+  EXPECT_EQ(Pictures(0), std::vector<std::string>{"daten-in-beide-richtungen-fehler"});
+
+  // A notification redraws the row on the main thread; a modified flag also tells the owner.
+  int changed = 0;
+  List->OnChanged = [&] { ++changed; };
+  a->SetModified(true);
+  EXPECT_EQ(Pictures(0), std::vector<std::string>{"daten-in-beide-richtungen-fehler"});
+  Sys.RunQueued();
+  EXPECT_EQ(Pictures(0), (std::vector<std::string>{"daten-in-beide-richtungen-fehler", "speichern-32-orange"}));
+  EXPECT_EQ(changed, 1);
+
+  // Online, power stage off, program running, fault: three buttons; under the pointer five.
+  b->SetOnline(true);
+  b->SetStateValue(1);
+  b->SetFlag(true);
+  Sys.RunQueued();
+  EXPECT_EQ(Pictures(1), (std::vector<std::string>{"herunterfahren-aus", "quellcode-play", "fehler"}));
+  List->GetList()->SetHotItemIndex(1);
+  EXPECT_EQ(Pictures(1),
+            (std::vector<std::string>{"herunterfahren-aus", "quellcode-play", "fehler", "speichern", "mehr"}));
+  EXPECT_EQ(List->GetList()->toolTip(), QString::fromStdString(b->GetDriveName()));
+  EXPECT_EQ(changed, 1);
+
+  List->SetCompact(true);
+  EXPECT_TRUE(Pictures(1).empty());
+  List->SetCompact(false);
+
+  // A drive the list does not show changes nothing.
+  CDevice* c = Drive("V-USB3-0", "ProtoUsb", 103);
+  c->SetModified(true);
+  Sys.RunQueued();
+  EXPECT_EQ(changed, 1);
+}
+
+TEST_F(DriveList, MenusKeepTheirRowUntilShortlyAfterClosing)
+{
+  CDevice* a = Drive("V-USB1-0", "ProtoUsb", 101);
+  Show();
+  List->AddDevice(a);
+  List->ShowDriveMenu(-1, QPoint(0, 0));  // no drive under the pointer: no menu
+  EXPECT_FALSE(List->GetDriveMenu()->isVisible());
+
+  CDevice* reconnected = nullptr;
+  List->OnReconnect = [&](CDevice* d) { reconnected = d; };
+  List->ShowDriveMenu(0, QPoint(0, 0));
+  EXPECT_TRUE(List->GetDriveMenu()->isVisible());
+  // A single-drive port offers connect and disconnect; the drive is offline.
+  EXPECT_TRUE(List->GetConnectionStateItem()->isVisible());
+  EXPECT_EQ(List->GetConnectionStateItem()->text(), "Verbindung wiederherstellen");
+  EXPECT_FALSE(List->GetCopyAction()->isVisible());  // no settings commands are connected
+  List->GetDriveMenu()->hide();
+  List->MenuItemReconnectDriveClick();  // runs after the menu closed
+  EXPECT_EQ(reconnected, a);
+  EXPECT_EQ(List->GetMenuRow(), 0);
+  QTest::qWait(120);
+  EXPECT_EQ(List->GetMenuRow(), -1);
+  EXPECT_EQ(List->GetList()->GetHotItemIndex(), -1);
+}
+
+TEST_F(DriveList, NetworkPortOffersNoConnectionItem)
+{
+  CDevice* a = Drive("CAN1-0", "ProtoCan", 101);
+  Show();
+  List->AddDevice(a);
+  List->ShowDriveMenu(0, QPoint(0, 0));
+  EXPECT_FALSE(List->GetConnectionStateItem()->isVisible());
+  List->GetDriveMenu()->hide();
+}
+
+TEST_F(DriveList, SettingsDialogSavesTheProjectAndTheDriveOnANodeChange)
+{
+  CDevice* a = Drive("V-USB1-0", "ProtoUsb", 101);
+  Show();
+  List->AddDevice(a);
+  int dialogs = 0;
+  GetProjectPaneHooks().ShowDriveSettings = [&](QWidget*, CNodePort* port, CDevice* device, TNodeExplorerWin* explorer) {
+    ++dialogs;
+    EXPECT_EQ(port, a->GetPortNode());
+    EXPECT_EQ(explorer, Explorer.get());
+    device->SetNodeNumber(7);
+    return true;
+  };
+  List->ShowDriveMenu(0, QPoint(0, 0));
+  List->GetDriveMenu()->hide();
+  List->MenuItemSettingsClick();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(List->GetRowLabel(0, "LabelNodeInfo")->text(), "Node 7");
+}
+
+TEST_F(DriveList, ClickingTheActiveDriveOpensThePaneAnotherActivatesIt)
+{
+  CDevice* a = Drive("V-USB1-0", "ProtoUsb", 101);
+  CDevice* b = Drive("V-USB1-0", "ProtoUsb", 102);
+  Show();
+  List->AddDevice(a);
+  List->AddDevice(b);
+  QTest::mouseClick(List->GetList()->GetRow(1), Qt::LeftButton);
+  EXPECT_TRUE(b->IsActive());
+  EXPECT_TRUE(Gui.PaneCommands.empty());
+  QTest::mouseClick(List->GetList()->GetRow(1), Qt::LeftButton);
+  EXPECT_FALSE(Gui.PaneCommands.empty());
+  EXPECT_EQ(Gui.PaneCommands.back(), eProjectPaneOpen);
+}
+
+}  // namespace

@@ -1,0 +1,478 @@
+// The project pane against the real node explorer: an emulated drive on a V-USB port found by
+// the test's stand-in for the connection wizard, its plug-ins loaded through the real loader,
+// shown in the drive list and removed again; projects made, switched, renamed, copied,
+// exported, imported and deleted through the pane with real folders.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CDevice.h"
+#include "E2eVirtualDevice.h"
+#include "PaneFixture.h"
+#include "PortHub.h"
+#include "ProjectPaneHooks.h"
+#include "ProjectStore.h"
+#include "Settings.h"
+#include "TControlList.h"
+#include "TFormMain.h"
+#include "TFormNodeExplorer.h"
+#include "TFrameDriveGroup.h"
+#include "TFrameDriveList.h"
+#include "TFrameProjectList.h"
+#include "TestSys.h"
+
+namespace {
+std::vector<std::string> g_events;
+}
+
+extern "C" __attribute__((visibility("default"))) void ksTestDriveEvent(const char* event)
+{
+  g_events.emplace_back(event);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kSerial = 999900291;
+
+bool Has(const std::string& event) { return std::find(g_events.begin(), g_events.end(), event) != g_events.end(); }
+
+class ProjectPane : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    g_events.clear();
+    SetSys(&Sys);
+    Projects = hlp::settings::GetPaths()->ProjectPath;
+    std::error_code ec;
+    fs::remove_all(Projects, ec);
+    fs::create_directories(Projects, ec);
+    e2e::ClearOfflineFolder();
+    ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kSerial, 1, "USB,CAN", "VX5-CORS"}));
+    hlp::settings::WriteString("Preset", "Project", "");
+    hlp::settings::WriteInteger("Preset", "NodeGuarding", 1);
+    SetProjectNameDialog([this](const std::string& caption, const std::string&, std::string& name,
+                                const TProjectNameValidator& validator) {
+      Asked.push_back(caption + ": " + name);
+      if (Answers.empty())
+        return false;
+      name = Answers.front();
+      Answers.erase(Answers.begin());
+      return validator(name).empty();
+    });
+    GetProjectPaneHooks().ConnectionWizard = [this](QWidget*, IGUI*, TNodeExplorerWin* explorer, const QList<QIcon>&,
+                                                    CDevice* device, std::vector<SWizardNode>& chosen) {
+      Wizards.push_back(device);
+      if (!WizardFinds)
+        return false;
+      // What the wizard's search of the emulated drive's V-USB port hands over.
+      CNodePort port(portmanager::eIntfVUSB, "VUsbLink", PortInfo{int32_t(kSerial), 0, "virtual"});
+      port.SetProtocol("ProtoUsb");
+      int status = -1;
+      if (!port.SetupPort(explorer->PortManager, &status) || !port.Open())
+        return false;
+      protocol::SNode found;
+      if (!port.GetProtocol()->ScanNode(1, found))
+        return false;
+      for (int i = 0; i < WizardCopies; ++i)
+        chosen.push_back({port, found});
+      return true;
+    };
+  }
+  void TearDown() override
+  {
+    Pane.reset();
+    GetProjectPaneHooks() = SProjectPaneHooks();
+    SetProjectNameDialog(nullptr);
+    SetSys(nullptr);
+  }
+
+  void Open()
+  {
+    Pane = std::make_unique<TFormNodeExplorer>(nullptr, &Gui);
+    Pane->resize(340, 600);
+    Pane->show();
+  }
+  // Lets the background presence test finish and applies its results, as the main thread does.
+  void Settle()
+  {
+    Pane->GetNodeExplorer()->WaitForRefresh();
+    Sys.RunQueued();
+  }
+  TFrameDriveList* List(size_t group) const { return Pane->GetDriveGroups().at(group).DriveList; }
+  std::string Label(size_t group, int row, const char* name) const
+  {
+    QLabel* label = List(group)->GetRowLabel(row, name);
+    return label ? label->text().toStdString() : "<none>";
+  }
+  // A new project with the emulated drive, as the user makes one.
+  CDevice* NewProjectWithDrive(const std::string& name)
+  {
+    Answers = {name};
+    Pane->ActionProjectNewExecute();
+    Settle();
+    const auto drives = Pane->GetNodeExplorer()->GetDevices();
+    return drives.size() == 1 ? drives[0] : nullptr;
+  }
+
+  CTestSys Sys;
+  CPaneGui Gui;
+  std::string Projects;
+  std::unique_ptr<TFormNodeExplorer> Pane;
+  std::vector<std::string> Asked;
+  std::vector<std::string> Answers;
+  std::vector<CDevice*> Wizards;  // the drive of every wizard run (null: add drives)
+  bool WizardFinds = true;
+  int WizardCopies = 1;
+};
+
+TEST_F(ProjectPane, WithoutAProjectOnlyTheProjectToolsShow)
+{
+  Open();
+  EXPECT_TRUE(Pane->GetHeader()->isHidden());
+  EXPECT_TRUE(Pane->GetDriveToolGroup()->isHidden());
+  EXPECT_TRUE(Pane->GetSeparator()->isHidden());
+  EXPECT_TRUE(Pane->GetDriveGroups().empty());
+  EXPECT_EQ(Pane->GetCards()->currentIndex(), 0);
+  // No project: the header's menu does not open.
+  EXPECT_FALSE(Pane->PopupMenuActiveProjectPopup(QPoint(0, 0)));
+  EXPECT_TRUE(Sys.Messages.empty());
+}
+
+TEST_F(ProjectPane, StoredProjectThatIsGoneIsReportedAndNothingIsOpen)
+{
+  hlp::settings::WriteString("Preset", "Project", "Verschwunden");
+  Open();
+  ASSERT_EQ(Sys.Messages.size(), 1U);
+  EXPECT_EQ(Sys.Messages[0].Text, "Projekt \"Verschwunden\" konnte nicht geladen werden!");
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "");
+  EXPECT_TRUE(Pane->GetHeader()->isHidden());
+}
+
+TEST_F(ProjectPane, EmulatedDriveFoundShownAndRemovedAgain)
+{
+  Open();
+  CDevice* drive = NewProjectWithDrive("Werk");
+  ASSERT_NE(drive, nullptr) << (Sys.Messages.empty() ? "" : Sys.Messages[0].Text);
+  EXPECT_EQ(Asked, std::vector<std::string>{"Neues Projekt: Projekt 1"});
+  EXPECT_EQ(Wizards, std::vector<CDevice*>{nullptr});  // the wizard opened at once, to add drives
+  EXPECT_TRUE(fs::is_regular_file(Projects + "Werk/DriveList.xml"));
+  EXPECT_TRUE(drive->IsOnline());
+  EXPECT_TRUE(drive->IsActive());
+  // The plug-ins came through the loader; the status query follows "NodeGuarding".
+  EXPECT_TRUE(Has("canopen loaded Antrieb 1"));
+  EXPECT_TRUE(Has("controller loaded Antrieb 1"));
+  EXPECT_TRUE(Has("status query on Antrieb 1"));
+  EXPECT_TRUE(Sys.Messages.empty()) << Sys.Messages[0].Text;
+
+  ASSERT_EQ(Pane->GetDriveGroups().size(), 1U);
+  const auto& group = Pane->GetDriveGroups()[0];
+  EXPECT_EQ(group.Tile->LabelName->text(), "V-USB");
+  EXPECT_EQ(group.Tile->LabelName->toolTip(), "Virtual USB");
+  EXPECT_EQ(List(0)->GetDevices(), std::vector<CDevice*>{drive});
+  EXPECT_EQ(List(0)->height(), 56);
+  EXPECT_EQ(Label(0, 0, "LabelDriveName"), "Antrieb 1");
+  EXPECT_EQ(Label(0, 0, "LabelDeviceName"), drive->GetDispName() + " (virtuell)");
+  EXPECT_EQ(Label(0, 0, "LabelNodeInfo"), "Node 1");
+  EXPECT_EQ(List(0)->GetList()->GetItemIndex(), 0);  // the active drive's row
+
+  // Header: the project's name; every drive online, nothing modified: no save, no refresh.
+  EXPECT_FALSE(Pane->GetHeader()->isHidden());
+  EXPECT_EQ(Pane->GetProjectLabel()->toolTip().isEmpty() ? Pane->GetProjectLabel()->text() : Pane->GetProjectLabel()->toolTip(),
+            "Werk");
+  EXPECT_FALSE(Pane->GetHeaderToolBar()->isHidden());
+  EXPECT_FALSE(Pane->GetSaveAction()->isVisible());
+  EXPECT_FALSE(Pane->GetRefreshAction()->isVisible());
+  EXPECT_FALSE(Pane->GetDriveToolGroup()->isHidden());
+
+  // The same drive from the wizard again is not added a second time, without a message.
+  WizardCopies = 2;
+  Pane->ActionWizConnectionExecute();
+  Settle();
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetDevices().size(), 1U);
+  EXPECT_TRUE(Sys.Messages.empty());
+
+  g_events.clear();
+  Pane->GetNodeExplorer()->RemoveDevice(drive);
+  EXPECT_TRUE(Pane->GetDriveGroups().empty());
+  EXPECT_TRUE(Pane->GetHeaderToolBar()->isHidden());
+  EXPECT_EQ(g_events, (std::vector<std::string>{"controller unloaded Antrieb 1", "canopen unloaded Antrieb 1"}));
+}
+
+TEST_F(ProjectPane, ClosingStoresTheProjectAndTheNextStartReopensIt)
+{
+  hlp::settings::WriteInteger("Preset", "NodeGuarding", 0);
+  Open();
+  ASSERT_NE(NewProjectWithDrive("Werk"), nullptr);
+  // Without the automatic status query every drive's query is off and the refresh stays.
+  EXPECT_TRUE(Has("status query off Antrieb 1"));
+  EXPECT_TRUE(Pane->GetRefreshAction()->isVisible());
+  Pane.reset();
+  EXPECT_EQ(hlp::settings::ReadString("Preset", "Project", ""), "Werk");
+  EXPECT_EQ(hlp::settings::ReadInteger("Preset", "NodeGuarding", 1), 0);
+
+  g_events.clear();
+  Open();
+  Settle();
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Werk");
+  ASSERT_EQ(Pane->GetDriveGroups().size(), 1U);
+  ASSERT_EQ(List(0)->GetDevices().size(), 1U);
+  EXPECT_TRUE(List(0)->GetDevices()[0]->IsOnline());
+  EXPECT_TRUE(Has("canopen loaded Antrieb 1"));
+}
+
+TEST_F(ProjectPane, QueryCloseCancelledSwitchesTheEventsOnAgain)
+{
+  Open();
+  CDevice* drive = NewProjectWithDrive("Werk");
+  ASSERT_NE(drive, nullptr);
+  drive->SetModified(true);
+  Sys.RunQueued();
+  EXPECT_TRUE(Pane->GetSaveAction()->isVisible());
+  g_events.clear();
+  QTimer::singleShot(0, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+      box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_FALSE(Pane->QueryClose());
+  EXPECT_EQ(g_events, (std::vector<std::string>{"paused Antrieb 1", "resumed Antrieb 1"}));
+
+  g_events.clear();
+  QTimer::singleShot(0, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+      box->button(QMessageBox::No)->click();
+  });
+  EXPECT_TRUE(Pane->QueryClose());
+  EXPECT_EQ(g_events, std::vector<std::string>{"paused Antrieb 1"});  // off until the end
+}
+
+TEST_F(ProjectPane, SaveAndCompactHeader)
+{
+  hlp::settings::WriteInteger("Preset", "NodeGuarding", 0);
+  Open();
+  CDevice* drive = NewProjectWithDrive("Werk");
+  ASSERT_NE(drive, nullptr);
+  drive->SetModified(true);
+  Sys.RunQueued();  // the drive list's row update tells the pane
+  ASSERT_TRUE(Pane->GetSaveAction()->isVisible());
+  ASSERT_TRUE(Pane->GetRefreshAction()->isVisible());
+  Pane->SetCompact(true);
+  EXPECT_EQ(Pane->GetHeaderToolBar()->width(), 48);
+  EXPECT_EQ(Pane->GetHeader()->height(), 96);
+  EXPECT_TRUE(Pane->GetProjectLabel()->isHidden());
+  EXPECT_TRUE(List(0)->GetShownButtons(0).empty());  // compact rows carry no buttons
+  Pane->SetCompact(false);
+  EXPECT_EQ(Pane->GetHeader()->height(), 48);
+  EXPECT_FALSE(Pane->GetProjectLabel()->isHidden());
+  EXPECT_FALSE(Pane->GetMoreOptionsButton()->isHidden());
+
+  g_events.clear();
+  Pane->ActionSaveExecute();
+  EXPECT_EQ(g_events, std::vector<std::string>{"save Antrieb 1"});
+}
+
+TEST_F(ProjectPane, ReconnectTakesTheFirstChosenDriveAndRetestsAll)
+{
+  Open();
+  CDevice* drive = NewProjectWithDrive("Werk");
+  ASSERT_NE(drive, nullptr);
+  WizardCopies = 2;
+  Pane->OnReconnectDrive(drive);
+  Settle();
+  EXPECT_EQ(Wizards.back(), drive);
+  ASSERT_EQ(Pane->GetNodeExplorer()->GetDevices().size(), 1U);
+  EXPECT_TRUE(Pane->GetNodeExplorer()->GetDevices()[0]->IsOnline());
+  WizardFinds = false;
+  Pane->OnReconnectDrive(Pane->GetNodeExplorer()->GetDevices()[0]);  // cancelled: nothing changes
+  Settle();
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetDevices().size(), 1U);
+}
+
+TEST_F(ProjectPane, NewProjectCancelledOpensNoWizard)
+{
+  Open();
+  Pane->ActionProjectNewExecute();  // the name dialog cancelled
+  EXPECT_TRUE(Wizards.empty());
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "");
+  EXPECT_TRUE(Pane->GetHeader()->isHidden());
+}
+
+TEST_F(ProjectPane, ProjectsMadeSwitchedRenamedCopiedExportedImportedAndDeleted)
+{
+  WizardFinds = false;
+  Open();
+  Answers = {"Alpha"};
+  Pane->ActionProjectNewExecute();
+  Answers = {"Beta"};
+  Pane->ActionProjectNewExecute();
+  ASSERT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Beta");
+
+  Pane->ActionProjectsAllExecute();
+  EXPECT_EQ(Pane->GetCards()->currentIndex(), 1);
+  EXPECT_EQ(Gui.PaneCommands.back(), eProjectPaneProjectList);
+  TFrameProjectList* list = Pane->GetProjectList();
+  ASSERT_EQ(list->GetProjects().size(), 2U);
+  const int alpha = list->GetProjects()[0].name == "Alpha" ? 0 : 1;
+  EXPECT_EQ(list->GetList()->GetItemIndex(), 1 - alpha);  // the open project's tile
+
+  // A click on another tile opens it and shows the open project's card.
+  QTest::mouseClick(list->GetList()->GetRow(alpha), Qt::LeftButton);
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Alpha");
+  EXPECT_EQ(Pane->GetCards()->currentIndex(), 0);
+  EXPECT_EQ(Gui.PaneCommands.back(), eProjectPaneProjectOpen);
+
+  // The open project is renamed through the node explorer, another one through the store.
+  Pane->ActionProjectsAllExecute();
+  auto row = [list](const std::string& name) {
+    for (size_t i = 0; i < list->GetProjects().size(); ++i)
+      if (list->GetProjects()[i].name == name)
+        return int(i);
+    return -1;
+  };
+  list->SetMenuRow(row("Alpha"));
+  Answers = {"Gamma"};
+  list->ActionRename->trigger();
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Gamma");
+  list->SetMenuRow(row("Beta"));
+  Answers = {"Delta"};
+  list->ActionRename->trigger();
+  EXPECT_TRUE(fs::is_directory(Projects + "Delta"));
+  EXPECT_FALSE(fs::exists(Projects + "Beta"));
+
+  // A copy is proposed as "Kopie von <name>".
+  list->SetMenuRow(row("Delta"));
+  Answers = {"Kopie von Delta"};
+  list->ActionProjectCopy->trigger();
+  EXPECT_EQ(Asked.back(), "Projekt kopieren: Kopie von Delta");
+  EXPECT_TRUE(fs::is_regular_file(Projects + "Kopie von Delta/DriveList.xml"));
+
+  // Export, then import of the archive under a new name; the import is not opened.
+  const std::string archive = Projects + "../Delta.kpr";
+  list->AskExportFile = [&](QWidget*, const QString& suggested) {
+    EXPECT_EQ(suggested, "Delta.kpr");
+    return QString::fromStdString(archive);
+  };
+  list->SetMenuRow(row("Delta"));
+  list->ActionProjectSaveAs->trigger();
+  ASSERT_TRUE(fs::is_regular_file(archive));
+  list->AskImportFile = [&](QWidget*) { return QString::fromStdString(archive); };
+  Answers = {"Epsilon"};  // "Delta" is taken
+  Pane->MenuImportProjectClick();
+  EXPECT_TRUE(fs::is_regular_file(Projects + "Epsilon/DriveList.xml"));
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Gamma");
+  EXPECT_EQ(list->GetProjects().size(), 4U);
+
+  // Deleting asks first; deleting the open project closes it.
+  Sys.MessageAnswer = false;
+  list->SetMenuRow(row("Delta"));
+  list->ActionProjectDelete->trigger();
+  EXPECT_TRUE(fs::exists(Projects + "Delta"));
+  EXPECT_EQ(Sys.Messages.back().Text, "Projekt \"Delta\" löschen?");
+  Sys.MessageAnswer = true;
+  list->SetMenuRow(row("Gamma"));
+  list->ActionProjectDelete->trigger();
+  EXPECT_FALSE(fs::exists(Projects + "Gamma"));
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "");
+  Pane->ToolButtonCloseOtherProjectsClick();
+  EXPECT_TRUE(Pane->GetHeader()->isHidden());
+  EXPECT_EQ(list->GetProjects().size(), 3U);
+  std::error_code ec;
+  fs::remove(archive, ec);
+}
+
+TEST_F(ProjectPane, FailedExportIsShown)
+{
+  WizardFinds = false;
+  Open();
+  Answers = {"Alpha"};
+  Pane->ActionProjectNewExecute();
+  Pane->GetProjectList()->AskExportFile = [this](QWidget*, const QString&) {
+    return QString::fromStdString(Projects + "no such folder/Alpha.kpr");
+  };
+  Pane->ActionProjectExportExecute();
+  ASSERT_EQ(Sys.Messages.size(), 1U);
+  EXPECT_NE(Sys.Messages[0].Text.find("Alpha.kpr"), std::string::npos) << Sys.Messages[0].Text;
+}
+
+// "Antriebe aktualisieren" with a port whose set-up failed: it has no protocol object to ask.
+TEST_F(ProjectPane, RefreshWithAPortWithoutProtocolObject)
+{
+  Open();
+  ASSERT_NE(NewProjectWithDrive("Werk"), nullptr);
+  // A second drive on a port whose library does not exist.
+  CNodePort missing("V-USB7-0");
+  missing.SetProperty("Interface", "NoSuchLink");
+  protocol::SNode other{2, 12, "VX5-CO", "1.0", "A", 0};
+  Pane->GetNodeExplorer()->AddDevice(&missing, other);
+  Settle();
+  Sys.Messages.clear();
+  auto drives = Pane->GetNodeExplorer()->GetDevices();
+  ASSERT_EQ(drives.size(), 2U);
+  ASSERT_EQ(drives[1]->GetPortNode()->GetProtocol(), nullptr);
+  Pane->ActionRefreshDrivesExecute();
+  Settle();
+  EXPECT_TRUE(drives[0]->IsOnline());
+  EXPECT_FALSE(drives[1]->IsOnline());
+  EXPECT_TRUE(Pane->GetRefreshAction()->isVisible());  // a drive is offline
+}
+
+// A drive's notification that is still queued when the pane goes is dropped.
+TEST_F(ProjectPane, NotificationsAfterTeardownReachNothing)
+{
+  Open();
+  CDevice* drive = NewProjectWithDrive("Werk");
+  ASSERT_NE(drive, nullptr);
+  drive->SetModified(true);  // the drive list queues its row update
+  drive->SetStateFlag(true);
+  ASSERT_GT(Sys.QueuedCount(), 0U);
+  Pane.reset();
+  Sys.RunQueued();  // AddressSanitizer: no queued row update reaches the freed list
+}
+
+// The main window's project split view holds the pane; its device refresh retests the drives
+// and writes the project file; closing asks the pane and frees it.
+TEST_F(ProjectPane, InstalledInTheMainWindow)
+{
+  auto main = std::make_unique<TFormMain>(std::vector<std::string>{}, nullptr);
+  main->StartUpdater = [](bool) { return true; };
+  TFormNodeExplorer* pane = InstallProjectPane(*main);
+  auto* host = main->findChild<QWidget*>(QStringLiteral("ProjectPaneHost"));
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(pane->parentWidget(), host);
+  EXPECT_EQ(main->GetProjectPaneForm(), pane);
+  ASSERT_TRUE(bool(main->OnRefreshDevices));
+  main->show();
+  Answers = {"Werk"};
+  pane->ActionProjectNewExecute();
+  pane->GetNodeExplorer()->WaitForRefresh();
+  Sys.RunQueued();
+  ASSERT_EQ(pane->GetNodeExplorer()->GetDevices().size(), 1U);
+  fs::remove(Projects + "Werk/DriveList.xml");
+  main->OnRefreshDevices();
+  pane->GetNodeExplorer()->WaitForRefresh();
+  Sys.RunQueued();
+  EXPECT_TRUE(fs::is_regular_file(Projects + "Werk/DriveList.xml"));
+  EXPECT_TRUE(main->close());
+  EXPECT_EQ(main->GetProjectPaneForm(), nullptr);
+  EXPECT_EQ(hlp::settings::ReadString("Preset", "Project", ""), "Werk");
+  main.reset();
+}
+
+}  // namespace
