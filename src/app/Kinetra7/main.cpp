@@ -14,7 +14,10 @@
 
 #include "CShellServer.h"
 #include "InstallSysWin.h"
+#include "ProjectPaneHooks.h"
 #include "Settings.h"
+#include "TFormDriveSettings.h"
+#include "TFormNameEditor.h"
 #include "TFormNodeExplorer.h"
 #include "TFormMain.h"
 #include "TFormSplash.h"
@@ -87,7 +90,10 @@ int main(int argc, char** argv)
     {
       for (const std::string& message : hlp::settings::TakeStartupMessages())
         ShowError(QString::fromStdString(message));
-      // The project pane with the program's node explorer: it reopens the last project.
+      // The project pane with the program's node explorer: it reopens the last project. Its
+      // dialogs come from the drive settings windows.
+      InstallProjectNameDialog();
+      GetProjectPaneHooks().ShowDriveSettings = &TFormDriveSettings::Execute;
       InstallProjectPane(window);
       CShellServer server(&window);
       server.Listen();
