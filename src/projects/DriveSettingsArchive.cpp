@@ -19,6 +19,7 @@
 #include "FileDescriptor.h"
 #include "FolderArchive.h"
 #include "Settings.h"
+#include "StringTable.h"
 
 namespace fs = std::filesystem;
 
@@ -239,4 +240,22 @@ bool CompareFirmwareVersions(const std::string& a, const std::string& b, int& or
   const int c = a.compare(7, std::string::npos, b, 7, std::string::npos);
   order = c > 0 ? 1 : c < 0 ? -1 : 0;
   return true;
+}
+
+std::string ComposeFirmwareMessage(bool fileMode, const std::string& source, const std::string& target)
+{
+  int order = 0;
+  const bool comparable = !source.empty() && !target.empty() && CompareFirmwareVersions(source, target, order);
+  if (comparable && source == target)
+    return {};
+  const int head = comparable ? (fileMode ? 1060 : 1065) : (fileMode ? 1057 : 1062);
+  const int sourceLabel = fileMode ? 1058 : 1063;
+  const int targetLabel = fileMode ? 1059 : 1064;
+  std::string text = platform::LoadString(head) + "\n(" + platform::LoadString(sourceLabel) + " " + source + ", " +
+                     platform::LoadString(targetLabel) + " " + target + ")\n\n";
+  if (!comparable)
+    text += platform::LoadString(1066);
+  else if (order > 0)
+    text += platform::LoadString(1061);
+  return text;
 }

@@ -51,3 +51,8 @@ void DeleteImportFolder(const std::string& driveFolder);
 // Whether two firmware texts belong to the same firmware line (their first seven characters;
 // a at least 8, b at least 7 long); then `order` is the sign of a's rest compared with b's.
 bool CompareFirmwareVersions(const std::string& a, const std::string& b, int& order);
+
+// The firmware remark of the settings import: empty for identical texts; otherwise, for a
+// comparable pair, that the versions differ (with the advice to update first when the source
+// is the newer one), else that they do not fit. fileMode: the source is a settings file.
+std::string ComposeFirmwareMessage(bool fileMode, const std::string& source, const std::string& target);

@@ -223,4 +223,34 @@ TEST(FirmwareVersions, CompareOnlyWithinOneFirmwareLine)
   }
 }
 
+TEST(FirmwareVersions, MessagesOfTheSettingsImport)
+{
+  struct SCase
+  {
+    bool fileMode;
+    std::string source, target, expected;
+  };
+  const std::vector<SCase> cases = {
+    {true, "0100020V12", "0100020V12", ""},
+    {false, "0100020V12", "0100020V12", ""},
+    {true, "0100020V13", "0100020V12",
+     "Die Firmware-Versionen von Konfigurationsdatei und aktivem Antrieb sind unterschiedlich!\n"
+     "(Firmware Datei: 0100020V13, Firmware Antrieb: 0100020V12)\n\n"
+     "Es wird empfohlen zuerst ein Firmware-Update durchzuführen!"},
+    {false, "0100020V11", "0100020V12",
+     "Die Firmware-Versionen von Quell-Antriebs und Ziel-Antrieb sind unterschiedlich!\n"
+     "(Firmware Quelle: 0100020V11, Firmware Ziel: 0100020V12)\n\n"},
+    {false, "0100020", "0100020V12",
+     "Die Firmware des Quell-Antriebs entspricht nicht der Firmware des Ziel-Antriebs!\n"
+     "(Firmware Quelle: 0100020, Firmware Ziel: 0100020V12)\n\n"
+     "Es können nicht alle Einstellungen übernommen werden!"},
+    {true, "", "",
+     "Ausgewählte Konfigurationsdatei passt nicht zu aktivem Antrieb!\n"
+     "(Firmware Datei: , Firmware Antrieb: )\n\n"
+     "Es können nicht alle Einstellungen übernommen werden!"},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(ComposeFirmwareMessage(c.fileMode, c.source, c.target), c.expected) << c.source << " " << c.target;
+}
+
 }  // namespace

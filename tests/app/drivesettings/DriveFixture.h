@@ -42,9 +42,9 @@ public:
   bool SaveDriveConfiguration() override
   {
     Log.Calls.push_back("save configuration " + Device->GetDriveName());
-    if (SaveConfigurationAnswer) {
-      std::ofstream(Device->GetDriveFolder() + "DriveConfiguration.xdc") << "<xdc of=\"" << Device->GetDriveName() << "\"/>";
-    }
+    if (SaveConfigurationAnswer)
+      fs::copy_file(KS_SOURCE_DIR "/data/devices/605.0150001-0100.xdc", Device->GetDriveFolder() + "DriveConfiguration.xdc",
+                    fs::copy_options::overwrite_existing);
     return SaveConfigurationAnswer;
   }
   bool ApplyDriveConfiguration() override { return true; }

@@ -1,0 +1,152 @@
+#include "DriveSettingsActions.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include "CDevice.h"
+#include "DriveSettingsArchive.h"
+#include "HandlerGuard.h"
+#include "IControllerPlugin.h"
+#include "ISys.h"
+#include "TFormImportSettings.h"
+#include "TNodeExplorerWin.h"
+#include "WaitCursor.h"
+
+namespace drivesettings {
+
+namespace {
+
+const QString kSettingsFilter = QStringLiteral("Drive Configuration (*.dcx)");
+const QString kZipFilter = QStringLiteral("ZIP-komprimierter Ordner (*.zip)");
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+std::string Format(int id, const std::string& value)
+{
+  std::string text = LoadText(id);
+  if (const size_t at = text.find("%s"); at != std::string::npos)
+    text.replace(at, 2, value);
+  return text;
+}
+
+// A save dialog with the drive name proposed; empty when cancelled.
+std::string AskSaveFile(QWidget* owner, const QString& title, const std::string& proposal, const QString& filter,
+                        const QString& suffix)
+{
+  QFileDialog dialog(owner, title);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(suffix);
+  dialog.selectFile(QString::fromStdString(proposal));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+void TransferSettingsFromDrive(QWidget* owner, CDevice* target, TNodeExplorerWin* explorer)
+{
+  if (!target || !explorer)
+    return;
+  TFormImportSettings::ExecuteFromDrive(owner, target, explorer);
+}
+
+void ImportSettings(QWidget* owner, CDevice* target, TNodeExplorerWin* explorer)
+{
+  if (!target || !explorer)
+    return;
+  QFileDialog dialog(owner, QStringLiteral("Einstellungen importieren"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(kSettingsFilter);
+  dialog.setDefaultSuffix(QStringLiteral("dcx"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return;
+  TFormImportSettings::ExecuteFromFile(owner, target, explorer, dialog.selectedFiles().front().toStdString());
+}
+
+void ExportSettings(QWidget* owner, CDevice* device, TNodeExplorerWin* explorer)
+{
+  if (!device || !explorer)
+    return;
+  const std::string file = AskSaveFile(owner, QStringLiteral("Einstellungen exportieren"), device->GetDriveName(),
+                                       kSettingsFilter, QStringLiteral("dcx"));
+  if (!file.empty())
+    ExportSettingsTo(device, explorer, file);
+}
+
+bool ExportSettingsTo(CDevice* device, TNodeExplorerWin* explorer, const std::string& file)
+{
+  bool configured = false;
+  {
+    CWaitCursor wait;
+    IControllerPlugin* page = explorer->GetControllerComponent(device);
+    configured = page && page->SaveDriveConfiguration();
+    if (configured) {
+      try {
+        ExportDriveSettings(device->GetDriveFolder(), device->GetNodeNumber(), file);
+        return true;
+      } catch (const std::exception& e) {
+        // The archive could not be written: said, never passed over in silence.
+        GetSys().ShowMessage(LoadText(1076) + "\n" + e.what(), eMsgError, eMsgOk);
+        return false;
+      }
+    }
+  }
+  GetSys().ShowMessage(LoadText(1553), eMsgError, eMsgOk);
+  return false;
+}
+
+bool QueryRemoveDrive(QWidget* owner, CDevice* device, TNodeExplorerWin* explorer)
+{
+  if (!device || !explorer)
+    return false;
+  const std::string name = Quoted(device->GetDriveName());
+  if (!GetSys().ShowMessage(Format(1039, name), eMsgConfirmation, eMsgYesNo))
+    return false;
+  std::string programFolder;
+  IControllerPlugin* page = explorer->GetControllerComponent(device);
+  if (!page || !page->GetProgramFolder(programFolder))
+    return true;
+  const auto answer = QMessageBox::question(owner, QString(), QString::fromStdString(Format(1067, name)),
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                            QMessageBox::Yes);
+  if (answer == QMessageBox::No)
+    return true;
+  if (answer != QMessageBox::Yes)
+    return false;
+  const std::string file = AskSaveFile(owner, QStringLiteral("Programmdateien exportieren"), device->GetDriveName(),
+                                       kZipFilter, QStringLiteral("zip"));
+  if (file.empty())
+    return false;
+  try {
+    CWaitCursor wait;
+    ExportProgramFiles(programFolder, file);
+    return true;
+  } catch (const std::exception& e) {
+    GetSys().ShowMessage(LoadText(1068) + "\n" + e.what(), eMsgError, eMsgOk);
+    return false;
+  }
+}
+
+void RemoveDriveLater(TNodeExplorerWin* explorer, CDevice* device)
+{
+  if (!explorer || !device)
+    return;
+  const uint64_t uid = device->GetUid();
+  GetSys().Queue([explorer, device, uid] {
+    RunGuarded([&] {
+      CDevice* live = explorer->FindLiveDevice(device, uid);
+      if (!live)
+        return;
+      CWaitCursor wait;
+      explorer->RemoveDevice(live);
+    });
+  });
+}
+
+}  // namespace drivesettings

@@ -1,0 +1,386 @@
+// The settings import dialog and the drive list's settings actions over a real project folder,
+// real settings files and the drives' real dictionaries: drive mode and file mode, the order
+// and conditions of the transfer steps, the messages, the "Import" folder's life, export,
+// import round trip, and the removal with its questions.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "CCANopen.h"
+#include "DriveFixture.h"
+#include "DriveSettingsActions.h"
+#include "FolderArchive.h"
+#include "TFormImportSettings.h"
+
+namespace {
+
+const std::string kFirmware = "0150001-0100";  // the firmware of the shipped configuration file
+const std::string kXdc = KS_SOURCE_DIR "/data/devices/605.0150001-0100.xdc";
+
+// The drive's CANopen object without its windows.
+class CTestCANopen final : public CCANopen
+{
+public:
+  using CCANopen::CCANopen;
+  void ShowObjectBrowser() override {}
+  void ShowTerminal() override {}
+  void RegisterWindows() override {}
+  void UnregisterWindows() override {}
+  bool LoadConfigurationFile() override { return false; }
+};
+
+std::string ReadFile(const std::string& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Answers the modal windows that open while `run` runs, one answer per window, in order.
+class CModalAnswers
+{
+public:
+  using TAnswer = std::function<void(QWidget*)>;
+  explicit CModalAnswers(std::vector<TAnswer> answers) : Answers(std::move(answers))
+  {
+    QObject::connect(&Timer, &QTimer::timeout, &Timer, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == Last || Next >= Answers.size())
+        return;
+      Last = modal;
+      Answers[Next++](modal);
+    });
+    Timer.start(10);
+  }
+  size_t Answered() const { return Next; }
+
+private:
+  std::vector<TAnswer> Answers;
+  size_t Next = 0;
+  QPointer<QWidget> Last;
+  QTimer Timer;
+};
+
+CModalAnswers::TAnswer Click(QMessageBox::StandardButton button)
+{
+  return [button](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr) << w->metaObject()->className();
+    box->button(button)->click();
+  };
+}
+
+CModalAnswers::TAnswer SaveAs(std::string file, std::string* proposed = nullptr)
+{
+  return [file, proposed](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+    if (proposed && !dialog->selectedFiles().isEmpty())
+      *proposed = dialog->selectedFiles().front().toStdString();
+    if (file.empty()) {
+      dialog->reject();
+      return;
+    }
+    dialog->selectFile(QString::fromStdString(file));
+    static_cast<QDialog*>(dialog)->accept();
+  };
+}
+
+class ImportSettings : public DriveFixture
+{
+protected:
+  // A drive with a CANopen page over its real CANopen object, its description loaded.
+  CTestDevice* AddDriveWithDictionary(const std::string& port, const std::string& name, int32_t node, uint32_t serial,
+                                      const std::string& firmware = kFirmware)
+  {
+    CTestDevice* drive = AddDrive(port, name, node, serial, firmware);
+    CANopens.push_back(std::make_unique<CTestCANopen>(drive));
+    EXPECT_TRUE(CANopens.back()->GetObjDictn()->LoadDescription(kXdc));
+    Win->CANopenPages[drive] = std::make_unique<CFakeCANopenPage>(CANopens.back().get());
+    Win->LoadDevicePlugins(drive);
+    return drive;
+  }
+  // The drive-mode dialog after its 100 ms check.
+  static void WaitForCheck(TFormImportSettings& dialog)
+  {
+    QTest::qWait(10);
+    EXPECT_FALSE(dialog.ButtonOk->isEnabled() && dialog.TimerGUIUpdate->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.TimerGUIUpdate->isActive(), 2000);
+  }
+  void TearDown() override
+  {
+    // A CANopen object lets go of its drive when it goes: before the drives.
+    CANopens.clear();
+    Win.reset();
+    DriveFixture::TearDown();
+  }
+
+  std::vector<std::unique_ptr<CCANopen>> CANopens;
+};
+
+TEST_F(ImportSettings, OnlyTheTargetDriveGivesNoSource)
+{
+  CTestDevice* target = AddDrive("CAN1-0", "T", 5, 11);
+  TFormImportSettings dialog(nullptr, target, Win.get());
+  EXPECT_EQ(dialog.ComboBox1->count(), 0);
+  QTest::qWait(200);
+  EXPECT_FALSE(dialog.ButtonOk->isEnabled());
+  EXPECT_FALSE(dialog.LabelImportFile->isVisibleTo(&dialog));
+}
+
+// An offline source gives the values its project file keeps; then programs and node number.
+TEST_F(ImportSettings, DriveModeTakesEverythingOverInOrder)
+{
+  CTestDevice* target = AddDrive("CAN1-0", "T", 5, 11, "0150001-0099");
+  AddDrive("CAN1-0", "Other", 3, 12);
+  CTestDevice* source = AddDriveWithDictionary("COM1-0", "S", 7, 13);
+  ASSERT_TRUE(CANopens.back()->GetObjDictn()->WriteXdc(source->GetDriveFolder() + "DriveConfiguration.xdc"));
+  const size_t objects = CANopens.back()->GetObjDictn()->GetObjects().size();
+
+  TFormImportSettings dialog(nullptr, target, Win.get());
+  std::vector<CDevice*> others = Win->GetDevices();
+  others.erase(std::find(others.begin(), others.end(), target));
+  ASSERT_EQ(dialog.GetSources(), others);
+  ASSERT_EQ(others.back(), source);
+  EXPECT_EQ(dialog.ComboBox1->itemText(1), "S");
+  EXPECT_FALSE(dialog.ButtonOk->isEnabled());
+  WaitForCheck(dialog);
+  EXPECT_TRUE(dialog.ButtonOk->isEnabled());
+  // Selecting disables OK until the check has run again.
+  dialog.ComboBox1->setCurrentIndex(1);
+  emit dialog.ComboBox1->activated(1);
+  EXPECT_FALSE(dialog.ButtonOk->isEnabled());
+  WaitForCheck(dialog);
+  EXPECT_TRUE(dialog.PanelNodeNr->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.LabelMessage->isVisibleTo(&dialog));
+  EXPECT_EQ(dialog.LabelMessage->text().toStdString(),
+            "Die Firmware-Versionen von Quell-Antriebs und Ziel-Antrieb sind unterschiedlich!\n"
+            "(Firmware Quelle: 0150001-0100, Firmware Ziel: 0150001-0099)\n\n"
+            "Es wird empfohlen zuerst ein Firmware-Update durchzuführen!");
+
+  dialog.ToggleSwitchProgSeq->setChecked(true);
+  dialog.ToggleSwitchNodeNr->setChecked(true);
+  EXPECT_EQ(dialog.ToggleSwitchNodeNr->text(), "Ja");
+  const int result = [&] {
+    QTimer::singleShot(0, &dialog, [&] { dialog.ButtonOk->click(); });
+    return dialog.exec();
+  }();
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(Win->Log.Calls, (std::vector<std::string>{"take over " + std::to_string(objects),
+                                                       "import programs " + source->GetDriveFolder(), "node 7"}));
+  EXPECT_TRUE(Sys.Messages.empty());
+  EXPECT_EQ(target->GetNodeNumber(), 7);
+  EXPECT_NE(ReadFile(Projects + "P/DriveList.xml").find("NodeNumber=\"7\""), std::string::npos);
+}
+
+TEST_F(ImportSettings, DriveModeFailuresStopTheTransferAndKeepTheDialogOpen)
+{
+  struct SCase
+  {
+    const char* what;
+    bool sourceFile;  // a good project file of the source; else a broken one
+    bool takeOver;
+    bool programs;
+    std::vector<std::string> messages;
+    size_t calls;  // of the target's page
+  };
+  const std::vector<SCase> cases = {
+    {"no values", false, true, true, {"Fehler beim Laden der Einstellungen!"}, 0},
+    {"take over", true, false, true, {"Fehler bei Übertragung der Einstellungen!"}, 1},
+    {"programs", true, true, false,
+     {"Übertragung der Einstellungen erfolgreich,\nFehler bei Übertragung der Ablaufprogramme!"}, 2},
+  };
+  uint32_t serial = 100;
+  for (const SCase& c : cases) {
+    CTestDevice* target = AddDrive("CAN1-0", std::string("T ") + c.what, 5, ++serial);
+    CTestDevice* source = AddDriveWithDictionary("CAN1-0", std::string("S ") + c.what, 7, ++serial);
+    if (c.sourceFile) {
+      ASSERT_TRUE(CANopens.back()->GetObjDictn()->WriteXdc(source->GetDriveFolder() + "DriveConfiguration.xdc"));
+    } else {
+      std::ofstream(source->GetDriveFolder() + "DriveConfiguration.xdc") << "<ISO15745ProfileContainer";
+    }
+    Page(target)->TakeOverAnswer = c.takeOver;
+    Page(target)->ProgramsAnswer = c.programs;
+    Win->Log.Calls.clear();
+    Sys.Messages.clear();
+    TFormImportSettings dialog(nullptr, target, Win.get());
+    dialog.ComboBox1->setCurrentIndex(static_cast<int>(dialog.GetSources().size()) - 1);
+    WaitForCheck(dialog);
+    dialog.ToggleSwitchProgSeq->setChecked(true);
+    dialog.ToggleSwitchNodeNr->setChecked(true);
+    dialog.ButtonOk->click();
+    EXPECT_EQ(Sys.Messages, c.messages) << c.what;
+    EXPECT_EQ(Win->Log.Calls.size(), c.calls) << c.what;
+    EXPECT_TRUE(dialog.ButtonOk->isEnabled()) << c.what;
+    EXPECT_EQ(dialog.result(), 0) << c.what;
+    EXPECT_EQ(target->GetNodeNumber(), 5) << c.what;
+  }
+}
+
+// A round trip: one drive's settings exported, read into another drive through the dialog.
+TEST_F(ImportSettings, ExportAndImportRoundTrip)
+{
+  CTestDevice* source = AddDrive("CAN1-0", "Quelle", 9, 11);
+  CTestDevice* target = AddDriveWithDictionary("CAN1-0", "Ziel", 5, 12);
+  std::ofstream(source->GetDriveFolder() + "DriveSettings.xml") << "<Settings/>";
+  fs::create_directories(source->GetDriveFolder() + "ProgSeq");
+  std::ofstream(source->GetDriveFolder() + "ProgSeq/main.out") << "code";
+  const std::string file = Projects + "../Quelle.dcx";
+  std::string proposed;
+  {
+    CModalAnswers answers({SaveAs(file, &proposed)});
+    drivesettings::ExportSettings(nullptr, source, Win.get());
+    EXPECT_EQ(answers.Answered(), 1U);
+  }
+  EXPECT_EQ(fs::path(proposed).filename(), "Quelle.dcx");
+  ASSERT_TRUE(fs::is_regular_file(file));
+  EXPECT_EQ(Win->Log.Calls, std::vector<std::string>{"save configuration Quelle"});
+
+  Win->Log.Calls.clear();
+  const std::string import = target->GetDriveFolder() + "Import/";
+  {
+    TFormImportSettings dialog(nullptr, target, Win.get(), file);
+    EXPECT_FALSE(dialog.ComboBox1->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.LabelImportFile->text().toStdString(), file);
+    EXPECT_TRUE(dialog.ButtonOk->isEnabled());
+    EXPECT_TRUE(dialog.PanelNodeNr->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.GetImportConfigFile(), import + "DriveConfiguration.xdc");
+    EXPECT_EQ(dialog.GetImportNodeNumber(), 9);
+    // Same firmware in file and drive: no remark.
+    EXPECT_FALSE(dialog.LabelMessage->isVisibleTo(&dialog));
+    EXPECT_EQ(ReadFile(import + "ProgSeq/main.out"), "code");
+    dialog.ToggleSwitchProgSeq->setChecked(true);
+    dialog.ToggleSwitchNodeNr->setChecked(true);
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(dialog.ButtonOk, Qt::Key_Return); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    // Closing removes the extracted folder.
+    EXPECT_FALSE(fs::exists(import));
+  }
+  EXPECT_EQ(Win->Log.Calls, (std::vector<std::string>{"import file " + import + "DriveConfiguration.xdc",
+                                                       "import programs " + import, "node 9"}));
+  EXPECT_EQ(target->GetNodeNumber(), 9);
+}
+
+TEST_F(ImportSettings, FileModeEdgeCases)
+{
+  CTestDevice* target = AddDriveWithDictionary("CAN1-0", "Ziel", 5, 12, "0150001-0200");
+  const std::string import = target->GetDriveFolder() + "Import/";
+  const std::string dir = Projects + "../";
+  // Neither a configuration file nor a node number: the transfer fails with 1545.
+  fs::create_directories(dir + "plain");
+  std::ofstream(dir + "plain/readme.txt") << "x";
+  ASSERT_TRUE(WriteFolderArchive(dir + "plain", dir + "plain.dcx", ""));
+  {
+    TFormImportSettings dialog(nullptr, target, Win.get(), dir + "plain.dcx");
+    EXPECT_EQ(dialog.GetImportNodeNumber(), -1);
+    EXPECT_EQ(dialog.LabelMessage->text().toStdString(),
+              "Ausgewählte Konfigurationsdatei passt nicht zu aktivem Antrieb!\n"
+              "(Firmware Datei: , Firmware Antrieb: 0150001-0200)\n\n"
+              "Es können nicht alle Einstellungen übernommen werden!");
+    dialog.ButtonOk->click();
+    EXPECT_EQ(Sys.Messages, std::vector<std::string>{"Fehler bei Übertragung der Einstellungen!"});
+    EXPECT_TRUE(dialog.ButtonOk->isEnabled());
+    EXPECT_TRUE(fs::exists(import + "readme.txt"));
+    // Escape cancels and takes the folder along.
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(dialog.ButtonOk, Qt::Key_Escape); });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_FALSE(fs::exists(import));
+  }
+  // A configuration file in capitals and no "NodeNr" line: the node step does nothing.
+  fs::create_directories(dir + "caps");
+  fs::copy_file(kXdc, dir + "caps/CONFIG.XDC");
+  ASSERT_TRUE(WriteFolderArchive(dir + "caps", dir + "caps.dcx", ""));
+  Sys.Messages.clear();
+  Win->Log.Calls.clear();
+  {
+    TFormImportSettings dialog(nullptr, target, Win.get(), dir + "caps.dcx");
+    EXPECT_EQ(dialog.GetImportConfigFile(), import + "CONFIG.XDC");
+    EXPECT_TRUE(dialog.LabelMessage->text().startsWith("Die Firmware-Versionen von Konfigurationsdatei"));
+    EXPECT_FALSE(dialog.LabelMessage->text().contains("Firmware-Update"));
+    dialog.ToggleSwitchNodeNr->setChecked(true);
+    dialog.ButtonOk->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(Win->Log.Calls, std::vector<std::string>{"import file " + import + "CONFIG.XDC"});
+  EXPECT_TRUE(Sys.Messages.empty());
+  EXPECT_FALSE(fs::exists(import));  // also a dialog destroyed without being closed
+  // An unreadable file is reported and leaves nothing on disk.
+  std::ofstream(dir + "broken.dcx") << "PK no archive";
+  const auto before = fs::exists(target->GetDriveFolder()) ? std::distance(fs::directory_iterator(target->GetDriveFolder()), {}) : 0;
+  EXPECT_FALSE(TFormImportSettings::ExecuteFromFile(nullptr, target, Win.get(), dir + "broken.dcx"));
+  ASSERT_EQ(Sys.Messages.size(), 1U);
+  EXPECT_EQ(Sys.Messages[0].rfind("Die Einstellungsdatei kann nicht gelesen werden!\n", 0), 0U) << Sys.Messages[0];
+  EXPECT_EQ(std::distance(fs::directory_iterator(target->GetDriveFolder()), {}), before);
+}
+
+TEST_F(ImportSettings, ExportFailuresAreShownAndWriteNothing)
+{
+  CTestDevice* drive = AddDrive("CAN1-0", "A", 5, 11);
+  const std::string file = Projects + "../A.dcx";
+  Page(drive)->SaveConfigurationAnswer = false;
+  EXPECT_FALSE(drivesettings::ExportSettingsTo(drive, Win.get(), file));
+  Win->WithPages = false;
+  CTestDevice* bare = AddDrive("CAN1-0", "B", 6, 12);
+  EXPECT_FALSE(drivesettings::ExportSettingsTo(bare, Win.get(), file));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(Sys.Messages, std::vector<std::string>(2, "Geräte-Konfiguration kann nicht abgespeichert werden!"));
+  // The archive itself cannot be written: said, not swallowed.
+  Page(drive)->SaveConfigurationAnswer = true;
+  EXPECT_FALSE(drivesettings::ExportSettingsTo(drive, Win.get(), Projects + "../no/such/A.dcx"));
+  ASSERT_EQ(Sys.Messages.size(), 3U);
+  EXPECT_EQ(Sys.Messages[2].rfind("Fehler beim Exportieren der Einstellungen!\n", 0), 0U) << Sys.Messages[2];
+}
+
+TEST_F(ImportSettings, RemovalAsksAndSavesTheProgramsFirst)
+{
+  CTestDevice* plain = AddDrive("CAN1-0", "Ohne", 5, 11);
+  EXPECT_TRUE(drivesettings::QueryRemoveDrive(nullptr, plain, Win.get()));
+  EXPECT_EQ(Sys.Messages, std::vector<std::string>{"\"Ohne\" aus Projekt entfernen?"});
+
+  CTestDevice* drive = AddDrive("CAN1-0", "Mit", 6, 12);
+  fs::create_directories(drive->GetDriveFolder() + "ProgSeq");
+  std::ofstream(drive->GetDriveFolder() + "ProgSeq/main.out") << "code";
+  const std::string zip = Projects + "../Mit.zip";
+  struct SCase
+  {
+    std::vector<CModalAnswers::TAnswer> answers;
+    bool remove;
+    bool written;
+  };
+  std::string proposed;
+  const std::vector<SCase> cases = {
+    {{Click(QMessageBox::Cancel)}, false, false},
+    {{Click(QMessageBox::No)}, true, false},
+    {{Click(QMessageBox::Yes), SaveAs("")}, false, false},
+    {{Click(QMessageBox::Yes), SaveAs(zip, &proposed)}, true, true},
+  };
+  for (const SCase& c : cases) {
+    CModalAnswers answers(c.answers);
+    EXPECT_EQ(drivesettings::QueryRemoveDrive(nullptr, drive, Win.get()), c.remove);
+    EXPECT_EQ(answers.Answered(), c.answers.size());
+    EXPECT_EQ(fs::exists(zip), c.written);
+  }
+  EXPECT_EQ(fs::path(proposed).filename(), "Mit.zip");
+
+  // The removal runs from the queue, after the handler that asked for it.
+  drivesettings::RemoveDriveLater(Win.get(), drive);
+  EXPECT_EQ(Win->GetDevices().size(), 2U);
+  QTRY_COMPARE_WITH_TIMEOUT(Win->GetDevices().size(), size_t{1}, 2000);
+  EXPECT_FALSE(fs::exists(Projects + "P/Drives/Mit"));
+  EXPECT_TRUE(fs::exists(Projects + "P/Drives/Ohne"));
+  // A drive that has left meanwhile is not touched again.
+  drivesettings::RemoveDriveLater(Win.get(), plain);
+  Win->RemoveDevice(plain);
+  QTest::qWait(50);
+  EXPECT_TRUE(Win->GetDevices().empty());
+}
+
+}  // namespace
