@@ -269,6 +269,36 @@ TEST_F(ImportSettings, ExportAndImportRoundTrip)
   EXPECT_EQ(target->GetNodeNumber(), 9);
 }
 
+// The import action: a cancelled file dialog does nothing; a chosen file opens the dialog over it.
+TEST_F(ImportSettings, ImportActionAsksForTheFileFirst)
+{
+  CTestDevice* source = AddDrive("CAN1-0", "Quelle", 9, 11);
+  CTestDevice* target = AddDriveWithDictionary("CAN1-0", "Ziel", 5, 12);
+  const std::string file = Projects + "../Quelle.dcx";
+  ASSERT_TRUE(drivesettings::ExportSettingsTo(source, Win.get(), file));
+  Win->Log.Calls.clear();
+  {
+    CModalAnswers answers({SaveAs("")});
+    drivesettings::ImportSettings(nullptr, target, Win.get());
+    EXPECT_EQ(answers.Answered(), 1U);
+  }
+  EXPECT_TRUE(Win->Log.Calls.empty());
+  std::string shownFile;
+  {
+    CModalAnswers answers({SaveAs(file), [&](QWidget* w) {
+                             auto* dialog = dynamic_cast<TFormImportSettings*>(w);
+                             ASSERT_NE(dialog, nullptr);
+                             shownFile = dialog->LabelImportFile->text().toStdString();
+                             dialog->ButtonOk->click();
+                           }});
+    drivesettings::ImportSettings(nullptr, target, Win.get());
+    EXPECT_EQ(answers.Answered(), 2U);
+  }
+  EXPECT_EQ(fs::weakly_canonical(shownFile), fs::weakly_canonical(file));
+  EXPECT_EQ(Win->Log.Calls.size(), 1U);
+  EXPECT_FALSE(fs::exists(target->GetDriveFolder() + "Import"));
+}
+
 TEST_F(ImportSettings, FileModeEdgeCases)
 {
   CTestDevice* target = AddDriveWithDictionary("CAN1-0", "Ziel", 5, 12, "0150001-0200");
