@@ -90,7 +90,8 @@ void BM_FullNodeScanVUsb(benchmark::State& state)
   int found = 0;
   for (auto _ : state) {
     scan->Found = 0;
-    scan->Finder->RangeScan(scan->Port, 1, 127);
+    scan->Finder->StartRangeScan(scan->Port, 1, 127);
+    scan->Finder->WaitForScan();
     GetSys().Synchronize([] {});  // the found signals have arrived
     found = scan->Found;
   }
