@@ -2,7 +2,9 @@
 // behind the real port manager. Every call runs on the headless main thread, as the window's do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +115,28 @@ TEST_F(WizConnection, VirtualTypeSearchesEveryPortAndListsEachDrive)
     EXPECT_GT(Changes, 0);
   });
   EXPECT_EQ(ListedSerials(), (std::vector<uint32_t>{kFirst, kSecond}));
+}
+
+TEST_F(WizConnection, APortThatDoesNotOpenEndsNeitherTheOthersSearchNorItsList)
+{
+  // A drive whose description is unreadable, searched first: its port does not open.
+  constexpr uint32_t kBroken = 999900303;
+  e2e::ClearOfflineFolder();
+  ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kBroken, 1, "USB,CAN", "VX5-CORS"}));
+  ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kFirst, 1, "USB,CAN", "VX5-CORS"}));
+  ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kSecond, 1, "USB,CAN", "VX5-CORS"}));
+  std::ofstream(e2e::OfflineFolder() / (std::to_string(kBroken) + ".xdc"), std::ios::trunc) << "<no";
+  Open();
+  Settle();
+  EXPECT_EQ(ListedSerials(), (std::vector<uint32_t>{kFirst, kSecond}));
+  OnMain([this] {
+    const SWizView& v = Wizard->View();
+    EXPECT_FALSE(v.Searching);
+    EXPECT_TRUE(v.PortErrorVisible);
+    EXPECT_EQ(v.PortErrorText, "Port konnte nicht geöffnet werden");
+    ASSERT_GE(Wizard->GetPortIndex(), 0);
+    EXPECT_EQ(Wizard->GetPorts()[Wizard->GetPortIndex()].GetPortNo(), int32_t(kBroken)) << "the port that failed";
+  });
 }
 
 TEST_F(WizConnection, ResultsOfAStoppedOrEarlierSearchAreDropped)
