@@ -139,6 +139,42 @@ TEST_F(WizConnection, APortThatDoesNotOpenEndsNeitherTheOthersSearchNorItsList)
   });
 }
 
+TEST_F(WizConnection, ANetworkConnectionIsSearchedOverItsNodeRange)
+{
+  // One ADS connection whose target refuses: it is listed, and its search fails to open it.
+  const std::filesystem::path profiles = hlp::settings::GetPaths()->User.Database + "ConnectionProfiles.xml";
+  std::filesystem::create_directories(profiles.parent_path());
+  std::ofstream(profiles, std::ios::trunc)
+    << "<Connections>\n  <AdsLink NetId=\"5.80.201.232.1.1\" IpAddress=\"127.0.0.1\" TcpPort=\"1\">\n"
+       "    <Name>Hall 2</Name>\n    <NetPort>0</NetPort>\n  </AdsLink>\n</Connections>\n";
+  hlp::settings::WriteInteger(CWizConnection::kSection, "LastIntfType", portmanager::eIntfNET);
+  Open();
+  Settle();
+  OnMain([this] {
+    ASSERT_EQ(Wizard->GetIntfType(), portmanager::eIntfNET);
+    ASSERT_EQ(Wizard->GetPorts().size(), 1U);
+    EXPECT_FALSE(Wizard->IsScanAllPorts());
+    const SWizView& v = Wizard->View();
+    EXPECT_TRUE(v.NetworkType);
+    EXPECT_TRUE(v.SearchOptionsVisible);
+    EXPECT_FALSE(v.NetworkOptionVisible);
+    EXPECT_TRUE(v.Network) << "a network connection always searches a node range";
+    EXPECT_FALSE(v.BaudrateVisible);
+    EXPECT_TRUE(v.ScanRangeVisible);
+    EXPECT_EQ(Wizard->GetScanStart(), 1);
+    EXPECT_EQ(Wizard->GetScanEnd(), 10);
+    EXPECT_TRUE(v.EditDeleteEnabled) << "a connection that does not open can be corrected";
+    EXPECT_TRUE(v.PortErrorVisible);
+    EXPECT_FALSE(v.Searching);
+    EXPECT_EQ(v.SearchButton, eWizButtonStart);
+    EXPECT_TRUE(v.HelpDevVisible);
+  });
+  const std::string section = std::string(CWizConnection::kSection) + "\\NET";
+  EXPECT_EQ(hlp::settings::ReadInteger(section, "Network", 0), 1);
+  EXPECT_EQ(hlp::settings::ReadInteger(section, "ScanEnd", 0), 10);
+  std::filesystem::remove(profiles);
+}
+
 TEST_F(WizConnection, ResultsOfAStoppedOrEarlierSearchAreDropped)
 {
   Open();
