@@ -52,20 +52,6 @@ long ResidentKb()
   return kb;
 }
 
-// The connection wizard as the project pane opens it: the pane itself takes the chosen drives
-// into the project.
-bool ConnectionWizard(QWidget* owner, IGUI* gui, TNodeExplorerWin* explorer, const QList<QIcon>& drivePictures,
-                      CDevice* device, std::vector<SWizardNode>& chosen)
-{
-  const std::vector<QIcon> pictures(drivePictures.begin(), drivePictures.end());
-  TFormWizConnection wizard(owner, gui, explorer, pictures, device);
-  if (wizard.exec() != 1)
-    return false;
-  for (const SFoundNode& found : wizard.GetCheckedNodes())
-    chosen.push_back({found.Port, found.Node});
-  return true;
-}
-
 void ShowError(const QString& text)
 {
   QMessageBox::critical(nullptr, QStringLiteral("Kinetra Studio 7"), text);
@@ -109,7 +95,7 @@ int main(int argc, char** argv)
       // dialogs come from the drive settings windows.
       InstallProjectNameDialog();
       GetProjectPaneHooks().ShowDriveSettings = &TFormDriveSettings::Execute;
-      GetProjectPaneHooks().ConnectionWizard = &ConnectionWizard;
+      GetProjectPaneHooks().ConnectionWizard = &ExecuteConnectionWizard;
       InstallProjectPane(window);
       CShellServer server(&window);
       server.Listen();

@@ -12,6 +12,7 @@
 
 #include "CNodePort.h"
 #include "ProtRecords.h"
+#include "SFoundNode.h"
 
 class CDevice;
 class IGUI;
@@ -22,11 +23,7 @@ class TNodeExplorerWin;
 
 // One drive the user chose in the connection wizard: its scan result and a copy of the port
 // it answered on, with the bit rate it answered at.
-struct SWizardNode
-{
-  CNodePort Port;
-  protocol::SNode Node;
-};
+using SWizardNode = SFoundNode;
 
 struct SProjectPaneHooks
 {

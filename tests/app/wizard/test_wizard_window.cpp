@@ -28,7 +28,9 @@
 #include "PortHub.h"
 #include "Settings.h"
 #include "TFormWizConnection.h"
+#include "TFormNodeExplorer.h"
 #include "TNodeExplorerWin.h"
+#include "ProjectPaneHooks.h"
 
 namespace {
 
@@ -86,7 +88,6 @@ protected:
   {
     e2e::ClearOfflineFolder();
     hlp::settings::WriteInteger(CWizConnection::kSection, "LastIntfType", portmanager::eIntfVUSB);
-    Explorer = std::make_unique<TNodeExplorerWin>(&Gui);
     // Message boxes are kept and answered: Yes to deleting a virtual drive, No to the rest (the
     // drive's plug-ins ask about files this installation does not have); file dialogs cancelled.
     Closer = std::make_unique<QTimer>();
@@ -107,8 +108,22 @@ protected:
   void TearDown() override
   {
     Closer.reset();
+    Pane.reset();
     Explorer.reset();
     ksDestroyPortman();
+  }
+
+  // The wizard as the project pane opens it, then the pane's taking over: the chosen drives
+  // the project does not hold yet.
+  bool RunWizard()
+  {
+    std::vector<SFoundNode> chosen;
+    if (!ExecuteConnectionWizard(&Gui.Main, &Gui, Explorer.get(), {}, nullptr, chosen))
+      return false;
+    for (SFoundNode& found : chosen)
+      if (!Explorer->HasDevice(found.Node))
+        Explorer->AddDevice(&found.Port, found.Node);
+    return true;
   }
 
   static TFormWizConnection* Wizard()
@@ -141,6 +156,7 @@ protected:
   }
 
   CTestGui Gui;
+  std::unique_ptr<TFormNodeExplorer> Pane;
   std::unique_ptr<TNodeExplorerWin> Explorer;
   std::unique_ptr<QTimer> Closer;
   std::vector<std::string> Messages;
@@ -148,6 +164,9 @@ protected:
 
 TEST_F(WizardWindow, ANewVirtualDriveIsFoundAndTakenIntoTheProject)
 {
+  // Through the project pane's "Antrieb hinzufügen", as the program installs the wizard.
+  GetProjectPaneHooks().ConnectionWizard = &ExecuteConnectionWizard;
+  Pane = std::make_unique<TFormNodeExplorer>(&Gui.Main, &Gui);
   bool scripted = false;
   QTimer::singleShot(0, qApp, [&] {
     TFormWizConnection* wizard = Wizard();
@@ -166,9 +185,10 @@ TEST_F(WizardWindow, ANewVirtualDriveIsFoundAndTakenIntoTheProject)
     scripted = true;
     wizard->ButtonAdd->click();
   });
-  EXPECT_TRUE(RunConnectionWizard(&Gui, Explorer.get()));
+  Pane->ActionWizConnectionExecute();
+  GetProjectPaneHooks().ConnectionWizard = nullptr;
   ASSERT_TRUE(scripted);
-  const auto devices = Explorer->GetDevices();
+  const auto devices = Pane->GetNodeExplorer()->GetDevices();
   ASSERT_EQ(devices.size(), 1U);
   EXPECT_EQ(devices[0]->GetNodeNumber(), 1);
   EXPECT_GT(devices[0]->GetSerialNumber(), 999900000U);
@@ -176,6 +196,7 @@ TEST_F(WizardWindow, ANewVirtualDriveIsFoundAndTakenIntoTheProject)
   EXPECT_EQ(devices[0]->GetPortNode()->GetType(), portmanager::eIntfVUSB);
   EXPECT_TRUE(WaitUntil([&] { return devices[0]->IsOnline(); })) << "the drive answers in the project";
   EXPECT_TRUE(fs::exists(e2e::OfflineFolder() / (std::to_string(devices[0]->GetSerialNumber()) + ".xdc")));
+  EXPECT_TRUE(WaitUntil([&] { return !Pane->GetDriveGroups().empty(); })) << "the pane lists the drive";
 }
 
 TEST_F(WizardWindow, CancelAtEitherStepLeavesNoHalfAddedDrive)
@@ -193,7 +214,8 @@ TEST_F(WizardWindow, CancelAtEitherStepLeavesNoHalfAddedDrive)
     wizard->ListViewDevice->topLevelItem(0)->setCheckState(0, Qt::Checked);
     QTest::keyClick(wizard, Qt::Key_Escape);
   });
-  EXPECT_FALSE(RunConnectionWizard(&Gui, Explorer.get()));
+  Explorer = std::make_unique<TNodeExplorerWin>(&Gui);
+  EXPECT_FALSE(RunWizard());
   EXPECT_TRUE(Explorer->GetDevices().empty());
   EXPECT_TRUE(Explorer->GetPorts().empty());
   size_t files = 0;
@@ -217,7 +239,8 @@ TEST_F(WizardWindow, DeleteKeyRemovesOnlyAVirtualDriveTheProjectDoesNotUse)
     wizard->GetModel().SetChecked(first, true);
     wizard->ButtonAdd->click();
   });
-  ASSERT_TRUE(RunConnectionWizard(&Gui, Explorer.get()));
+  Explorer = std::make_unique<TNodeExplorerWin>(&Gui);
+  ASSERT_TRUE(RunWizard());
   ASSERT_EQ(Explorer->GetDevices().size(), 1U);
 
   QTimer::singleShot(0, qApp, [&] {
@@ -239,7 +262,7 @@ TEST_F(WizardWindow, DeleteKeyRemovesOnlyAVirtualDriveTheProjectDoesNotUse)
     }
     QTest::keyClick(wizard, Qt::Key_Escape);
   });
-  EXPECT_FALSE(RunConnectionWizard(&Gui, Explorer.get()));
+  EXPECT_FALSE(RunWizard());
   EXPECT_TRUE(fs::exists(xdc(999900411))) << "the project's drive stays";
   EXPECT_FALSE(fs::exists(xdc(999900412)));
   EXPECT_EQ(std::count(Messages.begin(), Messages.end(), "Virtuelles Gerät löschen?"), 1)

@@ -507,7 +507,7 @@ void CWizConnection::OnNodeFound(CNodePort port, protocol::SNode node)
   SProductRow row;
   item.Image = LookUpProduct(ProductTable, node.deviceName, row) == 2 ? 0 : row.Picture;
   item.Group = port.GetProtocolDesc().HasNetworkSupport() ? port.GetCaption() : port.GetInterface().GetDispName();
-  FoundNodes.push_back(SFoundNode{node, port});
+  FoundNodes.push_back(SFoundNode{port, node});
   Items.push_back(item);
   std::set<std::string> groups;
   for (const SFoundItem& i : Items)

@@ -7,6 +7,6 @@
 
 struct SFoundNode
 {
-  protocol::SNode Node;
   CNodePort Port;
+  protocol::SNode Node;
 };

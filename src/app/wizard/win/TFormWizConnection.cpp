@@ -80,7 +80,7 @@ QWidget* InfoPanel(QWidget* parent, QBoxLayout*& layout)
 }  // namespace
 
 TFormWizConnection::TFormWizConnection(QWidget* owner, IGUI* gui, TNodeExplorerWin* explorer,
-                                       const std::vector<QIcon>& driveImages, CDevice* device)
+                                       const QList<QIcon>& driveImages, CDevice* device)
   : QDialog(owner), Gui(gui), DriveImages(driveImages)
 {
   setObjectName("FormWizConnection");
@@ -359,7 +359,7 @@ void TFormWizConnection::SearchButtonClicked()
       Model->StopSearch();
       break;
     case eWizButtonAddVirtual:
-      Model->AddVirtualDevice(DriveImages.empty() ? nullptr : DriveImages.data(),
+      Model->AddVirtualDevice(DriveImages.isEmpty() ? nullptr : DriveImages.constData(),
                               static_cast<int32_t>(DriveImages.size()));
       break;
   }
@@ -514,7 +514,7 @@ void TFormWizConnection::RenderFound()
     row->setText(1, Q(item.Name));
     row->setText(2, Q(item.Serial));
     row->setData(0, kRowIndexRole, static_cast<int>(i));
-    if (item.Image >= 0 && static_cast<size_t>(item.Image) < DriveImages.size())
+    if (item.Image >= 0 && item.Image < DriveImages.size())
       row->setIcon(0, DriveImages[item.Image]);
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!v.Reconnect) {
@@ -581,29 +581,12 @@ void TFormWizConnection::Render()
   ButtonAdd->setEnabled(v.AddEnabled);
 }
 
-bool RunConnectionWizard(IGUI* gui, TNodeExplorerWin* explorer, CDevice* device, const std::vector<QIcon>& driveImages)
+bool ExecuteConnectionWizard(QWidget* owner, IGUI* gui, TNodeExplorerWin* explorer, const QList<QIcon>& drivePictures,
+                             CDevice* device, std::vector<SFoundNode>& chosen)
 {
-  std::vector<SFoundNode> chosen;
-  {
-    TFormWizConnection form(gui ? gui->GetMainForm() : nullptr, gui, explorer, driveImages, device);
-    if (form.exec() != 1)
-      return false;
-    chosen = form.GetCheckedNodes();
-  }
-  bool changed = false;
-  if (device) {
-    if (!chosen.empty()) {
-      explorer->UpdateDevice(device, &chosen.front().Port, chosen.front().Node);
-      changed = true;
-    }
-  } else {
-    for (SFoundNode& found : chosen) {
-      if (explorer->HasDevice(found.Node))
-        continue;  // already in the project
-      explorer->AddDevice(&found.Port, found.Node);
-      changed = true;
-    }
-  }
-  explorer->RefreshAllDevices();
-  return changed;
+  TFormWizConnection form(owner, gui, explorer, drivePictures, device);
+  if (form.exec() != 1)
+    return false;
+  chosen = form.GetCheckedNodes();
+  return true;
 }

@@ -5,6 +5,8 @@
 // closes one short tick later, so that no report of the search arrives at a closed window.
 
 #include <QDialog>
+#include <QIcon>
+#include <QList>
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +21,6 @@ class IGUI;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QIcon;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -40,7 +41,7 @@ public:
   // device null: drives are added; else that drive is reconnected. The first search has
   // started when the constructor returns. driveImages: the drive pictures of the catalogue's
   // picture column; may be empty.
-  TFormWizConnection(QWidget* owner, IGUI* gui, TNodeExplorerWin* explorer, const std::vector<QIcon>& driveImages,
+  TFormWizConnection(QWidget* owner, IGUI* gui, TNodeExplorerWin* explorer, const QList<QIcon>& driveImages,
                      CDevice* device);
   ~TFormWizConnection() override;
 
@@ -88,7 +89,7 @@ private:
 
   std::unique_ptr<CWizConnection> Model;
   IGUI* Gui;  // not owned
-  std::vector<QIcon> DriveImages;
+  QList<QIcon> DriveImages;
   std::unique_ptr<TComboVector<int32_t>> IntfTypeCombo;
   std::unique_ptr<TComboVector<CNodePort>> PortCombo;
   std::unique_ptr<TComboVector<CNodeProtocol>> ProtocolCombo;
@@ -125,8 +126,8 @@ private:
   QLabel* LabelState;
 };
 
-// The wizard as the project pane opens it: modal over the main window; on "Übernehmen" the
-// chosen drives that the project does not hold yet are added (or, with a device, that drive is
-// updated from the chosen one) and all drives are tested again. True when the project changed.
-bool RunConnectionWizard(IGUI* gui, TNodeExplorerWin* explorer, CDevice* device = nullptr,
-                         const std::vector<QIcon>& driveImages = {});
+// The wizard as the project pane opens it (its ConnectionWizard hook): modal over owner; true when
+// closed with "Übernehmen" (or "Verbinden"), with the chosen drives in list order. Taking them
+// into the project is the pane's part.
+bool ExecuteConnectionWizard(QWidget* owner, IGUI* gui, TNodeExplorerWin* explorer, const QList<QIcon>& drivePictures,
+                             CDevice* device, std::vector<SFoundNode>& chosen);
