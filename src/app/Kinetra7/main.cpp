@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "CShellServer.h"
+#include "DriveSettingsActions.h"
+#include "TFrameDriveList.h"
 #include "InstallSysWin.h"
 #include "ProjectPaneHooks.h"
 #include "Settings.h"
@@ -50,6 +52,28 @@ long ResidentKb()
   }
   std::fclose(status);
   return kb;
+}
+
+// The project pane's windows that other parts of the program provide.
+void ConnectProjectPaneWindows()
+{
+  InstallProjectNameDialog();
+  SProjectPaneHooks& hooks = GetProjectPaneHooks();
+  hooks.ShowDriveSettings = &TFormDriveSettings::Execute;
+  hooks.ConnectionWizard = &ExecuteConnectionWizard;
+  hooks.CopySettings = [](TFrameDriveList* list, CDevice* device) {
+    drivesettings::TransferSettingsFromDrive(list, device, list->GetExplorer());
+  };
+  hooks.ImportSettings = [](TFrameDriveList* list, CDevice* device) {
+    drivesettings::ImportSettings(list, device, list->GetExplorer());
+  };
+  hooks.ExportSettings = [](TFrameDriveList* list, CDevice* device) {
+    drivesettings::ExportSettings(list, device, list->GetExplorer());
+  };
+  hooks.RemoveDrive = [](TFrameDriveList* list, CDevice* device) {
+    if (drivesettings::QueryRemoveDrive(list, device, list->GetExplorer()))
+      drivesettings::RemoveDriveLater(list->GetExplorer(), device);
+  };
 }
 
 void ShowError(const QString& text)
@@ -93,9 +117,7 @@ int main(int argc, char** argv)
         ShowError(QString::fromStdString(message));
       // The project pane with the program's node explorer: it reopens the last project. Its
       // dialogs come from the drive settings windows.
-      InstallProjectNameDialog();
-      GetProjectPaneHooks().ShowDriveSettings = &TFormDriveSettings::Execute;
-      GetProjectPaneHooks().ConnectionWizard = &ExecuteConnectionWizard;
+      ConnectProjectPaneWindows();
       InstallProjectPane(window);
       CShellServer server(&window);
       server.Listen();

@@ -30,7 +30,8 @@ struct SProjectPaneHooks
   // The drive settings dialog, modal; true when closed with OK.
   std::function<bool(QWidget* owner, CNodePort* port, CDevice* device, TNodeExplorerWin* explorer)> ShowDriveSettings;
   // The drive list's settings commands for the drive of its menu row. The list has made the
-  // drive the active one when the command needs it (TFrameDriveList::SelectDrive).
+  // drive the active one before it calls the transfer, the import and the exports; the
+  // removal is asked for with the drive as it is.
   std::function<void(TFrameDriveList* list, CDevice* device)> CopySettings;
   std::function<void(TFrameDriveList* list, CDevice* device)> ImportSettings;
   std::function<void(TFrameDriveList* list, CDevice* device)> ExportSettings;

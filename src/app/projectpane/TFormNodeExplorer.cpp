@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <set>
 
 #include "CDevice.h"
@@ -377,7 +379,15 @@ TFormNodeExplorer::SDriveGroup& TFormNodeExplorer::GetDriveGroup(CDevice* device
   auto* list = new TFrameDriveList(StackPanelNodes, Gui, NodeExplorer.get(), &ImageCollectionDrives);
   stack->addWidget(list);
   list->OnChanged = [this] { OnDrivesModified(); };
-  list->OnReconnect = [this](CDevice* d) { OnReconnectDrive(d); };
+  list->OnReconnect = [this](CDevice* d) {
+    // The reconnect rebuilds every drive list, the asking one too: it runs once that list's
+    // menu handler has returned, and only for a drive still in the project.
+    QTimer::singleShot(0, this, [this, d] {
+      const auto drives = NodeExplorer->GetDevices();
+      if (std::find(drives.begin(), drives.end(), d) != drives.end())
+        OnReconnectDrive(d);
+    });
+  };
   DriveGroups.push_back({tile, list});
   return DriveGroups.back();
 }

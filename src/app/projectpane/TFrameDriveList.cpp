@@ -159,7 +159,11 @@ TFrameDriveList::TFrameDriveList(QWidget* owner, IGUI* gui, TNodeExplorerWin* ex
     connect(a, &QAction::triggered, this, [this, hooks, hook = hook] {
       const auto& command = hooks()->*hook;
       if (command)
-        RunForMenuRow(MenuRowDrive, [&](CDevice* device) { command(this, device); });
+        RunForMenuRow(MenuRowDrive, [&](CDevice* device) {
+          // The settings commands work on the active drive.
+          SelectDrive(device);
+          command(this, device);
+        });
     });
 
   PopupMenuDrive = new QMenu(this);

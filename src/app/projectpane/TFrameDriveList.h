@@ -47,6 +47,7 @@ public:
   void SelectDrive(CDevice* device);
 
   const std::vector<CDevice*>& GetDevices() const { return Devices; }
+  TNodeExplorerWin* GetExplorer() const { return Explorer; }
   TControlList* GetList() const { return ControlListDrives; }
   // The row's menu row: -1 none.
   int GetMenuRow() const { return MenuRowDrive; }

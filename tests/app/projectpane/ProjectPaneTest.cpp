@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -294,8 +295,14 @@ TEST_F(ProjectPane, ReconnectTakesTheFirstChosenDriveAndRetestsAll)
   CDevice* drive = NewProjectWithDrive("Werk");
   ASSERT_NE(drive, nullptr);
   WizardCopies = 2;
-  Pane->OnReconnectDrive(drive);
+  // "Neu verbinden" in the drive's menu: the wizard opens once the menu's handler returned.
+  List(0)->ShowDriveMenu(0, QPoint(0, 0));
+  List(0)->GetDriveMenu()->hide();
+  List(0)->MenuItemReconnectDriveClick();
+  EXPECT_EQ(Wizards.size(), 1U);
+  QTest::qWait(20);
   Settle();
+  ASSERT_EQ(Wizards.size(), 2U);
   EXPECT_EQ(Wizards.back(), drive);
   ASSERT_EQ(Pane->GetNodeExplorer()->GetDevices().size(), 1U);
   EXPECT_TRUE(Pane->GetNodeExplorer()->GetDevices()[0]->IsOnline());
