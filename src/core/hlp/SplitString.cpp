@@ -71,3 +71,29 @@ std::vector<std::string> SplitCommaText(const std::string& text)
   }
   return out;
 }
+
+std::string JoinCommaText(const std::vector<std::string>& fields)
+{
+  std::string out;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string& field = fields[i];
+    bool quote = field.empty() && fields.size() == 1;
+    for (unsigned char c : field)
+      if (c <= ' ' || c == ',' || c == '"')
+        quote = true;
+    if (i > 0)
+      out += ',';
+    if (!quote) {
+      out += field;
+      continue;
+    }
+    out += '"';
+    for (char c : field) {
+      if (c == '"')
+        out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  return out;
+}

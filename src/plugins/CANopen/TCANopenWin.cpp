@@ -1,10 +1,7 @@
 #include "TCANopenWin.h"
 
-#include <QFileDialog>
-
-#include <filesystem>
-
-#include "DescriptionFiles.h"
+#include "TFormObjectBrowser.h"
+#include "TFormTerminal.h"
 #include "IDevice.h"
 #include "IGUI.h"
 #include "IPort.h"
@@ -15,25 +12,19 @@
 
 namespace {
 constexpr const char* kConfigurationFile = "DriveConfiguration.xdc";
-
-// The user picks a description for a firmware that none fits, starting in the user's folder.
-std::string ChooseDescription(const std::string& proposedName)
-{
-  const std::string folder = hlp::settings::GetPaths()->User.Eds;
-  const QString start =
-    QString::fromStdString(folder.empty() ? proposedName : (std::filesystem::path(folder) / proposedName).string());
-  return QFileDialog::getOpenFileName(nullptr, {}, start, QStringLiteral("Gerätebeschreibung (*.xdd)")).toStdString();
-}
 }
 
 TCANopenWin::TCANopenWin(IGUI* gui, IDevice* device) : CCANopen(device), Gui(gui)
 {
+  QWidget* owner = Gui != nullptr ? Gui->GetMainForm() : nullptr;
+  TerminalWindow = new TFormTerminal(owner, GetTerminal(), Gui);
+  ObjectBrowserWindow = new TFormObjectBrowser(owner, GetNMT(), GetCObjDictn(), Gui);
   const std::string folder = device->GetDriveFolder();
   std::string configuration = folder.empty() ? std::string() : folder + kConfigurationFile;
   // After a firmware change the stored configuration no longer fits the drive.
   if (device->TestFirmwareChanged(true))
     configuration.clear();
-  if (LoadDriveDescription(*GetObjDictn(), configuration, device->GetFirmware(), *Sys, &ChooseDescription)) {
+  if (ObjectBrowserWindow->LoadDeviceDescription(configuration, device->GetFirmware())) {
     device->TestFirmwareChanged(false);
     StartUpdates();
   }
@@ -50,6 +41,9 @@ TCANopenWin::~TCANopenWin()
 {
   if (Gui != nullptr)
     Gui->GetDataExporter()->RemoveItem(ExportItem);
+  UnregisterWindows();
+  delete ObjectBrowserWindow.data();
+  delete TerminalWindow.data();
 }
 
 void TCANopenWin::ShowObjectBrowser()
@@ -94,7 +88,7 @@ void TCANopenWin::UnregisterWindows()
 bool TCANopenWin::LoadConfigurationFile()
 {
   // The description of the firmware, never the stored configuration.
-  return LoadDriveDescription(*GetObjDictn(), {}, GetDevice()->GetFirmware(), *Sys, &ChooseDescription);
+  return ObjectBrowserWindow != nullptr && ObjectBrowserWindow->LoadDeviceDescription({}, GetDevice()->GetFirmware());
 }
 
 void TCANopenWin::ExportConfiguration(void* object, const std::string& folder)

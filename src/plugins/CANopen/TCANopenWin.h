@@ -2,13 +2,16 @@
 // The drive's CANopen object in the desktop program: the model plus what needs the main
 // window (support-file item, window registration, loading of the description).
 
+#include <QPointer>
+
 #include <string>
 
 #include "CCANopen.h"
 #include "IDataExporter.h"
 
 class IGUI;
-class TFormDockable;
+#include "TFormObjectBrowser.h"
+#include "TFormTerminal.h"
 
 class TCANopenWin : public CCANopen
 {
@@ -25,11 +28,14 @@ public:
   // The support-file item's routine: the drive's configuration into folder.
   static void ExportConfiguration(void* object, const std::string& folder);
 
+  TFormObjectBrowser* GetObjectBrowser() const { return ObjectBrowserWindow; }
+  TFormTerminal* GetTerminalWindow() const { return TerminalWindow; }
+
 private:
   IGUI* Gui;  // not owned
-  // The terminal and object-browser windows; null until their windows exist.
-  TFormDockable* ObjectBrowserWindow = nullptr;
-  TFormDockable* TerminalWindow = nullptr;
+  // The windows belong to the host's main form as well; guarded in case it went first.
+  QPointer<TFormObjectBrowser> ObjectBrowserWindow;
+  QPointer<TFormTerminal> TerminalWindow;
   SExportItem ExportItem;
   bool WindowsRegistered = false;
 };

@@ -80,7 +80,11 @@ TEST(CANopenModule, PageCarriesTheDrivesCANopenObjectAndItsSupportFileItem)
   EXPECT_NE(canopen->GetTerminal(), nullptr);
   EXPECT_EQ(canopen->GetFirmwareVersion(""), "");
 
-  ASSERT_EQ(gui.Items.size(), 1u);
+  // The terminal's item comes first: its window is made before the drive's item is added.
+  ASSERT_EQ(gui.Items.size(), 2u);
+  EXPECT_EQ(gui.Items[0].Group, "Kinetra Studio");
+  EXPECT_EQ(gui.Items[0].Caption, "Log- und Kommunikationshistorie");
+  std::swap(gui.Items[0], gui.Items[1]);
   EXPECT_EQ(gui.Items[0].Group, "Gerätedaten (aktiver Knoten)");
   EXPECT_EQ(gui.Items[0].Caption, "Konfigurationsdatei");
   EXPECT_TRUE(gui.Items[0].Checked);

@@ -12,8 +12,27 @@
 
 namespace fs = std::filesystem;
 
-std::string DescriptionFileName(const std::string& firmware)
+namespace {
+
+// The firmware text comes from the drive: only letters, digits, '.', '_' and '-' reach a file
+// name, anything else (a path separator above all) becomes '_'.
+std::string SanitisedFirmware(const std::string& firmware)
 {
+  std::string out = firmware;
+  for (char& c : out) {
+    const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
+                       c == '_' || c == '-';
+    if (!plain)
+      c = '_';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DescriptionFileName(const std::string& drivesFirmware)
+{
+  const std::string firmware = SanitisedFirmware(drivesFirmware);
   if (firmware.size() < 7)
     return {};
   // Drives report "0150001-0100" as well as "01500010100": one dash either way.
@@ -51,7 +70,7 @@ bool LoadDriveDescription(IObjDictn& dictn, const std::string& configFile, const
   const std::string exact = DescriptionFileName(firmware);
   if (exact.empty())
     return false;
-  const std::string prefix = "605." + firmware.substr(0, 7);
+  const std::string prefix = "605." + SanitisedFirmware(firmware).substr(0, 7);
   const hlp::settings::TSettingsPaths* paths = hlp::settings::GetPaths();
   for (const std::string& folder : {paths->User.Eds, paths->DeviceDescription}) {
     const std::string file = FindDescription(folder, exact, prefix);

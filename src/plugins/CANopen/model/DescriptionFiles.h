@@ -12,7 +12,8 @@ class ISys;
 using TChooseDescription = std::function<std::string(const std::string& proposedName)>;
 
 // "605." + the first seven characters + "-" + the rest + ".xdd" (no second dash when the rest
-// begins with one); empty for a firmware text of fewer than seven characters.
+// begins with one); empty for a firmware text of fewer than seven characters. Characters other
+// than letters, digits, '.', '_' and '-' become '_'.
 std::string DescriptionFileName(const std::string& firmware);
 
 // Loads configFile when it exists and loads; else the firmware's description from the user's
