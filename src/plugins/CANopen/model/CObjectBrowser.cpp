@@ -252,7 +252,7 @@ void CObjectBrowser::StopBackgroundUpdates()
 void CObjectBrowser::RunAndWait(const std::function<void()>& work)
 {
   std::future<void> done = std::async(std::launch::async, work);
-  while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+  while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
     Sys.Delay(5, false);
   done.get();
 }

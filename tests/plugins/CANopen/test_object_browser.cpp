@@ -1,0 +1,266 @@
+// The object browser's rules against the in-memory drive: which entries get rows, what the
+// status bar says, the background update's hand-off, downloads that fail part-way, imported
+// configurations and the drive's identity.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "CObjectBrowser.h"
+#include "DescriptionFiles.h"
+#include "PluginFixture.h"
+
+namespace {
+
+std::vector<SXddObj> BrowserObjects()
+{
+  std::vector<SXddObj> objects = StandardObjects();
+  SXddObj identity{0x1018, "Identity object", 0x05, "ro", "", "", {}, ""};
+  identity.Subs = {{0, "Count", 0x05, "ro", "4"},
+                   {1, "Vendor-ID", 0x07, "ro"},
+                   {2, "Product code", 0x07, "ro"},
+                   {3, "Revision", 0x07, "ro"},
+                   {4, "Serial number", 0x07, "ro"}};
+  objects.push_back(identity);
+  objects.push_back({0x2010, "Refuses download", 0x07, "rw", "", "1", {}, ""});
+  objects.push_back({0x2011, "Refuses scan", 0x07, "rw", "", "2", {}, ""});
+  objects.push_back({0x2012, "Hex limits", 0x06, "rw", "", "", {}, "lowLimit=\"0x0000\" highLimit=\"0x7FFF\" defaultValue=\"0x0010\""});
+  objects.push_back({0x2013, "Decimal limits", 0x06, "rw", "", "", {}, "lowLimit=\"0\" highLimit=\"32767\""});
+  objects.push_back({0xA000, "Beyond the pages", 0x07, "rw", "", "", {}, ""});
+  return objects;
+}
+
+class ObjectBrowserTest : public CPluginTest
+{
+protected:
+  void SetUp() override
+  {
+    CPluginTest::SetUp();
+    ASSERT_TRUE(Load(BrowserObjects()));
+    Drive.Prot.Obj(0x1018, 1).Value = 0x4A5;
+    Drive.Prot.Obj(0x1018, 2).Value = 0x5000;
+  }
+  std::vector<SBrowserRow> Page(int page)
+  {
+    return MakeBrowserRows(
+      Dictn->GetObjectsInRange(kBrowserPages[page].MinIndex, kBrowserPages[page].MaxIndex, false));
+  }
+  const SBrowserRow* Row(const std::vector<SBrowserRow>& rows, int index, int sub)
+  {
+    for (const SBrowserRow& row : rows)
+      if (row.Entry->Index == index && row.Entry->SubIndex == sub)
+        return &row;
+    return nullptr;
+  }
+  static bool SetPending(SObjEntry* entry, int64_t value)
+  {
+    if (entry == nullptr)
+      return false;
+    entry->NewValue = value;
+    entry->NewValueText = std::to_string(value);
+    return true;
+  }
+  // Waits until the worker has handed its result to the main thread.
+  bool WaitForQueued()
+  {
+    for (int i = 0; i < 2000 && Sys.QueuedCount() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return Sys.QueuedCount() > 0;
+  }
+};
+
+TEST_F(ObjectBrowserTest, RowsFollowTheDescription)
+{
+  Dictn->GetOrAddObject({0x2020, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF});
+  const auto communication = Page(0);
+  const auto manufacturer = Page(1);
+  // The object row carries name and index, its sub-index rows only their own texts.
+  const SBrowserRow* object = Row(communication, 0x1018, 0);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->Texts[eColObject], "Identity object");
+  EXPECT_EQ(object->Texts[eColIndex], "1018");
+  EXPECT_EQ(object->Texts[eColSubIndex], "00");
+  const SBrowserRow* serial = Row(communication, 0x1018, 4);
+  ASSERT_NE(serial, nullptr);
+  EXPECT_EQ(serial->Texts[eColObject], "");
+  EXPECT_EQ(serial->Texts[eColIndex], "");
+  EXPECT_EQ(serial->Texts[eColSubIndex], "04");
+  EXPECT_EQ(serial->Texts[eColParameter], "Serial number");
+  // No new value for read-only entries and for entries that refuse a download.
+  EXPECT_EQ(serial->Texts[eColNewValue], "-");
+  EXPECT_EQ(Row(manufacturer, 0x2010, 0)->Texts[eColNewValue], "-");
+  EXPECT_EQ(Row(manufacturer, 0x2003, 0)->Texts[eColNewValue], "");
+  // Added by program code, refusing a scan, beyond 0x9FFF: no row anywhere.
+  EXPECT_EQ(Row(manufacturer, 0x2020, 0), nullptr);
+  EXPECT_EQ(Row(manufacturer, 0x2011, 0), nullptr);
+  for (int page = 0; page < 3; ++page)
+    EXPECT_EQ(Row(Page(page), 0xA000, 0), nullptr);
+  // Sub-index rows are found by their object's name and index.
+  const auto texts = BrowserSearchTexts(*serial);
+  EXPECT_EQ(texts[0], "Identity object");
+  EXPECT_EQ(texts[1], "1018");
+}
+
+TEST_F(ObjectBrowserTest, StatusBarShowsTypeAndLimits)
+{
+  struct SCase
+  {
+    int Index;
+    std::array<std::string, 4> Panels;
+  };
+  const SCase cases[] = {
+    {0x2012, {"Datentyp: U16", "Min: 0x0000", "Max: 0x7FFF", "Default: 0x0010"}},
+    {0x2013, {"Datentyp: U16", "Min: 0", "Max: 32767", "Default: 0"}},
+    {0x2006, {"Datentyp: Str", "", "", ""}},
+    {0x6041, {"Datentyp: U16", "", "", ""}},  // read-only: no limits shown
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Index);
+    const SBrowserStatus status = BrowserStatus(Dictn->FindObject(c.Index, 0), true, "Datentyp");
+    EXPECT_FALSE(status.Simple);
+    EXPECT_EQ(status.Panels, c.Panels);
+  }
+  EXPECT_TRUE(BrowserStatus(Dictn->FindObject(0x2012, 0), false, "Datentyp").Simple);
+  SObjEntry untyped;
+  EXPECT_EQ(BrowserStatus(&untyped, true, "Datentyp").Panels[0], "");
+}
+
+TEST_F(ObjectBrowserTest, BackgroundUpdateHandsItsValuesToTheMainThread)
+{
+  Drive.Prot.Obj(0x2003, 0).Value = 1234;
+  auto rows = Page(1);
+  auto browser = std::make_unique<CObjectBrowser>(*Dictn, Sys);
+  int applied = 0;
+  browser->StartBackgroundUpdate([&] {
+    auto lock = Dictn->LockValues();
+    UpdateBrowserRows(rows, false);
+    ++applied;
+  });
+  ASSERT_TRUE(WaitForQueued());
+  browser->StopBackgroundUpdates();
+  EXPECT_EQ(Sys.RunQueued(), 1);
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(Row(rows, 0x2003, 0)->Texts[eColValue], "1234");
+
+  // A browser that is gone before the main thread runs the result applies nothing.
+  browser->StartBackgroundUpdate([&] { ++applied; });
+  ASSERT_TRUE(WaitForQueued());
+  browser.reset();
+  Sys.RunQueued();
+  EXPECT_EQ(applied, 1);
+
+  // A drive that stops answering: no result, no message.
+  browser = std::make_unique<CObjectBrowser>(*Dictn, Sys);
+  for (const SObjEntry* e : Dictn->GetObjects())
+    Drive.Prot.Obj(e->Index, e->SubIndex).Silent = true;
+  browser->StartBackgroundUpdate([&] { ++applied; });
+  browser->StopBackgroundUpdates();
+  EXPECT_EQ(Sys.RunQueued(), 0);
+  EXPECT_TRUE(Sys.Messages.empty());
+  EXPECT_FALSE(browser->RefreshValues());
+}
+
+TEST_F(ObjectBrowserTest, WritesMarkTheValuesStale)
+{
+  CObjectBrowser browser(*Dictn, Sys);
+  EXPECT_FALSE(browser.IsValuesStale());
+  Dictn->SetObject(0x2003, 0, 2, 5);
+  EXPECT_TRUE(browser.IsValuesStale());
+  browser.StartBackgroundUpdate({});
+  EXPECT_FALSE(browser.IsValuesStale());
+}
+
+TEST_F(ObjectBrowserTest, ADownloadThatFailsPartWayKeepsWhatWasNotWritten)
+{
+  CObjectBrowser browser(*Dictn, Sys);
+  browser.ClearPendingValues();
+  SObjEntry* good = Dictn->FindObject(0x2003, 0);
+  SObjEntry* refused = Dictn->FindObject(0x2005, 0);
+  ASSERT_TRUE(SetPending(good, 77));
+  ASSERT_TRUE(SetPending(refused, 88));
+  Drive.Prot.Obj(0x2005, 0).WriteAbort = 0x06090030;
+  const SDownloadReport report = browser.Download(false);
+  EXPECT_FALSE(report.Refused);
+  EXPECT_EQ(report.Written, std::vector<std::string>{"2003.00 Unsigned16"});
+  EXPECT_EQ(report.NotWritten, std::vector<std::string>{"2005.00 Unsigned32"});
+  EXPECT_NE(report.Message.find("Übertragen: 2003.00 Unsigned16"), std::string::npos);
+  EXPECT_NE(report.Message.find("Nicht übertragen: 2005.00 Unsigned32"), std::string::npos);
+  EXPECT_EQ(WritesTo(0x2003), std::vector<uint32_t>{77});
+  EXPECT_TRUE(good->NewValueText.empty());
+  // Still pending, and shown as pending after the next read.
+  EXPECT_EQ(refused->NewValueText, "88");
+  Dictn->UploadAll(false);
+  EXPECT_EQ(NewValueColumnText(*refused), "88");
+
+  // All written: no message.
+  Drive.Prot.Obj(0x2005, 0).WriteAbort = 0;
+  const SDownloadReport second = browser.Download(false);
+  EXPECT_TRUE(second.Message.empty());
+  EXPECT_EQ(second.Written, std::vector<std::string>{"2005.00 Unsigned32"});
+}
+
+TEST_F(ObjectBrowserTest, AnImportedConfigurationMustFitTheDrive)
+{
+  struct SCase
+  {
+    const char* Vendor;
+    const char* Product;
+    bool Refused;
+  };
+  const SCase cases[] = {
+    {"0x000004A5", "0x00005000", false},
+    {"0x000004A5", "0x00005001", true},
+    {"0x00000001", "0x00005000", true},
+  };
+  int file = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Product);
+    std::vector<SXddObj> objects = BrowserObjects();
+    for (SXddObj& o : objects) {
+      if (o.Index == 0x1018) {
+        o.Subs[1].Actual = c.Vendor;
+        o.Subs[2].Actual = c.Product;
+      }
+      if (o.Index == 0x2003)
+        o.Actual = "4321";
+    }
+    const std::string path = Dir.WriteXdd("config" + std::to_string(++file) + ".xdc", objects);
+    CObjectBrowser browser(*Dictn, Sys);
+    browser.ClearPendingValues();
+    Sys.Messages.clear();
+    Drive.Prot.ClearLog();
+    ASSERT_TRUE(browser.ImportConfigurationValues(path));
+    EXPECT_EQ(Dictn->FindObject(0x2003, 0)->NewValueText, "4321");
+    const SDownloadReport report = browser.Download(true);
+    EXPECT_EQ(report.Refused, c.Refused);
+    if (c.Refused) {
+      EXPECT_NE(report.Message.find("anderen Gerät"), std::string::npos);
+      EXPECT_TRUE(WritesTo(0x2003).empty());
+      EXPECT_EQ(Dictn->FindObject(0x2003, 0)->NewValueText, "4321");
+      browser.ClearPendingValues();
+    } else {
+      EXPECT_EQ(WritesTo(0x2003), std::vector<uint32_t>{4321});
+    }
+  }
+  CObjectBrowser browser(*Dictn, Sys);
+  EXPECT_FALSE(browser.ImportConfigurationValues(Dir.Path.string() + "/missing.xdc"));
+}
+
+TEST(DescriptionFileNames, FirmwareTextsBecomePlainFileNames)
+{
+  const std::pair<const char*, const char*> cases[] = {
+    {"0123456789", "605.0123456-789.xdd"},
+    {"../../../etc/x", "605..._.._.-._etc_x.xdd"},
+    {"01234/6789", "605.01234_6-789.xdd"},
+    {"0123456\\..", "605.0123456-_...xdd"},
+  };
+  for (const auto& [firmware, name] : cases) {
+    SCOPED_TRACE(firmware);
+    const std::string file = DescriptionFileName(firmware);
+    EXPECT_EQ(file, name);
+    EXPECT_EQ(file.find('/'), std::string::npos);
+  }
+}
+
+}  // namespace
