@@ -15,7 +15,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,6 +53,89 @@ QString InfoTip(const QStringList& captions, const QStringList& texts)
 }
 
 }  // namespace
+
+// The log's rows: kept here, added in batches, the oldest dropped beyond the cap. The search
+// keeps its match mark in a row (its own role, through setData).
+class TTerminalLogModel final : public QAbstractTableModel
+{
+public:
+  struct SRow
+  {
+    int Kind = 0;
+    QString Texts[3];
+    bool Match = false;
+  };
+
+  TTerminalLogModel(QObject* parent, QStyle* style) : QAbstractTableModel(parent), Style(style) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(Rows.size()); }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+  {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 3)
+      return {};
+    return Captions()[section];
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override
+  {
+    if (!index.isValid() || index.row() >= static_cast<int>(Rows.size()))
+      return {};
+    const SRow& row = Rows[static_cast<size_t>(index.row())];
+    switch (role) {
+      case Qt::DisplayRole: return row.Texts[index.column()];
+      case Qt::DecorationRole: return index.column() == 0 ? QVariant(KindIcon(Style, row.Kind)) : QVariant();
+      case Qt::ToolTipRole: return InfoTip(Captions(), {row.Texts[0], row.Texts[1], row.Texts[2]});
+      case kMatchRole: return row.Match ? 1 : 0;
+      default: return {};
+    }
+  }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override
+  {
+    if (role != kMatchRole || !index.isValid() || index.row() >= static_cast<int>(Rows.size()))
+      return false;
+    Rows[static_cast<size_t>(index.row())].Match = value.toInt() == 1;
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), 2));
+    return true;
+  }
+
+  void Append(std::vector<SRow> rows, int maxRows)
+  {
+    if (rows.empty())
+      return;
+    if (static_cast<int>(rows.size()) > maxRows)
+      rows.erase(rows.begin(), rows.end() - maxRows);
+    const int drop = static_cast<int>(Rows.size() + rows.size()) - maxRows;
+    if (drop > 0) {
+      beginRemoveRows({}, 0, drop - 1);
+      Rows.erase(Rows.begin(), Rows.begin() + drop);
+      endRemoveRows();
+    }
+    const int first = static_cast<int>(Rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    for (SRow& row : rows)
+      Rows.push_back(std::move(row));
+    endInsertRows();
+  }
+
+  void Clear()
+  {
+    beginResetModel();
+    Rows.clear();
+    endResetModel();
+  }
+
+  static QStringList Captions() { return {QStringLiteral("Zeit"), QStringLiteral("Nachricht"), QStringLiteral("Info")}; }
+
+  // The search frame's match mark.
+  static constexpr int kMatchRole = Qt::UserRole + 0x5E;
+
+private:
+  QStyle* Style;
+  std::deque<SRow> Rows;
+};
 
 // The port's history list as rows: only the count lives here; a row is fetched from the
 // terminal object when a view draws or reads it.
@@ -189,9 +271,10 @@ TFormTerminal::TFormTerminal(QWidget* owner, CTerminal* terminal, IGUI* gui)
   auto* logPage = new QWidget(PageControl1);
   auto* logLayout = new QVBoxLayout(logPage);
   logLayout->setContentsMargins(0, 0, 0, 0);
-  ListViewLog = new QTreeWidget(logPage);
+  ListViewLog = new QTreeView(logPage);
   ListViewLog->setObjectName(QStringLiteral("ListViewLog"));
-  ListViewLog->setHeaderLabels({QStringLiteral("Zeit"), QStringLiteral("Nachricht"), QStringLiteral("Info")});
+  LogModel = new TTerminalLogModel(this, style());
+  ListViewLog->setModel(LogModel);
   logLayout->addWidget(ListViewLog);
   auto* comPage = new QWidget(PageControl1);
   auto* comLayout = new QVBoxLayout(comPage);
@@ -204,7 +287,7 @@ TFormTerminal::TFormTerminal(QWidget* owner, CTerminal* terminal, IGUI* gui)
   PageControl1->addTab(logPage, QStringLiteral("Log"));
   PageControl1->addTab(comPage, QStringLiteral("Kommunikation"));
   const int unit = fontMetrics().averageCharWidth();
-  for (QTreeView* view : {static_cast<QTreeView*>(ListViewLog), ListViewCom}) {
+  for (QTreeView* view : {ListViewLog, ListViewCom}) {
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
     view->setAllColumnsShowFocus(true);
@@ -251,7 +334,7 @@ TFormTerminal::TFormTerminal(QWidget* owner, CTerminal* terminal, IGUI* gui)
       Gui->ShowHelp(LoadText(1200) + LoadText(1210), true);
   });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
-  connect(ListViewLog, &QTreeWidget::itemDoubleClicked, this, [this] { RunGuarded([this] { ListViewLogDblClick(); }); });
+  connect(ListViewLog, &QTreeView::doubleClicked, this, [this] { RunGuarded([this] { ListViewLogDblClick(); }); });
   connect(TimerCheckOnline, &QTimer::timeout, this, [this] { RunGuarded([this] { Terminal->CheckOnline(); }); });
   connect(TimerComHistory, &QTimer::timeout, this, [this] { RunGuarded([this] { TimerComHistoryTimer(); }); });
   TimerComHistory->start();
@@ -289,26 +372,34 @@ TFormTerminal::~TFormTerminal()
 void TFormTerminal::WriteToLog(void* context, int kind, const std::string& text, const std::string& info)
 {
   auto* self = static_cast<TFormTerminal*>(context);
-  // Runs on the thread that logged; the window is reached only on the main thread.
-  GetSys().Queue(self->Life.Token(), [self, kind, text, info] { self->AddLogRow(kind, text, info); });
+  // Runs on the thread that logged: the line waits here, the window takes it on the main thread,
+  // a burst of lines in one go.
+  const std::lock_guard<std::mutex> lock(self->PendingLock);
+  self->PendingLines.push_back({kind, CTerminal::GetTimeStamp(), text, info});
+  if (self->FlushQueued)
+    return;
+  self->FlushQueued = true;
+  GetSys().Queue(self->Life.Token(), [self] { self->FlushLog(); });
 }
 
-void TFormTerminal::AddLogRow(int kind, const std::string& text, const std::string& info)
+void TFormTerminal::FlushLog()
 {
-  auto* item = new QTreeWidgetItem(
-    QStringList{QStringLiteral(" ") + Q(CTerminal::GetTimeStamp()), Q(text), Q(info)});
-  item->setIcon(0, KindIcon(style(), kind));
-  const QStringList captions{QStringLiteral("Zeit"), QStringLiteral("Nachricht"), QStringLiteral("Info")};
-  const QString tip = InfoTip(captions, {item->text(0), item->text(1), item->text(2)});
-  for (int c = 0; c < 3; ++c)
-    item->setToolTip(c, tip);
-  ListViewLog->setUpdatesEnabled(false);
-  ListViewLog->addTopLevelItem(item);
-  while (ListViewLog->topLevelItemCount() > kMaxLogRows)
-    delete ListViewLog->takeTopLevelItem(0);
-  ListViewLog->setUpdatesEnabled(true);
-  ListViewLog->scrollToItem(item);
-  LogSearch->CheckNewItem(ListViewLog->indexOfTopLevelItem(item));
+  std::vector<SLogLine> lines;
+  {
+    const std::lock_guard<std::mutex> lock(PendingLock);
+    lines.swap(PendingLines);
+    FlushQueued = false;
+  }
+  std::vector<TTerminalLogModel::SRow> rows;
+  rows.reserve(lines.size());
+  for (const SLogLine& line : lines)
+    rows.push_back({line.Kind, {QStringLiteral(" ") + Q(line.Time), Q(line.Text), Q(line.Info)}, false});
+  LogModel->Append(std::move(rows), kMaxLogRows);
+  // Only a running search looks at new lines; without one the match display has nothing to say.
+  if (LogSearch->IsSearching())
+    for (int r = std::max(0, LogModel->rowCount() - static_cast<int>(lines.size())); r < LogModel->rowCount(); ++r)
+      LogSearch->CheckNewItem(r);
+  ListViewLog->scrollToBottom();
 }
 
 void TFormTerminal::ActionSendExecute()
@@ -346,7 +437,7 @@ void TFormTerminal::PageControl1Change()
 void TFormTerminal::ActionClearExecute()
 {
   if (PageControl1->currentIndex() == 0) {
-    ListViewLog->clear();
+    LogModel->Clear();
     LogSearch->ResetMatches();
   } else {
     HistoryModel->SetCount(Terminal->UpdateCommunication(nullptr, true), false);
@@ -376,17 +467,17 @@ void TFormTerminal::TimerComHistoryTimer()
   Terminal->DrainEmergencies();
   if (JustShown) {
     JustShown = false;
-    if (ListViewLog->topLevelItemCount() > 1)
+    if (LogModel->rowCount() > 1)
       ListViewLog->scrollToBottom();
   }
 }
 
 void TFormTerminal::ListViewLogDblClick()
 {
-  QTreeWidgetItem* selected = ListViewLog->currentItem();
-  if (selected == nullptr || HistoryModel->GetCount() == 0)
+  const QModelIndex selected = ListViewLog->currentIndex();
+  if (!selected.isValid() || HistoryModel->GetCount() == 0)
     return;
-  const QString caption = selected->text(0);
+  const QString caption = LogModel->data(LogModel->index(selected.row(), 0), Qt::DisplayRole).toString();
   for (int p = 0; p < HistoryModel->GetCount(); ++p) {
     const QModelIndex row = HistoryModel->index(p, 0);
     if (HistoryModel->data(row, Qt::DisplayRole).toString() != caption)

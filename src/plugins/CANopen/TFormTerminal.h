@@ -6,8 +6,12 @@
 
 #include <QString>
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "CLifeGuard.h"
 #include "IDataExporter.h"
@@ -20,11 +24,11 @@ class QComboBox;
 class QTabWidget;
 class QTimer;
 class QTreeView;
-class QTreeWidget;
 class TFrameSearchExtAdv;
 class TSearchExtAdvListView;
 class TSearchExtAdvTerminal;
 class TTerminalHistoryModel;
+class TTerminalLogModel;
 
 class TFormTerminal final : public TFormDockable
 {
@@ -60,7 +64,7 @@ public:
   QAction* FileSaveAs1;
   QAction* ActionHelp;
   QTabWidget* PageControl1;
-  QTreeWidget* ListViewLog;
+  QTreeView* ListViewLog;
   QTreeView* ListViewCom;
   TFrameSearchExtAdv* FrameSearchExt1;
   QTimer* TimerCheckOnline;
@@ -71,13 +75,23 @@ protected:
   void hideEvent(QHideEvent* event) override;
 
 private:
-  void AddLogRow(int kind, const std::string& text, const std::string& info);
+  struct SLogLine
+  {
+    int Kind;
+    std::string Time, Text, Info;
+  };
+  // Adds every line logged since the last call, in one insertion.
+  void FlushLog();
   void PageControl1Change();
   void SaveAction();
 
   IGUI* Gui;             // not owned; may be null
   CTerminal* Terminal;   // not owned
   TTerminalHistoryModel* HistoryModel;
+  TTerminalLogModel* LogModel;
+  std::mutex PendingLock;
+  std::vector<SLogLine> PendingLines;  // guarded by PendingLock
+  bool FlushQueued = false;            // guarded by PendingLock
   std::unique_ptr<TSearchExtAdvListView> LogSearch;
   std::unique_ptr<TSearchExtAdvTerminal> HistorySearch;
   SExportItem ExportItem;

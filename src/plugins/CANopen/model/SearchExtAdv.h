@@ -41,6 +41,7 @@ public:
   void ResetMatches();
   void MarkSearchPending() { SearchPending = true; }
   int GetMatchCount() const { return MatchCount; }
+  bool IsSearching() const { return !SearchText.empty(); }
   // 1: Enter goes to the previous match.
   virtual int GetEnterDirection() { return 1; }
   virtual void NextMatch() = 0;

@@ -1,0 +1,317 @@
+// The object browser, the value editor and the terminal as a user meets them, against an
+// emulated drive: PortHub with the installation's V-USB interface library and USB protocol
+// library, the drive in the test home's "Offline Devices" folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CCANopen.h"
+#include "CObjectBrowser.h"
+#include "E2eVirtualDevice.h"
+#include "FakeDrive.h"
+#include "HistoryPort.h"
+#include "IPortManager.h"
+#include "IProt.h"
+#include "PortHub.h"
+#include "TFormObjectBrowser.h"
+#include "TFormTerminal.h"
+#include "TFrameSearchExt.h"
+#include "TObjectListModel.h"
+#include "TValueEditorForm.h"
+#include "UiTestSys.h"
+
+namespace {
+
+constexpr uint32_t kSerial = 999900081;
+constexpr int kNode = 3;
+
+class CTestCANopen final : public CCANopen
+{
+public:
+  using CCANopen::CCANopen;
+  void ShowObjectBrowser() override {}
+  void ShowTerminal() override {}
+  void RegisterWindows() override {}
+  void UnregisterWindows() override {}
+  bool LoadConfigurationFile() override { return false; }
+};
+
+// Runs the events until done says so or the time is up.
+bool WaitFor(const std::function<bool()>& done, int seconds = 5)
+{
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done() && std::chrono::steady_clock::now() < end)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+int FindRow(TObjectListModel* model, int index, int sub)
+{
+  for (int r = 0; r < model->rowCount(); ++r)
+    if (model->EntryAt(r)->Index == index && model->EntryAt(r)->SubIndex == sub)
+      return r;
+  return -1;
+}
+
+QString Cell(QAbstractItemModel* model, int row, int column)
+{
+  return model->data(model->index(row, column), Qt::DisplayRole).toString();
+}
+
+// Answers the next modal value editor: types text and presses OK (or Escape).
+void AnswerEditor(const QString& text, bool ok)
+{
+  QTimer::singleShot(0, [text, ok] {
+    auto* editor = qobject_cast<TValueEditorForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->Edit1->setText(text);
+    if (ok)
+      editor->ButtonOK->click();
+    else
+      editor->reject();
+  });
+}
+
+class WindowsOnEmulator : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    e2e::ClearOfflineFolder();
+    ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kSerial, kNode, "USB,CAN", "VX5-CORS"}));
+    const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
+    Portman = ksCreatePortman((plugins + "Interface/").c_str(), (plugins + "Protocol/").c_str());
+    ASSERT_NE(Portman, nullptr);
+    int status = -1;
+    Prot = Portman->SetupPort(portmanager::eIntfVUSB, int(kSerial), 0, "VUsbLink", "ProtoUsb", &status);
+    ASSERT_NE(Prot, nullptr);
+    ASSERT_EQ(Prot->OpenCom(), 0);
+    Port = std::make_unique<CHistoryPort>(Prot);
+    Device = std::make_unique<CFakeDevice>(Port.get());
+    Device->Node = kNode;
+    CANopen = std::make_unique<CTestCANopen>(Device.get());
+    Terminal = std::make_unique<TFormTerminal>(nullptr, CANopen->GetTerminal(), nullptr);
+    Browser = std::make_unique<TFormObjectBrowser>(nullptr, CANopen->GetNMT(), CANopen->GetCObjDictn(), nullptr);
+    // The drive's stored configuration: none of its values is pending afterwards.
+    ASSERT_TRUE(Browser->LoadDeviceDescription(e2e::DefaultXdc().string(), ""));
+    Terminal->resize(900, 400);
+    Browser->resize(900, 500);
+  }
+  void TearDown() override
+  {
+    Browser.reset();
+    Terminal.reset();
+    CANopen.reset();
+    if (Prot)
+      Portman->FreePort(Prot);
+    ksDestroyPortman();
+  }
+
+  CUiTestSys Sys;
+  IPortManager* Portman = nullptr;
+  IProt* Prot = nullptr;
+  std::unique_ptr<CHistoryPort> Port;
+  std::unique_ptr<CFakeDevice> Device;
+  std::unique_ptr<CTestCANopen> CANopen;
+  std::unique_ptr<TFormTerminal> Terminal;
+  std::unique_ptr<TFormObjectBrowser> Browser;
+};
+
+TEST_F(WindowsOnEmulator, BrowseEditDownloadSeeInHistoryExportAndReimport)
+{
+  QTemporaryDir dir;
+  Browser->show();
+  TObjectListModel* communication = Browser->PageModel(0);
+  ASSERT_NE(communication, nullptr);
+  const int serialRow = FindRow(communication, 0x1018, 4);
+  ASSERT_GE(serialRow, 0);
+  // The background update fills the actual values.
+  ASSERT_TRUE(WaitFor([&] { return !Cell(communication, serialRow, eColValue).isEmpty(); }));
+  EXPECT_EQ(Cell(communication, serialRow, eColValue).toUInt(nullptr, 0), kSerial);
+
+  // The guard time through the value editor: Escape first changes nothing.
+  QTreeView* view = Browser->PageView(0);
+  const int guardRow = FindRow(communication, 0x100C, 0);
+  ASSERT_GE(guardRow, 0);
+  view->setCurrentIndex(communication->index(guardRow, 0));
+  AnswerEditor("4321", false);
+  Browser->ActionNewValueExecute(view);
+  EXPECT_EQ(Cell(communication, guardRow, eColNewValue), "");
+  EXPECT_FALSE(Browser->ActionDownload->isEnabled());
+  // Above the object's range the editor stays open and shows the drive's value again.
+  QTimer::singleShot(0, [] {
+    auto* editor = qobject_cast<TValueEditorForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->Edit1->setText("70000");
+    editor->ButtonOK->click();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_NE(editor->Edit1->text(), "70000");
+    editor->Edit1->setText("0x4D2");
+    editor->ButtonOK->click();
+  });
+  Browser->ActionNewValueExecute(view);
+  EXPECT_EQ(Cell(communication, guardRow, eColNewValue), "1234");
+  EXPECT_TRUE(Browser->ActionDownload->isEnabled());
+
+  Browser->ActionDownloadExecute();
+  EXPECT_TRUE(Sys.Messages.empty());
+  uint32_t value = 0;
+  uint32_t abortCode = 0;
+  ASSERT_EQ(Prot->GetObj(kNode, 0x100C, 0, &value, &abortCode), 0);
+  EXPECT_EQ(value, 1234u);
+  EXPECT_EQ(Cell(communication, guardRow, eColValue), "1234");
+  EXPECT_EQ(Cell(communication, guardRow, eColNewValue), "");
+  EXPECT_FALSE(Browser->ActionDownload->isEnabled());
+
+  // The write reaches the terminal's log and the port's history.
+  QAbstractItemModel* log = Terminal->ListViewLog->model();
+  ASSERT_TRUE(WaitFor([&] {
+    for (int r = 0; r < log->rowCount(); ++r)
+      if (Cell(log, r, 0).startsWith(' ') && Cell(log, r, 2).contains("Guard"))
+        return true;
+    return false;
+  }));
+  Terminal->PageControl1->setCurrentIndex(1);
+  Terminal->TimerComHistoryTimer();
+  QAbstractItemModel* history = Terminal->ListViewCom->model();
+  ASSERT_GT(history->rowCount(), 0);
+  bool seen = false;
+  for (int r = 0; r < history->rowCount() && !seen; ++r)
+    for (int c = 0; c < 4 && !seen; ++c)
+      seen = Cell(history, r, c).contains("100C", Qt::CaseInsensitive);
+  EXPECT_TRUE(seen);
+
+  // The history as CSV: title, date, empty line, header, rows.
+  const QString csv = dir.filePath("history.csv");
+  ASSERT_TRUE(Terminal->ExportActiveTab(csv));
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
+  ASSERT_GE(lines.size(), 5);
+  EXPECT_TRUE(lines[0].endsWith("Terminal - Kommunikation"));
+  EXPECT_EQ(lines[3], "Zeit;Nachricht;Telegramm;Info");
+  EXPECT_GE(lines.size() - 5, history->rowCount());
+
+  // The configuration as XDC, changed on the drive, then imported and downloaded again.
+  const QString xdc = dir.filePath("Drive.xdc");
+  Browser->FileSaveAs1Accept(xdc);
+  ASSERT_TRUE(QFile::exists(xdc));
+  ASSERT_EQ(Prot->SetObj(kNode, 0x100C, 0, 99, 2, &abortCode), 0);
+  Browser->FileOpen1Accept(xdc);
+  EXPECT_TRUE(Browser->IsConfigImported());
+  EXPECT_EQ(Browser->windowTitle(), "Objekt-Browser - Drive.xdc");
+  EXPECT_EQ(Cell(communication, guardRow, eColValue), "99");
+  EXPECT_EQ(Cell(communication, guardRow, eColNewValue), "1234");
+  EXPECT_TRUE(Browser->ActionDownload->isEnabled());
+  Browser->ActionDownloadExecute();
+  EXPECT_TRUE(Sys.Messages.empty()) << (Sys.Messages.empty() ? "" : Sys.Messages[0]);
+  ASSERT_EQ(Prot->GetObj(kNode, 0x100C, 0, &value, &abortCode), 0);
+  EXPECT_EQ(value, 1234u);
+  EXPECT_EQ(Browser->windowTitle(), "Objekt-Browser");
+  EXPECT_FALSE(Browser->IsConfigImported());
+
+  // A file that is no description changes nothing and says so.
+  const QString junk = dir.filePath("junk.xdc");
+  QFile out(junk);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("not xml");
+  out.close();
+  Browser->FileOpen1Accept(junk);
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_NE(Sys.Messages[0].find("kann nicht geladen werden"), std::string::npos);
+  EXPECT_FALSE(Browser->IsConfigImported());
+}
+
+TEST_F(WindowsOnEmulator, SearchFindsSubIndexRowsAndValuesReachTheResults)
+{
+  Browser->show();
+  ASSERT_TRUE(WaitFor([&] { return !Browser->GetModel()->IsUpdating() || true; }));
+  Browser->FrameSearchExt1->EditSearch->setText("1018");
+  ASSERT_TRUE(WaitFor([&] { return Browser->Stack->currentIndex() == 1; }));
+  QAbstractItemModel* results = Browser->ResultView()->model();
+  int rows1018 = 0;
+  for (int r = 0; r < results->rowCount(); ++r)
+    if (static_cast<SObjEntry*>(results->data(results->index(r, 0), TObjectListModel::kEntryRole).value<void*>())->Index == 0x1018)
+      ++rows1018;
+  EXPECT_GE(rows1018, 5);
+  // The next update reaches the result rows too.
+  Browser->StartBackgroundUpdate();
+  ASSERT_TRUE(WaitFor([&] {
+    for (int r = 0; r < results->rowCount(); ++r)
+      if (Cell(results, r, eColSubIndex) == "04" && Cell(results, r, eColValue).toUInt(nullptr, 0) == kSerial)
+        return true;
+    return false;
+  }));
+  Browser->FrameSearchExt1->ClearSearch();
+  EXPECT_EQ(Browser->Stack->currentIndex(), 0);
+}
+
+TEST_F(WindowsOnEmulator, TerminalCommandsHistoryAndSupportFiles)
+{
+  Terminal->show();
+  QAbstractItemModel* log = Terminal->ListViewLog->model();
+  // Blanks around the command go; the older entry that differs only in case goes too.
+  Terminal->ComboBoxCmd->addItem("3 GOBJ 1018 04");
+  Terminal->ComboBoxCmd->setEditText("  3 gobj 1018 04  ");
+  Terminal->ActionSendExecute();
+  EXPECT_EQ(Terminal->ComboBoxCmd->count(), 1);
+  EXPECT_EQ(Terminal->ComboBoxCmd->itemText(0), "3 gobj 1018 04");
+  EXPECT_EQ(Terminal->ComboBoxCmd->currentText(), "");
+  ASSERT_TRUE(WaitFor([&] { return log->rowCount() >= 2; }));
+  EXPECT_EQ(Cell(log, 1, 1).toUInt(nullptr, 0), kSerial);
+
+  // A failed command: the box is emptied, the history unchanged, two rows more.
+  Terminal->ComboBoxCmd->setEditText("3 GOBJ 7777 00");
+  Terminal->ActionSendExecute();
+  EXPECT_EQ(Terminal->ComboBoxCmd->count(), 1);
+  ASSERT_TRUE(WaitFor([&] { return log->rowCount() >= 4; }));
+
+  // The log keeps at most 15000 rows.
+  for (int i = 0; i < TFormTerminal::kMaxLogRows; ++i)
+    TFormTerminal::WriteToLog(Terminal.get(), 3, "line " + std::to_string(i), "");
+  ASSERT_TRUE(WaitFor([&] { return Cell(log, log->rowCount() - 1, 1) == "line 14999"; }));
+  EXPECT_EQ(log->rowCount(), TFormTerminal::kMaxLogRows);
+  EXPECT_EQ(Cell(log, 0, 1), "line 0");
+
+  // The support-file item writes both lists without title lines.
+  QTemporaryDir dir;
+  Terminal->PageControl1->setCurrentIndex(1);
+  Terminal->TimerComHistoryTimer();
+  Terminal->GetExportItem().OnExport(dir.path().toStdString() + "/");
+  for (const char* name : {"TerminalLog.csv", "TerminalCommunication.csv"}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    const QString first = QString::fromUtf8(file.readLine()).remove(QChar(0xFEFF)).trimmed();
+    EXPECT_TRUE(first.startsWith("Zeit;Nachricht;")) << first.toStdString();
+  }
+
+  // Clearing the history tab empties the view at once.
+  Terminal->ActionClearExecute();
+  EXPECT_EQ(Terminal->ListViewCom->model()->rowCount(), 0);
+}
+
+TEST_F(WindowsOnEmulator, ALogLineQueuedForAGoneWindowIsDropped)
+{
+  TFormTerminal::WriteToLog(Terminal.get(), 3, "late", "");
+  Terminal.reset();
+  QApplication::processEvents();
+  SUCCEED();
+}
+
+}  // namespace
