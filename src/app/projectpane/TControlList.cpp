@@ -1,6 +1,9 @@
 #include "TControlList.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -17,6 +20,7 @@ TControlList::TControlList(QWidget* owner, int itemHeight, TRowFactory factory)
   p.setColor(QPalette::Window, QColor(kColour));
   setPalette(p);
   setFixedHeight(0);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 QWidget* TControlList::GetRow(int row) const
@@ -183,4 +187,39 @@ void TControlList::contextMenuEvent(QContextMenuEvent* event)
   SetHotItemIndex(-1);
   if (OnContextPopup)
     OnContextPopup(-1, event->globalPos());
+}
+
+void TControlList::keyPressEvent(QKeyEvent* event)
+{
+  const int count = GetItemCount();
+  const int current = m_hot >= 0 ? m_hot : m_selected;
+  switch (event->key()) {
+  case Qt::Key_Down:
+    if (count > 0)
+      SetHotItemIndex(current < 0 ? 0 : std::min(current + 1, count - 1));
+    break;
+  case Qt::Key_Up:
+    if (count > 0)
+      SetHotItemIndex(current < 0 ? 0 : std::max(current - 1, 0));
+    break;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+  case Qt::Key_Space:
+    if (current >= 0) {
+      SetHotItemIndex(current);
+      Click(current);
+    }
+    break;
+  case Qt::Key_Menu:
+    if (current >= 0 && OnContextPopup) {
+      SetHotItemIndex(current);
+      QWidget* row = GetRow(current);
+      OnContextPopup(current, row->mapToGlobal(row->rect().center()));
+    }
+    break;
+  default:
+    QFrame::keyPressEvent(event);  // Tab, Escape and the rest go on as usual
+    return;
+  }
+  event->accept();
 }

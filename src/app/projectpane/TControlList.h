@@ -55,6 +55,8 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Keys: Up and Down move the hot row, Enter or Space click it, the menu key opens its menu.
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   int RowOf(const QObject* widget) const;

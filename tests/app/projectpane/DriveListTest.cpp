@@ -226,3 +226,27 @@ TEST_F(DriveList, ClickingTheActiveDriveOpensThePaneAnotherActivatesIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriveList, KeyboardMovesClicksAndOpensTheMenu)
+{
+  CDevice* a = Drive("V-USB1-0", "ProtoUsb", 101);
+  CDevice* b = Drive("V-USB1-0", "ProtoUsb", 102);
+  Show();
+  List->AddDevice(a);
+  List->AddDevice(b);
+  TControlList* list = List->GetList();
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->GetHotItemIndex(), 1);
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_TRUE(b->IsActive());
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Menu);
+  EXPECT_EQ(List->GetMenuRow(), 0);
+  EXPECT_TRUE(List->GetDriveMenu()->isVisible());
+  List->GetDriveMenu()->hide();
+}
+
+}  // namespace

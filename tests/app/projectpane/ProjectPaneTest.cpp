@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -480,6 +481,33 @@ TEST_F(ProjectPane, InstalledInTheMainWindow)
   EXPECT_EQ(main->GetProjectPaneForm(), nullptr);
   EXPECT_EQ(hlp::settings::ReadString("Preset", "Project", ""), "Werk");
   main.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The options dialog moves the projects folder: the open project is closed and the list shows
+// the new folder's projects.
+TEST_F(ProjectPane, NewProjectsFolderClosesTheProjectAndListsTheNewFolder)
+{
+  WizardFinds = false;
+  Open();
+  Answers = {"Alpha"};
+  Pane->ActionProjectNewExecute();
+  ASSERT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Alpha");
+  const std::string other = Projects + "../Andere Projekte/";
+  fs::create_directories(other + "Omega");
+  std::ofstream(other + "Omega/DriveList.xml") << "<NodeExplorer/>";
+  Pane->SetProjectPath(other);
+  EXPECT_EQ(hlp::settings::GetPaths()->ProjectPath, other);
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "");
+  EXPECT_TRUE(Pane->GetHeader()->isHidden());
+  ASSERT_EQ(Pane->GetProjectList()->GetProjects().size(), 1U);
+  EXPECT_EQ(Pane->GetProjectList()->GetProjects()[0].name, "Omega");
+  Pane->SetProjectPath("");
+  std::error_code ec;
+  fs::remove_all(other, ec);
 }
 
 }  // namespace
