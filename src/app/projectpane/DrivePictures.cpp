@@ -53,8 +53,8 @@ QList<QIcon> MakeDrivePictures()
 
 QIcon RowPicture(int index)
 {
-  static const char16_t glyphs[] = {u'\u23FB', u'\u23FB', u'\u25B6', u'\u25A0', u'\u26A0',
-                                    u'\u21C4', u'\u2B73', u'\u22EF', u'\u2B73'};
+  static const char16_t glyphs[] = {u'\u26A1', u'\u26A1', u'\u25B6', u'\u25A0', u'\u26A0',
+                                    u'\u21C4', u'\u2193', u'\u22EF', u'\u2193'};
   static const QRgb colours[] = {qRgb(0, 140, 0), qRgb(90, 90, 90), qRgb(0, 140, 0), qRgb(90, 90, 90),
                                  qRgb(200, 0, 0), qRgb(200, 0, 0), qRgb(230, 120, 0), qRgb(60, 60, 60),
                                  qRgb(60, 60, 60)};
@@ -65,7 +65,7 @@ QIcon RowPicture(int index)
 
 QIcon MenuPicture(int index)
 {
-  static const char16_t glyphs[] = {u'\u2716', u'\u270E', u'\u21C4', u'\u29C9', u'\u2B73',
+  static const char16_t glyphs[] = {u'\u2716', u'\u270E', u'\u21C4', u'\u2261', u'\u2193',
                                     u'\u21BB', u'\u2B07', u'\u2B06', u'\u2715', u'\u2713'};
   if (index < 0 || index >= int(std::size(glyphs)))
     return {};

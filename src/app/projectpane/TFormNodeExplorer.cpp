@@ -35,6 +35,7 @@
 #include "TFrameDriveList.h"
 #include "TFrameProjectList.h"
 #include "TFrameTools.h"
+#include "TTruncatedLabel.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -72,8 +73,16 @@ void StyleToolGroup(TFrameToolGroup* group)
 
 void FitToolGroup(TFrameToolGroup* group)
 {
-  // One 48-pixel tile per action: the stack panel below the drives is exactly as high.
-  group->setFixedHeight(static_cast<int>(group->GetActions().size()) * 48);
+  // Tiles without a gap below: the stack panel is exactly as high as its tiles.
+  group->layout()->setContentsMargins(0, 0, 0, 0);
+  group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+// A stack panel as high as its visible children: their fixed heights, as the layout adds them.
+void FitStackPanel(QWidget* panel)
+{
+  panel->layout()->invalidate();
+  panel->setFixedHeight(panel->layout()->sizeHint().height());
 }
 
 }  // namespace
@@ -89,7 +98,7 @@ TFormNodeExplorer::TFormNodeExplorer(QWidget* owner, IGUI* gui)
   ActionProjectNew->setToolTip(QStringLiteral("Neues Projekt"));
   ActionProjectsAll = new QAction(PanePicture(u'\u2630'), QStringLiteral("Meine Projekte"), this);
   ActionProjectsAll->setToolTip(QStringLiteral("Meine Projekte"));
-  ActionWizConnection = new QAction(PanePicture(u'\u2795'), QStringLiteral("Antrieb hinzufügen"), this);
+  ActionWizConnection = new QAction(PanePicture(u'+'), QStringLiteral("Antrieb hinzufügen"), this);
   ActionWizConnection->setToolTip(QStringLiteral("Antrieb hinzufügen"));
   ActionSave = new QAction(RowPicture(8), QStringLiteral("Speichern"), this);
   ActionSave->setToolTip(QStringLiteral("Alles speichern"));
@@ -130,7 +139,8 @@ TFormNodeExplorer::TFormNodeExplorer(QWidget* owner, IGUI* gui)
   auto* headerLayout = new QHBoxLayout(PanelActiveProjectHeader);
   headerLayout->setContentsMargins(12, 0, 0, 0);
   headerLayout->setSpacing(0);
-  LabelProject = new QLabel(PanelActiveProjectHeader);
+  auto* labelProject = new TTruncatedLabel(PanelActiveProjectHeader);
+  LabelProject = labelProject;
   LabelProject->setObjectName(QStringLiteral("LabelProject"));
   LabelProject->setTextFormat(Qt::PlainText);
   QFont projectFont = LabelProject->font();
@@ -331,7 +341,7 @@ void TFormNodeExplorer::UpdateProjectHeader()
   PanelActiveProjectHeader->setVisible(!project.empty());
   if (project.empty())
     return;
-  SetTruncatedText(LabelProject, QString::fromStdString(project));
+  static_cast<TTruncatedLabel*>(LabelProject)->SetFullText(QString::fromStdString(project));
   ToolBarHeader->setVisible(!NodeExplorer->GetDevices().empty());
   ActionSave->setVisible(NodeExplorer->HasUnsavedChanges());
   ToolBarHeader->update();
@@ -343,7 +353,7 @@ void TFormNodeExplorer::UpdateToolGroups()
 {
   ToolGroupDrive->setVisible(!NodeExplorer->GetProjectPath().empty());
   PanelSeparator->setVisible(!ToolGroupDrive->isHidden());
-  StackPanelProject->setFixedHeight(GetStackPanelHeight(StackPanelProject));
+  FitStackPanel(StackPanelProject);
 }
 
 void TFormNodeExplorer::ClearDriveTiles()
@@ -409,7 +419,7 @@ void TFormNodeExplorer::RebuildDriveTiles()
     if (!device->IsOnline())
       ActionRefreshDrives->setVisible(true);
   }
-  StackPanelNodes->setFixedHeight(GetStackPanelHeight(StackPanelNodes));
+  FitStackPanel(StackPanelNodes);
   RealignStackPanel(StackPanelNodes);
   UnlockDrawing();
 }

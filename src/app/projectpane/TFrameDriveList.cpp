@@ -22,6 +22,7 @@
 #include "ProjectPaneHooks.h"
 #include "TControlList.h"
 #include "TNodeExplorerWin.h"
+#include "TTruncatedLabel.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -82,7 +83,7 @@ public:
 private:
   QLabel* Label(const char* name, const QString& family, int pixels, bool bold)
   {
-    auto* label = new QLabel(this);
+    QLabel* label = bold ? new TTruncatedLabel(this) : new QLabel(this);
     label->setObjectName(QString::fromLatin1(name));
     QFont font(family);
     font.setPixelSize(pixels);
@@ -301,7 +302,7 @@ void TFrameDriveList::ShowRow(int row, QWidget* rowWidget)
     if (DriveImages && picture < DriveImages->size())
       parts->Image->setPixmap((*DriveImages)[picture].pixmap(46, 48));
     const QString name = QString::fromStdString(device->GetDriveName());
-    SetTruncatedText(parts->DriveName, name);
+    static_cast<TTruncatedLabel*>(parts->DriveName)->SetFullText(name);
     bool virtualPort = false;
     if (CNodePort* port = device->GetPortNode())
       virtualPort = port->GetInterface().IsVirtual();

@@ -19,6 +19,7 @@
 #include "ISys.h"
 #include "TControlList.h"
 #include "TNodeExplorerWin.h"
+#include "TTruncatedLabel.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -34,13 +35,11 @@ public:
     layout->setContentsMargins(12, 8, 6, 8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    Name = new QLabel(this);
+    Name = new TTruncatedLabel(this);
     Name->setObjectName(QStringLiteral("LabelProjectName"));
     QFont nameFont = Name->font();
     nameFont.setPixelSize(15);
     Name->setFont(nameFont);
-    Name->setTextFormat(Qt::PlainText);
-    Name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Time = new QLabel(this);
     Time->setObjectName(QStringLiteral("LabelProjectTime"));
     QFont timeFont = Time->font();
@@ -56,7 +55,7 @@ public:
     Button->setIcon(RowPicture(7));
     layout->addWidget(Button);
   }
-  QLabel* Name;
+  TTruncatedLabel* Name;
   QLabel* Time;
   TControlListButton* Button;
 };
@@ -135,7 +134,7 @@ void TFrameProjectList::ShowRow(int row, QWidget* rowWidget)
   if (!parts || row < 0 || row >= static_cast<int>(Projects.size()))
     return;
   const SProjectEntry& entry = Projects[size_t(row)];
-  SetTruncatedText(parts->Name, QString::fromStdString(entry.name));
+  parts->Name->SetFullText(QString::fromStdString(entry.name));
   parts->Time->setText(QString::fromStdString(entry.modified));
   // The tile whose menu is open keeps its highlight and its button.
   if (ControlListProjects->GetHotItemIndex() == -1 && MenuRow != -1)
