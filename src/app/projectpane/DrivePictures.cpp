@@ -60,7 +60,11 @@ QIcon RowPicture(int index)
                                  qRgb(60, 60, 60)};
   if (index < 0 || index >= int(std::size(glyphs)))
     return {};
-  return Glyph(QChar(glyphs[index]), QColor(colours[index]), 20);
+  // Rows are redrawn on every move of the pointer: each picture is drawn once.
+  static QIcon cache[std::size(glyphs)];
+  if (cache[index].isNull())
+    cache[index] = Glyph(QChar(glyphs[index]), QColor(colours[index]), 20);
+  return cache[index];
 }
 
 QIcon MenuPicture(int index)

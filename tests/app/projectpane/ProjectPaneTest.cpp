@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "CControlListButtonList.h"
 #include "CDevice.h"
 #include "E2eVirtualDevice.h"
 #include "PaneFixture.h"
@@ -508,6 +509,25 @@ TEST_F(ProjectPane, NewProjectsFolderClosesTheProjectAndListsTheNewFolder)
   Pane->SetProjectPath("");
   std::error_code ec;
   fs::remove_all(other, ec);
+}
+
+}  // namespace
+
+namespace {
+
+// With the automatic status query the refresh command shows only while a drive is offline.
+TEST_F(ProjectPane, RefreshShownWhileADriveIsOffline)
+{
+  Open();
+  CDevice* drive = NewProjectWithDrive("Werk");
+  ASSERT_NE(drive, nullptr);
+  EXPECT_FALSE(Pane->GetRefreshAction()->isVisible());
+  drive->SetOnline(false);
+  EXPECT_TRUE(Pane->GetRefreshAction()->isVisible());
+  Sys.RunQueued();
+  EXPECT_EQ(List(0)->GetShownButtons(0).front()->ImageName, "daten-in-beide-richtungen-fehler");
+  drive->SetOnline(true);
+  EXPECT_FALSE(Pane->GetRefreshAction()->isVisible());
 }
 
 }  // namespace
