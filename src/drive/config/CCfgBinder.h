@@ -1,0 +1,64 @@
+#pragma once
+// The object side of a group's binder: the dictionary entries that the group's page binds its
+// controls to, the list written on apply, and the entries made for objects that the drive's
+// description lacks. The controls themselves belong to the page's control binder, which attaches
+// itself through ICfgControls; without one, apply writes the bound entries as they stand.
+
+#include <memory>
+#include <vector>
+
+#include "CNotifier.h"
+#include "IObjDictn.h"
+
+// The window half: the page's control binder (a TObjHandlerWin).
+class ICfgControls
+{
+public:
+  virtual void SetActive(bool active) = 0;
+  virtual void UpdateControls(bool readFromDevice) = 0;
+  // Every bound control's content into its entry's pending value.
+  virtual bool ReadControls() = 0;
+  virtual void ClearBindings() = 0;
+
+protected:
+  ~ICfgControls() = default;
+};
+
+class CCfgBinder : public CNotifier
+{
+public:
+  explicit CCfgBinder(IObjDictn* dictn);
+  ~CCfgBinder() override;
+  CCfgBinder(const CCfgBinder&) = delete;
+  CCfgBinder& operator=(const CCfgBinder&) = delete;
+
+  // The dictionary's entry, or one made and kept here (named "0xIIII.SS", read and write
+  // access); with upload its value is read from the drive, a failed read keeps the old value.
+  SObjEntry* GetOrCreateEntry(int index, int subIndex, int dataType, bool upload);
+  // The entry a control is bound to: appended to the write list unless it has sub-entries
+  // (each binding appends it once more).
+  SObjEntry* BindObject(const SObjRef& ref);
+  SObjEntry* BindObjectAt(int index, int subIndex, int dataType);
+
+  // Writes the pending values of the write list; throws ESetObjError naming the first entry
+  // that the drive refused.
+  void DownloadObjects();
+
+  void SetControls(ICfgControls* controls) { m_controls = controls; }
+  ICfgControls* GetControls() const { return m_controls; }
+  // Control operations of the attached binder; nothing without one.
+  void SetActive(bool active);
+  void UpdateControls(bool readFromDevice);
+  void ReadControls();
+  void ClearBindings();
+
+  const std::vector<SObjEntry*>& GetWriteList() const { return m_writeList; }
+  const std::vector<std::unique_ptr<SObjEntry>>& GetCreatedEntries() const { return m_created; }
+  IObjDictn* GetDictn() const { return m_dictn; }
+
+private:
+  IObjDictn* m_dictn;                 // not owned
+  ICfgControls* m_controls = nullptr;  // not owned; the page detaches it before it goes
+  std::vector<SObjEntry*> m_writeList;
+  std::vector<std::unique_ptr<SObjEntry>> m_created;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The Drive group's base: the working copy of the drive data (motor, gear, encoder, sensor,
+// feedback sources, commutation) and the rules that its items ask for. Reading and writing the
+// drive belong to the controller family's group.
+
+#include <vector>
+
+#include "CCfgGroup.h"
+#include "CDriveData.h"
+
+class CCfgDrive : public CCfgGroup
+{
+public:
+  // The working copy starts as a copy of the device settings' drive data.
+  CCfgDrive(IVX* device, ICfgDeviceAccess* access);
+  ~CCfgDrive() override;
+
+  CDriveData& GetDriveData() { return m_driveData; }
+
+  // 2: the motor type (0, 1 or 2, else 0). 3: sensor-signal optimisation, 0 not possible,
+  // 1 possible, 2 recommended. Other options: 0.
+  virtual int GetOption(int option);
+  virtual std::vector<int> GetSensorTypes();
+  // 1 sensor, 2 motor encoder, 3 load-side encoder, as far as configured.
+  virtual std::vector<int> GetPositionSources();
+  virtual std::vector<int> GetVelocitySources();
+  static int PickPreferredPositionSource(const std::vector<int>& sources);
+  static int PickPreferredVelocitySource(const std::vector<int>& sources);
+
+protected:
+  CDriveData m_driveData;
+};

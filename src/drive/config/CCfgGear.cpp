@@ -1,0 +1,96 @@
+#include "CCfgGear.h"
+
+#include "CCfgDrive.h"
+#include "CDeviceSettings.h"
+#include "ProductParameterIds.h"
+#include "ProductValues.h"
+
+using namespace products;
+
+namespace {
+
+constexpr int kMainCategoryGear = 4;
+constexpr int64_t kTwoTo31 = int64_t{1} << 31;
+
+}  // namespace
+
+CCfgGear::CCfgGear(TDriveSystemsDB* database, CCfgDrive* group) : CCfgProduct(database), m_group(group) {}
+
+bool CCfgGear::IsAvailable()
+{
+  return m_group->IsDriveSystemSet() && !GetValueText().empty();
+}
+
+std::string CCfgGear::GetValueText()
+{
+  return m_group->GetDriveData().GetGear().Name;
+}
+
+void CCfgGear::ApplyProduct(const CProduct& product)
+{
+  SGear gear;
+  gear.Id = product.Row.Id;
+  gear.Name = product.Row.Name;
+  int64_t numerator = 0;
+  int64_t denominator = 0;
+  product.GetParameterValueInt64(ePpGearNumerator, numerator);
+  product.GetParameterValueInt64(ePpGearDenominator, denominator);
+  // The drive takes the ratio as two 32-bit values: larger ratios are divided down together.
+  const int64_t divisor = numerator <= kTwoTo31 ? 1 : numerator / kTwoTo31 + 1;
+  gear.Numerator = static_cast<int32_t>(numerator / divisor);
+  gear.Denominator = static_cast<int32_t>(denominator / divisor);
+  double value = 0.0;
+  if (product.GetParameterValue(ePpGearStages, value))
+    gear.CatalogValue = RoundToInt32(value);
+  if (product.GetParameterValue(ePpGearMaxInputSpeed, value))
+    gear.MaxInputSpeed = RoundToInt32(value);
+  product.GetParameterValue(ePpGearMaxShortTermTorque, gear.MaxShortTermTorque);
+  m_group->GetDriveData().SetGear(gear);
+  if (m_initialised && gear.Id <= 0)
+    GetDatabase()->SaveUserProduct(gear.Id, gear.Name, kMainCategoryGear, product.Row.SubCategory, product.Values);
+}
+
+void CCfgGear::StoreInDeviceSettings()
+{
+  if (CDeviceSettings* settings = m_group->GetDeviceSettings())
+    settings->GetDriveData()->SetGear(m_group->GetDriveData().GetGear());
+}
+
+void CCfgGear::UpdateFromProductDatabase()
+{
+  const SGear gear = m_group->GetDriveData().GetGear();
+  if (SelectProductByName(gear.Name)) {
+    StoreInDeviceSettings();
+    return;
+  }
+  if (gear.Name.empty() || gear.PartOfMotor)
+    return;
+  const CProduct product = CreateProduct(gear);
+  if (GetDatabase()->SaveUserProduct(0, product.Entry.Name, product.Row.MainCategory, product.Row.SubCategory,
+                                     product.Values) &&
+      SelectProductByName(product.Entry.Name))
+    StoreInDeviceSettings();
+}
+
+void CCfgGear::ResetGear()
+{
+  m_group->GetDriveData().SetGear(SGear{});
+}
+
+CProduct CCfgGear::CreateProduct(const SGear& gear)
+{
+  SProductEntry entry;
+  entry.Name = gear.Name;
+  products::SProduct row;
+  row.Id = gear.Id;
+  row.Name = gear.Name;
+  row.MainCategory = kMainCategoryGear;
+  row.SubCategory = 0;
+  std::vector<SProductValue> values;
+  SProductValue v;
+  if (MakeParamValue(ePpGearNumerator, static_cast<double>(gear.Numerator), v))
+    values.push_back(v);
+  if (MakeParamValue(ePpGearDenominator, static_cast<double>(gear.Denominator), v))
+    values.push_back(v);
+  return CProduct(entry, row, values);
+}

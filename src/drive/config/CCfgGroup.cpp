@@ -1,0 +1,185 @@
+#include "CCfgGroup.h"
+
+#include <stdexcept>
+
+#include "CDeviceSettings.h"
+#include "CDriveData.h"
+#include "EObjError.h"
+#include "ICfgDeviceAccess.h"
+#include "IDevice.h"
+#include "ISys.h"
+
+CCfgGroup::CCfgGroup(IVX* device, ICfgDeviceAccess* access)
+  : m_device(device), m_access(access), m_binder(access ? access->GetObjDictn() : nullptr)
+{
+  if (m_device)
+    m_device->Register(&CCfgGroup::OnDeviceEvent, this);
+  m_binder.Register(&CCfgGroup::OnDeviceEvent, this);
+}
+
+CCfgGroup::~CCfgGroup()
+{
+  if (m_device)
+    m_device->Unregister(&CCfgGroup::OnDeviceEvent, this);
+  m_binder.Unregister(&CCfgGroup::OnDeviceEvent, this);
+}
+
+void CCfgGroup::OnDeviceEvent(void* context, eNotify event)
+{
+  auto* group = static_cast<CCfgGroup*>(context);
+  if (event == eNotifyRefresh) {
+    group->Notify(eNotifyRefresh);
+  } else if (event == eNotifySettingsChanged) {
+    if (group->m_device)
+      group->m_device->SetConfigModified(true);
+    group->Notify(eNotifyConfigChanged);
+  }
+  group->OnDataChanged(event);
+}
+
+void CCfgGroup::Open()
+{
+  BeginEdit();
+  if (m_device)
+    m_device->SetConfigModified(false);
+  Notify(eNotifyConfigChanged);
+  m_binder.SetActive(false);
+  m_binder.UpdateControls(true);
+  m_binder.SetActive(true);
+}
+
+void CCfgGroup::Close()
+{
+  m_binder.ClearBindings();
+}
+
+bool CCfgGroup::Apply()
+{
+  BeginApply();
+  std::string message;
+  try {
+    WriteToDevice();
+    m_binder.ReadControls();
+    m_binder.DownloadObjects();
+  } catch (const EObjError& e) {
+    IObjDictn* dictn = GetObjectDictionary();
+    message = dictn ? dictn->GetErrorText(e) : std::string(e.what());
+    // A text is what tells the overview that the apply failed.
+    if (message.empty())
+      message = LoadText(2008);
+  } catch (const std::runtime_error& e) {
+    message = e.what();
+    if (message.empty())
+      message = LoadText(2008);
+  } catch (...) {
+    message = LoadText(2008);
+  }
+  EndApply();
+  if (m_device)
+    m_device->SetConfigModified(!message.empty());
+  m_error = {message, true};
+  Notify(eNotifyErrorChanged);
+  return message.empty();
+}
+
+bool CCfgGroup::Reload()
+{
+  try {
+    UpdateFromDevice();
+  } catch (const EObjError&) {
+    return false;
+  }
+  return true;
+}
+
+IObjDictn* CCfgGroup::GetObjectDictionary() const
+{
+  return m_access ? m_access->GetObjDictn() : nullptr;
+}
+
+CDeviceSettings* CCfgGroup::GetDeviceSettings() const
+{
+  return m_access ? m_access->GetDeviceSettings() : nullptr;
+}
+
+bool CCfgGroup::IsOnline() const
+{
+  IDevice* device = m_access ? m_access->GetDevice() : nullptr;
+  return device && device->IsOnline();
+}
+
+SObjEntry* CCfgGroup::GetObject(const SObjRef& ref) const
+{
+  return GetObjectDictionary()->GetOrAddObject(ref);
+}
+
+int64_t CCfgGroup::ReadObjectValue(const SObjRef& ref) const
+{
+  IObjDictn* dictn = GetObjectDictionary();
+  if (IsOnline())
+    return dictn->GetObjectByRef(ref);
+  return dictn->GetOrAddObject(ref)->Value;
+}
+
+std::string CCfgGroup::ReadObjectText(const SObjRef& ref) const
+{
+  IObjDictn* dictn = GetObjectDictionary();
+  if (IsOnline())
+    return dictn->GetObjectTextByRef(ref);
+  return dictn->GetOrAddObject(ref)->ValueText;
+}
+
+void CCfgGroup::WriteObjectValue(const SObjRef& ref, int64_t value) const
+{
+  GetObjectDictionary()->SetObjectByRef(ref, value);
+}
+
+void CCfgGroup::WriteObjectText(const SObjRef& ref, const std::string& text) const
+{
+  GetObjectDictionary()->SetObjectTextByRef(ref, text);
+}
+
+SObjEntry* CCfgGroup::GetParameterObject(int parameter) const
+{
+  return m_access ? m_access->GetParameterObject(parameter) : nullptr;
+}
+
+SDriveParameterInfo CCfgGroup::GetParameterInfo(int parameter) const
+{
+  SDriveParameterInfo info;
+  if (m_access)
+    m_access->GetParameterLimits(parameter, info);
+  return info;
+}
+
+bool CCfgGroup::IsDriveSystemSet() const
+{
+  CDeviceSettings* settings = GetDeviceSettings();
+  return settings && !settings->GetDriveData()->GetMotor().Name.empty();
+}
+
+void CCfgGroup::SetError(const SCfgError& error)
+{
+  m_error.Text = error.Text;
+  m_error.ApplyAllowed = error.ApplyAllowed;
+  Notify(eNotifyErrorChanged);
+}
+
+void CCfgGroup::ClearError()
+{
+  if (m_error.Text.empty())
+    return;
+  m_error.Text.clear();
+  m_error.ApplyAllowed = true;
+  Notify(eNotifyErrorChanged);
+}
+
+std::string GetConnectorName(const SConnector& connector, int function, IVX* device)
+{
+  if (!device)
+    return {};
+  for (const SConnector& c : device->GetConnectors(function))
+    if (c == connector)
+      return c.name;
+  return {};
+}

@@ -1,0 +1,325 @@
+#pragma once
+// A drive for the configuration model: a controller behind IVX and ICfgDeviceAccess over a real
+// object dictionary (a small description, the in-memory drive at the protocol boundary), the
+// settings tree read from a real DriveSettings.xml, the shipped catalogue and a user product
+// file made on a fresh folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCfgDrive.h"
+#include "CCfgOptional.h"
+#include "CCfgSystem.h"
+#include "CDeviceSettings.h"
+#include "CFactorGroup.h"
+#include "CObjDictn.h"
+#include "CPDOMapping.h"
+#include "FakeDrive.h"
+#include "ICANopen.h"
+#include "ICfgDeviceAccess.h"
+#include "IVX.h"
+#include "TDriveSystemsDB.h"
+#include "TestSys.h"
+#include "UserDatabase.h"
+#include "XddFixture.h"
+
+namespace cfg_test {
+
+namespace fs = std::filesystem;
+
+// Port types of IPort::GetType.
+enum { kPortCan = 0, kPortRs232 = 1, kPortUsb = 2 };
+
+class CTestPort final : public IPort
+{
+public:
+  explicit CTestPort(IProt* prot) : Prot(prot) {}
+  bool Open() override { return true; }
+  void Close() override {}
+  bool IsOpen() override { return true; }
+  IProt* GetProtocol() override { return Prot; }
+  std::string GetDisplayText() override { return "port"; }
+  int32_t GetType() override { return Type; }
+  void SetBaudrate(int32_t) override {}
+  bool IsConnected(int32_t, bool) override { return true; }
+  void PushHistory(const protocol::SHistoryRecord&) override {}
+  bool GetHistoryRecord(uint32_t, const protocol::SHistoryRecord**) override { return false; }
+  void ClearHistory() override {}
+  int32_t GetHistoryCount(std::string&) override { return 0; }
+
+  IProt* Prot;
+  int Type = kPortCan;
+};
+
+class CTestDevice final : public IDevice
+{
+public:
+  explicit CTestDevice(IPort* port) : Port(port) {}
+  std::string GetDriveName() override { return "Drive"; }
+  uint32_t GetSerialNumber() override { return 1; }
+  int32_t GetNodeNumber() override { return Node; }
+  std::string GetFirmware() override { return {}; }
+  std::string GetHardwareId() override { return {}; }
+  void SetNodeNumber(int32_t node) override { Node = node; }
+  std::string GetDispName() override { return "Drive"; }
+  void SetOnline(bool online) override { Online = online; }
+  bool IsOnline() override { return Online; }
+  bool IsApplicationMode() override { return true; }
+  int32_t GetConnectionKind() override { return 0; }
+  SProductRow* GetProductRow() override { return nullptr; }
+  void SetFlag(bool) override {}
+  bool GetFlag() override { return false; }
+  int32_t GetProductState() override { return 1; }
+  void SetStateValue(int32_t) override {}
+  int32_t GetStateValue() override { return 0; }
+  void SetStateFlag(bool) override {}
+  bool GetStateFlag() override { return false; }
+  void SetModified(bool) override {}
+  bool IsModified() override { return false; }
+  void Reconnect() override {}
+  IPort* GetPort() override { return Port; }
+  std::vector<int32_t> GetCanBaudrates() override { return CanRates; }
+  std::vector<int32_t> GetSerialBaudrates() override { return SerialRates; }
+  void SetProjectFolder(const std::string&) override {}
+  std::string GetDriveFolder() override { return {}; }
+  void LockModified(bool) override {}
+  bool TestFirmwareChanged(bool) override { return false; }
+  void Register(TNotifyCallback, void*) override {}
+  void Unregister(TNotifyCallback, void*) override {}
+
+  IPort* Port;
+  int Node = 5;
+  bool Online = false;
+  std::vector<int32_t> CanRates;
+  std::vector<int32_t> SerialRates;
+};
+
+// The CANopen services that the items reach: PDO mapping and factor group.
+class CTestCANopen final : public ICANopen
+{
+public:
+  explicit CTestCANopen(CObjDictn* dictn) : Dictn(dictn), Mapping(dictn), Factors(dictn) {}
+  IObjDictn* GetObjDictn() override { return Dictn; }
+  IDeviceControl* GetDeviceControl() override { return nullptr; }
+  INMT* GetNMT() override { return nullptr; }
+  CPDOMapping* GetPDOMapping() override { return &Mapping; }
+  CFactorGroup* GetFactorGroup() override { return &Factors; }
+  CTerminal* GetTerminal() override { return nullptr; }
+  void ShowObjectBrowser() override {}
+  void ShowTerminal() override {}
+  void SetActive(bool) override {}
+  bool IsActive() override { return true; }
+  void UpdateStatusword() override {}
+  void RegisterWindows() override {}
+  void UnregisterWindows() override {}
+  void SetObjectLogging(bool) override {}
+  bool LoadConfigurationFile() override { return false; }
+  std::string GetFirmwareVersion(const std::string&) override { return {}; }
+  CObjDictn* GetCObjDictn() override { return Dictn; }
+  CDeviceControl* GetCDeviceControl() override { return nullptr; }
+
+  CObjDictn* Dictn;
+  CPDOMapping Mapping;
+  CFactorGroup Factors;
+};
+
+// The controller as the groups see it.
+class CTestController final : public IVX, public ICfgDeviceAccess
+{
+public:
+  // IVX
+  void Register(TNotifyCallback callback, void* context) override { Observers.Register(callback, context); }
+  void Unregister(TNotifyCallback callback, void* context) override { Observers.Unregister(callback, context); }
+  bool IsConfigModified() override { return ConfigModified; }
+  void SetConfigModified(bool modified) override
+  {
+    ConfigModified = modified;
+    Observers.Notify(eNotifyCfgModified);
+  }
+  void NotifyRefresh() override { Observers.Notify(eNotifyCfgRefresh); }
+  std::vector<SConnector> GetConnectors(int request) override { return BuildConnectorList(request, Facts); }
+  bool HasEncoderConnector() override { return Facts.HasEncoderConnector; }
+  int GetDigitalInputCount() override { return Facts.DigitalInputs; }
+  int GetDigitalOutputCount() override { return Facts.DigitalOutputs; }
+  int GetAnalogInputCount() override { return Facts.AnalogInputs; }
+  SObjEntry* GetObject(const SObjRef& ref) override { return Dictn->GetOrAddObject(ref); }
+  void SetModelKey(int) override {}
+  void ExecuteHostAction(int) override {}
+
+  // ICfgDeviceAccess
+  IDevice* GetDevice() override { return Device; }
+  CDeviceSettings* GetDeviceSettings() override { return Settings; }
+  ICANopen* GetCANopen() override { return CANopen; }
+  IObjDictn* GetObjDictn() override { return Dictn; }
+  SObjEntry* GetParameterObject(int parameter) override
+  {
+    const auto it = Parameters.find(parameter);
+    return it == Parameters.end() ? nullptr : Dictn->GetOrAddObject(it->second);
+  }
+  bool GetParameterLimits(int parameter, SDriveParameterInfo& info) override
+  {
+    SObjEntry* entry = GetParameterObject(parameter);
+    if (!entry)
+      return false;
+    info.Minimum = entry->LowLimit;
+    info.Maximum = entry->HighLimit;
+    info.Default = entry->DefaultValue;
+    return true;
+  }
+
+  size_t ObserverCount() const { return Observers.Count(); }
+
+  struct CCountingNotifier : CNotifier {
+    size_t Count() const { return m_observers.size(); }
+  };
+  CCountingNotifier Observers;
+  SConnectorFacts Facts{true, 4, 3, 2, 2};
+  bool ConfigModified = false;
+  IDevice* Device = nullptr;
+  CDeviceSettings* Settings = nullptr;
+  ICANopen* CANopen = nullptr;
+  CObjDictn* Dictn = nullptr;
+  std::map<int, SObjRef> Parameters;
+};
+
+// Records what a group is asked, in order.
+struct SCallLog {
+  std::vector<std::string> Calls;
+  std::vector<int> Events;
+};
+
+inline void RecordEvent(void* context, eNotify event)
+{
+  static_cast<SCallLog*>(context)->Events.push_back(event);
+}
+
+// The base groups with the operations that the controller family adds left empty.
+class CTestDrive final : public CCfgDrive
+{
+public:
+  using CCfgDrive::CCfgDrive;
+  void DiscardChanges() override {}
+};
+
+class CTestSystem final : public CCfgSystem
+{
+public:
+  using CCfgSystem::CCfgSystem;
+  void DiscardChanges() override {}
+};
+
+class CTestOptional final : public CCfgOptional
+{
+public:
+  using CCfgOptional::CCfgOptional;
+  void DiscardChanges() override {}
+};
+
+// The objects of the description the tests load, beyond the PDOs.
+inline std::vector<SXddObj> DriveObjects()
+{
+  std::vector<SXddObj> objects = {
+    {0x1000, "Device type", 0x07, "ro", "", "", {}, ""},
+    {0x2341, "Target voltage", 0x03, "rw", "", "", {}, ""},
+    {0x6040, "Controlword", 0x06, "rww", "", "", {}, ""},
+    {0x6041, "Statusword", 0x06, "ro", "", "", {}, ""},
+    {0x6060, "Modes of operation", 0x02, "rww", "", "", {}, ""},
+    {0x6061, "Modes of operation display", 0x02, "ro", "", "", {}, ""},
+    {0x6064, "Position actual value", 0x04, "ro", "", "", {}, ""},
+    {0x606C, "Velocity actual value", 0x04, "ro", "", "", {}, ""},
+    {0x607A, "Target position", 0x04, "rww", "", "", {}, ""},
+    {0x6081, "Profile velocity", 0x07, "rww", "", "", {}, ""},
+    {0x60FF, "Target velocity", 0x04, "rww", "", "", {}, ""},
+  };
+  SXddObj resolution{0x608F, "Position encoder resolution", 0x05, "rw", "", "", {}, ""};
+  resolution.Subs = {{0, "Highest sub-index", 0x05, "ro", "2"},
+                     {1, "Encoder increments", 0x07, "rw", "4096"},
+                     {2, "Motor revolutions", 0x07, "rw", "1"}};
+  objects.push_back(resolution);
+  SXddObj velocity{0x6090, "Velocity encoder resolution", 0x05, "rw", "", "", {}, ""};
+  velocity.Subs = {{0, "Highest sub-index", 0x05, "ro", "2"},
+                   {1, "Encoder increments per second", 0x07, "rw", "2000"},
+                   {2, "Motor revolutions per second", 0x07, "rw", "1"}};
+  objects.push_back(velocity);
+  SXddObj limits{0x607D, "Software position limit", 0x05, "rw", "", "", {}, ""};
+  limits.Subs = {{0, "Highest sub-index", 0x05, "ro", "2"},
+                 {1, "Min position limit", 0x04, "rw", "", "", "lowLimit=\"-1000\" highLimit=\"1000\" defaultValue=\"-500\""},
+                 {2, "Max position limit", 0x04, "rw", "", "", ""}};
+  objects.push_back(limits);
+  for (int n = 0; n < 4; ++n) {
+    for (const auto& o : PdoObjects(0x1400 + n, 0x1600 + n, 0x200 + 0x100 * n + 5, 0, {}))
+      objects.push_back(o);
+    for (const auto& o : PdoObjects(0x1800 + n, 0x1A00 + n, 0x180 + 0x100 * n + 5, 0, {}))
+      objects.push_back(o);
+  }
+  return objects;
+}
+
+inline std::string ShippedCatalogue()
+{
+  return std::string(KS_DIST_DIR) + "/share/Database/DriveSystems.db";
+}
+
+class CCfgFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Folder = fs::path(std::getenv("HOME")) / ("cfg-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(Folder);
+    UserFile = (Folder / "Database" / "DriveSystemsUser.db").string();
+    std::string error;
+    ASSERT_TRUE(products::CreateUserDatabase(UserFile, error)) << error;
+    Database = std::make_unique<TDriveSystemsDB>(ShippedCatalogue(), UserFile);
+    Database->SetLanguage("DE");
+
+    ASSERT_TRUE(Settings.LoadFromFile(KS_TEST_DATA_DIR "/drive/DriveSettings.xml")) << Settings.GetLastFileError();
+    Dictn = std::make_unique<CObjDictn>(&Device, &Sys);
+    CANopen = std::make_unique<CTestCANopen>(Dictn.get());
+    ASSERT_TRUE(Dictn->LoadDescription(Dir.WriteXdd("drive.xdd", DriveObjects())));
+    for (const SObjEntry* e : Dictn->GetObjects())
+      Prot.Obj(e->Index, e->SubIndex).RequiredSize = e->Size;
+
+    Controller.Device = &Device;
+    Controller.Settings = &Settings;
+    Controller.CANopen = CANopen.get();
+    Controller.Dictn = Dictn.get();
+  }
+  void TearDown() override
+  {
+    CANopen.reset();
+    Dictn.reset();
+    Database.reset();
+    fs::remove_all(Folder);
+  }
+
+  // A motor in the device settings (and so in every group made afterwards).
+  void SetStoredMotor(const std::string& name, int type)
+  {
+    SMotor motor;
+    motor.Name = name;
+    motor.CatalogNumber = name;
+    motor.Data.Type = type;
+    Settings.GetDriveData()->SetMotor(motor);
+  }
+
+  CTestSys Sys;
+  CFakeProt Prot;
+  CTestPort Port{&Prot};
+  CTestDevice Device{&Port};
+  CTempDir Dir;
+  fs::path Folder;
+  std::string UserFile;
+  std::unique_ptr<TDriveSystemsDB> Database;
+  CDeviceSettings Settings;
+  std::unique_ptr<CObjDictn> Dictn;
+  std::unique_ptr<CTestCANopen> CANopen;
+  CTestController Controller;
+};
+
+}  // namespace cfg_test
