@@ -3,6 +3,8 @@
 // offers so far. The controller object implements it next to IVX; the operations have the names
 // and meanings of IVX's, so they move into IVX without a change at the callers of the group.
 
+#include <string>
+
 #include "IObjDictn.h"
 
 class CDeviceSettings;
@@ -24,6 +26,8 @@ public:
   // Copies low limit, high limit and default of the bound entry into minimum, maximum and
   // default; false, with the record untouched, when no entry is bound. Never touches the scale.
   virtual bool GetParameterLimits(int parameter, SDriveParameterInfo& info) = 0;
+  // The display name of an operating mode; empty for a number without one.
+  virtual std::string GetOperatingModeName(int mode) = 0;
 
 protected:
   ~ICfgDeviceAccess() = default;  // never deleted through this interface

@@ -8,13 +8,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CCfgDrive.h"
+#include "CCfgOperation.h"
 #include "CCfgOptional.h"
 #include "CCfgSystem.h"
+#include "CCfgTuning.h"
 #include "CDeviceSettings.h"
 #include "CFactorGroup.h"
 #include "CObjDictn.h"
@@ -171,6 +174,16 @@ public:
     info.Default = entry->DefaultValue;
     return true;
   }
+  std::string GetOperatingModeName(int mode) override
+  {
+    static const std::map<int, std::string> names = {
+      {1, "Profile Position Mode"}, {2, "Profile Velocity Mode"}, {4, "Homing Mode"},
+      {6, "Cyclic Synch Position Mode"}, {7, "Cyclic Synch Velocity Mode"}, {8, "Cyclic Synch Torque Mode"},
+      {9, "Voltage Mode"}, {10, "Analog Position Control"}, {11, "Analog Velocity Control"},
+      {12, "Analog Torque Control"}};
+    const auto it = names.find(mode);
+    return it == names.end() ? std::string() : it->second;
+  }
 
   size_t ObserverCount() const { return Observers.Count(); }
 
@@ -213,6 +226,20 @@ public:
   void DiscardChanges() override {}
 };
 
+class CTestOperation final : public CCfgOperation
+{
+public:
+  using CCfgOperation::CCfgOperation;
+  void DiscardChanges() override {}
+};
+
+class CTestTuning final : public CCfgTuning
+{
+public:
+  using CCfgTuning::CCfgTuning;
+  void DiscardChanges() override {}
+};
+
 class CTestOptional final : public CCfgOptional
 {
 public:
@@ -234,6 +261,8 @@ inline std::vector<SXddObj> DriveObjects()
     {0x606C, "Velocity actual value", 0x04, "ro", "", "", {}, ""},
     {0x607A, "Target position", 0x04, "rww", "", "", {}, ""},
     {0x6081, "Profile velocity", 0x07, "rww", "", "", {}, ""},
+    {0x6083, "Profile acceleration", 0x07, "rw", "", "", {}, ""},
+    {0x6084, "Profile deceleration", 0x07, "rw", "", "", {}, ""},
     {0x60FF, "Target velocity", 0x04, "rww", "", "", {}, ""},
   };
   SXddObj resolution{0x608F, "Position encoder resolution", 0x05, "rw", "", "", {}, ""};
