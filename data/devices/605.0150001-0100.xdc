@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- Device configuration of the VX5 servo controller family, written for the
-     drive emulator by make_vx5_xdc.py. Do not edit by hand. -->
+<!-- Device configuration of the VX5 servo controller family, written by
+     make_vx5_xdc.py. Do not edit by hand. -->
 <ISO15745ProfileContainer xmlns="http://www.canopen.org/xml/1.1" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
   <ISO15745Profile>
     <ProfileHeader>

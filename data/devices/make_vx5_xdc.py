@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes the device configuration (CiA 311 XDC) of the VX5 family that the
-drive emulator uses as the default file of its virtual drives.
+drive emulator uses as the default file of its virtual drives, and the device
+description (XDD) of the same firmware that the CANopen page loads for a drive.
 
 Run it after changing the tables below:  python3 make_vx5_xdc.py
-The output, 605.0150001-0100.xdc, is kept in the source tree beside this script.
+The outputs, 605.0150001-0100.xdc and .xdd, are kept in the source tree beside this script.
 """
 from xml.sax.saxutils import quoteattr
 
 OUTPUT = "605.0150001-0100.xdc"
+DESCRIPTION = "605.0150001-0100.xdd"
 FIRMWARE = "0150001-0100"
 NODE = 1
 
@@ -350,34 +352,38 @@ def number(value, dtype, hexv):
     return str(value)
 
 
-def attrs(dtype, access, value, hexv, pdo):
+def attrs(dtype, access, value, hexv, pdo, actual):
     out = ' dataType="%s" accessType="%s"' % (dtype, access)
     if dtype == STR:
-        out += " defaultValue=%s actualValue=%s" % (quoteattr(value), quoteattr(value))
+        out += " defaultValue=%s" % quoteattr(value)
+        if actual:
+            out += " actualValue=%s" % quoteattr(value)
     else:
         low, high = RANGE[dtype]
         out += ' lowLimit="%s" highLimit="%s"' % (number(low, dtype, hexv), number(high, dtype, hexv))
-        out += ' defaultValue="%s" actualValue="%s"' % (number(value, dtype, hexv), number(value, dtype, hexv))
+        out += ' defaultValue="%s"' % number(value, dtype, hexv)
+        if actual:
+            out += ' actualValue="%s"' % number(value, dtype, hexv)
     out += ' PDOmapping="%s"' % ("optional" if pdo else "no")
     return out
 
 
-def object_xml(o):
+def object_xml(o, actual):
     if o.subs is None:
         return '        <CANopenObject index="%04X" name=%s objectType="7"%s/>\n' % (
-            o.index, quoteattr(o.name), attrs(o.dtype, o.access, o.value, o.hexv, o.pdo))
+            o.index, quoteattr(o.name), attrs(o.dtype, o.access, o.value, o.hexv, o.pdo, actual))
     lines = ['        <CANopenObject index="%04X" name=%s objectType="9" subNumber="%d">\n' % (
         o.index, quoteattr(o.name), len(o.subs))]
     for sub, sname, dtype, access, value, hexv, pdo in o.subs:
         lines.append('          <CANopenSubObject subIndex="%02X" name=%s objectType="7"%s/>\n' % (
-            sub, quoteattr(sname), attrs(dtype, access, value, hexv, pdo)))
+            sub, quoteattr(sname), attrs(dtype, access, value, hexv, pdo, actual)))
     lines.append("        </CANopenObject>\n")
     return "".join(lines)
 
 
 HEADER = """<?xml version="1.0" encoding="utf-8"?>
-<!-- Device configuration of the VX5 servo controller family, written for the
-     drive emulator by make_vx5_xdc.py. Do not edit by hand. -->
+<!-- %(kind)s of the VX5 servo controller family, written by
+     make_vx5_xdc.py. Do not edit by hand. -->
 <ISO15745ProfileContainer xmlns="http://www.canopen.org/xml/1.1" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
   <ISO15745Profile>
     <ProfileHeader>
@@ -433,8 +439,7 @@ FOOTER = """        </CANopenObjectList>
       <NetworkManagement>
         <CANopenGeneralFeatures granularity="8" nrOfRxPDO="4" nrOfTxPDO="4" layerSettingServiceSlave="true"/>
         <CANopenMasterFeatures/>
-        <deviceCommissioning nodeID="%(node)d" nodeName="VX5" actualBaudRate="1000 Kbps" CANopenManager="false"/>
-      </NetworkManagement>
+%(commissioning)s      </NetworkManagement>
     </ProfileBody>
   </ISO15745Profile>
 </ISO15745ProfileContainer>
@@ -445,11 +450,15 @@ def main():
     objs = sorted(cia301() + manufacturer() + cia402(), key=lambda o: o.index)
     indices = [o.index for o in objs]
     assert len(indices) == len(set(indices)), "an index is listed twice"
-    with open(OUTPUT, "w", encoding="utf-8", newline="\n") as f:
-        f.write(HEADER % {"file": OUTPUT, "fw": FIRMWARE})
-        for o in objs:
-            f.write(object_xml(o))
-        f.write(FOOTER % {"node": NODE})
+    commissioning = ('        <deviceCommissioning nodeID="%d" nodeName="VX5" actualBaudRate="1000 Kbps"'
+                     ' CANopenManager="false"/>\n' % NODE)
+    # The configuration carries actual values and commissioning; the description only defaults.
+    for output, kind, actual in ((OUTPUT, "Device configuration", True), (DESCRIPTION, "Device description", False)):
+        with open(output, "w", encoding="utf-8", newline="\n") as f:
+            f.write(HEADER % {"file": output, "fw": FIRMWARE, "kind": kind})
+            for o in objs:
+                f.write(object_xml(o, actual))
+            f.write(FOOTER % {"commissioning": commissioning if actual else ""})
 
 
 if __name__ == "__main__":

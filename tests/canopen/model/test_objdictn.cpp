@@ -291,3 +291,14 @@ TEST_F(ObjDictn, CobIdObjects)
   EXPECT_FALSE(Dictn->IsCobIdObject(0x1400, 2));
   EXPECT_FALSE(Dictn->IsCobIdObject(0x1014, 1));
 }
+
+TEST_F(ObjDictn, ShippedFamilyDescriptionLoads)
+{
+  const std::string file = std::string(KS_SOURCE_DIR) + "/data/devices/605.0150001-0100.xdd";
+  ASSERT_TRUE(Dictn->LoadDescription(file));
+  EXPECT_GT(Dictn->GetObjects().size(), 500u);
+  const SObjEntry* name = Dictn->FindObject(0x1008, 0);
+  ASSERT_NE(name, nullptr);
+  EXPECT_NE(Dictn->FindObject(0x6041, 0), nullptr);
+  EXPECT_NE(Dictn->FindObject(0x2400, 3), nullptr);
+}
