@@ -1,0 +1,930 @@
+#include "CProgSeqVX5.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "CProgFiles.h"
+#include "EObjError.h"
+#include "FileNames.h"
+#include "ICANopen.h"
+#include "IDevice.h"
+#include "IObjUpdater.h"
+#include "IPort.h"
+#include "IProt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kInterpreterIndex = 0x3001;
+constexpr int kCallStackIndex = 0x3006;
+constexpr uint16_t kEmptySlot = 0xFFFF;
+constexpr auto kWaitLimit = std::chrono::milliseconds(500);
+constexpr auto kStepQuiet = std::chrono::milliseconds(200);
+constexpr auto kOnlineSettle = std::chrono::milliseconds(250);
+
+const SObjRef kStartRef[8] = {
+  {0x3000, 1, eObjDataTypeUnsigned16, 0, 0xFFFF}, {0x3000, 2, eObjDataTypeUnsigned16, 0, 0xFFFF},
+  {0x3000, 3, eObjDataTypeUnsigned16, 0, 0xFFFF}, {0x3000, 4, eObjDataTypeUnsigned16, 0, 0xFFFF},
+  {0x3000, 5, eObjDataTypeUnsigned16, 0, 0xFFFF}, {0x3000, 6, eObjDataTypeUnsigned16, 0, 0xFFFF},
+  {0x3000, 7, eObjDataTypeUnsigned16, 0, 0xFFFF}, {0x3000, 8, eObjDataTypeUnsigned16, 0, 0xFFFF},
+};
+const SObjRef kCommandRef{kInterpreterIndex, 1, eObjDataTypeUnsigned8, 0, 255};
+const SObjRef kCurrentRef{kInterpreterIndex, 2, eObjDataTypeUnsigned8, 0, 255};
+const SObjRef kPositionRef{kInterpreterIndex, 3, eObjDataTypeUnsigned16, 0, 0xFFFF};
+const SObjRef kStateRef{kInterpreterIndex, 4, eObjDataTypeUnsigned8, 0, 255};
+const SObjRef kBreakpointRef{kInterpreterIndex, 5, eObjDataTypeUnsigned16, 0, 0xFFFF};
+const SObjRef kTextRef{kInterpreterIndex, 7, eObjDataTypeVisibleString, 0, 0};
+const SObjRef kEndReasonRef{kInterpreterIndex, 8, eObjDataTypeUnsigned8, 0, 255};
+const SObjRef kMaxSizeRef{kInterpreterIndex, 10, eObjDataTypeUnsigned16, 0, 0xFFFF};
+const SObjRef kAutoStartRef{0x3002, 0, eObjDataTypeUnsigned8, 0, 8};
+const SObjRef kKeyRef{0x3003, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};
+const SObjRef kVariableRef{0x3004, 1, eObjDataTypeUnsigned8, 0, 25};
+const SObjRef kValueRef{0x3004, 2, eObjDataTypeInteger32, INT32_MIN, INT32_MAX};
+
+enum eCommand : int
+{
+  eCmdSelect = 1,
+  eCmdRun = 2,
+  eCmdStep = 3,
+  eCmdPause = 4,
+  eCmdStop = 5,
+  eCmdStore = 6,
+  eCmdDelete = 7,
+};
+
+enum eState : int
+{
+  eStateIdle = 0,
+  eStateSelecting = 1,
+  eStateStoring = 2,
+  eStateRunning = 4,
+  eStateHalted = 5,
+};
+
+// The file-name part of a path; both separators count, as files made on Windows hold '\'.
+std::string FileNamePart(const std::string& path)
+{
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// A source path relative to the program folder as DriveSettings.xml holds it: every part a
+// plain name, so that the stored text never leads out of the folder.
+bool IsPlainRelativePath(const std::string& path)
+{
+  if (path.empty())
+    return false;
+  size_t begin = 0;
+  for (;;) {
+    const size_t end = path.find_first_of("/\\", begin);
+    if (!IsPortableFileName(path.substr(begin, end == std::string::npos ? std::string::npos : end - begin)))
+      return false;
+    if (end == std::string::npos)
+      return true;
+    begin = end + 1;
+  }
+}
+
+}  // namespace
+
+// Object accesses of these operations stay out of the terminal's log; nested operations share
+// the outermost pause, so an inner one never switches the log on early.
+class CProgSeqVX5::CLogPause
+{
+public:
+  explicit CLogPause(CProgSeqVX5& seq) : Seq(seq)
+  {
+    if (Seq.LogPauseDepth++ == 0)
+      Seq.CANopen->SetObjectLogging(false);
+  }
+  ~CLogPause()
+  {
+    if (--Seq.LogPauseDepth == 0)
+      Seq.CANopen->SetObjectLogging(true);
+  }
+  CLogPause(const CLogPause&) = delete;
+  CLogPause& operator=(const CLogPause&) = delete;
+
+private:
+  CProgSeqVX5& Seq;
+};
+
+namespace {
+
+// The key's value stays out of the port's communication history as well.
+class CHistoryPause
+{
+public:
+  explicit CHistoryPause(IDevice* device)
+  {
+    IPort* port = device ? device->GetPort() : nullptr;
+    Prot = port ? port->GetProtocol() : nullptr;
+    if (Prot)
+      Prot->WriteHistory(false);
+  }
+  ~CHistoryPause()
+  {
+    if (Prot)
+      Prot->WriteHistory(true);
+  }
+  CHistoryPause(const CHistoryPause&) = delete;
+  CHistoryPause& operator=(const CHistoryPause&) = delete;
+
+private:
+  IProt* Prot = nullptr;
+};
+
+}  // namespace
+
+CProgSeqVX5::CProgSeqVX5(ICANopen* canopen, IDevice* device, CProgFiles* progFiles, const std::string& programFolder)
+  : CANopen(canopen), Device(device), Dictn(canopen->GetObjDictn()), ProgFiles(progFiles), ProgramFolder(programFolder)
+{
+  try {
+    MaxProgramSize = static_cast<int32_t>(Read(kMaxSizeRef));
+  } catch (...) {
+    MaxProgramSize = kDefaultMaxProgramSize;
+  }
+  IObjUpdater* updater = Dictn->GetObjUpdater();
+  CommandWatch =
+    updater->AddElement(&CProgSeqVX5::OnObjectUpdate, this, {Dictn->GetOrAddObject(kCommandRef), Dictn->GetOrAddObject(kCurrentRef)});
+  StateWatch =
+    updater->AddElement(&CProgSeqVX5::OnObjectUpdate, this, {Dictn->GetOrAddObject(kPositionRef), Dictn->GetOrAddObject(kStateRef)});
+  EndWatch = updater->AddElement(&CProgSeqVX5::OnObjectUpdate, this, {Dictn->GetOrAddObject(kEndReasonRef)});
+  CommandWatch->Update(true);
+  StateWatch->SetEnabled(true);
+  Device->Register(&CProgSeqVX5::OnDeviceEvent, this);
+}
+
+CProgSeqVX5::~CProgSeqVX5()
+{
+  Device->Unregister(&CProgSeqVX5::OnDeviceEvent, this);
+  IObjUpdater* updater = Dictn->GetObjUpdater();
+  updater->RemoveElement(EndWatch);
+  updater->RemoveElement(StateWatch);
+  updater->RemoveElement(CommandWatch);
+  KeyPrompt = nullptr;
+}
+
+int64_t CProgSeqVX5::Read(const SObjRef& ref) { return Dictn->GetObjectByRef(ref); }
+void CProgSeqVX5::Write(const SObjRef& ref, int64_t value) { Dictn->SetObjectByRef(ref, value); }
+
+void CProgSeqVX5::WaitState(bool (*stillWaiting)(int64_t state))
+{
+  const auto start = std::chrono::steady_clock::now();
+  int64_t state = Read(kStateRef);
+  while (stillWaiting(state) && std::chrono::steady_clock::now() - start < kWaitLimit)
+    state = Read(kStateRef);
+}
+
+// ---- table, selection, stop ----
+
+bool CProgSeqVX5::Stop()
+{
+  const CLogPause pause(*this);
+  try {
+    if (Read(kStateRef) != eStateIdle || Active) {
+      Write(kCommandRef, eCmdStop);
+      WaitState([](int64_t s) { return s != eStateIdle; });
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CProgSeqVX5::SelectProgram(int slot)
+{
+  const CLogPause pause(*this);
+  try {
+    if (slot >= 1 && slot <= kSlots && Read(kStartRef[slot - 1]) != kEmptySlot) {
+      Stop();
+      Write(kCurrentRef, slot);
+      Write(kCommandRef, eCmdSelect);
+      WaitState([](int64_t s) { return s == eStateSelecting; });
+      Pending.Size = 0;
+      CurrentProgram = slot;
+      return true;
+    }
+  } catch (...) {
+    // As for an empty slot.
+  }
+  try {
+    Write(kCurrentRef, 0);
+  } catch (...) {
+  }
+  CurrentProgram = 0;
+  return false;
+}
+
+int CProgSeqVX5::ReadProgramTable()
+{
+  const CLogPause pause(*this);
+  int64_t current = 0;
+  try {
+    current = Read(kCurrentRef);
+    Stop();
+    int count = 0;
+    for (int n = 1; n <= kSlots; ++n) {
+      SProgSlot& s = Slots[n - 1];
+      s = SProgSlot{};
+      s.Start = static_cast<uint16_t>(Read(kStartRef[n - 1]));
+      if (s.Start != kEmptySlot && SelectProgram(n)) {
+        s.Text = Dictn->GetObjectTextByRef(kTextRef);
+        s.Size = static_cast<int32_t>(s.Text.size());
+        std::string name, stamp;
+        if (ParseImageHeader(s.Text, name, stamp))
+          s.Info = name + "," + stamp;
+        if (s.Size > 0)
+          ++count;
+      }
+    }
+    if (current < 1)
+      CurrentProgram = 0;
+    else
+      SelectProgram(static_cast<int>(current));
+    TableRead = true;
+    return count;
+  } catch (...) {
+    if (current >= 1)
+      SelectProgram(static_cast<int>(current));
+    return -1;
+  }
+}
+
+bool CProgSeqVX5::GetProgramText(int slot, std::string& text, std::string& info)
+{
+  text.clear();
+  info.clear();
+  if (slot < 1 || slot > kSlots)
+    return false;
+  const SProgSlot& s = Slots[slot - 1];
+  if (s.Start == kEmptySlot || s.Size <= 0)
+    return false;
+  text = s.Text;
+  std::string name, stamp;
+  if (ParseImageHeader(text, name, stamp))
+    info = name + "," + stamp;
+  return true;
+}
+
+bool CProgSeqVX5::ParseImageHeader(const std::string& text, std::string& name, std::string& timeStamp)
+{
+  const std::string line = text.substr(0, text.find('\n'));
+  const size_t length = line.size();
+  size_t begin = std::string::npos;
+  if (length > 10) {
+    const size_t p = line.find("REM <File: ");
+    if (p != std::string::npos && p < length - 10)
+      begin = p + 11;
+  }
+  if (begin == std::string::npos && length > 4) {
+    const size_t p = line.find("REM <");
+    if (p != std::string::npos && p < length - 4)
+      begin = p + 5;
+  }
+  std::string value;
+  if (begin != std::string::npos) {
+    const size_t q = line.find('>');
+    if (q != std::string::npos && q > 1)
+      value = q >= begin ? line.substr(begin, q - begin) : line.substr(begin);
+  }
+  const size_t comma = value.find(',');
+  if (value.empty() || comma == std::string::npos)
+    return false;
+  name = value.substr(0, comma);
+  timeStamp = value.substr(comma + 1);
+  return true;
+}
+
+// ---- observation ----
+
+void CProgSeqVX5::OnObjectUpdate(void* context, SObjEntry* entry)
+{
+  auto* self = static_cast<CProgSeqVX5*>(context);
+  if (!entry || entry->Index != kInterpreterIndex)
+    return;
+  const int64_t value = entry->Value;
+  switch (entry->SubIndex) {
+    case 1:
+      self->OnCommandValue(value);
+      break;
+    case 2:
+      self->CurrentProgram = value >= 1 && value <= kSlots ? static_cast<int32_t>(value) : 0;
+      self->Notify(eNotifyProgramSelected);
+      self->Notify(eNotifyStateValue);
+      break;
+    case 3:
+      if (value != self->Position && std::chrono::steady_clock::now() - self->LastStepClock > kStepQuiet) {
+        self->Position = static_cast<int32_t>(value);
+        self->Notify(eNotifyProgramPosition);
+      }
+      break;
+    case 4:
+      self->OnStateValue(value);
+      break;
+    case 8:
+      self->EndWatch->SetEnabled(false);
+      self->EndCode = static_cast<int32_t>(value);
+      self->Notify(eNotifyProgramError);
+      break;
+    default:
+      break;
+  }
+}
+
+void CProgSeqVX5::OnCommandValue(int64_t value)
+{
+  if (value == eCmdRun || value == eCmdStep) {
+    RawState = 0;
+    Position = -1;
+    Notify(eNotifyProgramStarted);
+    StateWatch->SetEnabled(true);
+    Active = true;
+  } else if (value == eCmdStop) {
+    Notify(eNotifyProgramStopped);
+    Active = false;
+  }
+  try {
+    Read(kStateRef);
+    Read(kCurrentRef);
+  } catch (...) {
+  }
+}
+
+void CProgSeqVX5::OnStateValue(int64_t value)
+{
+  if (value == eStateRunning || value == eStateHalted) {
+    StateWatch->SetEnabled(true);
+    if (!Active) {
+      Active = true;
+      Notify(eNotifyProgramStarted);
+    }
+  } else {
+    StateWatch->SetEnabled(false);
+    EndWatch->SetEnabled(true);
+    if (Active) {
+      Active = false;
+      try {
+        EndCode = static_cast<int32_t>(Read(kEndReasonRef));
+      } catch (...) {
+      }
+      Notify(eNotifyProgramStopped);
+    }
+  }
+  if (value != RawState) {
+    RawState = static_cast<int32_t>(value);
+    try {
+      Position = static_cast<int32_t>(Read(kPositionRef));
+    } catch (...) {
+    }
+    Notify(eNotifyStateValue);
+  }
+}
+
+void CProgSeqVX5::OnDeviceEvent(void* context, eNotify event)
+{
+  if (event != eNotifyOnline)
+    return;
+  auto* self = static_cast<CProgSeqVX5*>(context);
+  self->RawState = -1;
+  self->EndCode = -1;
+  // The drive's interpreter settles after the connection came back.
+  std::this_thread::sleep_for(kOnlineSettle);
+  self->CommandWatch->Update(false);
+  self->StateWatch->Update(false);
+  self->Notify(eNotifyStateValue);
+}
+
+// ---- download and program memory ----
+
+void CProgSeqVX5::WriteProgramText(const std::string& text)
+{
+  const CLogPause pause(*this);
+  Dictn->SetObjectTextByRef(kTextRef, text);
+}
+
+int CProgSeqVX5::PrepareDownload(int slot, const std::string& image)
+{
+  const CLogPause pause(*this);
+  try {
+    Read(kStateRef);
+    Stop();
+    if (slot < 1 || slot > kSlots)
+      return -8;
+    if (image.empty())
+      return -1;
+    if (image.size() > static_cast<size_t>(std::max(MaxProgramSize, 0))) {
+      Message = "Len=" + std::to_string(image.size()) + "Byte, Max=" + std::to_string(MaxProgramSize) + "Byte";
+      return -6;
+    }
+    std::vector<int> waiting;
+    for (unsigned i = 0; i < ProgFiles->GetProgCount(); ++i)
+      if (const CProgFile* e = ProgFiles->GetProg(i); e && e->GetProgNr() <= -101 && -100 - e->GetProgNr() != slot)
+        waiting.push_back(-100 - e->GetProgNr());
+    for (int other : waiting)
+      StoreProgram(other);
+    SelectProgram(slot);
+    try {
+      WriteProgramText(image);
+    } catch (const EObjError&) {
+      return -5;
+    }
+    Pending = SProgSlot{image, {}, static_cast<int32_t>(image.size()), 0};
+    return 0;
+  } catch (...) {
+    return -2;
+  }
+}
+
+uint16_t CProgSeqVX5::LayoutStart(int slot) const
+{
+  for (int j = slot - 1; j >= 1; --j) {
+    const SProgSlot& s = Slots[j - 1];
+    if (s.Start != kEmptySlot)
+      return static_cast<uint16_t>(s.Start + kSlotGap + (s.Size / kSizeGranule) * kSizeGranule);
+  }
+  return 0;
+}
+
+void CProgSeqVX5::StoreProgramAt(int slot, const std::string& text, uint16_t start)
+{
+  WriteProgramText(text);
+  Write(kStartRef[slot - 1], start);
+  Write(kCommandRef, eCmdStore);
+  WaitState([](int64_t s) { return s == eStateStoring; });
+}
+
+bool CProgSeqVX5::StoreProgram(int slot)
+{
+  const CLogPause pause(*this);
+  if (slot == 0) {
+    for (unsigned i = 0; i < ProgFiles->GetProgCount() && slot == 0; ++i)
+      if (const CProgFile* e = ProgFiles->GetProg(i)) {
+        if (e->GetProgNr() == -100)
+          slot = 1;
+        else if (e->GetProgNr() <= -101)
+          slot = -100 - e->GetProgNr();
+      }
+    if (slot == 0)
+      return false;
+  }
+  if (slot < 1 || slot > kSlots || (Pending.Size == 0 && CurrentProgram == 0))
+    return false;
+
+  std::string stamp;
+  try {
+    Stop();
+    if (!TableRead) {
+      const int32_t size = Pending.Size;
+      ReadProgramTable();
+      Pending.Size = size;
+      if (Pending.Size > 0)
+        WriteProgramText(Pending.Text);
+    }
+    if (Pending.Size == 0) {
+      if (CurrentProgram < 1 || CurrentProgram > kSlots)
+        return false;
+      Pending = Slots[CurrentProgram - 1];
+    }
+    int max = 0;
+    if (GetRequiredMemory(max) > max)
+      return false;
+
+    SProgSlot& target = Slots[slot - 1];
+    Pending.Start = target.Start != kEmptySlot ? target.Start : LayoutStart(slot);
+    std::string name;
+    Pending.Info = ParseImageHeader(Pending.Text, name, stamp) ? name + "," + stamp : std::string();
+    target = Pending;
+
+    int limit = kMemoryEnd;
+    for (int k = slot + 1; k <= kSlots; ++k)
+      if (Slots[k - 1].Start != kEmptySlot) {
+        limit = Slots[k - 1].Start;
+        break;
+      }
+
+    if (target.Size <= limit - static_cast<int>(target.Start)) {
+      Write(kStartRef[slot - 1], target.Start);
+      Write(kCommandRef, eCmdStore);
+      WaitState([](int64_t s) { return s == eStateStoring; });
+      CurrentProgram = slot;
+    } else {
+      for (int k = 1; k <= kSlots; ++k) {
+        SProgSlot& s = Slots[k - 1];
+        if (s.Start == kEmptySlot)
+          continue;
+        s.Start = LayoutStart(k);
+        StoreProgramAt(k, s.Text, s.Start);
+      }
+      slot = -slot;  // relocated: no selection events
+    }
+  } catch (...) {
+    return false;
+  }
+  if (slot > 0) {
+    Notify(eNotifyProgramSelected);
+    Notify(eNotifyStateValue);
+  } else {
+    slot = -slot;
+  }
+  if (CProgFile* entry = ProgFiles->FindProgBySlot(slot)) {
+    entry->SetTimeStamp(stamp);
+    entry->SetProgNr(slot);
+    ProgFiles->NotifyChanged();
+  }
+  return true;
+}
+
+bool CProgSeqVX5::DeleteProgram()
+{
+  Stop();
+  const CLogPause pause(*this);
+  try {
+    const int c = CurrentProgram;
+    Write(kCommandRef, eCmdDelete);
+    if (c > 0) {
+      Slots[c - 1].Start = kEmptySlot;
+      Write(kCurrentRef, 0);
+      CurrentProgram = 0;
+      if (CProgFile* entry = ProgFiles->FindProgBySlot(c)) {
+        entry->SetProgNr(0);
+        entry->SetFileName({});
+        ProgFiles->NotifyChanged();
+      }
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void CProgSeqVX5::ClearProgramMemory()
+{
+  for (int n = 1; n <= kSlots; ++n)
+    if (SelectProgram(n))
+      DeleteProgram();
+  const CLogPause pause(*this);
+  try {
+    Write(kCurrentRef, 0);
+  } catch (...) {
+  }
+  CurrentProgram = 0;
+}
+
+int CProgSeqVX5::GetAutoStartProgram()
+{
+  try {
+    return static_cast<int>(Read(kAutoStartRef));
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool CProgSeqVX5::SetAutoStartProgram(const std::string& file)
+{
+  int slot = 0;
+  if (!file.empty())
+    if (const CProgFile* entry = FindEntryOfFile(file))
+      slot = entry->GetSlotNumber();
+  try {
+    Write(kAutoStartRef, slot);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CProgSeqVX5::LockProgramMemory()
+{
+  if (!KeyPrompt)
+    return false;
+  uint32_t key = 0;
+  bool erase = false;
+  bool lockMode = true;
+  if (!KeyPrompt(key, erase, lockMode))
+    return false;
+  const CLogPause pause(*this);
+  try {
+    {
+      const CHistoryPause quiet(Device);
+      Write(kKeyRef, key);
+    }
+    key = 0;
+    Device->SetModified(true);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void CProgSeqVX5::UnlockProgramMemory()
+{
+  if (!KeyPrompt)
+    return;
+  uint32_t key = 0;
+  bool erase = false;
+  bool lockMode = false;
+  if (!KeyPrompt(key, erase, lockMode))
+    return;
+  const CLogPause pause(*this);
+  try {
+    const CHistoryPause quiet(Device);
+    if (key != 0)
+      Write(kKeyRef, key);
+    if (erase) {
+      Write(kKeyRef, 0);
+      if (key == 0) {
+        for (unsigned i = ProgFiles->GetProgCount(); i-- > 0;)
+          if (CProgFile* e = ProgFiles->GetProg(i)) {
+            e->SetProgNr(0);
+            e->SetFileName({});
+          }
+        ProgFiles->NotifyChanged();
+      }
+      Device->SetModified(true);
+    }
+  } catch (...) {
+  }
+}
+
+bool CProgSeqVX5::IsProgramMemoryLocked()
+{
+  try {
+    Read(kStartRef[0]);
+    return false;
+  } catch (const EObjError& error) {
+    if (error.Reason != eObjErrorSdoAbort)
+      return false;
+    if (StateWatch->IsUpdating())
+      StateWatch->SetEnabled(false);
+    return true;
+  }
+}
+
+int CProgSeqVX5::GetRequiredMemory(int& max)
+{
+  int64_t total = 0;
+  const unsigned count = ProgFiles->GetProgCount();
+  for (unsigned i = 0; i < count; ++i) {
+    const CProgFile* entry = ProgFiles->GetProg(i);
+    if (!entry || entry->GetFileNameRaw().empty())
+      continue;
+    const std::string& raw = entry->GetFileNameRaw();
+    if (!IsPlainRelativePath(raw)) {
+      Message = "DriveSettings.xml: Invalid program file name: '" + raw + "'";
+      continue;
+    }
+    std::string relative = raw;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    std::error_code ec;
+    const fs::path path = fs::path(ProgramFolder) / (relative + ".out");
+    if (!fs::is_regular_file(path, ec))
+      continue;
+    auto size = static_cast<int64_t>(fs::file_size(path, ec));
+    if (ec)
+      continue;
+    if (i + 1 < count)
+      size = (size / kSizeGranule) * kSizeGranule + kSlotGap;
+    total += size;
+  }
+  max = kMemoryEnd;
+  return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
+}
+
+int CProgSeqVX5::GetLanguageLevel()
+{
+  if (!Dictn->ObjectExists(kCallStackIndex, 0))
+    return 1;
+  return Dictn->ObjectExists(0x2322, 0) ? 3 : 2;
+}
+
+void CProgSeqVX5::SetKeyPrompt(TKeyPrompt prompt) { KeyPrompt = std::move(prompt); }
+
+// ---- execution ----
+
+bool CProgSeqVX5::Run()
+{
+  const CLogPause pause(*this);
+  try {
+    Write(kCommandRef, eCmdRun);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+int CProgSeqVX5::Pause()
+{
+  const CLogPause pause(*this);
+  try {
+    Write(kCommandRef, eCmdPause);
+    WaitState([](int64_t s) { return s != eStateHalted; });
+    return static_cast<int>(Read(kPositionRef));
+  } catch (...) {
+    return -1;
+  }
+}
+
+int CProgSeqVX5::SingleStep()
+{
+  const CLogPause pause(*this);
+  try {
+    Write(kCommandRef, eCmdStep);
+    const int position = static_cast<int>(Read(kPositionRef));
+    LastStepClock = std::chrono::steady_clock::now();
+    return position;
+  } catch (...) {
+    return -1;
+  }
+}
+
+bool CProgSeqVX5::SetBreakpoint(int offset)
+{
+  const CLogPause pause(*this);
+  try {
+    Write(kBreakpointRef, offset);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CProgSeqVX5::ClearBreakpoint() { return SetBreakpoint(0xFFFF); }
+
+bool CProgSeqVX5::ReadVariable(int index, int32_t& value)
+{
+  const CLogPause pause(*this);
+  try {
+    Write(kVariableRef, index);
+    value = static_cast<int32_t>(Read(kValueRef));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CProgSeqVX5::WriteVariable(int index, int32_t value)
+{
+  const CLogPause pause(*this);
+  try {
+    Write(kVariableRef, index);
+    Write(kValueRef, value);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void CProgSeqVX5::TakeMessage(std::string& text)
+{
+  text = Message;
+  Message.clear();
+}
+
+int CProgSeqVX5::GetCallStackEntry(int subIndex)
+{
+  try {
+    if (Dictn->ObjectExists(kCallStackIndex, subIndex))
+      return static_cast<int>(Dictn->GetObject(kCallStackIndex, subIndex));
+  } catch (...) {
+  }
+  return 0;
+}
+
+bool CProgSeqVX5::IsRunning() { return RawState == eStateRunning || RawState == eStateHalted; }
+
+int CProgSeqVX5::GetCurrentProgram() { return CurrentProgram >= 1 && CurrentProgram <= kSlots ? CurrentProgram : 0; }
+
+int CProgSeqVX5::GetState()
+{
+  switch (RawState) {
+    case 1:
+    case 2:
+    case 3:
+      return 3;
+    case eStateRunning:
+      return 1;
+    case eStateHalted:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+int CProgSeqVX5::GetEndReason()
+{
+  const auto code = static_cast<uint32_t>(EndCode);
+  return code <= 2 ? static_cast<int>(code) : 3;
+}
+
+// ---- file queries ----
+
+CProgFile* CProgSeqVX5::FindEntryOfFile(const std::string& file)
+{
+  const std::string name = FileNamePart(file);
+  for (unsigned i = 0; i < ProgFiles->GetProgCount(); ++i)
+    if (CProgFile* e = ProgFiles->GetProg(i); e && (e->GetFileName() == name || e->GetFileName() + ".out" == name))
+      return e;
+  return nullptr;
+}
+
+int CProgSeqVX5::GetProgNrOfFile(const std::string& file)
+{
+  if (const CProgFile* e = FindEntryOfFile(file))
+    return e->GetProgNr();
+  bool used[kSlots + 1] = {};
+  bool any = false;
+  for (unsigned i = 0; i < ProgFiles->GetProgCount(); ++i)
+    if (const CProgFile* e = ProgFiles->GetProg(i); e && (e->GetProgNr() >= 1 || e->GetProgNr() <= -101)) {
+      any = true;
+      const int slot = e->GetSlotNumber();
+      if (slot >= 1 && slot <= kSlots)
+        used[slot] = true;
+    }
+  if (!any)
+    return -10;
+  for (int k = 1; k <= kSlots; ++k)
+    if (!used[k])
+      return -k;
+  return -10;
+}
+
+int CProgSeqVX5::SlotOfProgNr(int progNr)
+{
+  if (progNr > 0)
+    return progNr;
+  if (progNr == 0)
+    return 1;
+  if (progNr < -100)
+    return -100 - progNr;
+  if (progNr <= -10)
+    return 1;
+  return -progNr;
+}
+
+bool CProgSeqVX5::IsCurrentProgramFile(const std::string& file)
+{
+  const int p = GetProgNrOfFile(file);
+  return p <= -100 || SlotOfProgNr(p) == CurrentProgram;
+}
+
+void CProgSeqVX5::SetFileProgNr(const std::string& file, int progNr)
+{
+  if (CProgFile* e = FindEntryOfFile(file)) {
+    e->SetProgNr(progNr);
+    if (progNr == 0)
+      e->SetFileName({});
+    ProgFiles->NotifyChanged();
+    return;
+  }
+  std::error_code ec;
+  if (!fs::exists(file, ec) || ec)
+    return;
+  std::string path = file;
+  const std::string name = FileNamePart(file);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && name.substr(dot) == ".out")
+    path = file.substr(0, file.size() - name.size()) + name.substr(0, dot);
+  const std::string sourceName = FileNamePart(path);
+  if (!IsPortableFileName(sourceName)) {
+    Message = "Invalid program file name: '" + sourceName + "'";
+    return;
+  }
+  CProgFile* entry = ProgFiles->GetOrAddProg(SlotOfProgNr(progNr));
+  if (!entry)
+    return;
+  // Only a source below the program folder has a path relative to it; for any other the
+  // estimate of the memory needed finds no image.
+  const bool below = !ProgramFolder.empty() && path.size() > ProgramFolder.size() &&
+                     path.compare(0, ProgramFolder.size(), ProgramFolder) == 0;
+  entry->SetFileNameRaw(below ? path.substr(ProgramFolder.size()) : std::string());
+  entry->SetFileName(sourceName);
+  entry->SetProgNr(progNr);
+  ProgFiles->NotifyChanged();
+}
+
+void CProgSeqVX5::ValidateProgramFiles()
+{
+  bool changed = false;
+  for (unsigned i = 0; i < ProgFiles->GetProgCount(); ++i) {
+    CProgFile* e = ProgFiles->GetProg(i);
+    if (!e || e->GetProgNr() < 1)
+      continue;
+    const int slot = e->GetSlotNumber();
+    try {
+      if (slot > kSlots || Read(kStartRef[slot - 1]) != kEmptySlot)
+        continue;
+    } catch (...) {
+      continue;
+    }
+    e->SetProgNr(0);
+    e->SetFileName({});
+    changed = true;
+  }
+  if (changed)
+    ProgFiles->NotifyChanged();
+}
