@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ProgSeqFixture.h"
+
+namespace {
+
+std::string Image(const std::string& name, const std::string& stamp, int lines)
+{
+  std::string text = "REM <File: " + name + "," + stamp + ">\n";
+  for (int i = 0; i < lines; ++i)
+    text += "A=" + std::to_string(i) + "\n";
+  return text;
+}
+
+// Text of exactly size bytes, with a header.
+std::string Sized(const std::string& name, size_t size)
+{
+  std::string text = "REM <" + name + ",1>\n";
+  text.resize(size, 'X');
+  return text;
+}
+
+using ProgSeq = ProgSeqFixture;
+
+TEST_F(ProgSeq, DownloadStoresIntoTheLaidOutSlotAndKeepsTheFileListInStep)
+{
+  CProgSeqVX5& seq = Make();
+  const std::string axis = WriteFile("Axis/Axis.bas", "A=1\n");
+  const std::string image = Image("Axis.bas", "2026-12-01 10:00", 20);
+
+  // The editor's download: a suggestion for a new file, prepare, mark as waiting, store.
+  EXPECT_EQ(seq.GetProgNrOfFile(axis), -10);
+  EXPECT_EQ(seq.SlotOfProgNr(-10), 1);
+  ASSERT_EQ(seq.PrepareDownload(1, image), 0);
+  seq.SetFileProgNr(axis, -100);
+  CProgFile* entry = Files()->FindProgBySlot(1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetFileName(), "Axis.bas");
+  EXPECT_EQ(entry->GetFileNameRaw(), "Axis/Axis.bas");
+  EXPECT_TRUE(seq.IsCurrentProgramFile(axis));
+  Events.clear();
+  int ListEvents = 0;
+  Files()->Register([](void* c, eNotify e) { *static_cast<int*>(c) += e == eNotifyProgFilesChanged; }, &ListEvents);
+  ASSERT_TRUE(seq.StoreProgram(0));
+  EXPECT_EQ(Program->Slot(1).Start, 0);
+  EXPECT_EQ(Program->Slot(1).Text, image);
+  EXPECT_EQ(entry->GetProgNr(), 1);
+  EXPECT_EQ(entry->GetTimeStamp(), "2026-12-01 10:00");
+  EXPECT_EQ(seq.GetCurrentProgram(), 1);
+  EXPECT_NE(std::find(Events.begin(), Events.end(), eNotifyProgramSelected), Events.end());
+  EXPECT_EQ(ListEvents, 1);
+
+  // The next free slot is suggested; slot 3 starts behind slot 1, rounded to 64 plus the gap.
+  EXPECT_EQ(seq.GetProgNrOfFile(WriteFile("Lift.bas", "")), -2);
+  const std::string lift = Image("Lift.bas", "2026-12-02 11:00", 5);
+  ASSERT_EQ(seq.PrepareDownload(3, lift), 0);
+  ASSERT_TRUE(seq.StoreProgram(3));
+  EXPECT_EQ(Program->Slot(3).Start, 128 + (image.size() / 64) * 64);
+
+  // A fresh object reads the table back from the drive and leaves the drive's program current.
+  Seq.reset();
+  CProgSeqVX5& again = Make();
+  EXPECT_EQ(again.ReadProgramTable(), 2);
+  std::string text, info;
+  ASSERT_TRUE(again.GetProgramText(3, text, info));
+  EXPECT_EQ(text, lift);
+  EXPECT_EQ(info, "Lift.bas,2026-12-02 11:00");
+  EXPECT_FALSE(again.GetProgramText(2, text, info));
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(again.GetCurrentProgram(), 3);
+  EXPECT_EQ(Program->Current(), 3);
+}
+
+TEST_F(ProgSeq, AProgramThatDoesNotFitRelocatesEveryProgram)
+{
+  Program->Preload(1, 0, Sized("one", 1000));
+  Program->Preload(4, 1500, Sized("four", 300));
+  CProgSeqVX5& seq = Make();
+  ASSERT_EQ(seq.PrepareDownload(3, Sized("three", 500)), 0);
+  ASSERT_TRUE(seq.StoreProgram(3));
+  EXPECT_EQ(Program->Slot(1).Start, 0);
+  EXPECT_EQ(Program->Slot(3).Start, 1088);
+  EXPECT_EQ(Program->Slot(4).Start, 1664);
+  EXPECT_EQ(Program->Slot(4).Text, Sized("four", 300));
+  EXPECT_EQ(Program->Slot(3).Text, Sized("three", 500));
+
+  // A program that fits stays where the layout puts it; storing into a used slot keeps its start.
+  ASSERT_EQ(seq.PrepareDownload(4, Sized("four", 200)), 0);
+  ASSERT_TRUE(seq.StoreProgram(4));
+  EXPECT_EQ(Program->Slot(4).Start, 1664);
+}
+
+TEST_F(ProgSeq, RefusedDownloads)
+{
+  Program->SetMaxSize(100);
+  CProgSeqVX5& seq = Make();
+  EXPECT_EQ(seq.GetMaxProgramSize(), 100);
+  EXPECT_EQ(seq.PrepareDownload(9, Sized("x", 10)), -8);
+  EXPECT_EQ(seq.PrepareDownload(1, ""), -1);
+  EXPECT_EQ(seq.PrepareDownload(1, Sized("x", 100)), 0);
+  EXPECT_EQ(seq.PrepareDownload(1, Sized("x", 101)), -6);
+  std::string message;
+  seq.TakeMessage(message);
+  EXPECT_EQ(message, "Len=101Byte, Max=100Byte");
+  seq.TakeMessage(message);
+  EXPECT_TRUE(message.empty());
+  // Nothing pending and no current program: nothing to store.
+  EXPECT_FALSE(seq.StoreProgram(0));
+
+  Seq.reset();
+  Program->SetMaxSize(-1);
+  EXPECT_EQ(Make().GetMaxProgramSize(), 8192);
+}
+
+TEST_F(ProgSeq, RunStepPauseBreakpointVariablesAndStop)
+{
+  const std::string image = Image("Run.bas", "1", 6);
+  Program->Preload(2, 0, image);
+  CProgSeqVX5& seq = Make();
+  ASSERT_TRUE(seq.SelectProgram(2));
+  EXPECT_FALSE(seq.SelectProgram(5));
+  EXPECT_EQ(seq.GetCurrentProgram(), 0);
+  ASSERT_TRUE(seq.SelectProgram(2));
+
+  const int lineTwo = int(image.find('\n')) + 1;
+  const int lineFour = int(image.find("A=2"));
+  EXPECT_EQ(seq.SingleStep(), lineTwo);
+  EXPECT_EQ(Program->State(), 5);
+  ASSERT_TRUE(seq.SetBreakpoint(lineFour));
+  ASSERT_TRUE(seq.Run());
+  Program->Advance(10);
+  EXPECT_EQ(Program->Position(), lineFour);
+  EXPECT_EQ(Program->State(), 5);
+
+  // The cyclic reader sees the halted interpreter.
+  Events.clear();
+  ASSERT_TRUE(Cycle([&] { return seq.GetState() == 2; }));
+  EXPECT_TRUE(seq.IsRunning());
+  EXPECT_EQ(seq.GetPosition(), lineFour);
+
+  ASSERT_TRUE(seq.ClearBreakpoint());
+  ASSERT_TRUE(seq.Run());
+  EXPECT_EQ(seq.Pause(), Program->Position());
+
+  EXPECT_TRUE(seq.WriteVariable(25, -7));
+  EXPECT_EQ(Program->Variable(25), -7);
+  int32_t value = 0;
+  EXPECT_TRUE(seq.ReadVariable(25, value));
+  EXPECT_EQ(value, -7);
+  value = 99;
+  EXPECT_FALSE(seq.ReadVariable(26, value));
+  EXPECT_EQ(value, 99);
+
+  ASSERT_TRUE(seq.Stop());
+  EXPECT_EQ(Program->State(), 0);
+  ASSERT_TRUE(Cycle([&] { return seq.GetState() == 0; }));
+  EXPECT_FALSE(seq.IsRunning());
+  EXPECT_EQ(seq.GetEndReason(), 0);
+}
+
+TEST_F(ProgSeq, WritesStayOutOfTheObjectLogAndTheKeyOutOfTheHistory)
+{
+  CProgSeqVX5& seq = Make();
+  uint32_t prompted = 0x12345678;
+  bool erase = false;
+  seq.SetKeyPrompt([&](uint32_t& key, bool& eraseOut, bool&) {
+    key = prompted;
+    eraseOut = erase;
+    return true;
+  });
+  protocol::SHistoryRecord record;
+  while (Link.Prot->GetCommunicationHistory(record)) {
+  }
+  ASSERT_EQ(seq.PrepareDownload(1, Image("Quiet.bas", "1", 3)), 0);
+  ASSERT_TRUE(seq.StoreProgram(1));
+  ASSERT_TRUE(seq.LockProgramMemory());
+  EXPECT_TRUE(Program->Locked());
+  EXPECT_TRUE(Device->Modified);
+  EXPECT_TRUE(seq.IsProgramMemoryLocked());
+  EXPECT_EQ(seq.ReadProgramTable(), -1);
+
+  int records = 0;
+  while (Link.Prot->GetCommunicationHistory(record)) {
+    ++records;
+    EXPECT_EQ(record.frames.find("78 56 34 12"), std::string::npos) << record.frames;
+  }
+  EXPECT_GT(records, 0);
+  for (const std::string& line : Log())
+    EXPECT_EQ(line.find("3001"), std::string::npos) << line;
+
+  seq.UnlockProgramMemory();
+  EXPECT_FALSE(Program->Locked());
+  EXPECT_FALSE(seq.IsProgramMemoryLocked());
+
+  // Erasing without the key: the drive forgets every program, the list every slot.
+  seq.SetFileProgNr(WriteFile("Quiet.bas", ""), 1);
+  ASSERT_TRUE(seq.LockProgramMemory());
+  prompted = 0;
+  erase = true;
+  seq.UnlockProgramMemory();
+  EXPECT_FALSE(Program->Locked());
+  EXPECT_EQ(Program->Slot(1).Start, 0xFFFF);
+  EXPECT_EQ(Files()->GetProg(0)->GetProgNr(), 0);
+  EXPECT_TRUE(Files()->GetProg(0)->GetFileName().empty());
+
+  // One pause however deep the operations nest, and the log back on afterwards.
+  const std::vector<bool>& calls = CANopen->LoggingCalls;
+  ASSERT_FALSE(calls.empty());
+  for (size_t i = 0; i < calls.size(); ++i)
+    EXPECT_EQ(calls[i], i % 2 == 1) << i;
+  EXPECT_TRUE(calls.back());
+  CANopen->GetObjDictn()->SetObjectByRef({0x3002, 0, 5, 0, 8}, 1);
+  bool logged = false;
+  for (const std::string& line : Log())
+    logged = logged || line.find("3002") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(ProgSeq, DeleteClearAutoStartAndValidate)
+{
+  Program->Preload(1, 0, Sized("one", 100));
+  Program->Preload(2, 256, Sized("two", 100));
+  CProgSeqVX5& seq = Make();
+  seq.SetFileProgNr(WriteFile("One.bas", ""), 1);
+  seq.SetFileProgNr(WriteFile("Two.bas", ""), 2);
+  seq.SetFileProgNr(WriteFile("Five.bas", ""), 5);
+  ASSERT_TRUE(seq.SetAutoStartProgram(Folder + "Two.bas.out"));
+  EXPECT_EQ(Program->AutoStart(), 2);
+  EXPECT_EQ(seq.GetAutoStartProgram(), 2);
+  ASSERT_TRUE(seq.SetAutoStartProgram(""));
+  EXPECT_EQ(Program->AutoStart(), 0);
+
+  seq.ValidateProgramFiles();
+  CProgFile* five = dynamic_cast<CProgFile*>(Files()->FindChild("Prog5", 0));
+  ASSERT_NE(five, nullptr);
+  EXPECT_EQ(five->GetProgNr(), 0);
+  EXPECT_TRUE(five->GetFileName().empty());
+  EXPECT_EQ(Files()->FindProgBySlot(2)->GetProgNr(), 2);
+
+  ASSERT_TRUE(seq.SelectProgram(2));
+  ASSERT_TRUE(seq.DeleteProgram());
+  EXPECT_EQ(Program->Slot(2).Start, 0xFFFF);
+  EXPECT_EQ(seq.GetCurrentProgram(), 0);
+  CProgFile* two = dynamic_cast<CProgFile*>(Files()->FindChild("Prog2", 0));
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->GetProgNr(), 0);
+  EXPECT_TRUE(two->GetFileName().empty());
+
+  seq.ClearProgramMemory();
+  EXPECT_EQ(Program->Slot(1).Start, 0xFFFF);
+  EXPECT_EQ(seq.ReadProgramTable(), 0);
+  EXPECT_EQ(Program->Current(), 0);
+}
+
+TEST_F(ProgSeq, FileQueriesAndTheMemoryEstimate)
+{
+  CProgSeqVX5& seq = Make();
+  EXPECT_EQ(seq.GetSourceExtension(), ".bas");
+  EXPECT_EQ(seq.GetState(), 0);
+  EXPECT_EQ(seq.GetEndReason(), 3);
+  EXPECT_EQ(seq.GetRunErrorCode(), -1);
+  EXPECT_EQ(seq.GetLanguageLevel(), 1);
+
+  // An image file stands for its source; entries are named after their slot.
+  const std::string out = WriteFile("Axis.bas.out", std::string(1000, 'x'));
+  WriteFile("Axis.bas", "");
+  seq.SetFileProgNr(out, -102);
+  CProgFile* p2 = dynamic_cast<CProgFile*>(Files()->FindChild("Prog2", 0));
+  ASSERT_NE(p2, nullptr);
+  EXPECT_EQ(p2->GetFileName(), "Axis.bas");
+  EXPECT_EQ(p2->GetFileNameRaw(), "Axis.bas");
+  EXPECT_EQ(p2->GetProgNr(), -102);
+  EXPECT_TRUE(seq.IsCurrentProgramFile(out));
+  seq.SetFileProgNr(Folder + "Axis.bas", 2);
+  EXPECT_EQ(p2->GetFileName(), "Axis.bas");
+  EXPECT_EQ(p2->GetProgNr(), 2);
+  EXPECT_FALSE(seq.IsCurrentProgramFile(out));
+
+  // A file that does not exist and is not listed changes nothing.
+  Events.clear();
+  seq.SetFileProgNr(Folder + "Missing.bas", 3);
+  EXPECT_EQ(Files()->GetProgCount(), 1u);
+  EXPECT_TRUE(Events.empty());
+
+  // A source outside the program folder has no path relative to it.
+  std::string outside = (std::filesystem::temp_directory_path() / "ks_progseq_outside_XXXXXX").string();
+  ASSERT_NE(mkdtemp(outside.data()), nullptr);
+  std::ofstream(outside + "/Far.bas") << "";
+  seq.SetFileProgNr(outside + "/Far.bas", -103);
+  std::filesystem::remove_all(outside);
+  CProgFile* p3 = dynamic_cast<CProgFile*>(Files()->FindChild("Prog3", 0));
+  ASSERT_NE(p3, nullptr);
+  EXPECT_EQ(p3->GetFileName(), "Far.bas");
+  EXPECT_TRUE(p3->GetFileNameRaw().empty());
+
+  // Every image but the last rounded down to 64 bytes plus the gap; missing ones count 0.
+  WriteFile("Sub/Lift.bas.out", std::string(70, 'y'));
+  CProgFile* p4 = Files()->GetOrAddProg(4);
+  p4->SetFileNameRaw("Sub\\Lift.bas");
+  p4->SetProgNr(4);
+  Files()->Sort();
+  int max = 0;
+  EXPECT_EQ(seq.GetRequiredMemory(max), (960 + 128) + 0 + 70);
+  EXPECT_EQ(max, 16127);
+
+  // A name from the settings file that could lead out of the folder is refused with a message.
+  CProgFile* p5 = Files()->GetOrAddProg(5);
+  p5->SetFileNameRaw("../../etc/passwd");
+  p5->SetProgNr(5);
+  Files()->Sort();
+  EXPECT_EQ(seq.GetRequiredMemory(max), (960 + 128) + 0 + (64 + 128));
+  std::string message;
+  seq.TakeMessage(message);
+  EXPECT_EQ(message, "DriveSettings.xml: Invalid program file name: '../../etc/passwd'");
+
+  struct SCase {
+    int ProgNr;
+    int Slot;
+  };
+  for (const SCase c : {SCase{3, 3}, SCase{0, 1}, SCase{-105, 5}, SCase{-100, 1}, SCase{-10, 1}, SCase{-9, 9},
+                        SCase{-2, 2}})
+    EXPECT_EQ(seq.SlotOfProgNr(c.ProgNr), c.Slot) << c.ProgNr;
+}
+
+TEST(ProgSeqHeader, ImageHeaders)
+{
+  struct SCase {
+    const char* Text;
+    bool Ok;
+    const char* Name;
+    const char* Stamp;
+  };
+  const SCase cases[] = {
+    {"REM <File: Axis.bas,2026-12-01 10:00>\nA=1\n", true, "Axis.bas", "2026-12-01 10:00"},
+    {"REM <Axis.bas,2026-12-01 10:00>\nA=1\n", true, "Axis.bas", "2026-12-01 10:00"},
+    {"REM <File: Axis.bas,a,b>", true, "Axis.bas", "a,b"},
+    {"REM <File: Axis.bas>\n", false, "", ""},
+    {"REM <x,y", false, "", ""},
+    {"A=1\nREM <Axis.bas,1>", false, "", ""},
+    {"", false, "", ""},
+  };
+  for (const SCase& c : cases) {
+    std::string name, stamp;
+    EXPECT_EQ(CProgSeqVX5::ParseImageHeader(c.Text, name, stamp), c.Ok) << c.Text;
+    EXPECT_EQ(name, c.Name) << c.Text;
+    EXPECT_EQ(stamp, c.Stamp) << c.Text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "ScriptedVX5Program.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr uint16_t kStart = 0x3000;
+constexpr uint16_t kInterpreter = 0x3001;
+constexpr uint16_t kAutoStart = 0x3002;
+constexpr uint16_t kKey = 0x3003;
+constexpr uint16_t kVariables = 0x3004;
+
+enum { Idle = 0, Selecting = 1, Storing = 2, Running = 4, Halted = 5 };
+
+// The offset of the line after the one that starts at position (the text's end when none).
+int NextLine(const std::string& text, int position)
+{
+    const size_t end = text.find('\n', size_t(position));
+    return end == std::string::npos ? int(text.size()) : int(end) + 1;
+}
+
+} // namespace
+
+CScriptedVX5Program::CScriptedVX5Program(CScriptedVX5& drive) : m_Drive(drive)
+{
+    using B = CScriptedVX5;
+    for (uint8_t n = 1; n <= 8; ++n) {
+        drive.OnRead(kStart, n, [this, n] {
+            const std::lock_guard<std::mutex> lock(m_Lock);
+            if (m_Key != 0)
+                return SSdoReply::Refused(kAbortNotNow);
+            return SSdoReply::Value(B::Bytes(m_Slots[n - 1].Start, 2));
+        });
+        drive.OnWrite(kStart, n, [this, n](const std::vector<uint8_t>& d) {
+            const std::lock_guard<std::mutex> lock(m_Lock);
+            if (m_Key != 0)
+                return SSdoReply::Refused(kAbortNotNow);
+            m_Slots[n - 1].Start = uint16_t(B::Unsigned(d));
+            m_LastStartSlot = n;
+            return SSdoReply::Accepted();
+        });
+    }
+    drive.OnWrite(kInterpreter, 1, [this](const std::vector<uint8_t>& d) { return OnCommand(int(B::Unsigned(d))); });
+    drive.OnRead(kInterpreter, 1, [] { return SSdoReply::Value(B::Bytes(0, 1)); });
+    drive.OnWrite(kInterpreter, 2, [this](const std::vector<uint8_t>& d) {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        m_Selected = int(B::Unsigned(d));
+        if (m_Selected == 0)
+            m_Current = 0;
+        return SSdoReply::Accepted();
+    });
+    drive.OnRead(kInterpreter, 2, [this] { return SSdoReply::Value(B::Bytes(Current(), 1)); });
+    drive.OnRead(kInterpreter, 3, [this] { return SSdoReply::Value(B::Bytes(Position(), 2)); });
+    drive.OnRead(kInterpreter, 4, [this] { return SSdoReply::Value(B::Bytes(ReadState(), 1)); });
+    drive.OnWrite(kInterpreter, 5, [this](const std::vector<uint8_t>& d) {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        m_Breakpoint = int(B::Unsigned(d));
+        return SSdoReply::Accepted();
+    });
+    drive.OnRead(kInterpreter, 5, [this] {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        return SSdoReply::Value(B::Bytes(m_Breakpoint, 2));
+    });
+    drive.OnWrite(kInterpreter, 7, [this](const std::vector<uint8_t>& d) {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        if (int(d.size()) > m_MaxSize)
+            return SSdoReply::Refused(kAbortValueRange);
+        m_Buffer.assign(d.begin(), d.end());
+        return SSdoReply::Accepted();
+    });
+    drive.OnRead(kInterpreter, 7, [this] {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        return SSdoReply::Value(std::vector<uint8_t>(m_Buffer.begin(), m_Buffer.end()));
+    });
+    drive.OnRead(kInterpreter, 8, [this] {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        return SSdoReply::Value(B::Bytes(m_EndReason, 1));
+    });
+    drive.OnRead(kInterpreter, 10, [this] {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        if (m_MaxSize < 0)
+            return SSdoReply::Refused(kAbortNoObject);
+        return SSdoReply::Value(B::Bytes(m_MaxSize, 2));
+    });
+    drive.OnWrite(kAutoStart, 0, [this](const std::vector<uint8_t>& d) {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        m_AutoStart = int(B::Unsigned(d));
+        return SSdoReply::Accepted();
+    });
+    drive.OnRead(kAutoStart, 0, [this] { return SSdoReply::Value(B::Bytes(AutoStart(), 1)); });
+    // Locking: a key locks an unlocked memory; the same key unlocks it; 0 erases and unlocks.
+    drive.OnWrite(kKey, 0, [this](const std::vector<uint8_t>& d) {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        const auto key = uint32_t(B::Unsigned(d));
+        if (m_Key == 0) {
+            m_Key = key;
+        } else if (key == m_Key) {
+            m_Key = 0;
+        } else if (key == 0) {
+            m_Key = 0;
+            m_Slots = {};
+            m_Current = 0;
+        } else {
+            return SSdoReply::Refused(kAbortNotNow);
+        }
+        return SSdoReply::Accepted();
+    });
+    drive.OnRead(kKey, 0, [] { return SSdoReply::Value(B::Bytes(0, 4)); });
+    drive.OnWrite(kVariables, 1, [this](const std::vector<uint8_t>& d) {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        const int index = int(B::Unsigned(d));
+        if (index > 25)
+            return SSdoReply::Refused(kAbortValueRange);
+        m_VarIndex = index;
+        return SSdoReply::Accepted();
+    });
+    drive.OnWrite(kVariables, 2, [this](const std::vector<uint8_t>& d) {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        m_Vars[size_t(m_VarIndex)] = int32_t(B::Signed(d));
+        return SSdoReply::Accepted();
+    });
+    drive.OnRead(kVariables, 2, [this] {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        return SSdoReply::Value(B::Bytes(m_Vars[size_t(m_VarIndex)], 4));
+    });
+}
+
+SSdoReply CScriptedVX5Program::OnCommand(int command)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_Commands.push_back(command);
+    auto busy = [this](int state) {
+        m_Passing = state;
+        m_BusyLeft = m_BusyReads;
+    };
+    switch (command) {
+        case 1: // select
+            if (m_Selected < 1 || m_Selected > 8 || m_Slots[size_t(m_Selected - 1)].Start == 0xFFFF)
+                return SSdoReply::Refused(kAbortValueRange);
+            m_Current = m_Selected;
+            m_Buffer = m_Slots[size_t(m_Current - 1)].Text;
+            m_Position = 0;
+            busy(Selecting);
+            break;
+        case 2: // run
+        case 3: // step
+            if (m_Current == 0)
+                return SSdoReply::Refused(kAbortNotNow);
+            if (m_State == Idle)
+                m_Position = 0;
+            if (command == 2) {
+                m_State = Running;
+            } else {
+                m_Position = NextLine(m_Slots[size_t(m_Current - 1)].Text, m_Position);
+                m_State = Halted;
+            }
+            break;
+        case 4: // pause
+            if (m_State == Running)
+                m_State = Halted;
+            break;
+        case 5: // stop
+            m_State = Idle;
+            m_EndReason = 0;
+            break;
+        case 6: // store into the slot whose start was written last
+            if (m_LastStartSlot < 1)
+                return SSdoReply::Refused(kAbortNotNow);
+            m_Slots[size_t(m_LastStartSlot - 1)].Text = m_Buffer;
+            m_Current = m_LastStartSlot;
+            busy(Storing);
+            break;
+        case 7: // delete the current program
+            if (m_Current >= 1)
+                m_Slots[size_t(m_Current - 1)] = SSlot{};
+            break;
+        default:
+            return SSdoReply::Refused(kAbortValueRange);
+    }
+    return SSdoReply::Accepted();
+}
+
+int CScriptedVX5Program::ReadState()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_BusyLeft > 0) {
+        --m_BusyLeft;
+        return m_Passing;
+    }
+    return m_State;
+}
+
+void CScriptedVX5Program::SetBusyReads(int reads)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_BusyReads = reads;
+}
+
+void CScriptedVX5Program::SetMaxSize(int bytes)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_MaxSize = bytes;
+}
+
+void CScriptedVX5Program::Preload(int slot, uint16_t start, const std::string& text)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_Slots[size_t(slot - 1)] = SSlot{start, text};
+}
+
+void CScriptedVX5Program::Advance(int lines)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_State != Running || m_Current == 0)
+        return;
+    const std::string& text = m_Slots[size_t(m_Current - 1)].Text;
+    for (int i = 0; i < lines; ++i) {
+        m_Position = NextLine(text, m_Position);
+        if (m_Position >= int(text.size())) {
+            m_State = Idle;
+            m_EndReason = 0;
+            return;
+        }
+        if (m_Position == m_Breakpoint) {
+            m_State = Halted;
+            return;
+        }
+    }
+}
+
+CScriptedVX5Program::SSlot CScriptedVX5Program::Slot(int slot)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Slots[size_t(slot - 1)];
+}
+
+int CScriptedVX5Program::Current()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Current;
+}
+
+int CScriptedVX5Program::State()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_State;
+}
+
+int CScriptedVX5Program::Position()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Position;
+}
+
+int32_t CScriptedVX5Program::Variable(int index)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Vars[size_t(index)];
+}
+
+bool CScriptedVX5Program::Locked()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Key != 0;
+}
+
+uint32_t CScriptedVX5Program::Key()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Key;
+}
+
+int CScriptedVX5Program::AutoStart()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_AutoStart;
+}
+
+std::vector<int> CScriptedVX5Program::Commands()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Commands;
+}
+
+} // namespace e2e

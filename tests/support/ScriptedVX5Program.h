@@ -1,0 +1,75 @@
+// The program memory and BASIC interpreter of the scripted VX5 drive (objects 0x3000 to 0x3004):
+// eight slots with start addresses, the text buffer, select/run/step/pause/stop/store/delete
+// commands with the states they pass through, a breakpoint, 26 variables, the auto-start
+// program and the memory lock key. A program "runs" line by line when the test calls Advance;
+// it halts at the breakpoint and ends after its last line.
+#pragma once
+
+#include "ScriptedVX5.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace e2e {
+
+class CScriptedVX5Program
+{
+public:
+    // Installs its hooks on the drive; the drive must outlive it.
+    explicit CScriptedVX5Program(CScriptedVX5& drive);
+
+    // Reads of the state that still answer a passing state (selecting, storing) before idle.
+    void SetBusyReads(int reads);
+    // The largest image (0x3001.10); refused with an abort when below 0.
+    void SetMaxSize(int bytes);
+    // Puts a program into a slot as if it had been stored before.
+    void Preload(int slot, uint16_t start, const std::string& text);
+    // Runs the current program by lines lines (stops at the breakpoint and at the end).
+    void Advance(int lines);
+
+    struct SSlot
+    {
+        uint16_t Start = 0xFFFF;
+        std::string Text;
+    };
+    SSlot Slot(int slot);
+    int Current();
+    int State();
+    int Position();
+    int32_t Variable(int index);
+    bool Locked();
+    uint32_t Key();
+    int AutoStart();
+    // Commands written to 0x3001.1, in order.
+    std::vector<int> Commands();
+
+private:
+    SSdoReply OnCommand(int command);
+    int ReadState();
+
+    CScriptedVX5& m_Drive;
+    std::mutex m_Lock;
+    std::array<SSlot, 8> m_Slots;          // guarded by m_Lock
+    std::string m_Buffer;                  // guarded by m_Lock: 0x3001.7
+    int m_Current = 0;                     // guarded by m_Lock
+    int m_Selected = 0;                    // guarded by m_Lock: 0x3001.2 as written
+    int m_LastStartSlot = 0;               // guarded by m_Lock: slot of the last start written
+    int m_State = 0;                       // guarded by m_Lock
+    int m_Passing = 0;                     // guarded by m_Lock: state answered while busy
+    int m_BusyLeft = 0;                    // guarded by m_Lock
+    int m_BusyReads = 2;                   // guarded by m_Lock
+    int m_Position = 0;                    // guarded by m_Lock
+    int m_Breakpoint = 0xFFFF;             // guarded by m_Lock
+    int m_EndReason = 0;                   // guarded by m_Lock
+    int m_MaxSize = 8192;                  // guarded by m_Lock
+    int m_VarIndex = 0;                    // guarded by m_Lock
+    std::array<int32_t, 26> m_Vars{};      // guarded by m_Lock
+    int m_AutoStart = 0;                   // guarded by m_Lock
+    uint32_t m_Key = 0;                    // guarded by m_Lock: 0 unlocked
+    std::vector<int> m_Commands;           // guarded by m_Lock
+};
+
+} // namespace e2e
