@@ -207,12 +207,19 @@ TEST_F(TraceData, RepeatingRecorderIsArmedAgainAlsoAfterAFailedReadOut)
   EXPECT_TRUE(Sink.Samples().empty());
   // Re-armed: 0x80 repeating, 0x02 falling edge, bit 0.
   EXPECT_EQ(Recorder->State(), 1);
+  // The drive holds 2-byte samples where 4 were announced: only the samples it holds arrive.
   Recorder->RefuseBuffer(1, false);
   Recorder->Trigger();
   Recorder->Complete(0);
   EXPECT_EQ(Trace->Poll(2), eTracePollBufferRead);
-  EXPECT_EQ(Sink.Samples().size(), 512u);
+  EXPECT_EQ(Sink.Samples().size(), 256u);
   EXPECT_EQ(Recorder->State(), 1);
+  Recorder->SetSampleSize(1, 4);
+  Recorder->Trigger();
+  Recorder->Complete(0);
+  EXPECT_EQ(Trace->Poll(2), eTracePollBufferRead);
+  EXPECT_EQ(Sink.Samples().size(), 256u + 512u);
+  EXPECT_EQ(Sink.Samples().back().Values[1], CScriptedVX5Trace::SampleValue(1, 511));
   EXPECT_TRUE(Trace->HasRecorder());
   EXPECT_TRUE(Trace->HasLogger());
 }
