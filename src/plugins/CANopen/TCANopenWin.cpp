@@ -18,7 +18,7 @@ TCANopenWin::TCANopenWin(IGUI* gui, IDevice* device) : CCANopen(device), Gui(gui
 {
   QWidget* owner = Gui != nullptr ? Gui->GetMainForm() : nullptr;
   TerminalWindow = new TFormTerminal(owner, GetTerminal(), Gui);
-  ObjectBrowserWindow = new TFormObjectBrowser(owner, GetNMT(), GetCObjDictn(), Gui);
+  ObjectBrowserWindow = new TFormObjectBrowser(owner, GetNMT(), GetCObjDictn(), Gui, device);
   const std::string folder = device->GetDriveFolder();
   std::string configuration = folder.empty() ? std::string() : folder + kConfigurationFile;
   // After a firmware change the stored configuration no longer fits the drive.

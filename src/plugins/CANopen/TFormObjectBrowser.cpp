@@ -29,7 +29,10 @@
 #include "CObjectBrowser.h"
 #include "DescriptionFiles.h"
 #include "HandlerGuard.h"
+#include "HlpVcl.h"
+#include "IDevice.h"
 #include "IGUI.h"
+#include "IPort.h"
 #include "INMT.h"
 #include "ISearchExt.h"
 #include "ISys.h"
@@ -148,7 +151,7 @@ private:
   CListSearch Cache;
 };
 
-TFormObjectBrowser::TFormObjectBrowser(QWidget* owner, INMT* nmt, CObjDictn* dictn, IGUI* gui)
+TFormObjectBrowser::TFormObjectBrowser(QWidget* owner, INMT* nmt, CObjDictn* dictn, IGUI* gui, IDevice* device)
   : TFormDockable(owner, 4), Dictn(dictn), Nmt(nmt), Gui(gui)
 {
   setObjectName(QStringLiteral("FormObjectBrowser"));
@@ -219,7 +222,10 @@ TFormObjectBrowser::TFormObjectBrowser(QWidget* owner, INMT* nmt, CObjDictn* dic
   Search = std::make_unique<CSearch>(*this);
   FrameSearchExt1->SetSearchExt(Search.get());
 
-  Model = std::make_unique<CObjectBrowser>(*Dictn, GetSys());
+  Model = std::make_unique<CObjectBrowser>(*Dictn, GetSys(), [device]() -> IProt* {
+    IPort* port = device != nullptr ? device->GetPort() : nullptr;
+    return port != nullptr ? port->GetProtocol() : nullptr;
+  });
   Dictn->Register(&TFormObjectBrowser::OnDictionaryNotify, this);
 
   connect(ActionRefresh, &QAction::triggered, this, [this] { RunGuarded([this] { StartBackgroundUpdate(); }); });
@@ -259,8 +265,9 @@ QTreeView* TFormObjectBrowser::AddListPage(const QString& name, TObjectListModel
   view->header()->setSectionsClickable(false);
   view->header()->setStretchLastSection(false);
   view->setModel(model);
+  AddCopyMgr(view);
   static constexpr int kWidths[eBrowserColumnCount] = {150, 75, 75, 225, 100, 100, 75};
-  const double scale = fontMetrics().averageCharWidth() / 7.0;
+  const double scale = fontMetrics().averageCharWidth() / 6.0;
   for (int c = 0; c < eBrowserColumnCount; ++c)
     view->setColumnWidth(c, static_cast<int>(kWidths[c] * scale));
   hlp::settings::LoadListViewColumns(kColumnSection, view);

@@ -16,6 +16,7 @@
 
 class CObjDictn;
 class CObjectBrowser;
+class IDevice;
 class INMT;
 class IGUI;
 class ISys;
@@ -37,7 +38,8 @@ public:
   // cancelled. Tests put their own in place of the Qt dialogs.
   using TFileDialog = std::function<QString(const QString& title, const QString& filter, const QString& proposed, bool save)>;
 
-  TFormObjectBrowser(QWidget* owner, INMT* nmt, CObjDictn* dictn, IGUI* gui);
+  // device: the drive, for its port's protocol object; may be null.
+  TFormObjectBrowser(QWidget* owner, INMT* nmt, CObjDictn* dictn, IGUI* gui, IDevice* device = nullptr);
   ~TFormObjectBrowser() override;
 
   // The drive's stored configuration when it exists and loads, else the firmware's

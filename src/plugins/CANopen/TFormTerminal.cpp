@@ -21,6 +21,7 @@
 
 #include "CTerminal.h"
 #include "HandlerGuard.h"
+#include "HlpVcl.h"
 #include "IGUI.h"
 #include "ISys.h"
 #include "ListViewExport.h"
@@ -295,7 +296,8 @@ TFormTerminal::TFormTerminal(QWidget* owner, CTerminal* terminal, IGUI* gui)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->header()->setSectionsClickable(false);
     view->header()->setStretchLastSection(true);
-    view->setColumnWidth(0, unit * 18);
+    view->setColumnWidth(0, unit * 24);
+    AddCopyMgr(view);
     for (int c = 1; c < view->model()->columnCount(); ++c)
       view->setColumnWidth(c, unit * 42);
   }

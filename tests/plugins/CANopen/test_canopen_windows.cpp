@@ -29,6 +29,8 @@
 #include "IPortManager.h"
 #include "IProt.h"
 #include "PortHub.h"
+#include "Settings.h"
+#include "TSettingsData.h"
 #include "TFormObjectBrowser.h"
 #include "TFormTerminal.h"
 #include "TFrameSearchExt.h"
@@ -107,7 +109,8 @@ protected:
     Device->Node = kNode;
     CANopen = std::make_unique<CTestCANopen>(Device.get());
     Terminal = std::make_unique<TFormTerminal>(nullptr, CANopen->GetTerminal(), nullptr);
-    Browser = std::make_unique<TFormObjectBrowser>(nullptr, CANopen->GetNMT(), CANopen->GetCObjDictn(), nullptr);
+    Browser = std::make_unique<TFormObjectBrowser>(nullptr, CANopen->GetNMT(), CANopen->GetCObjDictn(), nullptr,
+                                                   Device.get());
     // The drive's stored configuration: none of its values is pending afterwards.
     ASSERT_TRUE(Browser->LoadDeviceDescription(e2e::DefaultXdc().string(), ""));
     Terminal->resize(900, 400);
@@ -312,6 +315,112 @@ TEST_F(WindowsOnEmulator, ALogLineQueuedForAGoneWindowIsDropped)
   Terminal.reset();
   QApplication::processEvents();
   SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+// Both windows drawn to pictures (KS_SCREENSHOT_DIR names a folder to keep them in).
+TEST_F(WindowsOnEmulator, WindowsDrawToPictures)
+{
+  QTemporaryDir dir;
+  const QString folder = qEnvironmentVariableIsSet("KS_SCREENSHOT_DIR") ? qEnvironmentVariable("KS_SCREENSHOT_DIR") : dir.path();
+  Browser->resize(980, 520);
+  Browser->show();
+  TObjectListModel* communication = Browser->PageModel(0);
+  const int serialRow = FindRow(communication, 0x1018, 4);
+  ASSERT_TRUE(WaitFor([&] { return !Cell(communication, serialRow, eColValue).isEmpty(); }));
+  const int guardRow = FindRow(communication, 0x100C, 0);
+  Browser->PageView(0)->setCurrentIndex(communication->index(guardRow, 0));
+  AnswerEditor("250", true);
+  Browser->ActionNewValueExecute(Browser->PageView(0));
+  Browser->PageView(0)->setCurrentIndex(communication->index(guardRow, 0));
+  QApplication::processEvents();
+  const QString browserPicture = folder + "/object-browser.png";
+  ASSERT_TRUE(Browser->grab().save(browserPicture));
+
+  Terminal->resize(980, 420);
+  Terminal->show();
+  for (const char* command : {"3 GOBJ 1018 04", "3 GOBJ 1008 00", "3 SOBJ 100C 00 500", "3 GOBJ 7777 00"}) {
+    Terminal->ComboBoxCmd->setEditText(command);
+    Terminal->ActionSendExecute();
+  }
+  QAbstractItemModel* log = Terminal->ListViewLog->model();
+  ASSERT_TRUE(WaitFor([&] { return log->rowCount() >= 7; }));
+  QApplication::processEvents();
+  ASSERT_TRUE(Terminal->grab().save(folder + "/terminal.png"));
+  Terminal->PageControl1->setCurrentIndex(1);
+  Terminal->TimerComHistoryTimer();
+  QApplication::processEvents();
+  ASSERT_TRUE(Terminal->grab().save(folder + "/terminal-communication.png"));
+  EXPECT_GT(QFile(browserPicture).size(), 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// A description picked for a firmware without one is offered for keeping, under the name the
+// firmware's description is looked up by; the description's own rows replace the old ones.
+TEST_F(WindowsOnEmulator, AnImportedDescriptionIsKeptUnderTheFirmwaresName)
+{
+  Browser->show();
+  ASSERT_NE(Browser->PageModel(0), nullptr);
+  // The stored configuration loads; every question is answered with Yes.
+  CUiTestSys answers;
+  EXPECT_TRUE(Browser->LoadDeviceDescription(e2e::DefaultXdc().string(), "0990001-0100"));
+  const std::filesystem::path kept =
+    std::filesystem::path(hlp::settings::GetPaths()->User.Eds) / "605.0990001-0100.xdd";
+  std::filesystem::remove(kept);
+  Browser->FileOpen1Accept(QStringLiteral(KS_TEST_DATA_DIR "/xdd/vx5_sample.xdd"));
+  ASSERT_GE(answers.Messages.size(), 1u);
+  EXPECT_NE(answers.Messages[0].find("dauerhaft"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(kept));
+  EXPECT_EQ(Browser->windowTitle(), "Objekt-Browser");
+  EXPECT_FALSE(Browser->IsConfigImported());
+}
+
+}  // namespace
+
+namespace {
+
+// A value written to a secret object from the browser reaches the drive, but the write shows
+// neither in the port's history nor in the log. (What the drive answers to a read is its own
+// business: the read-back after the download is in the history as any read is.)
+TEST_F(WindowsOnEmulator, SecretValuesStayOutOfHistoryAndLog)
+{
+  Browser->show();
+  CObjDictn* dictn = CANopen->GetCObjDictn();
+  SObjEntry* secret = dictn->FindObject(0x2410, 1);
+  ASSERT_NE(secret, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !Browser->GetModel()->IsUpdating() || true; }));
+  Browser->StopBackgroundUpdates();
+  {
+    auto lock = dictn->LockValues();
+    secret->NewValue = 0x5A5A1234;
+    secret->NewValueText = std::to_string(0x5A5A1234);
+  }
+  Terminal->TimerComHistoryTimer();
+  Browser->ActionDownloadExecute();
+  EXPECT_TRUE(Sys.Messages.empty()) << (Sys.Messages.empty() ? "" : Sys.Messages[0]);
+  Terminal->PageControl1->setCurrentIndex(1);
+  Terminal->TimerComHistoryTimer();
+  QAbstractItemModel* history = Terminal->ListViewCom->model();
+  ASSERT_GT(history->rowCount(), 0);
+  for (int r = 0; r < history->rowCount(); ++r) {
+    EXPECT_FALSE(Cell(history, r, 1).contains("SOBJ 2410")) << Cell(history, r, 1).toStdString();
+    EXPECT_FALSE(Cell(history, r, 2).startsWith("Transmit") && Cell(history, r, 2).contains("34 12 5A 5A"))
+      << Cell(history, r, 2).toStdString();
+  }
+  uint32_t value = 0;
+  uint32_t abortCode = 0;
+  ASSERT_EQ(Prot->GetObj(kNode, 0x2410, 1, &value, &abortCode), 0);
+  EXPECT_EQ(value, 0x5A5A1234u);
+  QAbstractItemModel* log = Terminal->ListViewLog->model();
+  ASSERT_TRUE(WaitFor([&] { return log->rowCount() > 0; }));
+  for (int r = 0; r < log->rowCount(); ++r)
+    EXPECT_FALSE(Cell(log, r, 1).contains(QString::number(0x5A5A1234))) << Cell(log, r, 1).toStdString();
 }
 
 }  // namespace

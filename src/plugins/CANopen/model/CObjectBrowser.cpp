@@ -9,6 +9,7 @@
 
 #include "CObjDictn.h"
 #include "CObjectList.h"
+#include "IProt.h"
 #include "ISys.h"
 #include "SecretObjects.h"
 
@@ -202,7 +203,8 @@ std::string BrowserEntryName(const SObjEntry& entry)
          entry.Name;
 }
 
-CObjectBrowser::CObjectBrowser(CObjDictn& dictn, ISys& sys) : Dictn(dictn), Sys(sys)
+CObjectBrowser::CObjectBrowser(CObjDictn& dictn, ISys& sys, TProtocol protocol)
+  : Dictn(dictn), Sys(sys), Protocol(std::move(protocol))
 {
   Dictn.RegisterObjectCallback(&CObjectBrowser::OnObjectWritten, this);
 }
@@ -317,7 +319,32 @@ SDownloadReport CObjectBrowser::Download(bool importedConfiguration)
     const std::lock_guard<std::mutex> lock(WrittenLock);
     Written = &written;
   }
-  RunAndWait([&] { Dictn.DownloadAll(); });
+  RunAndWait([&] {
+    // A secret's value never reaches the port's history: those go first, one by one, with the
+    // history off.
+    IProt* prot = Protocol ? Protocol() : nullptr;
+    std::vector<SObjEntry*> held;
+    for (const SPending& p : pending) {
+      if (!IsSecretObject(p.Entry->Index, p.Entry->SubIndex))
+        continue;
+      if (prot == nullptr) {
+        // Without the history switch the value would show there: it stays pending.
+        auto lock = Dictn.LockValues();
+        if ((p.Entry->Flags & eObjEntryNoDownload) == 0) {
+          p.Entry->Flags |= eObjEntryNoDownload;
+          held.push_back(p.Entry);
+        }
+        continue;
+      }
+      prot->WriteHistory(false);
+      Dictn.DownloadObjects({p.Entry}, false, false);
+      prot->WriteHistory(true);
+    }
+    Dictn.DownloadAll();
+    auto lock = Dictn.LockValues();
+    for (SObjEntry* entry : held)
+      entry->Flags &= static_cast<uint16_t>(~eObjEntryNoDownload);
+  });
   {
     const std::lock_guard<std::mutex> lock(WrittenLock);
     Written = nullptr;

@@ -22,6 +22,7 @@
 #include "CLifeGuard.h"
 
 class CObjDictn;
+class IProt;
 class ISys;
 struct SObjEntry;
 
@@ -110,8 +111,12 @@ struct SDownloadReport
 class CObjectBrowser
 {
 public:
-  // dictn and sys outlive the browser.
-  CObjectBrowser(CObjDictn& dictn, ISys& sys);
+  // The protocol object of the drive's port, fetched for each use; may give null.
+  using TProtocol = std::function<IProt*()>;
+
+  // dictn and sys outlive the browser. protocol lets writes of secret objects stay out of the
+  // port's communication history.
+  CObjectBrowser(CObjDictn& dictn, ISys& sys, TProtocol protocol = {});
   ~CObjectBrowser();
   CObjectBrowser(const CObjectBrowser&) = delete;
   CObjectBrowser& operator=(const CObjectBrowser&) = delete;
@@ -154,6 +159,7 @@ private:
 
   CObjDictn& Dictn;
   ISys& Sys;
+  TProtocol Protocol;
   std::vector<std::future<bool>> Updates;  // main thread only
   std::atomic<bool> StopUpdates{false};
   std::atomic<bool> ValuesStale{false};    // set on the writing thread
