@@ -47,12 +47,10 @@ SExtEncoder OffRecord()
 
 }  // namespace
 
-std::string FormatStepSize(int64_t numerator, int64_t denominator)
+std::string FormatMaxDecimals(long double value, int decimals)
 {
-  const long double step =
-    denominator == 0 ? 1.0L : static_cast<long double>(numerator) / static_cast<long double>(denominator);
   char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%.12Lf", step);
+  std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
   std::string text = buffer;
   const size_t point = text.find('.');
   if (point != std::string::npos) {
@@ -66,6 +64,13 @@ std::string FormatStepSize(int64_t numerator, int64_t denominator)
   if (text == "-0")
     text = "0";
   return text;
+}
+
+std::string FormatStepSize(int64_t numerator, int64_t denominator)
+{
+  const long double step =
+    denominator == 0 ? 1.0L : static_cast<long double>(numerator) / static_cast<long double>(denominator);
+  return FormatMaxDecimals(step, 12);
 }
 
 CCfgExtEncoder::CCfgExtEncoder(TDriveSystemsDB* database, CCfgSystem* group) : m_group(group)

@@ -28,6 +28,8 @@ public:
   virtual bool GetParameterLimits(int parameter, SDriveParameterInfo& info) = 0;
   // The display name of an operating mode; empty for a number without one.
   virtual std::string GetOperatingModeName(int mode) = 0;
+  // The drive runs that CiA 402 (or manufacturer-specific, negative) homing method.
+  virtual bool IsHomingMethodSupported(int method) = 0;
 
 protected:
   ~ICfgDeviceAccess() = default;  // never deleted through this interface

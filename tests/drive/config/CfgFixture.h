@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CCfgDrive.h"
+#include "CCfgLimits.h"
 #include "CCfgOperation.h"
 #include "CCfgOptional.h"
 #include "CCfgSystem.h"
@@ -174,6 +176,7 @@ public:
     info.Default = entry->DefaultValue;
     return true;
   }
+  bool IsHomingMethodSupported(int method) override { return Supported.count(method) != 0; }
   std::string GetOperatingModeName(int mode) override
   {
     static const std::map<int, std::string> names = {
@@ -198,6 +201,9 @@ public:
   ICANopen* CANopen = nullptr;
   CObjDictn* Dictn = nullptr;
   std::map<int, SObjRef> Parameters;
+  // The homing methods of the VX5 family.
+  std::set<int> Supported = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 17, 18, 19,
+                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 33, 34, 37, -1, -2, -3, -4};
 };
 
 // Records what a group is asked, in order.
@@ -223,6 +229,13 @@ class CTestSystem final : public CCfgSystem
 {
 public:
   using CCfgSystem::CCfgSystem;
+  void DiscardChanges() override {}
+};
+
+class CTestLimits final : public CCfgLimits
+{
+public:
+  using CCfgLimits::CCfgLimits;
   void DiscardChanges() override {}
 };
 
@@ -264,7 +277,21 @@ inline std::vector<SXddObj> DriveObjects()
     {0x6083, "Profile acceleration", 0x07, "rw", "", "", {}, ""},
     {0x6084, "Profile deceleration", 0x07, "rw", "", "", {}, ""},
     {0x60FF, "Target velocity", 0x04, "rww", "", "", {}, ""},
+    {0x60E0, "Positive torque limit value", 0x06, "rw", "", "", {}, "defaultValue=\"3000\""},
+    {0x6080, "Max motor speed", 0x07, "rw", "", "", {}, "defaultValue=\"3000\""},
+    {0x607C, "Home offset", 0x04, "rw", "", "", {}, ""},
+    {0x2350, "Homing torque limit", 0x06, "rw", "", "", {}, "defaultValue=\"500\""},
   };
+  SXddObj homing{0x6099, "Homing speeds", 0x05, "rw", "", "", {}, ""};
+  homing.Subs = {{0, "Highest sub-index", 0x05, "ro", "2"},
+                 {1, "Speed during search for switch", 0x07, "rw", "", "", "defaultValue=\"1000\""},
+                 {2, "Speed during search for zero", 0x07, "rw", "", "", "defaultValue=\"1234\""}};
+  objects.push_back(homing);
+  SXddObj block{0x2324, "Block detection", 0x05, "rw", "", "", {}, ""};
+  block.Subs = {{0, "Highest sub-index", 0x05, "ro", "2"},
+                {1, "Block detection current", 0x06, "rw", ""},
+                {2, "Block detection delay", 0x06, "rw", "", "", "defaultValue=\"200\""}};
+  objects.push_back(block);
   SXddObj resolution{0x608F, "Position encoder resolution", 0x05, "rw", "", "", {}, ""};
   resolution.Subs = {{0, "Highest sub-index", 0x05, "ro", "2"},
                      {1, "Encoder increments", 0x07, "rw", "4096"},

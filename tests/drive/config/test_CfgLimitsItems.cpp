@@ -1,0 +1,329 @@
+// Current and velocity limits, homing, switches and software position limits of the Limits group.
+#include <gtest/gtest.h>
+
+#include "CCfgHoming.h"
+#include "CCfgMaxCurrent.h"
+#include "CCfgPosLimits.h"
+#include "CCfgSwitches.h"
+#include "CParameter.h"
+#include "CfgFixture.h"
+
+using namespace cfg_test;
+
+namespace {
+
+class CfgLimitsItems : public CCfgFixture
+{
+protected:
+  void SetUp() override
+  {
+    CCfgFixture::SetUp();
+    Separator = GetDecimalSeparator();
+    SetDecimalSeparator(',');
+    Controller.Parameters = {{11, {0x6099, 2, 7, 0, 4294967295LL}},
+                             {12, {0x6099, 1, 7, 0, 4294967295LL}},
+                             {14, {0x2350, 0, 6, 0, 6000}},
+                             {19, {0x2324, 2, 6, 0, 65535}}};
+    SetMotor(eMotorBrushless, 4.0, 100.0);
+    Group = std::make_unique<CTestLimits>(&Controller, &Controller);
+  }
+  void TearDown() override
+  {
+    Group.reset();
+    SetDecimalSeparator(Separator);
+    CCfgFixture::TearDown();
+  }
+  // Rated current (A) and torque constant (mNm/A, N/A linear) of the stored motor.
+  void SetMotor(int type, double ratedCurrent, double torqueConstant)
+  {
+    SMotor motor;
+    motor.Name = "M";
+    motor.Data.Type = type;
+    motor.Data.Values[12] = ratedCurrent;
+    motor.Data.Values[5] = torqueConstant;
+    Settings.GetDriveData()->SetMotor(motor);
+  }
+  void SetGear(int64_t numerator, int64_t denominator, double maxTorque, int maxSpeed)
+  {
+    SGear gear;
+    gear.Name = "G";
+    gear.Numerator = numerator;
+    gear.Denominator = denominator;
+    gear.MaxShortTermTorque = maxTorque;
+    gear.MaxInputSpeed = maxSpeed;
+    Settings.GetDriveData()->SetGear(gear);
+  }
+  std::vector<int> MethodNumbers(CCfgHoming& item, int type)
+  {
+    std::vector<int> numbers;
+    for (const SHomingMethod& m : item.GetMethods(type))
+      numbers.push_back(m.Method);
+    return numbers;
+  }
+  // An input of the drive's list for digital inputs.
+  SDigIn Input(int n)
+  {
+    SDigIn digIn;
+    digIn.connector = Controller.GetConnectors(eConnectorDigIn).at(static_cast<size_t>(n));
+    return digIn;
+  }
+
+  char Separator = '.';
+  std::unique_ptr<CTestLimits> Group;
+};
+
+}  // namespace
+
+TEST_F(CfgLimitsItems, CurrentLimitTextsAndTorque)
+{
+  CCfgMaxCurrent item(Group.get());
+  EXPECT_TRUE(item.IsAvailable());
+  EXPECT_EQ(item.GetValueText(), "");
+  item.SetMaxCurrent(150);
+  EXPECT_EQ(item.GetValueText(), "150 %");
+  item.SetMaxCurrent(50);
+  EXPECT_EQ(item.GetMaxCurrent(), 2.0);
+  EXPECT_EQ(item.GetValueInfoText(), "Entspricht 2 A bzw. 0,2 Nm");
+  EXPECT_EQ(item.GetGearInfoText(), "");
+
+  SetMotor(eMotorLinear, 4.0, 100.0);
+  EXPECT_EQ(item.GetMaxTorque(), 200.0);
+  EXPECT_EQ(item.GetValueInfoText(), "Entspricht 2 A bzw. 200 N");
+
+  SetMotor(eMotorBrushless, 4.0, 0.0);
+  SetGear(10, 1, 0.001, 0);
+  EXPECT_EQ(item.GetMaxTorque(), 0.0);
+  EXPECT_EQ(item.GetGearInfoText(), "");
+
+  SetMotor(eMotorBrushless, 4.0, 100.0);
+  SetGear(10, 1, 0.0, 0);
+  EXPECT_EQ(item.GetMaxTorque(), 2.0);
+  EXPECT_EQ(item.GetGearInfoText(), "");
+  SetGear(10, 1, 1.5, 0);
+  EXPECT_EQ(item.GetGearInfoText(), "Das maximale Kurzzeitdrehmoment des Getriebes wird ab 38 % überschritten");
+  SetGear(10, 1, 2.0, 0);
+  EXPECT_EQ(item.GetGearInfoText(), "");
+
+  Dictn->FindObject(0x60E0, 0)->Value = 1234;
+  item.SetDefaultMaxCurrent();
+  EXPECT_EQ(Group->GetLimitsData().GetMaxCurrent(), 123u);
+}
+
+TEST_F(CfgLimitsItems, VelocityLimitCaptionGearLimitAndDefault)
+{
+  CCfgMaxVelocity item(Group.get());
+  EXPECT_EQ(item.GetVelocityUnitText(), "1/min");
+  EXPECT_EQ(item.GetVelocityCaption(), "Begrenzung der Geschwindigkeit der Motorwelle");
+  SetGear(2, 1, 0, 2999);
+  EXPECT_EQ(item.GetVelocityCaption(), "Begrenzung der Geschwindigkeit der Motorwelle (ohne Getriebe)");
+  SetMotor(eMotorLinear, 4.0, 100.0);
+  EXPECT_EQ(item.GetVelocityCaption(), "Begrenzung der Geschwindigkeit der bewegten Last");
+
+  item.SetMaxVelocity(3000);
+  EXPECT_EQ(item.GetValueText(), "3000 1/min");
+  EXPECT_EQ(item.GetGearInfoText(), "Die maximale Eingangsdrehzahl des Getriebes wird ab 3000 1/min überschritten");
+  item.SetMaxVelocity(2999);
+  EXPECT_EQ(item.GetGearInfoText(), "");
+  item.SetMaxVelocity(0);
+  EXPECT_EQ(item.GetValueText(), "");
+
+  const struct {
+    int64_t Default;
+    int64_t GearNumerator;
+    int GearSpeed;
+    uint32_t Stored;
+  } cases[] = {{3000, 2, 2543, 2540}, {8, 1, 0, 8}, {3000, 2, 4000, 3000}, {3000, 1, 2543, 3000}};
+  for (const auto& c : cases) {
+    Dictn->FindObject(0x6080, 0)->DefaultValue = c.Default;
+    SetGear(c.GearNumerator, 1, 0, c.GearSpeed);
+    item.SetDefaultMaxVelocity();
+    EXPECT_EQ(Group->GetLimitsData().GetMaxVelocity(), c.Stored) << c.Default << " " << c.GearSpeed;
+  }
+}
+
+TEST_F(CfgLimitsItems, HomingTypesOfTheSwitchesAndIndex)
+{
+  CCfgHoming item(Group.get());
+  const std::pair<int, int> types[] = {{17, 0}, {35, 11}, {-4, 12}, {15, 14}, {0, 14}, {1, 1}, {37, 11}};
+  for (const auto& [method, type] : types)
+    EXPECT_EQ(CCfgHoming::GetHomingType(method), type) << method;
+
+  EXPECT_EQ(item.GetTypes(), (std::vector<int>{11, 12}));  // no switch, no index pulse
+
+  CCfgNegativeLimitSwitch negative(Group.get());
+  negative.SetDigIn(Input(0));
+  // An index pulse: an incremental encoder with index on the encoder connector feeds the position.
+  SEncoder encoder;
+  encoder.Type = eEncoderIncrementalIndex;
+  encoder.Connector = {3, 1, "X4", true};
+  Settings.GetDriveData()->SetEncoder(encoder);
+  Settings.GetDriveData()->SetSignalSource({eSignalSourceEncoder, eSignalSourceEncoder});
+  EXPECT_EQ(item.GetTypes(), (std::vector<int>{1, 0, 10, 11, 13, 12}));
+
+  CCfgPositiveLimitSwitch positive(Group.get());
+  CCfgHomeSwitch home(Group.get());
+  positive.SetDigIn(Input(1));
+  home.SetDigIn(Input(2));
+  EXPECT_EQ(item.GetTypes(), (std::vector<int>{1, 0, 3, 2, 7, 6, 5, 4, 9, 8, 10, 11, 13, 12}));
+
+  // Home switch and positive limit switch only.
+  negative.ClearDigIn();
+  EXPECT_EQ(MethodNumbers(item, 8), (std::vector<int>{23, 24, 25, 26}));
+  EXPECT_EQ(MethodNumbers(item, 9), (std::vector<int>{7, 8, 9, 10}));
+  Settings.GetDriveData()->SetSignalSource({0, 0});
+  const std::vector<int> noIndex = item.GetTypes();
+  EXPECT_EQ(noIndex, (std::vector<int>{2, 6, 4, 8, 11, 12}));
+
+  // Home switch without limit switches: the reversing types need one.
+  positive.ClearDigIn();
+  EXPECT_EQ(item.GetTypes(), (std::vector<int>{6, 4, 11, 12}));
+}
+
+TEST_F(CfgLimitsItems, HomingTextsAndMethodsTheDriveRuns)
+{
+  CCfgHoming item(Group.get());
+  EXPECT_EQ(MethodNumbers(item, 11), std::vector<int>{37});
+  EXPECT_EQ(item.GetTypeText(11), "aktueller Position (37)");
+  EXPECT_EQ(item.GetTypeText(10), "Index-Impuls");
+  EXPECT_EQ(item.GetTypeText(14), "");
+  EXPECT_TRUE(item.GetMethods(14).empty());
+  const auto rows = item.GetMethods(12);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(CCfgHoming::GetMethodText(rows[0]), "Start in negativer Richtung (-3)");
+  EXPECT_EQ(CCfgHoming::GetMethodText({1, "", 1, 2}), " (1)");
+
+  const std::pair<int, std::string> texts[] = {
+    {0, ""}, {34, "34 | Homing an Index-Impuls"}, {-1, "-1 | Homing an mechanischem Anschlag und Index-Impuls"},
+    {17, "17 | Homing an unterem Endschalter"}, {15, ""}};
+  for (const auto& [method, text] : texts) {
+    item.SetMethod({method, "", 0, 2});
+    EXPECT_EQ(item.GetValueText(), text) << method;
+  }
+  EXPECT_EQ(item.GetValueTextOrDash(), "-");
+
+  EXPECT_TRUE(CCfgHoming::UsesSwitchSeekVelocity(12));
+  EXPECT_TRUE(CCfgHoming::UsesSwitchSeekVelocity(13));
+  EXPECT_FALSE(CCfgHoming::UsesSwitchSeekVelocity(10));
+  EXPECT_TRUE(CCfgHoming::UsesSwitchSeekVelocity(99));
+  EXPECT_TRUE(CCfgHoming::UsesTargetSeekVelocity(13));
+  EXPECT_FALSE(CCfgHoming::UsesTargetSeekVelocity(12));
+
+  EXPECT_EQ(item.GetTorqueUnitText(), "mNm");
+  EXPECT_EQ(item.GetTorqueLimitCaption(), "Max. Drehmoment der Antriebswelle beim Homing");
+  EXPECT_DOUBLE_EQ(item.GetTorqueScale(), 0.4);  // 4 A x 100 mNm/A / 1000
+  SetMotor(eMotorLinear, 4.0, 100.0);
+  EXPECT_EQ(item.GetTorqueUnitText(), "mN");
+  EXPECT_EQ(item.GetPositionUnitText(), "inc");
+  EXPECT_EQ(item.GetVelocityUnitText(), "1/min");
+}
+
+TEST_F(CfgLimitsItems, HomingDefaultsOfUnsetValues)
+{
+  CCfgHoming item(Group.get());
+  SCallLog log;
+  Group->GetLimitsData().Register(&RecordEvent, &log);
+  EXPECT_EQ(item.GetTargetSeekVelocity(), 1234);
+  EXPECT_EQ(Group->GetLimitsData().GetHoming().ZeroSearchVelocity, 1230);
+  EXPECT_EQ(item.GetTargetSeekVelocity(), 1230);
+  EXPECT_EQ(item.GetSwitchSeekVelocity(), 1000);
+  EXPECT_EQ(item.GetTorqueLimit(), 300);  // DriveSettings.xml keeps it
+  item.SetTorqueLimit(0);
+  EXPECT_EQ(item.GetTorqueLimit(), 200);  // 500 x 4 A / 1000 x 100 mNm/A
+  EXPECT_EQ(item.GetBlockDetectionDelay(), 200);
+  EXPECT_EQ(log.Events, (std::vector<int>{31, 30, 31, 30, 31, 30, 31, 30, 31, 30}));
+  Group->GetLimitsData().Unregister(&RecordEvent, &log);
+
+  const std::pair<int64_t, int> stored[] = {{7, 7}, {0xFFFFFFF1, -10}, {0, 0}};
+  for (const auto& [drive, kept] : stored) {
+    item.SetSwitchSeekVelocity(0);
+    Dictn->FindObject(0x6099, 1)->DefaultValue = drive;
+    item.GetSwitchSeekVelocity();
+    EXPECT_EQ(Group->GetLimitsData().GetHoming().SwitchSearchVelocity, kept) << drive;
+  }
+  item.SetOffset(-40);
+  EXPECT_EQ(item.GetOffset(), -40);
+  EXPECT_EQ(Group->GetLimitsData().GetHoming().TorqueLimit, 200);
+}
+
+TEST_F(CfgLimitsItems, HomingTorqueWarning)
+{
+  CCfgHoming item(Group.get());
+  item.SetTorqueLimit(2500);
+  SetGear(1, 1, 2.5, 0);
+  EXPECT_EQ(item.GetTorqueInfoText(), "");
+  SetGear(5, 1, 2.5, 0);
+  EXPECT_EQ(item.GetTorqueInfoText(), "Das maximale Kurzzeitdrehmoment des Getriebes wird ab 2500 mNm überschritten");
+  item.SetTorqueLimit(2499);
+  EXPECT_EQ(item.GetTorqueInfoText(), "");
+  SetGear(5, 1, 2.0001, 0);
+  EXPECT_NE(item.GetTorqueInfoText().find("2001 mNm"), std::string::npos);
+}
+
+TEST_F(CfgLimitsItems, SwitchAssignments)
+{
+  CCfgSwitches switches(Group.get());
+  EXPECT_TRUE(switches.IsAvailable());
+  EXPECT_EQ(switches.GetValueText(), "-");
+  EXPECT_EQ(switches.GetValueTextOrDash(), "-");
+  for (CCfgItem* member : switches.GetItems())
+    EXPECT_FALSE(member->IsAvailable());
+  EXPECT_EQ(switches.GetItems()[0]->GetTitle(), "Unterer Endschalter");
+
+  SCallLog log;
+  Group->GetLimitsData().Register(&RecordEvent, &log);
+  switches.GetNegativeLimitSwitch().SetDigIn(Input(2));
+  switches.GetHomeSwitch().SetDigIn(Input(0));
+  EXPECT_EQ(switches.GetValueText(), "Unterer Endschalter: " + Input(2).connector.name +
+                                       " | Referenzschalter: " + Input(0).connector.name);
+  EXPECT_EQ(log.Events, (std::vector<int>{31, 37, 30, 31, 37, 30}));
+  Group->GetLimitsData().Unregister(&RecordEvent, &log);
+
+  // Only the first of several entries is edited; clearing empties the list.
+  Group->GetLimitsData().SetPositiveLimitSwitches({Input(0), Input(1)});
+  switches.GetPositiveLimitSwitch().SetDigIn(Input(3));
+  ASSERT_EQ(Group->GetLimitsData().GetPositiveLimitSwitches().size(), 2u);
+  EXPECT_EQ(Group->GetLimitsData().GetPositiveLimitSwitches()[0].connector, Input(3).connector);
+  EXPECT_EQ(Group->GetLimitsData().GetPositiveLimitSwitches()[1].connector, Input(1).connector);
+  switches.GetPositiveLimitSwitch().ClearDigIn();
+  EXPECT_TRUE(Group->GetLimitsData().GetPositiveLimitSwitches().empty());
+
+  // Inputs the drive does not list, and home inputs numbered 0, count as unassigned.
+  SDigIn unknown;
+  unknown.connector = {5, 99, "", false};
+  switches.GetNegativeLimitSwitch().SetDigIn(unknown);
+  SDigIn noNumber = Input(0);
+  noNumber.connector.number = 0;
+  switches.GetHomeSwitch().SetDigIn(noNumber);
+  EXPECT_EQ(switches.GetValueText(), "-");
+
+  Settings.GetDriveData()->SetMotor(SMotor{});
+  switches.GetHomeSwitch().SetDigIn(Input(0));
+  EXPECT_FALSE(switches.IsAvailable());
+  EXPECT_FALSE(switches.GetHomeSwitch().IsAvailable());
+  EXPECT_EQ(switches.GetValueText(), "-");
+}
+
+TEST_F(CfgLimitsItems, PositionLimits)
+{
+  CCfgPosLimits item(Group.get());
+  EXPECT_FALSE(item.HasLimits());
+  EXPECT_EQ(item.GetValueText(), "");
+  EXPECT_EQ(item.GetMinPosition(), -2000000000);
+  EXPECT_EQ(item.GetMaxPosition(), 2000000000);
+
+  SCallLog log;
+  Group->GetLimitsData().Register(&RecordEvent, &log);
+  item.SetLimitsInHomingMode(true);
+  item.SetMaxPosition(1000);
+  EXPECT_TRUE(item.HasLimits());
+  EXPECT_EQ(item.GetMinPosition(), 0);
+  EXPECT_EQ(item.GetValueText(), "0 inc | 1000 inc");
+  item.SetMinPosition(5000);  // above the upper limit: stored as given
+  EXPECT_EQ(item.GetValueText(), "5000 inc | 1000 inc");
+  EXPECT_TRUE(item.GetLimitsInHomingMode());
+  EXPECT_FALSE(item.GetLimitsInSpeedMode());
+  item.SetLimitsInSpeedMode(true);
+  EXPECT_EQ(item.GetMaxPosition(), 1000);
+  EXPECT_EQ(log.Events, (std::vector<int>{31, 30, 31, 30, 31, 30, 31, 30}));
+  Group->GetLimitsData().Unregister(&RecordEvent, &log);
+}
