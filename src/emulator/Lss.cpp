@@ -1,5 +1,7 @@
 #include "Lss.h"
 
+#include "ProtFamily.h"
+
 namespace {
 
 bool IsConfigOnly(uint8_t cs)
@@ -78,7 +80,7 @@ uint16_t CLssSlave::OnRequest(const SCanFrame& frame)
         m_Selection = (v == m_VendorId && m_Mode == ModeWaiting) ? 1 : 0;
         break;
     case eLssCmd::SelectProduct:
-        m_Selection = (v == m_Config.productCode && m_Selection == 1) ? 2 : 0;
+        m_Selection = ((v == m_Config.productCode || v == protocol::kFamilyLssProductCode) && m_Selection == 1) ? 2 : 0;
         break;
     case eLssCmd::SelectRevision:
         m_Selection = (m_Selection == 2) ? 3 : 0;
@@ -142,6 +144,8 @@ uint16_t CLssSlave::OnRequest(const SCanFrame& frame)
     case eLssCmd::StoreConfiguration: {
         const uint8_t err = 0;
         Answer(cs, &err, 1);
+        // As the VX5 drives do: the stored node id is taken at once, no reset needed.
+        m_Stack.NodeIdStored(m_Config.nodeId);
         break;
     }
     case eLssCmd::InquireVendor:

@@ -30,6 +30,8 @@ class IStackCO
 public:
     virtual uint16_t Send(SCanFrame frame) = 0;
     virtual uint16_t CopyBytes(uint16_t* slots, const uint8_t* bytes, uint16_t count) = 0;
+    // The LSS slave stored a configured node id: the node answers under it from now on.
+    virtual void NodeIdStored(uint16_t /*nodeId*/) {}
 
 protected:
     ~IStackCO() = default;

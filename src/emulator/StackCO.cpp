@@ -15,7 +15,7 @@ uint32_t CurrentValue(const CVirtualObjDictn& dictn, uint16_t index, uint16_t su
 
 } // namespace
 
-CStackCO::CStackCO(int nodeId, CVirtualObjDictn& dictn) : CStack(nodeId)
+CStackCO::CStackCO(int nodeId, CVirtualObjDictn& dictn) : CStack(nodeId), m_Dictn(dictn)
 {
     SNodeConfig config;
     config.nodeId = uint16_t(nodeId);
@@ -23,6 +23,7 @@ CStackCO::CStackCO(int nodeId, CVirtualObjDictn& dictn) : CStack(nodeId)
     config.productCode = CurrentValue(dictn, 0x1018, 2);
 
     m_Reactor.Clear();
+    m_SdoConfig = config;
     m_Sdo = std::make_unique<CSdoServer>(dictn, m_Reactor, *this, config);
     m_Lss = std::make_unique<CLssSlave>(*this, m_Reactor, config);
     m_Lss->SetIdentity(CurrentValue(dictn, 0x1018, 1), CurrentValue(dictn, 0x1018, 3));
@@ -58,6 +59,20 @@ void CStackCO::Process()
         return;
     const SCanFrame frame = m_Input.Pop();
     m_Reactor.Dispatch(&frame);
+    if (m_StoredNodeId != 0) {
+        // Outside the LSS handler: the SDO server moves to the new node's identifiers.
+        m_SdoConfig.nodeId = m_StoredNodeId;
+        m_StoredNodeId = 0;
+        m_Sdo.reset();
+        m_Sdo = std::make_unique<CSdoServer>(m_Dictn, m_Reactor, *this, m_SdoConfig);
+        SetNodeId(m_SdoConfig.nodeId);
+    }
+}
+
+void CStackCO::NodeIdStored(uint16_t nodeId)
+{
+    if (nodeId >= 1 && nodeId <= 127 && nodeId != m_SdoConfig.nodeId)
+        m_StoredNodeId = nodeId;
 }
 
 bool CStackCO::GetFrame(SEmuFrame* out)

@@ -48,10 +48,14 @@ public:
 
     uint16_t Send(SCanFrame frame) override;
     uint16_t CopyBytes(uint16_t* slots, const uint8_t* bytes, uint16_t count) override;
+    void NodeIdStored(uint16_t nodeId) override;
 
     const CLssSlave& GetLssSlave() const { return *m_Lss; }
 
 private:
+    CVirtualObjDictn& m_Dictn;
+    SNodeConfig m_SdoConfig;
+    uint16_t m_StoredNodeId = 0; // worker thread only: applied after the frame that stored it
     CReactor m_Reactor;
     std::unique_ptr<CSdoServer> m_Sdo;
     std::unique_ptr<CLssSlave> m_Lss;

@@ -41,4 +41,7 @@ public:
   // The same for the values of a configuration file (".xdc"); false when the file does not
   // exist or the transfer fails.
   virtual bool ImportSettingsFile(const std::string& configFile) = 0;
+  // Switches the drive to the bit rate (bit/s); true when the drive took it. A page that
+  // cannot change rates refuses.
+  virtual bool ChangeBaudrate(uint32_t /*bitRate*/, bool /*save*/) { return false; }
 };

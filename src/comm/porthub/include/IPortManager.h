@@ -37,4 +37,10 @@ class __attribute__((visibility("default"))) IPortManager {
   virtual IProt* SetupPort(int portType, int portNumber, int channel, const std::string& interfaceLibrary,
                            const std::string& protocolLibrary, int* status) = 0;
   virtual void FreePort(IProt* prot) = 0;
+  // The reason the last operation failed, with the interface library's own text when it gave
+  // one; "" after a success.
+  virtual std::string GetLastError() { return {}; }
+  // The interface library's last failure text for the port of that protocol object (why the
+  // port did not open); "" when the library told none or the port is not live.
+  virtual std::string GetPortError(IProt* /*prot*/) { return {}; }
 };

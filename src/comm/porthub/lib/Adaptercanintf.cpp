@@ -12,6 +12,7 @@ CAdapterCANIntf::CAdapterCANIntf(const std::string& libraryPath, int portNumber,
   BindExport(module_, "ksCreateIntf", createIntf_, complete);
   BindExport(module_, "ksDestroyIntf", destroyIntf_, complete);
   BindExport(module_, "ksIntfGetPortSetting", getPortSetting_, complete);
+  getLastError_ = reinterpret_cast<decltype(getLastError_)>(module_.TrySymbol("ksIntfGetLastError"));
   BindExport(module_, "ksCanSetDataCallback", setDataCallback_, complete);
   BindExport(module_, "ksCanSetTraceDataCallback", setTraceDataCallback_, complete);
   BindExport(module_, "ksCanSetBaudrate", setBaudrate_, complete);
@@ -24,7 +25,7 @@ CAdapterCANIntf::CAdapterCANIntf(const std::string& libraryPath, int portNumber,
   BindExport(module_, "ksCanSetupMessageFilter", setupMessageFilter_, complete);
   BindExport(module_, "ksCanBusError", busError_, complete);
   if (!complete) throw std::runtime_error(portmanager::InterfaceInitError(libraryPath));
-  handle_ = portmanager::CreateLibraryAdapter(createIntf_, portNumber, channel, libraryPath);
+  handle_ = portmanager::CreateLibraryAdapter(createIntf_, portNumber, channel, libraryPath, getLastError_);
 }
 
 CAdapterCANIntf::~CAdapterCANIntf() {
@@ -52,3 +53,5 @@ void CAdapterCANIntf::SetupTrace(int cobId, int firstByte, bool add) {
 void CAdapterCANIntf::SetupMessageFilter(const SMessageFilter* filter) { setupMessageFilter_(handle_, filter); }
 int CAdapterCANIntf::GetBaudrate() { return getBaudrate_(handle_) * 1000; }
 bool CAdapterCANIntf::BusError() { return (busError_(handle_) & 0xFF) != 0; }
+
+std::string CAdapterCANIntf::LibraryError() const { return portmanager::ReadLibraryError(getLastError_); }

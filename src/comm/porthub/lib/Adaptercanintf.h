@@ -21,6 +21,8 @@ class CAdapterCANIntf final : public IAdapterCAN {
   int Open() override;
   void Close() override;
   void GetPortSetting(std::string& kind, int* portNumber, int* channel) override;
+  // The library's last failure text (ksIntfGetLastError); "" when it has none or no such export.
+  std::string LibraryError() const;
   void SetTraceDataCallback(TraceDataCallback fn) override;
   int SetBaudrate(int rate) override;
   int SendData(int cobId, const uint8_t* data, int length) override;
@@ -36,6 +38,7 @@ class CAdapterCANIntf final : public IAdapterCAN {
   decltype(&ksCreateIntf) createIntf_ = nullptr;
   decltype(&ksDestroyIntf) destroyIntf_ = nullptr;
   decltype(&ksIntfGetPortSetting) getPortSetting_ = nullptr;
+  decltype(&ksIntfGetLastError) getLastError_ = nullptr;  // optional
   decltype(&ksCanSetDataCallback) setDataCallback_ = nullptr;
   decltype(&ksCanSetTraceDataCallback) setTraceDataCallback_ = nullptr;
   decltype(&ksCanSetBaudrate) setBaudrate_ = nullptr;

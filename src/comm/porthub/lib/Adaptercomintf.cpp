@@ -12,6 +12,7 @@ CAdapterCOMIntf::CAdapterCOMIntf(const std::string& libraryPath, int portNumber,
   BindExport(module_, "ksCreateIntf", createIntf_, complete);
   BindExport(module_, "ksDestroyIntf", destroyIntf_, complete);
   BindExport(module_, "ksIntfGetPortSetting", getPortSetting_, complete);
+  getLastError_ = reinterpret_cast<decltype(getLastError_)>(module_.TrySymbol("ksIntfGetLastError"));
   BindExport(module_, "ksComSetDataCallback", setDataCallback_, complete);
   BindExport(module_, "ksComSetHotPlugCallback", setHotPlugCallback_, complete);
   BindExport(module_, "ksComSetBaudrate", setBaudrate_, complete);
@@ -23,7 +24,7 @@ CAdapterCOMIntf::CAdapterCOMIntf(const std::string& libraryPath, int portNumber,
   BindExport(module_, "ksComGetBufCount", getBufCount_, complete);
   BindExport(module_, "ksComSetXonXoff", setXonXoff_, complete);
   if (!complete) throw std::runtime_error(portmanager::InterfaceInitError(libraryPath));
-  handle_ = portmanager::CreateLibraryAdapter(createIntf_, portNumber, channel, libraryPath);
+  handle_ = portmanager::CreateLibraryAdapter(createIntf_, portNumber, channel, libraryPath, getLastError_);
 }
 
 CAdapterCOMIntf::~CAdapterCOMIntf() {
@@ -47,3 +48,5 @@ int CAdapterCOMIntf::ReadReceivedData(int maxCount, uint8_t* buffer) {
 }
 int CAdapterCOMIntf::GetBufCount(int which) { return getBufCount_(handle_, which); }
 void CAdapterCOMIntf::SetXonXoff(bool on) { setXonXoff_(handle_, on ? 1 : 0); }
+
+std::string CAdapterCOMIntf::LibraryError() const { return portmanager::ReadLibraryError(getLastError_); }

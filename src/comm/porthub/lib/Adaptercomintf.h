@@ -20,6 +20,8 @@ class CAdapterCOMIntf final : public IAdapterCOM {
   int Open() override;
   void Close() override;
   void GetPortSetting(std::string& kind, int* portNumber, int* channel) override;
+  // The library's last failure text (ksIntfGetLastError); "" when it has none or no such export.
+  std::string LibraryError() const;
   void SetHotPlugCallback(HotPlugCallback fn) override;
   int SetBaudrate(int baud) override;
   int GetBaudrate() override;
@@ -34,6 +36,7 @@ class CAdapterCOMIntf final : public IAdapterCOM {
   decltype(&ksCreateIntf) createIntf_ = nullptr;
   decltype(&ksDestroyIntf) destroyIntf_ = nullptr;
   decltype(&ksIntfGetPortSetting) getPortSetting_ = nullptr;
+  decltype(&ksIntfGetLastError) getLastError_ = nullptr;  // optional
   decltype(&ksComSetDataCallback) setDataCallback_ = nullptr;
   decltype(&ksComSetHotPlugCallback) setHotPlugCallback_ = nullptr;
   decltype(&ksComSetBaudrate) setBaudrate_ = nullptr;

@@ -12,12 +12,13 @@ CAdapterNETIntf::CAdapterNETIntf(const std::string& libraryPath, int portNumber,
   BindExport(module_, "ksCreateIntf", createIntf_, complete);
   BindExport(module_, "ksDestroyIntf", destroyIntf_, complete);
   BindExport(module_, "ksIntfGetPortSetting", getPortSetting_, complete);
+  getLastError_ = reinterpret_cast<decltype(getLastError_)>(module_.TrySymbol("ksIntfGetLastError"));
   BindExport(module_, "ksNetOpen", open_, complete);
   BindExport(module_, "ksNetClose", close_, complete);
   BindExport(module_, "ksNetSDORead", sdoRead_, complete);
   BindExport(module_, "ksNetSDOWrite", sdoWrite_, complete);
   if (!complete) throw std::runtime_error(portmanager::InterfaceInitError(libraryPath));
-  handle_ = portmanager::CreateLibraryAdapter(createIntf_, portNumber, channel, libraryPath);
+  handle_ = portmanager::CreateLibraryAdapter(createIntf_, portNumber, channel, libraryPath, getLastError_);
 }
 
 CAdapterNETIntf::~CAdapterNETIntf() {
@@ -40,3 +41,5 @@ bool CAdapterNETIntf::SDOWrite(int node, int index, int subindex, int size, cons
                                uint32_t* abortCode) {
   return (sdoWrite_(handle_, node, index, subindex, size, data, abortCode) & 0xFF) != 0;
 }
+
+std::string CAdapterNETIntf::LibraryError() const { return portmanager::ReadLibraryError(getLastError_); }

@@ -20,6 +20,8 @@ class CAdapterNETIntf final : public IAdapterNET {
   int Open() override;
   void Close() override;
   void GetPortSetting(std::string& kind, int* portNumber, int* channel) override;
+  // The library's last failure text (ksIntfGetLastError); "" when it has none or no such export.
+  std::string LibraryError() const;
   int SDORead(int node, int index, int subindex, int size, uint8_t* buffer, uint32_t* abortCode) override;
   bool SDOWrite(int node, int index, int subindex, int size, const uint8_t* data, uint32_t* abortCode) override;
 
@@ -29,6 +31,7 @@ class CAdapterNETIntf final : public IAdapterNET {
   decltype(&ksCreateIntf) createIntf_ = nullptr;
   decltype(&ksDestroyIntf) destroyIntf_ = nullptr;
   decltype(&ksIntfGetPortSetting) getPortSetting_ = nullptr;
+  decltype(&ksIntfGetLastError) getLastError_ = nullptr;  // optional
   decltype(&ksNetOpen) open_ = nullptr;
   decltype(&ksNetClose) close_ = nullptr;
   decltype(&ksNetSDORead) sdoRead_ = nullptr;

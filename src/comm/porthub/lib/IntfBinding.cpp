@@ -17,15 +17,30 @@ platform::CSharedLibrary LoadInterfaceLibrary(const std::string& libraryPath) {
 }
 
 int32_t CreateLibraryAdapter(decltype(&ksCreateIntf) createIntf, int portNumber, int channel,
-                             const std::string& libraryPath) {
+                             const std::string& libraryPath, decltype(&ksIntfGetLastError) getLastError) {
   int32_t handle = 0;
   try {
     handle = createIntf(portNumber, channel);
   } catch (...) {
     handle = 0;
   }
-  if (handle <= 0) throw std::runtime_error(InterfaceInitError(libraryPath));
+  if (handle <= 0) {
+    const std::string reason = ReadLibraryError(getLastError);
+    throw std::runtime_error(InterfaceInitError(libraryPath) + (reason.empty() ? "" : ": " + reason));
+  }
   return handle;
+}
+
+std::string ReadLibraryError(decltype(&ksIntfGetLastError) getLastError) {
+  if (!getLastError) return {};
+  char text[512] = {};
+  try {
+    getLastError(text, static_cast<int32_t>(sizeof text));
+  } catch (...) {
+    return {};
+  }
+  text[sizeof text - 1] = '\0';
+  return text;
 }
 
 void GetPortSettingText(decltype(&ksIntfGetPortSetting) getPortSetting, int32_t handle, std::string& kind,

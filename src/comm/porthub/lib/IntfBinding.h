@@ -23,8 +23,12 @@ void BindExport(const platform::CSharedLibrary& library, const char* name, F& fn
 
 // Calls ksCreateIntf. A library that creates no adapter (a handle of 0 or less, or an
 // exception, which ends here while the library is still loaded) gives the init error.
+// The library's own reason (getLastError, may be null) follows the init error.
 int32_t CreateLibraryAdapter(decltype(&ksCreateIntf) createIntf, int portNumber, int channel,
-                             const std::string& libraryPath);
+                             const std::string& libraryPath, decltype(&ksIntfGetLastError) getLastError = nullptr);
+
+// ksIntfGetLastError into a string; "" without the export or a text.
+std::string ReadLibraryError(decltype(&ksIntfGetLastError) getLastError);
 
 // ksIntfGetPortSetting into a string; a handle the library does not know gives "".
 void GetPortSettingText(decltype(&ksIntfGetPortSetting) getPortSetting, int32_t handle, std::string& kind,

@@ -173,16 +173,26 @@ IProt* CPortManager::SetupPort(int portType, int portNumber, int channel, const 
     }
 
     const std::string interfacePath = InterfacePath(portType, interfaceName);
+    std::function<std::string()> libraryError;
     switch (portType) {
-      case eIntfCAN:
-        adapter = std::make_unique<CAdapterCANIntf>(interfacePath, portNumber, channel);
+      case eIntfCAN: {
+        auto can = std::make_unique<CAdapterCANIntf>(interfacePath, portNumber, channel);
+        libraryError = [raw = can.get()] { return raw->LibraryError(); };
+        adapter = std::move(can);
         break;
-      case eIntfNET:
-        adapter = std::make_unique<CAdapterNETIntf>(interfacePath, portNumber, channel);
+      }
+      case eIntfNET: {
+        auto net = std::make_unique<CAdapterNETIntf>(interfacePath, portNumber, channel);
+        libraryError = [raw = net.get()] { return raw->LibraryError(); };
+        adapter = std::move(net);
         break;
-      default:  // COM, USB and V-USB are byte streams
-        adapter = std::make_unique<CAdapterCOMIntf>(interfacePath, portNumber, channel);
+      }
+      default: {  // COM, USB and V-USB are byte streams
+        auto com = std::make_unique<CAdapterCOMIntf>(interfacePath, portNumber, channel);
+        libraryError = [raw = com.get()] { return raw->LibraryError(); };
+        adapter = std::move(com);
         break;
+      }
     }
 
     const std::string protocolPath =
@@ -198,6 +208,7 @@ IProt* CPortManager::SetupPort(int portType, int portNumber, int channel, const 
     entry.channel = channel;
     entry.protocolLibrary = std::move(library);
     entry.adapter = std::move(adapter);
+    entry.libraryError = std::move(libraryError);
     {
       std::unique_lock tableLock(tableMutex_);
       table_.push_back(std::move(entry));
@@ -231,6 +242,7 @@ void CPortManager::Release(PortTableEntry& entry) {
     std::unique_lock tableLock(tableMutex_);
     library = std::move(entry.protocolLibrary);
     adapter = std::move(entry.adapter);
+    entry.libraryError = nullptr;
   }
   // The adapter's threads call straight into the protocol library: stop them and forget the
   // callbacks before that library is unloaded.
@@ -252,7 +264,16 @@ IProt* CPortManager::GetProtByHandle(int handle) const {
   return nullptr;
 }
 
-std::string CPortManager::GetLastError() const {
+std::string CPortManager::GetLastError() {
   std::lock_guard lock(mutex_);
   return lastError_;
+}
+
+std::string CPortManager::GetPortError(IProt* prot) {
+  std::lock_guard lock(mutex_);
+  for (const PortTableEntry& entry : table_) {
+    if (entry.protocolLibrary && entry.protocolLibrary->GetProt() == prot)
+      return entry.libraryError ? entry.libraryError() : std::string();
+  }
+  return {};
 }

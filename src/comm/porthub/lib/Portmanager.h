@@ -2,6 +2,7 @@
 // The port manager: loads an interface and a protocol library for each port and keeps the
 // ports in a table under their port handles.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -52,7 +53,8 @@ class CPortManager final : public IPortManager {
   // are set up and freed.
   IProt* GetProtByHandle(int handle) const;
   // The message of the last error an operation caught ("" when the last one succeeded).
-  std::string GetLastError() const;
+  std::string GetLastError() override;
+  std::string GetPortError(IProt* prot) override;
 
  private:
   struct PortTableEntry {
@@ -62,6 +64,7 @@ class CPortManager final : public IPortManager {
     int channel = 0;
     std::unique_ptr<CProtocolLibrary> protocolLibrary;  // null once the port is freed
     std::unique_ptr<IAdapter> adapter;                  // destroyed after the protocol library
+    std::function<std::string()> libraryError;          // reads the adapter's library; cleared with it
   };
 
   std::string InterfacePath(int portType, const std::string& fileName) const;

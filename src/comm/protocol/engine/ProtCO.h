@@ -12,14 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "ProtFamily.h"
 #include "Prot.h"
 #include "Protocol.h"
 
 namespace protocol {
 
-// The controller family's CANopen vendor id; the family's device description and the
-// emulated drives report the same value in 0x1018 sub 1.
-inline constexpr int32_t kFamilyVendorId = 0x004B5300;
 
 // Object-access result of a transport result.
 int32_t MapTransferResult(int result);

@@ -1,0 +1,347 @@
+#include "TFormPortSettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "CBackgroundStep.h"
+#include "CDevice.h"
+#include "CNodePort.h"
+#include "CPortChoice.h"
+#include "HandlerGuard.h"
+#include "IControllerPlugin.h"
+#include "IPortManager.h"
+#include "ISys.h"
+#include "PortErrorText.h"
+#include "TBaudrateSelector.h"
+#include "TComboVector.h"
+#include "TNodeExplorerWin.h"
+
+namespace {
+
+constexpr int kTextCouldNotOpen = 1023;
+constexpr int kTextConfirmBusRate = 1110;
+constexpr int kTextNoRateOnNetwork = 1111;
+constexpr int kTextCannotOpenPort = 1580;
+constexpr int kTextRateRefused = 1581;
+
+// Hourglass for a short step on the GUI thread (a drive's controller page).
+class CWaitCursor
+{
+public:
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+}  // namespace
+
+TFormPortSettings::TFormPortSettings(QWidget* owner, TNodeExplorerWin* nodeExplorer, CNodePort* port)
+  : QDialog(owner),
+    ButtonOk(new QPushButton(QStringLiteral("OK"), this)),
+    ButtonCancel(new QPushButton(QStringLiteral("Abbrechen"), this)),
+    ComboBoxPort(new QComboBox(this)),
+    ButtonRefreshPorts(new QToolButton(this)),
+    LinkLabelHelpPort(new QLabel(QStringLiteral("<a href=\"#\">Der gewünschte Port ist nicht aufgelistet</a>"), this)),
+    StackPanelBaudrate(new QWidget(this)),
+    ComboBoxBaudrate(new QComboBox(StackPanelBaudrate)),
+    LabelBaud(new QLabel(StackPanelBaudrate)),
+    NodeExplorer(nodeExplorer),
+    PortManager(nodeExplorer ? nodeExplorer->PortManager : nullptr),
+    NodeFinder(PortManager, nullptr, nullptr, nullptr),
+    Port(port)
+{
+  setObjectName("FormPortSettings");
+  setWindowTitle(QStringLiteral("Porteigenschaften"));
+  ButtonOk->setObjectName("ButtonOk");
+  ButtonCancel->setObjectName("ButtonCancel");
+  ComboBoxPort->setObjectName("ComboBoxPort");
+  ButtonRefreshPorts->setObjectName("ButtonRefreshPorts");
+  LinkLabelHelpPort->setObjectName("LinkLabelHelpPort");
+  StackPanelBaudrate->setObjectName("StackPanelBaudrate");
+  ComboBoxBaudrate->setObjectName("ComboBoxBaudrate");
+  LabelBaud->setObjectName("LabelBaud");
+
+  auto* labelPort = new QLabel(QStringLiteral("Verwendeter Port"), this);
+  labelPort->setBuddy(ComboBoxPort);
+  ButtonRefreshPorts->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+  ButtonRefreshPorts->setToolTip(QStringLiteral("Aktualisieren"));
+  ButtonRefreshPorts->setFocusPolicy(Qt::StrongFocus);
+  // 400 px designed at the standard font; grows with it.
+  ComboBoxPort->setMinimumWidth(fontMetrics().averageCharWidth() * 52);
+  ComboBoxBaudrate->setMinimumWidth(fontMetrics().averageCharWidth() * 20);
+
+  auto* selPort = new QHBoxLayout;
+  selPort->setSpacing(5);
+  selPort->addWidget(ComboBoxPort, 1);
+  selPort->addWidget(ButtonRefreshPorts);
+  auto* stackPort = new QVBoxLayout;
+  stackPort->setSpacing(5);
+  stackPort->addWidget(labelPort);
+  stackPort->addLayout(selPort);
+  stackPort->addWidget(LinkLabelHelpPort);
+
+  auto* labelRate = new QLabel(QStringLiteral("Übertragungsrate"), StackPanelBaudrate);
+  labelRate->setBuddy(ComboBoxBaudrate);
+  auto* rateValue = new QHBoxLayout;
+  rateValue->setSpacing(5);
+  rateValue->addWidget(ComboBoxBaudrate);
+  rateValue->addWidget(LabelBaud);
+  rateValue->addStretch(1);
+  auto* stackRate = new QVBoxLayout(StackPanelBaudrate);
+  stackRate->setContentsMargins(0, 0, 0, 0);
+  stackRate->setSpacing(5);
+  stackRate->addWidget(labelRate);
+  stackRate->addLayout(rateValue);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ButtonOk);
+  buttons->addWidget(ButtonCancel);
+  auto* main = new QVBoxLayout(this);
+  main->setSpacing(12);
+  main->addLayout(stackPort);
+  main->addWidget(StackPanelBaudrate);
+  main->addStretch(1);
+  main->addLayout(buttons);
+
+  ButtonOk->setDefault(true);
+  ButtonOk->setAutoDefault(true);
+  ButtonCancel->setAutoDefault(false);
+  connect(ButtonOk, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonOkClick(); }); });
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ButtonRefreshPorts, &QToolButton::clicked, this, [this] { RunGuarded([this] { ButtonRefreshPortsClick(); }); });
+
+  PortCombo = std::make_unique<TComboVector<CNodePort>>(ComboBoxPort, nullptr,
+                                                        [](const CNodePort& p) { return p.GetCaption(); });
+  RefreshPorts();
+  BaudrateSelector = std::make_unique<TBaudrateSelector>(ComboBoxBaudrate, nullptr);
+
+  std::vector<unsigned> rates;
+  if (IProt* prot = Port->GetProtocol()) {
+    std::vector<int32_t> supported;
+    prot->GetSupportedBaudrates(supported);
+    for (int32_t rate : supported)
+      rates.push_back(static_cast<unsigned>(rate));
+  }
+  StackPanelBaudrate->setVisible(!rates.empty());
+  if (!rates.empty()) {
+    BaudrateSelector->SetBaudrates(rates);
+    SelectPortRate();
+    LabelBaud->setText(QString::fromStdString(BaudrateSelector->GetUnitText()));
+  }
+  setTabOrder(ComboBoxPort, ButtonRefreshPorts);
+  setTabOrder(ButtonRefreshPorts, ComboBoxBaudrate);
+  setTabOrder(ComboBoxBaudrate, ButtonOk);
+  setTabOrder(ButtonOk, ButtonCancel);
+  ComboBoxPort->setFocus();
+}
+
+TFormPortSettings::~TFormPortSettings()
+{
+  BaudrateSelector.reset();
+  PortCombo.reset();
+}
+
+void TFormPortSettings::SelectPortRate()
+{
+  BaudrateSelector->Select(static_cast<unsigned>(Port->GetBaudrate()));
+}
+
+void TFormPortSettings::RefreshPorts()
+{
+  CWaitCursor wait;
+  const std::vector<CNodePort> listed = NodeFinder.EnumeratePorts(Port->GetType());
+  IPortManager* manager = PortManager;
+  const SPortChoice choice = BuildPortChoice(listed, *Port, [manager](const CNodePort& p) {
+    CNodePort port = p;
+    return manager && manager->IsPortAvailable(port.GetType(), port.GetPortNo(), port.GetChannel(),
+                                               port.GetInterface().GetName());
+  });
+  if (choice.OwnPortFree)
+    PortFree = true;
+
+  CNodePort keep = *Port;
+  CNodePort previous;
+  if (!PortCombo->GetValues().empty() && PortCombo->TryGetSelected(previous) && !(previous == *Port))
+    keep = previous;
+  PortCombo->SetValues(choice.Ports);
+  PortCombo->Select(keep);
+}
+
+bool TFormPortSettings::RebindPort(const CNodePort& selected)
+{
+  if (IProt* current = Port->GetProtocol())
+    current->CloseCom();
+  CNodePort chosen = selected;
+  chosen.SetProtocol(Port->GetProtocolDesc().GetName());
+  unsigned rate = 0;
+  const bool hasRate = StackPanelBaudrate->isVisibleTo(this) && BaudrateSelector->TryGetSelected(rate);
+
+  // The copy has no parent and no observers: the worker may set it up and open it.
+  bool setUp = false;
+  bool opened = false;
+  int status = 7;
+  std::string error;
+  IPortManager* manager = PortManager;
+  RunBackgroundStep(this, QString::fromStdString(LoadText(1029)), false, [&](const std::atomic<bool>&) {
+    setUp = chosen.SetupPort(manager, &status);
+    if (!setUp) {
+      error = PortManagerError(manager);
+      return;
+    }
+    if (hasRate)
+      chosen.SetBaudrate(static_cast<int32_t>(rate));
+    opened = chosen.Open();
+    if (!opened)
+      error = PortOpenError(manager, chosen.GetProtocol());
+  });
+  if (!setUp) {
+    GetSys().ShowMessage(WithReason(LoadText(kTextCannotOpenPort), error), eMsgError, eMsgOk);
+    return false;
+  }
+  if (!opened) {
+    GetSys().ShowMessage(WithReason(chosen.GetName() + " " + LoadText(kTextCouldNotOpen), error), eMsgError, eMsgOk);
+    return false;
+  }
+  Port->Merge(&chosen, false, false, false);
+  return true;
+}
+
+void TFormPortSettings::ButtonOkClick()
+{
+  bool changed = false;
+  const CNodePort chosen = PortCombo->GetSelected();
+  if (!(chosen == *Port) || PortFree) {
+    if (!RebindPort(chosen))
+      return;  // stays open
+    changed = true;
+  }
+
+  unsigned rate = 0;
+  if (StackPanelBaudrate->isHidden() || !BaudrateSelector->TryGetSelected(rate) ||
+      static_cast<int32_t>(rate) == Port->GetBaudrate()) {
+    done(changed ? QDialog::Accepted : QDialog::Rejected);
+    return;
+  }
+
+  std::vector<CDevice*> online;
+  for (CDevice* device : Port->GetDevices())
+    if (device->IsOnline())
+      online.push_back(device);
+
+  if (online.empty()) {
+    SwitchPortRate(rate);
+    done(QDialog::Accepted);
+    return;
+  }
+
+  if (ChangeDeviceBaudrates(online)) {
+    done(QDialog::Accepted);
+    return;
+  }
+  SelectPortRate();
+}
+
+void TFormPortSettings::SwitchPortRate(unsigned rate)
+{
+  // Close, new rate, reopen off the GUI thread; the port node follows on this thread.
+  IProt* prot = Port->GetProtocol();
+  bool open = Port->IsOnline();
+  if (prot) {
+    RunBackgroundStep(this, QString::fromStdString(LoadText(1029)), false, [&](const std::atomic<bool>&) {
+      if (prot->GetBaudrate() == static_cast<int32_t>(rate))
+        return;
+      if (prot->IsOpen())
+        prot->CloseCom();
+      prot->SetBaudrate(static_cast<int32_t>(rate));
+      if (open)
+        open = prot->OpenCom() == 0 && prot->IsOpen();
+    });
+  }
+  Port->SetBaudrate(static_cast<int32_t>(rate));
+  if (prot)
+    Port->SetOnline(open);
+}
+
+bool TFormPortSettings::ActivateBusBitTiming(IProt* prot)
+{
+  bool ok = false;
+  RunBackgroundStep(this, QStringLiteral("Übertragungsrate"), false,
+                    [&](const std::atomic<bool>&) {
+                      prot->NetworkService(1, 0, 0, 0, 0);
+                      ok = prot->LSSChangeBaudrate(0, 2);
+                      prot->NetworkService(0, 0, 0, 0, 0);
+                    });
+  return ok;
+}
+
+bool TFormPortSettings::ChangeDeviceBaudrates(const std::vector<CDevice*>& online)
+{
+  unsigned rate = 0;
+  BaudrateSelector->TryGetSelected(rate);
+
+  if (Port->GetType() != portmanager::eIntfCAN) {
+    if (online.size() >= 2) {
+      GetSys().ShowMessage(LoadText(kTextNoRateOnNetwork), eMsgInformation, eMsgOk);
+      return false;
+    }
+    bool ok = false;
+    {
+      CWaitCursor wait;
+      if (IControllerPlugin* page = NodeExplorer->GetControllerComponent(online.front()))
+        ok = page->ChangeBaudrate(rate, false);
+    }
+    if (!ok)
+      GetSys().ShowMessage(LoadText(kTextRateRefused), eMsgError, eMsgOk);
+    return ok;
+  }
+
+  if (!GetSys().ShowMessage(LoadText(kTextConfirmBusRate), eMsgConfirmation, eMsgYesNo))
+    return false;
+
+  bool ok = false;
+  {
+    CWaitCursor wait;
+    const auto oldRate = static_cast<uint32_t>(Port->GetBaudrate());
+    std::vector<IControllerPlugin*> changed;
+    for (CDevice* device : online) {
+      IControllerPlugin* page = NodeExplorer->GetControllerComponent(device);
+      if (!page)
+        continue;
+      ok = page->ChangeBaudrate(rate, false);
+      if (!ok) {
+        // The drives already switched go back to the bus's rate.
+        for (IControllerPlugin* done : changed) {
+          done->ChangeBaudrate(oldRate, false);
+          done->SaveDriveConfiguration();
+        }
+        break;
+      }
+      page->SaveDriveConfiguration();
+      changed.push_back(page);
+    }
+    if (ok) {
+      IProt* prot = Port->GetProtocol();
+      ok = prot && ActivateBusBitTiming(prot);
+    }
+  }
+  if (ok) {
+    SwitchPortRate(rate);
+    return true;
+  }
+  GetSys().ShowMessage(LoadText(kTextRateRefused), eMsgError, eMsgOk);
+  return false;
+}
+
+bool ShowPortSettings(QWidget* owner, TNodeExplorerWin* nodeExplorer, CNodePort* port)
+{
+  TFormPortSettings form(owner, nodeExplorer, port);
+  return form.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,222 @@
+// The port tile and the port settings dialog under the offscreen platform, on V-USB ports of
+// emulated drives set up by the node explorer's real port manager.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <memory>
+#include <string>
+
+#include "CNodePort.h"
+#include "DialogTestSys.h"
+#include "E2eVirtualDevice.h"
+#include "IGUI.h"
+#include "PortHub.h"
+#include "TComboVector.h"
+#include "TFormPortSettings.h"
+#include "TFramePort.h"
+#include "TNodeExplorerWin.h"
+
+namespace {
+
+using namespace e2e;
+
+constexpr uint32_t kSerialA = 999900301;
+constexpr uint32_t kSerialB = 999900302;
+
+class CTestGui final : public IGUI
+{
+public:
+  IEditorMgr* GetEditorMgr() override { return nullptr; }
+  IDataExporter* GetDataExporter() override { return nullptr; }
+  QWidget* GetMainForm() override { return &Main; }
+  ePageId GetActivePage() override { return ePageId(1); }
+  void AddTool(QAction*, eToolGroup) override {}
+  void RemoveTool(QAction*) override {}
+  void AddWindow(TFormDockable*) override {}
+  void RemoveWindow(TFormDockable*) override {}
+  void RefreshPage() override {}
+  void SetActivePage(ePageId) override {}
+  void InsertControl(QWidget*, int) override {}
+  void SetHintOffset(int) override {}
+  void ShowHintPanel(bool) override {}
+  void SetProjectPane(int) override {}
+  void ShowHelp(const std::string&, bool) override {}
+  void RequestDeviceRefresh() override {}
+  void SetActiveDevice(IDevice*) override {}
+
+  QWidget Main;
+};
+
+class PortDialogs : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ClearOfflineFolder();
+    ASSERT_NO_FATAL_FAILURE(AddVirtualDevice({kSerialA, 3, "USB", "VX5-CORS"}));
+    ASSERT_NO_FATAL_FAILURE(AddVirtualDevice({kSerialB, 4, "USB", "VX5-CORS"}));
+    Explorer = std::make_unique<TNodeExplorerWin>(&Gui);
+    ASSERT_NE(Explorer->PortManager, nullptr);
+    Port = new CNodePort(portmanager::eIntfVUSB, "VUsbLink", PortInfo{int32_t(kSerialA), 0, "virtual"});
+    Port->SetProtocol("ProtoUsb");
+    Explorer->AddChild(Port);
+    int status = -1;
+    ASSERT_TRUE(Port->SetupPort(Explorer->PortManager, &status));
+  }
+  void TearDown() override
+  {
+    Explorer.reset();
+    ksDestroyPortman();
+  }
+
+  // The action the tile's menu offers as its second entry.
+  static QString ConnectionEntry(const TFramePort& tile) { return tile.PopupMenu1->actions().value(1)->text(); }
+
+  CDialogTestSys Sys;
+  CTestGui Gui;
+  std::unique_ptr<TNodeExplorerWin> Explorer;
+  CNodePort* Port = nullptr;  // Explorer's
+};
+
+TEST_F(PortDialogs, TileFollowsConnectAndDisconnect)
+{
+  TFramePort tile(nullptr, Explorer.get(), Port);
+  tile.show();
+  EXPECT_EQ(tile.LabelName->text(), "V-USB");
+  EXPECT_TRUE(tile.StackPanelDisconnected->isVisible());
+  EXPECT_EQ(ConnectionEntry(tile), "Verbindung wiederherstellen");
+
+  tile.ActionConnect->trigger();
+  EXPECT_TRUE(Port->IsOnline());
+  EXPECT_FALSE(tile.StackPanelDisconnected->isVisible());
+  EXPECT_EQ(ConnectionEntry(tile), "Verbindung trennen");
+
+  // Other notifications leave the tile alone.
+  Port->SetOnline(false);
+  EXPECT_TRUE(tile.StackPanelDisconnected->isVisible());
+  Port->SetOnline(true);
+  Port->Notify(eNotifyActiveChanged);
+  EXPECT_FALSE(tile.StackPanelDisconnected->isVisible());
+
+  tile.ActionDisconnect->trigger();
+  EXPECT_FALSE(Port->IsOnline());
+  EXPECT_TRUE(tile.StackPanelDisconnected->isVisible());
+  EXPECT_EQ(ConnectionEntry(tile), "Verbindung wiederherstellen");
+  EXPECT_TRUE(Sys.Messages.empty());
+}
+
+TEST_F(PortDialogs, TileThatCannotConnectKeepsItsMarkAndTellsWhy)
+{
+  auto* broken = new CNodePort(portmanager::eIntfVUSB, "VUsbLink", PortInfo{12345, 0, "gone"});
+  broken->SetProtocol("ProtoUsb");
+  Explorer->AddChild(broken);
+  int status = -1;
+  ASSERT_TRUE(broken->SetupPort(Explorer->PortManager, &status));
+  TFramePort tile(nullptr, Explorer.get(), broken);
+  tile.ActionConnect->trigger();
+  EXPECT_FALSE(broken->IsOnline());
+  EXPECT_FALSE(tile.StackPanelDisconnected->isHidden());
+  EXPECT_EQ(ConnectionEntry(tile), "Verbindung wiederherstellen");
+  EXPECT_TRUE(Sys.Messages.empty());  // a tile shows no message boxes
+}
+
+TEST_F(PortDialogs, CompactLayoutHidesTheMoreButtonOnly)
+{
+  TFramePort tile(nullptr, Explorer.get(), Port);
+  tile.show();
+  tile.SetCompact(true);
+  EXPECT_FALSE(tile.ToolBarRight->isVisible());
+  tile.SetCompact(false);
+  EXPECT_TRUE(tile.ToolBarRight->isVisible());
+}
+
+TEST_F(PortDialogs, HighlightEndsShortlyAfterTheMenuCloses)
+{
+  TFramePort tile(nullptr, Explorer.get(), Port);
+  tile.show();
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(&tile, &enter);
+  EXPECT_TRUE(tile.IsHot());
+  tile.PopupMenu1Close();
+  EXPECT_TRUE(tile.IsHot());
+  QTRY_VERIFY_WITH_TIMEOUT(!tile.IsHot(), 1000);
+}
+
+TEST_F(PortDialogs, SettingsListOtherPortsAndTheOwnPortLast)
+{
+  TFormPortSettings form(nullptr, Explorer.get(), Port);
+  auto* combo = form.ComboBoxPort;
+  ASSERT_GE(combo->count(), 2);
+  EXPECT_TRUE(combo->isEnabled());
+  EXPECT_EQ(combo->currentIndex(), combo->count() - 1);  // the own port is selected, and last
+  EXPECT_NE(combo->itemText(0).indexOf(QString::number(kSerialB)), -1) << combo->itemText(0).toStdString();
+  // The V-USB protocol offers no rates.
+  EXPECT_TRUE(form.StackPanelBaudrate->isHidden());
+
+  // A refresh keeps the user's choice.
+  combo->setCurrentIndex(0);
+  form.ButtonRefreshPortsClick();
+  EXPECT_EQ(combo->currentIndex(), 0);
+}
+
+TEST_F(PortDialogs, SettingsMoveThePortOntoTheChosenPort)
+{
+  TFormPortSettings form(nullptr, Explorer.get(), Port);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  int other = -1;
+  for (int i = 0; i < form.ComboBoxPort->count(); ++i)
+    if (form.ComboBoxPort->itemText(i).contains(QString::number(kSerialB)))
+      other = i;
+  ASSERT_GE(other, 0);
+  form.ComboBoxPort->setCurrentIndex(other);
+  QTest::keyClick(form.ComboBoxPort, Qt::Key_Return);  // Enter is OK
+
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(Port->GetPortNo(), int32_t(kSerialB));
+  EXPECT_TRUE(Port->IsOnline());
+  EXPECT_TRUE(Sys.Messages.empty()) << Sys.Messages.front();
+}
+
+TEST_F(PortDialogs, SettingsThatChangeNothingCloseAsCancelled)
+{
+  // The own port is open, so no listing finds it free: OK has nothing to do.
+  ASSERT_TRUE(Port->Open());
+  TFormPortSettings form(nullptr, Explorer.get(), Port);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  if (form.IsPortFree())
+    GTEST_SKIP() << "the V-USB library reports its open ports as free";
+  QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Port->GetPortNo(), int32_t(kSerialA));
+}
+
+TEST_F(PortDialogs, EscapeCancelsTheSettingsAndTheTileChangesNothing)
+{
+  TFramePort tile(nullptr, Explorer.get(), Port);
+  int closed = 0;
+  QTimer::singleShot(100, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      QTest::keyClick(modal, Qt::Key_Escape);
+      ++closed;
+    }
+  });
+  tile.ActionSettings->trigger();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(Port->GetPortNo(), int32_t(kSerialA));
+  EXPECT_FALSE(tile.IsHot());
+  // No drive list was written: there is no project, and nothing asked for one.
+  EXPECT_TRUE(Sys.Messages.empty());
+}
+
+}  // namespace
