@@ -126,6 +126,9 @@ TEST_F(PortDialogs, TileThatCannotConnectKeepsItsMarkAndTellsWhy)
   EXPECT_FALSE(tile.StackPanelDisconnected->isHidden());
   EXPECT_EQ(ConnectionEntry(tile), "Verbindung wiederherstellen");
   EXPECT_TRUE(Sys.Messages.empty());  // a tile shows no message boxes
+  // The interface library's reason, through the port manager.
+  EXPECT_NE(tile.StackPanelDisconnected->toolTip().indexOf("no virtual device"), -1)
+      << tile.StackPanelDisconnected->toolTip().toStdString();
 }
 
 TEST_F(PortDialogs, CompactLayoutHidesTheMoreButtonOnly)

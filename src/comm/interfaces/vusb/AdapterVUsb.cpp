@@ -61,14 +61,17 @@ int CAdapterVUsb::Open()
     }
     {
         const std::lock_guard<std::mutex> lock(OpenPortsLock);
-        if (OpenPorts.count(m_PortNumber) != 0)
+        if (OpenPorts.count(m_PortNumber) != 0) {
+            intf::SetLastError("V-USB " + std::to_string(uint32_t(m_PortNumber)) + ": already open");
             return -2;
+        }
     }
     IEmuMgr* mgr = CreateEmuMgr(EmuInterface, &CAdapterVUsb::OnAnswers, this, uint32_t(m_PortNumber));
-    if (mgr == nullptr)
-        return -1;
-    if (!mgr->Open()) {
-        DeInitLib(mgr);
+    if (mgr == nullptr || !mgr->Open()) {
+        if (mgr != nullptr)
+            DeInitLib(mgr);
+        intf::SetLastError("V-USB " + std::to_string(uint32_t(m_PortNumber)) +
+                           ": no virtual device with this serial number");
         return -1;
     }
     {
