@@ -120,10 +120,7 @@ TFormLSSConfig::~TFormLSSConfig() { NodeNoCombo.reset(); }
 void TFormLSSConfig::showEvent(QShowEvent* event)
 {
   QDialog::showEvent(event);
-  if (Addressed)
-    EditSerialNumber->setFocus();
-  else
-    ButtonOk->setFocus();
+  ButtonOk->setFocus();
 }
 
 void TFormLSSConfig::ShowError(int textId)

@@ -18,6 +18,7 @@
 #include "IPortManager.h"
 #include "ISys.h"
 #include "PortErrorText.h"
+#include "Settings.h"
 #include "TBaudrateSelector.h"
 #include "TComboVector.h"
 #include "TNodeExplorerWin.h"
@@ -190,8 +191,11 @@ bool TFormPortSettings::RebindPort(const CNodePort& selected)
   int status = 7;
   std::string error;
   IPortManager* manager = PortManager;
+  // The settings are read here, on the window's thread.
+  std::vector<hlp::settings::SAdditionalDevice> additional;
+  hlp::settings::GetAdditionalDevices(additional);
   RunBackgroundStep(this, QString::fromStdString(LoadText(1029)), false, [&](const std::atomic<bool>&) {
-    setUp = chosen.SetupPort(manager, &status);
+    setUp = chosen.SetupPort(manager, &status, additional);
     if (!setUp) {
       error = PortManagerError(manager);
       return;

@@ -3,6 +3,8 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,15 +129,135 @@ bool CConnectionProfiles::StoreNetPort(const std::string& netId, int port) const
   if (!target) return false;
   target->SetText(port);
 
+  return WriteDocument(doc);
+}
+
+bool CConnectionProfiles::WriteDocument(const XMLDocument& doc) const {
+  if (m_FilePath.empty()) return false;
   tinyxml2::XMLPrinter printer(nullptr, false, 0);
   doc.Print(&printer);
   // CStrSize counts the terminating NUL.
   const std::string printed(printer.CStr(), static_cast<size_t>(std::max(printer.CStrSize() - 1, 0)));
   try {
-    // Through a temporary file: the main program never finds half a file.
+    // Through a temporary file: the network library never finds half a file.
     platform::WriteFileAtomic(m_FilePath, printed);
   } catch (const std::exception&) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The connection's "Name" text, "" when it has none.
+bool HasName(const XMLElement& element, const std::string& name) { return ChildText(element, "Name") == name; }
+
+void AppendProfile(XMLDocument& doc, XMLElement& connections, const SConnectionProfile& profile) {
+  XMLElement* element = doc.NewElement(profile.InterfaceName.c_str());
+  element->SetAttribute("NetId", profile.NetId.c_str());
+  connections.InsertEndChild(element);
+  XMLElement* name = doc.NewElement("Name");
+  name->SetText(profile.Name.c_str());
+  element->InsertEndChild(name);
+  XMLElement* port = doc.NewElement("NetPort");
+  port->SetText("0");
+  element->InsertEndChild(port);
+}
+
+// Element names come from Interface.xml; anything that is not an XML name is refused.
+bool IsElementName(const std::string& name) {
+  if (name.empty()) return false;
+  const auto first = static_cast<unsigned char>(name[0]);
+  if (!(std::isalpha(first) || first == '_')) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || u == '_' || u == '-' || u == '.';
+  });
+}
+
+}  // namespace
+
+bool CConnectionProfiles::WriteProfile(const std::string& oldName, const SConnectionProfile& profile) const {
+  if (!IsElementName(profile.InterfaceName)) return false;
+  XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  std::string text;
+  if (!LoadProfileDocument(text)) {
+    // No file yet: a new one with the profile alone.
+    XMLElement* connections = doc.NewElement(kConnections);
+    doc.InsertEndChild(connections);
+    AppendProfile(doc, *connections, profile);
+    return WriteDocument(doc);
+  }
+  XMLElement* connections = ParseConnections(doc, text);
+  if (!connections) return false;
+  if (oldName.empty()) {
+    AppendProfile(doc, *connections, profile);
+    return WriteDocument(doc);
+  }
+  for (XMLElement* e = connections->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    if (!e->FirstChildElement("Name") || !HasName(*e, oldName)) continue;
+    e->SetName(profile.InterfaceName.c_str());
+    e->SetAttribute("NetId", profile.NetId.c_str());
+    e->FirstChildElement("Name")->SetText(profile.Name.c_str());
+    if (XMLElement* port = e->FirstChildElement("NetPort")) {
+      // Read as the network library reads it: an unsigned 32-bit number taken as signed.
+      const auto stored = static_cast<int32_t>(port->UnsignedText(0));
+      const int64_t negated = -static_cast<int64_t>(stored);
+      port->SetText(std::to_string(negated > INT32_MAX ? stored : static_cast<int32_t>(negated)).c_str());
+    }
+    return WriteDocument(doc);
+  }
+  return false;
+}
+
+bool CConnectionProfiles::DeleteProfile(const std::string& name) const {
+  std::string text;
+  if (!LoadProfileDocument(text)) return false;
+  XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  XMLElement* connections = ParseConnections(doc, text);
+  if (!connections) return false;
+  for (XMLElement* e = connections->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    if (e->FirstChildElement("Name") && HasName(*e, name)) {
+      connections->DeleteChild(e);
+      return WriteDocument(doc);
+    }
+  }
+  return false;
+}
+
+bool CConnectionProfiles::LoadInterfaceFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  m_InterfaceText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+std::vector<std::string> CConnectionProfiles::GetNetInterfaces() const {
+  std::vector<std::string> names;
+  XMLDocument doc;
+  if (m_InterfaceText.empty() || doc.Parse(m_InterfaceText.data(), m_InterfaceText.size()) != tinyxml2::XML_SUCCESS)
+    return names;
+  const XMLElement* root = doc.FirstChildElement("Interface");
+  if (!root) return names;
+  for (const XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
+    if (e->FirstChildElement("NetId")) names.emplace_back(e->Name());
+  return names;
+}
+
+SNetType CConnectionProfiles::GetNetType(const std::string& interfaceName) const {
+  SNetType type;
+  XMLDocument doc;
+  if (m_InterfaceText.empty() || doc.Parse(m_InterfaceText.data(), m_InterfaceText.size()) != tinyxml2::XML_SUCCESS)
+    return type;
+  const XMLElement* root = doc.FirstChildElement("Interface");
+  if (!root) return type;
+  type.Interface = interfaceName;
+  if (const XMLElement* e = root->FirstChildElement(interfaceName.c_str())) {
+    type.DispName = ChildText(*e, "DispName");
+    type.Description = ChildText(*e, "Description");
+    type.NetId = ChildText(*e, "NetId");
+  }
+  return type;
 }

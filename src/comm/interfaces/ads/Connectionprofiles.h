@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace tinyxml2 {
+class XMLDocument;
+}
+
 struct SConnectionProfile {
   std::string InterfaceName;
   std::string NetId;
@@ -20,6 +24,14 @@ struct SConnectionProfile {
   std::string IpAddress;
   int32_t TcpPort = 0;  // 0: not given
   std::string LocalNetId;
+};
+
+// A network connection type: one child of Interface.xml's root that has a "NetId" child.
+struct SNetType {
+  std::string Interface;    // the element's name: the interface library
+  std::string DispName;     // shown as the connection type
+  std::string Description;  // the type's hint
+  std::string NetId;        // caption of the address field
 };
 
 class CConnectionProfiles {
@@ -41,9 +53,27 @@ class CConnectionProfiles {
 
   const std::string& GetFilePath() const { return m_FilePath; }
 
+  // The main program's writing side. Each reads, changes and writes the whole file (temporary
+  // file and rename); false, the file unchanged, when it cannot be read as a profile file or
+  // cannot be written. Nodes this side does not know survive a rewrite.
+  //
+  // oldName empty: appends the profile (a missing file is created, the folder is not).
+  // Otherwise updates the first profile whose Name is oldName: element name, NetId, Name, and
+  // a stored NetPort negated, so the network library gives the edited connection a new number.
+  bool WriteProfile(const std::string& oldName, const SConnectionProfile& profile) const;
+  // Removes the first profile with that Name.
+  bool DeleteProfile(const std::string& name) const;
+
+  // Interface.xml of the interface plug-in folder, and the network connection types in it.
+  bool LoadInterfaceFile(const std::string& path);
+  std::vector<std::string> GetNetInterfaces() const;
+  SNetType GetNetType(const std::string& interfaceName) const;
+
  private:
   void InitFilePath();
+  bool WriteDocument(const tinyxml2::XMLDocument& doc) const;
 
   std::string m_FilePath;
   std::string m_InterfaceName;
+  std::string m_InterfaceText;  // Interface.xml as LoadInterfaceFile read it
 };

@@ -1,0 +1,189 @@
+// The network connection editor under the offscreen platform, with the installation's
+// Interface.xml, the real port manager and ConnectionProfiles.xml of the test home.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Connectionprofiles.h"
+#include "DialogTestSys.h"
+#include "IPortManager.h"
+#include "PortHub.h"
+#include "TFormNetPortEditor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAds = "EtherCAT (ADS)";
+
+std::string ProfilePath() { return CConnectionProfiles("").GetFilePath(); }
+
+void WriteProfiles(const std::string& text)
+{
+  fs::create_directories(fs::path(ProfilePath()).parent_path());
+  std::ofstream(ProfilePath(), std::ios::binary) << text;
+}
+
+std::string ReadProfiles()
+{
+  std::ifstream in(ProfilePath(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<SConnectionProfile> Profiles()
+{
+  std::vector<SConnectionProfile> profiles;
+  CConnectionProfiles("").ReadConnectionProfiles(profiles);
+  return profiles;
+}
+
+class NetPortEditor : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    std::error_code error;
+    fs::remove(ProfilePath(), error);
+    fs::create_directories(fs::path(ProfilePath()).parent_path());
+    const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
+    Manager = ksCreatePortman((plugins + "Interface/").c_str(), (plugins + "Protocol/").c_str());
+    ASSERT_NE(Manager, nullptr);
+  }
+  void TearDown() override
+  {
+    fs::permissions(fs::path(ProfilePath()).parent_path(), fs::perms::owner_all, fs::perm_options::add);
+    ksDestroyPortman();
+  }
+
+  // Types the address and presses Enter, as a user would.
+  static void Submit(TFormNetPortEditor& form, const char* netId)
+  {
+    form.show();
+    form.EditNetId->setFocus();
+    form.EditNetId->selectAll();
+    QTest::keyClicks(form.EditNetId, netId);
+    QTest::keyClick(form.EditNetId, Qt::Key_Return);
+  }
+
+  CDialogTestSys Sys;
+  IPortManager* Manager = nullptr;
+};
+
+TEST_F(NetPortEditor, AddsAConnectionNamedByTypeAndAddress)
+{
+  TFormNetPortEditor form(nullptr, Manager, "");
+  ASSERT_EQ(form.ComboBoxNetType->count(), 1);
+  EXPECT_EQ(form.ComboBoxNetType->currentText().toStdString(), kAds);
+  EXPECT_EQ(form.LabelNetId->text(), "ADS");
+  Submit(form, "5.80.201.232.1.1");
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.GetConnectionName(), kAds + " 5.80.201.232.1.1");
+  const auto profiles = Profiles();
+  ASSERT_EQ(profiles.size(), 1u);
+  EXPECT_EQ(profiles[0].InterfaceName, "AdsLink");
+  EXPECT_EQ(profiles[0].NetId, "5.80.201.232.1.1");
+  EXPECT_TRUE(Sys.Messages.empty());
+}
+
+TEST_F(NetPortEditor, ATakenNameIsRefusedAndTheDialogStaysOpen)
+{
+  WriteProfiles("<Connections>\n    <OtherLink NetId=\"1.2\">\n        <Name>" + kAds +
+                " 1.2</Name>\n        <NetPort>3</NetPort>\n    </OtherLink>\n</Connections>\n");
+  const std::string before = ReadProfiles();
+  TFormNetPortEditor form(nullptr, Manager, "");
+  Submit(form, "1.2");
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0], "Eingegebene Verbindung existiert bereits!");
+  EXPECT_EQ(ReadProfiles(), before);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST_F(NetPortEditor, EditsTheProfileWhoseNameEndsTheCaption)
+{
+  WriteProfiles("<Connections>\n    <AdsLink NetId=\"1.1.1.1.1.1\">\n        <Name>" + kAds +
+                " 1.1.1.1.1.1</Name>\n        <NetPort>851</NetPort>\n    </AdsLink>\n</Connections>\n");
+  const std::string caption = "NET851 - " + kAds + " 1.1.1.1.1.1";
+  {
+    // Unchanged: nothing is written.
+    TFormNetPortEditor form(nullptr, Manager, caption);
+    EXPECT_EQ(form.EditNetId->text(), "1.1.1.1.1.1");
+    const std::string before = ReadProfiles();
+    QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadProfiles(), before);
+  }
+  {
+    // A caption holding the name only in its middle selects no profile.
+    TFormNetPortEditor form(nullptr, Manager, caption + " (old)");
+    EXPECT_TRUE(form.EditNetId->text().isEmpty());
+    EXPECT_FALSE(form.DeleteConnection());
+  }
+  TFormNetPortEditor form(nullptr, Manager, caption);
+  Submit(form, "2.2.2.2.1.1");
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  auto profiles = Profiles();
+  ASSERT_EQ(profiles.size(), 1u);  // updated in place, not added
+  EXPECT_EQ(profiles[0].Name, kAds + " 2.2.2.2.1.1");
+  EXPECT_EQ(profiles[0].NetPort, -851);
+
+  TFormNetPortEditor remover(nullptr, Manager, "NET1 - " + kAds + " 2.2.2.2.1.1");
+  EXPECT_TRUE(remover.DeleteConnection());
+  EXPECT_TRUE(Profiles().empty());
+}
+
+TEST_F(NetPortEditor, AFailedWriteIsShownAndNothingIsLost)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root writes into read-only folders";
+  WriteProfiles("<Connections>\n</Connections>\n");
+  fs::permissions(fs::path(ProfilePath()).parent_path(),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+  TFormNetPortEditor form(nullptr, Manager, "");
+  Submit(form, "3.3.3.3.1.1");
+  EXPECT_TRUE(form.isVisible());  // the input stays for another try
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_NE(Sys.Messages[0].find("ConnectionProfiles.xml"), std::string::npos) << Sys.Messages[0];
+  EXPECT_TRUE(Profiles().empty());
+}
+
+// A port manager whose network library cannot be loaded.
+class CNoLibrary final : public IPortManager
+{
+public:
+  int EnumeratePorts(int, const std::string&, std::vector<PortInfo>*) override { return 6; }
+  int FindPorts(int, const std::string&, std::vector<FoundPort>*) override { return 6; }
+  bool IsPortAvailable(int, int, int, const std::string&) override { return false; }
+  IProt* SetupPort(int, int, int, const std::string&, const std::string&, int* status) override
+  {
+    *status = 3;
+    return nullptr;
+  }
+  void FreePort(IProt*) override {}
+  std::string GetLastError() override { return "libads.so: cannot open shared object file"; }
+};
+
+TEST_F(NetPortEditor, ATypeWhoseLibraryDoesNotLoadIsNamed)
+{
+  CNoLibrary manager;
+  TFormNetPortEditor form(nullptr, &manager, "");
+  Submit(form, "4.4.4.4.1.1");
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0], "\"" + kAds + "\" kann nicht geladen werden!\nMöglicherweise ist kein Treiber für diese "
+                             "Anbindung installiert.\nlibads.so: cannot open shared object file");
+  EXPECT_FALSE(fs::exists(ProfilePath()));
+}
+
+}  // namespace

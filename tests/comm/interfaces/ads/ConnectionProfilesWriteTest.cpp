@@ -1,0 +1,157 @@
+// The main program's side of ConnectionProfiles.xml: adding, updating and deleting profiles in
+// the real file of the test home, and the network connection types of Interface.xml.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Connectionprofiles.h"
+#include "ProfileFile.h"
+
+namespace {
+
+using namespace adstest;
+namespace fs = std::filesystem;
+
+SConnectionProfile Make(const std::string& intf, const std::string& netId, const std::string& name)
+{
+  SConnectionProfile p;
+  p.InterfaceName = intf;
+  p.NetId = netId;
+  p.Name = name;
+  return p;
+}
+
+std::vector<SConnectionProfile> ReadAll()
+{
+  std::vector<SConnectionProfile> profiles;
+  CConnectionProfiles("").ReadConnectionProfiles(profiles);
+  return profiles;
+}
+
+class ProfileWrites : public ::testing::Test
+{
+protected:
+  void SetUp() override { RemoveProfileFile(); fs::create_directories(fs::path(ProfilePath()).parent_path()); }
+  void TearDown() override
+  {
+    fs::permissions(fs::path(ProfilePath()).parent_path(), fs::perms::owner_all, fs::perm_options::add);
+    RemoveProfileFile();
+  }
+};
+
+TEST_F(ProfileWrites, AddingToAMissingFileCreatesIt)
+{
+  ASSERT_TRUE(CConnectionProfiles("").WriteProfile("", Make("AdsLink", "5.1.2.3.1.1", "ADS 5.1.2.3.1.1")));
+  EXPECT_EQ(ReadProfileFile(), Connections(Profile("AdsLink", "5.1.2.3.1.1", "0", "ADS 5.1.2.3.1.1")));
+}
+
+TEST_F(ProfileWrites, AddingAppendsAfterEverythingAndKeepsUnknownNodes)
+{
+  WriteProfileFile("<?xml version=\"1.0\"?>\n<!-- ours -->\n" +
+                   Connections(Profile("AdsLink", "1.1.1.1.1.1", "3", "A", " IpAddress=\"10.0.0.1\"")));
+  ASSERT_TRUE(CConnectionProfiles("").WriteProfile("", Make("AdsLink", "1.1.1.1.1.1", "B")));
+  const std::string text = ReadProfileFile();
+  EXPECT_NE(text.find("<!-- ours -->"), std::string::npos) << text;
+  EXPECT_NE(text.find("IpAddress=\"10.0.0.1\""), std::string::npos) << text;
+  const auto profiles = ReadAll();
+  ASSERT_EQ(profiles.size(), 2u);
+  EXPECT_EQ(profiles[0].Name, "A");
+  EXPECT_EQ(profiles[1].Name, "B");  // the same NetId twice: the editor checks names only
+  EXPECT_EQ(profiles[1].NetPort, 0);
+}
+
+TEST_F(ProfileWrites, UpdatingNegatesTheNetPortAndKeepsThePlace)
+{
+  WriteProfileFile(Connections(Profile("AdsLink", "1.1.1.1.1.1", "851", "A") + Profile("AdsLink", "2.2.2.2.1.1", "0", "B") +
+                               Profile("AdsLink", "3.3.3.3.1.1", "4", "C")));
+  struct
+  {
+    const char* oldName;
+    const char* newName;
+    int32_t netPort;  // of the updated profile afterwards
+  } const steps[] = {{"A", "A2", -851}, {"A2", "A3", 851}, {"B", "B2", 0}};
+  for (const auto& s : steps) {
+    ASSERT_TRUE(CConnectionProfiles("").WriteProfile(s.oldName, Make("OtherLink", "9.9.9.9.1.1", s.newName))) << s.oldName;
+    const auto profiles = ReadAll();
+    ASSERT_EQ(profiles.size(), 3u);
+    const auto& updated = s.newName[0] == 'A' ? profiles[0] : profiles[1];
+    EXPECT_EQ(updated.Name, s.newName);
+    EXPECT_EQ(updated.InterfaceName, "OtherLink");  // renamed in place
+    EXPECT_EQ(updated.NetId, "9.9.9.9.1.1");
+    EXPECT_EQ(updated.NetPort, s.netPort);
+    EXPECT_EQ(profiles[2].Name, "C");
+  }
+}
+
+TEST_F(ProfileWrites, UnknownNamesAndForeignFilesAreLeftAlone)
+{
+  const std::string profiles = Connections(Profile("AdsLink", "1.1.1.1.1.1", "1", "A") + Profile("AdsLink", "1.1.1.1.1.1", "2", "A"));
+  WriteProfileFile(profiles);
+  EXPECT_FALSE(CConnectionProfiles("").WriteProfile("Z", Make("AdsLink", "x", "Y")));
+  EXPECT_FALSE(CConnectionProfiles("").DeleteProfile("Z"));
+  EXPECT_EQ(ReadProfileFile(), profiles);
+
+  ASSERT_TRUE(CConnectionProfiles("").DeleteProfile("A"));  // only the first
+  ASSERT_EQ(ReadAll().size(), 1u);
+  EXPECT_EQ(ReadAll()[0].NetPort, 2);
+
+  const std::string foreign = "<Other>\n    <AdsLink NetId=\"1\"><Name>A</Name></AdsLink>\n</Other>\n";
+  for (const std::string& text : {foreign, std::string("<Connections><broken")}) {
+    WriteProfileFile(text);
+    EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("AdsLink", "x", "Y")));
+    EXPECT_FALSE(CConnectionProfiles("").WriteProfile("A", Make("AdsLink", "x", "Y")));
+    EXPECT_FALSE(CConnectionProfiles("").DeleteProfile("A"));
+    EXPECT_EQ(ReadProfileFile(), text);
+  }
+}
+
+TEST_F(ProfileWrites, AWriteThatCannotBeStoredReportsFailureAndKeepsTheFile)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root writes into read-only folders";
+  const std::string before = Connections(Profile("AdsLink", "1.1.1.1.1.1", "1", "A"));
+  WriteProfileFile(before);
+  fs::permissions(fs::path(ProfilePath()).parent_path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("AdsLink", "2", "B")));
+  EXPECT_FALSE(CConnectionProfiles("").WriteProfile("A", Make("AdsLink", "2", "B")));
+  EXPECT_FALSE(CConnectionProfiles("").DeleteProfile("A"));
+  EXPECT_EQ(ReadProfileFile(), before);
+}
+
+TEST_F(ProfileWrites, ElementNamesThatAreNoXmlNamesAreRefused)
+{
+  EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("Ads Link<", "1", "A")));
+  EXPECT_FALSE(fs::exists(ProfilePath()));
+}
+
+TEST(NetTypes, OnlyInterfacesWithANetIdAreConnectionTypes)
+{
+  const fs::path file = fs::temp_directory_path() / ("Interface_" + std::to_string(getpid()) + ".xml");
+  std::ofstream(file) << "<Interface>\n"
+                         "  <PcanLink><DispName>PEAK</DispName></PcanLink>\n"
+                         "  <AdsLink><DispName>ADS</DispName><Description>TwinCAT</Description><NetId>AMS Net ID</NetId></AdsLink>\n"
+                         "  <OtherNet><NetId/></OtherNet>\n"
+                         "</Interface>\n";
+  CConnectionProfiles profiles("");
+  EXPECT_TRUE(profiles.GetNetInterfaces().empty());  // nothing read yet
+  EXPECT_FALSE(profiles.LoadInterfaceFile((file.string() + ".missing")));
+  ASSERT_TRUE(profiles.LoadInterfaceFile(file.string()));
+  EXPECT_EQ(profiles.GetNetInterfaces(), (std::vector<std::string>{"AdsLink", "OtherNet"}));
+  const SNetType ads = profiles.GetNetType("AdsLink");
+  EXPECT_EQ(ads.Interface, "AdsLink");
+  EXPECT_EQ(ads.DispName, "ADS");
+  EXPECT_EQ(ads.Description, "TwinCAT");
+  EXPECT_EQ(ads.NetId, "AMS Net ID");
+  const SNetType none = profiles.GetNetType("Nothing");
+  EXPECT_EQ(none.Interface, "Nothing");
+  EXPECT_EQ(none.DispName, "");
+  fs::remove(file);
+}
+
+}  // namespace
