@@ -24,6 +24,7 @@
 #include "TFormWizConnection.h"
 #include "TFormMain.h"
 #include "TFormSplash.h"
+#include "TFramePort.h"
 #include "Version.h"
 
 KS_DEFINE_VERSION_EXPORT()
@@ -61,6 +62,7 @@ void ConnectProjectPaneWindows()
   SProjectPaneHooks& hooks = GetProjectPaneHooks();
   hooks.ShowDriveSettings = &TFormDriveSettings::Execute;
   hooks.ConnectionWizard = &ExecuteConnectionWizard;
+  InstallPortTile();
   hooks.CopySettings = [](TFrameDriveList* list, CDevice* device) {
     drivesettings::TransferSettingsFromDrive(list, device, list->GetExplorer());
   };

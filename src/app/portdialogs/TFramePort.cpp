@@ -17,6 +17,8 @@
 #include "IPortManager.h"
 #include "ISys.h"
 #include "PortErrorText.h"
+#include "ProjectPaneHooks.h"
+#include "TFormNodeExplorer.h"
 #include "TFormPortSettings.h"
 #include "TNodeExplorerWin.h"
 
@@ -45,7 +47,8 @@ TFramePort::TFramePort(QWidget* owner, TNodeExplorerWin* nodeExplorer, CNodePort
   TimerSetHotDelayed->setObjectName("TimerSetHotDelayed");
   setAutoFillBackground(true);
   setFocusPolicy(Qt::TabFocus);
-  Layout->setContentsMargins(0, 0, 6, 0);
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  row->setContentsMargins(0, 0, 6, 0);
 
   auto* disconnected = new QHBoxLayout(StackPanelDisconnected);
   disconnected->setContentsMargins(4, 0, 0, 0);
@@ -58,15 +61,15 @@ TFramePort::TFramePort(QWidget* owner, TNodeExplorerWin* nodeExplorer, CNodePort
   palette.setColor(QPalette::WindowText, QColor(250, 82, 82));
   Label1->setPalette(palette);
   disconnected->addWidget(Label1, 0, Qt::AlignVCenter);
-  Layout->addWidget(StackPanelDisconnected);
-  Layout->addStretch(1);
+  // Beside the name, before the header's stretch.
+  row->insertWidget(row->indexOf(LabelName) + 1, StackPanelDisconnected);
 
   ToolButtonMore->setIcon(style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
   ToolButtonMore->setToolTip(QStringLiteral("Weitere Optionen"));
   ToolButtonMore->setMenu(PopupMenu1);
   ToolButtonMore->setPopupMode(QToolButton::InstantPopup);
   ToolBarRight->addWidget(ToolButtonMore)->setVisible(false);
-  Layout->addWidget(ToolBarRight);
+  row->addWidget(ToolBarRight);
 
   PopupMenu1->addAction(ActionSettings);
   PopupMenu1->addAction(ActionDisconnect);
@@ -209,4 +212,15 @@ void TFramePort::ActionDisconnectExecute()
 {
   Port->Close();
   EndHot();
+}
+
+void InstallPortTile()
+{
+  GetProjectPaneHooks().CreatePortTile = [](QWidget* owner, CNodePort* port) -> TFrameDriveGroup* {
+    // The tile is made for the pane that holds the project's node explorer.
+    for (QWidget* w = owner; w; w = w->parentWidget())
+      if (auto* pane = dynamic_cast<TFormNodeExplorer*>(w))
+        return new TFramePort(owner, pane->GetNodeExplorer(), port);
+    return nullptr;
+  };
 }

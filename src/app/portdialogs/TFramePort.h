@@ -58,3 +58,6 @@ private:
   bool Hot = false;
   bool WantedHot = false;  // what the delayed timer applies
 };
+
+// Makes the project pane show a TFramePort over the drives of each port.
+void InstallPortTile();

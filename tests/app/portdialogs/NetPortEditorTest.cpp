@@ -53,7 +53,7 @@ protected:
   void SetUp() override
   {
     std::error_code error;
-    fs::remove(ProfilePath(), error);
+    fs::remove_all(ProfilePath(), error);
     fs::create_directories(fs::path(ProfilePath()).parent_path());
     const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
     Manager = ksCreatePortman((plugins + "Interface/").c_str(), (plugins + "Protocol/").c_str());
@@ -61,7 +61,8 @@ protected:
   }
   void TearDown() override
   {
-    fs::permissions(fs::path(ProfilePath()).parent_path(), fs::perms::owner_all, fs::perm_options::add);
+    std::error_code error;
+    fs::remove_all(ProfilePath(), error);
     ksDestroyPortman();
   }
 
@@ -145,17 +146,19 @@ TEST_F(NetPortEditor, EditsTheProfileWhoseNameEndsTheCaption)
 
 TEST_F(NetPortEditor, AFailedWriteIsShownAndNothingIsLost)
 {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "root writes into read-only folders";
-  WriteProfiles("<Connections>\n</Connections>\n");
-  fs::permissions(fs::path(ProfilePath()).parent_path(),
-                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+  // The file's place is taken by a folder: nothing can be stored (also for root).
+  fs::create_directories(fs::path(ProfilePath()) / "x");
   TFormNetPortEditor form(nullptr, Manager, "");
   Submit(form, "3.3.3.3.1.1");
   EXPECT_TRUE(form.isVisible());  // the input stays for another try
+  EXPECT_EQ(form.EditNetId->text(), "3.3.3.3.1.1");
   ASSERT_EQ(Sys.Messages.size(), 1u);
   EXPECT_NE(Sys.Messages[0].find("ConnectionProfiles.xml"), std::string::npos) << Sys.Messages[0];
-  EXPECT_TRUE(Profiles().empty());
+  fs::remove_all(ProfilePath());
+  // Fixed, OK again stores it.
+  QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  ASSERT_EQ(Profiles().size(), 1u);
 }
 
 // A port manager whose network library cannot be loaded.

@@ -39,8 +39,9 @@ protected:
   void SetUp() override { RemoveProfileFile(); fs::create_directories(fs::path(ProfilePath()).parent_path()); }
   void TearDown() override
   {
-    fs::permissions(fs::path(ProfilePath()).parent_path(), fs::perms::owner_all, fs::perm_options::add);
-    RemoveProfileFile();
+    std::error_code error;
+    fs::permissions(fs::path(ProfilePath()).parent_path(), fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(ProfilePath(), error);
   }
 };
 
@@ -110,18 +111,31 @@ TEST_F(ProfileWrites, UnknownNamesAndForeignFilesAreLeftAlone)
   }
 }
 
-TEST_F(ProfileWrites, AWriteThatCannotBeStoredReportsFailureAndKeepsTheFile)
+TEST_F(ProfileWrites, AWriteThatCannotBeStoredReportsFailure)
 {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "root writes into read-only folders";
-  const std::string before = Connections(Profile("AdsLink", "1.1.1.1.1.1", "1", "A"));
-  WriteProfileFile(before);
-  fs::permissions(fs::path(ProfilePath()).parent_path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  const fs::path folder = fs::path(ProfilePath()).parent_path();
+  // No "Database" folder: it is not created, the write fails.
+  fs::remove_all(folder);
   EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("AdsLink", "2", "B")));
-  EXPECT_FALSE(CConnectionProfiles("").WriteProfile("A", Make("AdsLink", "2", "B")));
-  EXPECT_FALSE(CConnectionProfiles("").DeleteProfile("A"));
-  EXPECT_EQ(ReadProfileFile(), before);
+  EXPECT_FALSE(fs::exists(folder));
+
+  // The file's place is taken by a folder that holds something (also for root).
+  fs::create_directories(fs::path(ProfilePath()) / "x");
+  EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("AdsLink", "2", "B")));
+  EXPECT_TRUE(fs::is_directory(ProfilePath()));
+  fs::remove_all(ProfilePath());
+
+  if (geteuid() != 0) {
+    // A read-only folder: the file stays as it was.
+    const std::string before = Connections(Profile("AdsLink", "1.1.1.1.1.1", "1", "A"));
+    WriteProfileFile(before);
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("AdsLink", "2", "B")));
+    EXPECT_FALSE(CConnectionProfiles("").WriteProfile("A", Make("AdsLink", "2", "B")));
+    EXPECT_FALSE(CConnectionProfiles("").DeleteProfile("A"));
+    EXPECT_EQ(ReadProfileFile(), before);
+  }
 }
 
 TEST_F(ProfileWrites, ElementNamesThatAreNoXmlNamesAreRefused)
