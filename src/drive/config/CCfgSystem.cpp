@@ -28,3 +28,40 @@ bool CCfgSystem::IsRotarySystem()
       return false;
   }
 }
+
+double CCfgSystem::GetReflectedInertiaFactor(const SLoadTransmission& transmission)
+{
+  double gear = 1.0;
+  if (CDeviceSettings* settings = GetDeviceSettings()) {
+    const SGear& g = settings->GetDriveData()->GetGear();
+    if (g.Denominator != 0)
+      gear = static_cast<double>(g.Numerator) / static_cast<double>(g.Denominator);
+  }
+  double factor = 1.0 / (gear * gear);
+  if (transmission.Type == eLoadTransmissionRotary) {
+    if (transmission.Denominator != 0) {
+      const double t = static_cast<double>(transmission.Numerator) / static_cast<double>(transmission.Denominator);
+      factor *= 1.0 / (t * t);
+    }
+  } else if (transmission.Type == eLoadTransmissionLinear) {
+    // The feed in µm per revolution, as the drive's integer arithmetic has it; no feed: no load.
+    const int64_t feed = transmission.Numerator != 0 ? transmission.Denominator / transmission.Numerator : 0;
+    const double lever = static_cast<double>(feed) * 0.0001 / 6.283185307179586;
+    factor *= lever * lever;
+  }
+  return factor;
+}
+
+double CCfgSystem::GetLoadConversionFactor(const SLoadTransmission& transmission)
+{
+  CDeviceSettings* settings = GetDeviceSettings();
+  const bool linearMotor = settings && settings->GetDriveData()->GetMotor().Data.Type == eMotorLinear;
+  const double factor = GetReflectedInertiaFactor(transmission);
+  return linearMotor ? factor : factor * 1000.0;
+}
+
+unsigned CCfgSystem::GetMaxOverVoltageThreshold()
+{
+  static const SObjRef kMaxThreshold{0x2325, 3, 6, 0, 65535};
+  return static_cast<unsigned>(ReadObjectValue(kMaxThreshold)) * 10u;
+}

@@ -17,6 +17,14 @@ public:
 
   // A rotary transmission, or none with a motor that is not linear.
   virtual bool IsRotarySystem();
+  // How an inertia at the load appears at the motor shaft: 1 / gear² and the transmission's share.
+  virtual double GetReflectedInertiaFactor(const SLoadTransmission& transmission);
+  // From the load unit to the drive's inertia parameter.
+  virtual double GetLoadConversionFactor(const SLoadTransmission& transmission);
+  // The highest over-voltage threshold in mV (0x2325 sub 3 in 10 mV); a failed online read throws.
+  virtual unsigned GetMaxOverVoltageThreshold();
+  virtual int GetMaxEncoderBits() { return 32; }
+  virtual int GetMaxSingleturnBits() { return 22; }
 
 protected:
   CSysData m_sysData;

@@ -30,6 +30,8 @@ public:
   virtual std::string GetOperatingModeName(int mode) = 0;
   // The drive runs that CiA 402 (or manufacturer-specific, negative) homing method.
   virtual bool IsHomingMethodSupported(int method) = 0;
+  // The motor supply voltage as the drive measures it now; false when it cannot be read.
+  virtual bool GetMotorSupplyVoltage(unsigned& millivolts) = 0;
 
 protected:
   ~ICfgDeviceAccess() = default;  // never deleted through this interface

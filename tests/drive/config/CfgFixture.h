@@ -177,6 +177,15 @@ public:
     return true;
   }
   bool IsHomingMethodSupported(int method) override { return Supported.count(method) != 0; }
+  bool GetMotorSupplyVoltage(unsigned& millivolts) override
+  {
+    if (SupplyReadings.empty())
+      return false;
+    millivolts = SupplyReadings.front();
+    SupplyReadings.erase(SupplyReadings.begin());
+    ++SupplyReads;
+    return true;
+  }
   std::string GetOperatingModeName(int mode) override
   {
     static const std::map<int, std::string> names = {
@@ -201,6 +210,9 @@ public:
   ICANopen* CANopen = nullptr;
   CObjDictn* Dictn = nullptr;
   std::map<int, SObjRef> Parameters;
+  // Readings of the motor supply in mV, taken in order; none left: the read fails.
+  std::vector<unsigned> SupplyReadings;
+  int SupplyReads = 0;
   // The homing methods of the VX5 family.
   std::set<int> Supported = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 17, 18, 19,
                              20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 33, 34, 37, -1, -2, -3, -4};
@@ -281,6 +293,9 @@ inline std::vector<SXddObj> DriveObjects()
     {0x6080, "Max motor speed", 0x07, "rw", "", "", {}, "defaultValue=\"3000\""},
     {0x607C, "Home offset", 0x04, "rw", "", "", {}, ""},
     {0x2350, "Homing torque limit", 0x06, "rw", "", "", {}, "defaultValue=\"500\""},
+    {0x2325, "Over-voltage", 0x05, "rw", "", "", {{0, "Highest sub-index", 0x05, "ro", "4"},
+                                                  {3, "Max over-voltage threshold", 0x06, "ro", ""},
+                                                  {4, "Over-voltage threshold", 0x06, "rw", "", "", "lowLimit=\"100\" highLimit=\"6000\""}}, ""},
   };
   SXddObj homing{0x6099, "Homing speeds", 0x05, "rw", "", "", {}, ""};
   homing.Subs = {{0, "Highest sub-index", 0x05, "ro", "2"},
