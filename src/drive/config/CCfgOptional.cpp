@@ -55,6 +55,8 @@ void CCfgOptional::BuildDefaultMapping()
         pdo->DeleteChildren();
         for (const SObjRef& ref : pdos[nr])
           pdo->AddEntry(GetObject(ref), -1);
+        // Changed like an edit on the page, so that writing the mapping includes it.
+        pdo->SetModified(true);
       }
     };
     fill(mapping->ReadRxPDOs(false),

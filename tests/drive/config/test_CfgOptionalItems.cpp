@@ -122,6 +122,10 @@ TEST_F(CfgOptionalItems, DefaultMappingOncePerDrive)
   EXPECT_EQ(MappedIndexes(rx, 2), std::vector<int>{});
   EXPECT_EQ(MappedIndexes(tx, 0), (std::vector<int>{0x6041, 0x6061}));
   EXPECT_EQ(MappedIndexes(tx, 1), (std::vector<int>{0x6064, 0x606C}));
+  for (unsigned nr = 0; nr < 4; ++nr) {
+    EXPECT_TRUE(rx->GetPDO(nr)->IsModified()) << nr;
+    EXPECT_TRUE(tx->GetPDO(nr)->IsModified()) << nr;
+  }
 
   // Set already: only both trees are read again from the drive.
   Prot.ClearLog();
