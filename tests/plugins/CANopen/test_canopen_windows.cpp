@@ -424,3 +424,114 @@ TEST_F(WindowsOnEmulator, SecretValuesStayOutOfHistoryAndLog)
 }
 
 }  // namespace
+
+namespace {
+
+protocol::SHistoryRecord Record(const std::string& time, const std::string& text)
+{
+  protocol::SHistoryRecord record;
+  record.time = time;
+  record.kind = 0;
+  record.text = text;
+  return record;
+}
+
+// The communication tab follows the port's list: pausing freezes it, a showing fills it once,
+// a full list that moves on is still noticed, clearing empties it, and a log row leads to the
+// telegrams of its time.
+TEST_F(WindowsOnEmulator, HistoryTabFollowsThePortsList)
+{
+  Terminal->show();
+  Terminal->PageControl1->setCurrentIndex(1);
+  EXPECT_TRUE(Terminal->ActionPauseRecord->isEnabled());
+  Terminal->TimerComHistoryTimer();
+  Port->Store.clear();
+  QAbstractItemModel* history = Terminal->ListViewCom->model();
+  for (int i = 0; i < 3; ++i)
+    Port->PushHistory(Record("10:00:00.00" + std::to_string(i), "first " + std::to_string(i)));
+  Terminal->TimerComHistoryTimer();
+  EXPECT_EQ(history->rowCount(), 3);
+  EXPECT_EQ(Cell(history, 0, 0), " 10:00:00.000");
+
+  Terminal->ActionPauseRecord->setChecked(true);
+  Port->PushHistory(Record("10:00:01.000", "while paused"));
+  Terminal->TimerComHistoryTimer();
+  EXPECT_EQ(history->rowCount(), 3);
+  Terminal->hide();
+  EXPECT_EQ(history->rowCount(), 0);
+  Terminal->show();
+  Terminal->TimerComHistoryTimer();
+  EXPECT_EQ(history->rowCount(), 4);  // once after showing, though paused
+  Port->PushHistory(Record("10:00:02.000", "still paused"));
+  Terminal->TimerComHistoryTimer();
+  EXPECT_EQ(history->rowCount(), 4);
+
+  Terminal->ActionPauseRecord->setChecked(false);
+  while (Port->Store.size() < 15000)
+    Port->PushHistory(Record("10:00:03.000", "filler"));
+  Terminal->TimerComHistoryTimer();
+  EXPECT_EQ(history->rowCount(), 15000);
+  Port->PushHistory(Record("10:00:04.000", "newest"));
+  Terminal->TimerComHistoryTimer();
+  EXPECT_EQ(history->rowCount(), 15000);
+  EXPECT_EQ(Cell(history, 14999, 1), "newest");
+
+  Terminal->ActionClearExecute();
+  EXPECT_EQ(history->rowCount(), 0);
+
+  // A log row's time leads to the history rows of that time; the last of them ends up current.
+  Terminal->PageControl1->setCurrentIndex(0);
+  TFormTerminal::WriteToLog(Terminal.get(), 3, "event", "");
+  QAbstractItemModel* log = Terminal->ListViewLog->model();
+  ASSERT_TRUE(WaitFor([&] { return log->rowCount() == 1; }));
+  const std::string time = Cell(log, 0, 0).mid(1).toStdString();
+  Port->PushHistory(Record("09:00:00.000", "earlier"));
+  Port->PushHistory(Record(time, "same time 1"));
+  Port->PushHistory(Record(time, "same time 2"));
+  Terminal->PageControl1->setCurrentIndex(1);
+  Terminal->TimerComHistoryTimer();
+  Terminal->PageControl1->setCurrentIndex(0);
+  Terminal->ListViewLog->setCurrentIndex(log->index(0, 0));
+  Terminal->ListViewLogDblClick();
+  EXPECT_EQ(Terminal->PageControl1->currentIndex(), 1);
+  EXPECT_EQ(Terminal->ListViewCom->currentIndex().row(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// An imported configuration is not written while the drive is Operational; after switching to
+// Pre-Operational the same download goes through.
+TEST_F(WindowsOnEmulator, NoImportedConfigurationWhileOperational)
+{
+  QTemporaryDir dir;
+  Browser->show();
+  TObjectListModel* communication = Browser->PageModel(0);
+  const int serialRow = FindRow(communication, 0x1018, 4);
+  ASSERT_TRUE(WaitFor([&] { return !Cell(communication, serialRow, eColValue).isEmpty(); }));
+  const QString xdc = dir.filePath("Drive.xdc");
+  Browser->FileSaveAs1Accept(xdc);
+  uint32_t abortCode = 0;
+  uint32_t value = 0;
+  ASSERT_EQ(Prot->SetObj(kNode, 0x100C, 0, 77, 2, &abortCode), 0);
+  Browser->FileOpen1Accept(xdc);
+  ASSERT_TRUE(Browser->IsConfigImported());
+  CANopen->GetNMT()->SetState(5);
+  Browser->ActionDownloadExecute();
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_NE(Sys.Messages[0].find("\"Operational\" nicht möglich"), std::string::npos);
+  EXPECT_TRUE(Browser->IsConfigImported());
+  EXPECT_TRUE(Browser->ActionDownload->isEnabled());
+  ASSERT_EQ(Prot->GetObj(kNode, 0x100C, 0, &value, &abortCode), 0);
+  EXPECT_EQ(value, 77u);
+
+  CANopen->GetNMT()->SetState(127);
+  Browser->ActionDownloadExecute();
+  EXPECT_EQ(Sys.Messages.size(), 1u) << Sys.Messages.back();
+  ASSERT_EQ(Prot->GetObj(kNode, 0x100C, 0, &value, &abortCode), 0);
+  EXPECT_NE(value, 77u);
+  EXPECT_FALSE(Browser->IsConfigImported());
+}
+
+}  // namespace

@@ -212,6 +212,7 @@ TEST_F(ObjectBrowserTest, AnImportedConfigurationMustFitTheDrive)
     {"0x000004A5", "0x00005000", false},
     {"0x000004A5", "0x00005001", true},
     {"0x00000001", "0x00005000", true},
+    {"0x00000000", "0x00005000", false},  // 0: the file does not say
   };
   int file = 0;
   for (const SCase& c : cases) {
@@ -223,24 +224,25 @@ TEST_F(ObjectBrowserTest, AnImportedConfigurationMustFitTheDrive)
         o.Subs[2].Actual = c.Product;
       }
       if (o.Index == 0x2003)
-        o.Actual = "4321";
+        o.Actual = std::to_string(4321 + file);
     }
+    const uint32_t value = static_cast<uint32_t>(4321 + file);
     const std::string path = Dir.WriteXdd("config" + std::to_string(++file) + ".xdc", objects);
     CObjectBrowser browser(*Dictn, Sys);
     browser.ClearPendingValues();
     Sys.Messages.clear();
     Drive.Prot.ClearLog();
     ASSERT_TRUE(browser.ImportConfigurationValues(path));
-    EXPECT_EQ(Dictn->FindObject(0x2003, 0)->NewValueText, "4321");
+    EXPECT_EQ(Dictn->FindObject(0x2003, 0)->NewValueText, std::to_string(value));
     const SDownloadReport report = browser.Download(true);
     EXPECT_EQ(report.Refused, c.Refused);
     if (c.Refused) {
       EXPECT_NE(report.Message.find("anderen Gerät"), std::string::npos);
       EXPECT_TRUE(WritesTo(0x2003).empty());
-      EXPECT_EQ(Dictn->FindObject(0x2003, 0)->NewValueText, "4321");
+      EXPECT_EQ(Dictn->FindObject(0x2003, 0)->NewValueText, std::to_string(value));
       browser.ClearPendingValues();
     } else {
-      EXPECT_EQ(WritesTo(0x2003), std::vector<uint32_t>{4321});
+      EXPECT_EQ(WritesTo(0x2003), std::vector<uint32_t>{value});
     }
   }
   CObjectBrowser browser(*Dictn, Sys);

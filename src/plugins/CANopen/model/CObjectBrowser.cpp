@@ -378,7 +378,8 @@ bool CObjectBrowser::ImportConfigurationValues(const std::string& fileName)
   for (SObjEntry* source : file.GetObjects()) {
     if (source == nullptr)
       continue;
-    if (source->Index == 0x1018 && !source->NewValueText.empty()) {
+    // 0 is no vendor id or product code: the file does not say (written before the values were read).
+    if (source->Index == 0x1018 && !source->NewValueText.empty() && source->NewValue != 0) {
       if (source->SubIndex == 1)
         ImportedIdentity.VendorId = source->NewValue;
       else if (source->SubIndex == 2)
