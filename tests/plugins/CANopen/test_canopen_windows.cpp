@@ -31,6 +31,8 @@
 #include "PortHub.h"
 #include "Settings.h"
 #include "TSettingsData.h"
+#include "CObjUpdater.h"
+#include "TFormCANopen.h"
 #include "TFormObjectBrowser.h"
 #include "TFormTerminal.h"
 #include "TFrameSearchExt.h"
@@ -532,6 +534,121 @@ TEST_F(WindowsOnEmulator, NoImportedConfigurationWhileOperational)
   ASSERT_EQ(Prot->GetObj(kNode, 0x100C, 0, &value, &abortCode), 0);
   EXPECT_NE(value, 77u);
   EXPECT_FALSE(Browser->IsConfigImported());
+}
+
+}  // namespace
+
+namespace {
+
+// The value editor alone, over a description with value lists.
+TEST(ValueEditor, ValueListsTextsAndLimits)
+{
+  SFakeDrive drive;
+  CObjDictn dictn(&drive.Device);
+  ASSERT_TRUE(dictn.LoadDescription(KS_TEST_DATA_DIR "/xdd/vx5_sample.xdd"));
+  SObjEntry* listed = nullptr;
+  SObjEntry* number = nullptr;
+  for (SObjEntry* e : dictn.GetObjects()) {
+    if (!listed && e->AllowedValues.size() >= 2 && CanTakeNewValue(*e))
+      listed = e;
+    if (!number && e->AllowedValues.empty() && CanTakeNewValue(*e) && e->DataType != eObjDataTypeVisibleString &&
+        e->DataType != eObjDataTypeNone && e->LowLimit <= 16 && e->HighLimit >= 16)
+      number = e;
+  }
+  ASSERT_NE(listed, nullptr);
+  {
+    TValueEditorForm editor(nullptr, listed, &dictn);
+    EXPECT_FALSE(editor.ComboBox1->isHidden());
+    EXPECT_TRUE(editor.Edit1->isHidden());
+    int widest = 0;
+    for (int i = 0; i < editor.ComboBox1->count(); ++i)
+      widest = std::max(widest, editor.ComboBox1->fontMetrics().horizontalAdvance(editor.ComboBox1->itemText(i)));
+    EXPECT_GE(editor.ComboBox1->minimumWidth(), widest + 50);
+    const SAllowedValue& pick = listed->AllowedValues[1];
+    editor.ComboBox1->setCurrentText(QString::fromStdString(pick.Text));
+    editor.ButtonOK->click();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(listed->NewValue, pick.Value);
+    EXPECT_EQ(listed->NewValueText, std::to_string(pick.Value));
+  }
+  ASSERT_NE(number, nullptr);
+  {
+    TValueEditorForm editor(nullptr, number, &dictn);
+    editor.show();
+    // Hexadecimal within the limits is taken, its text is decimal; text after the number is not.
+    editor.Edit1->setText("12x");
+    editor.ButtonOK->click();
+    EXPECT_TRUE(editor.isVisible());
+    editor.Edit1->setText("0x10");
+    editor.ButtonOK->click();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(number->NewValueText, "16");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Units follow the dictionary's notification; a description that someone else loads rebuilds
+// the pages over the new entries (the old ones are gone).
+TEST_F(WindowsOnEmulator, PagesFollowTheDictionary)
+{
+  Browser->show();
+  CObjDictn* dictn = CANopen->GetCObjDictn();
+  TObjectListModel* device = Browser->PageModel(2);
+  ASSERT_GT(device->rowCount(), 0);
+  {
+    auto lock = dictn->LockValues();
+    device->EntryAt(0)->Unit = "mm";
+  }
+  dictn->NotifyChanged();
+  EXPECT_EQ(Cell(device, 0, eColUnit), "mm");
+
+  ASSERT_TRUE(dictn->LoadDescription(KS_TEST_DATA_DIR "/xdd/vx5_sample.xdd"));
+  for (int page = 0; page < 3; ++page) {
+    TObjectListModel* model = Browser->PageModel(page);
+    for (int r = 0; r < model->rowCount(); ++r) {
+      const SObjEntry* entry = model->EntryAt(r);
+      ASSERT_EQ(entry, dictn->FindObject(entry->Index, entry->SubIndex));
+    }
+  }
+  Browser->StartBackgroundUpdate();
+  Browser->StopBackgroundUpdates();
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+// Pages of two drives: numbered names that never repeat, one CANopen object each for their
+// whole life, the updater paused and running again.
+TEST(FormCANopen, NamesObjectsAndPausedUpdates)
+{
+  SFakeDrive first;
+  SFakeDrive second;
+  first.Port.Connected = false;
+  second.Port.Connected = false;
+  QWidget owner;
+  auto a = std::make_unique<TFormCANopen>(&owner, nullptr, &first.Device);
+  auto b = std::make_unique<TFormCANopen>(&owner, nullptr, &second.Device);
+  const int n = a->objectName().mid(QStringLiteral("FormCANopen").size()).toInt();
+  EXPECT_EQ(a->objectName(), QStringLiteral("FormCANopen%1").arg(n));
+  EXPECT_EQ(b->objectName(), QStringLiteral("FormCANopen%1").arg(n + 1));
+  a.reset();
+  TFormCANopen c(&owner, nullptr, &first.Device);
+  EXPECT_EQ(c.objectName(), QStringLiteral("FormCANopen%1").arg(n + 2));
+  ICANopen* canopen = b->GetCANopen();
+  EXPECT_EQ(b->GetCANopen(), canopen);
+  auto* updater = dynamic_cast<CObjUpdater*>(canopen->GetObjDictn()->GetObjUpdater());
+  ASSERT_NE(updater, nullptr);
+  b->SetUpdatesPaused(true);
+  EXPECT_TRUE(updater->IsPaused());
+  b->SetUpdatesPaused(false);
+  EXPECT_FALSE(updater->IsPaused());
+  b->SetUpdatesPaused(false);
+  EXPECT_FALSE(updater->IsPaused());
 }
 
 }  // namespace
