@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BusPortManager.h"
 #include "CNodePort.h"
 #include "DialogTestSys.h"
 #include "E2eVirtualDevice.h"
@@ -28,25 +29,6 @@ using namespace e2e;
 
 constexpr uint32_t kSerial = 2999999999u;  // above 2^31
 constexpr int kNode = 5;
-
-// Hands the port node the one protocol object of the test bus.
-class CBusPortManager final : public IPortManager
-{
-public:
-  explicit CBusPortManager(IProt* prot) : Prot(prot) {}
-  int EnumeratePorts(int, const std::string&, std::vector<PortInfo>*) override { return 0; }
-  int FindPorts(int, const std::string&, std::vector<FoundPort>*) override { return 0; }
-  bool IsPortAvailable(int, int, int, const std::string&) override { return false; }
-  IProt* SetupPort(int, int, int, const std::string&, const std::string&, int* status) override
-  {
-    *status = 0;
-    return Prot;
-  }
-  void FreePort(IProt*) override {}
-
-private:
-  IProt* Prot;
-};
 
 class LssDialog : public ::testing::Test
 {
