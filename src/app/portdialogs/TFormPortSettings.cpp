@@ -178,8 +178,8 @@ void TFormPortSettings::RefreshPorts()
 
 bool TFormPortSettings::RebindPort(const CNodePort& selected)
 {
-  if (IProt* current = Port->GetProtocol())
-    current->CloseCom();
+  // Closed through the node, so the port and its drives show offline while it is rebound.
+  Port->Close();
   CNodePort chosen = selected;
   chosen.SetProtocol(Port->GetProtocolDesc().GetName());
   unsigned rate = 0;

@@ -189,6 +189,33 @@ TEST_F(PortDialogs, SettingsMoveThePortOntoTheChosenPort)
   EXPECT_TRUE(Sys.Messages.empty()) << Sys.Messages.front();
 }
 
+TEST_F(PortDialogs, APortThatDoesNotOpenIsNamedWithTheReasonAndTheDialogStaysOpen)
+{
+  ASSERT_TRUE(Port->Open());
+  TFormPortSettings form(nullptr, Explorer.get(), Port);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  int other = -1;
+  for (int i = 0; i < form.ComboBoxPort->count(); ++i)
+    if (form.ComboBoxPort->itemText(i).contains(QString::number(kSerialB)))
+      other = i;
+  ASSERT_GE(other, 0);
+  form.ComboBoxPort->setCurrentIndex(other);
+  // The chosen drive goes away before OK.
+  ClearOfflineFolder();
+  ASSERT_NO_FATAL_FAILURE(AddVirtualDevice({kSerialA, 3, "USB", "VX5-CORS"}));
+  QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_NE(Sys.Messages[0].find("konnte nicht geöffnet werden\nV-USB " + std::to_string(kSerialB)), std::string::npos)
+      << Sys.Messages[0];
+  // The project's port was closed for the move and keeps its place.
+  EXPECT_FALSE(Port->GetProtocol()->IsOpen());
+  EXPECT_FALSE(Port->IsOnline());
+  EXPECT_EQ(Port->GetPortNo(), int32_t(kSerialA));
+}
+
 TEST_F(PortDialogs, SettingsThatChangeNothingCloseAsCancelled)
 {
   // The own port is open, so no listing finds it free: OK has nothing to do.
