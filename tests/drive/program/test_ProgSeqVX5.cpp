@@ -190,12 +190,22 @@ TEST_F(ProgSeq, WritesStayOutOfTheObjectLogAndTheKeyOutOfTheHistory)
   for (const std::string& line : Log())
     EXPECT_EQ(line.find("3001"), std::string::npos) << line;
 
+  // Key and erase both: the key, then 0; the file list stays.
+  seq.SetFileProgNr(WriteFile("Quiet.bas", ""), 1);
+  erase = true;
+  Link.Drive->ClearRequests();
   seq.UnlockProgramMemory();
+  std::vector<int64_t> keys;
+  for (const auto& [index, sub, value] : Link.Drive->Writes())
+    if (index == 0x3003)
+      keys.push_back(value);
+  EXPECT_EQ(keys, (std::vector<int64_t>{0x12345678, 0}));
+  EXPECT_EQ(Files()->GetProg(0)->GetProgNr(), 1);
   EXPECT_FALSE(Program->Locked());
   EXPECT_FALSE(seq.IsProgramMemoryLocked());
+  erase = false;
 
   // Erasing without the key: the drive forgets every program, the list every slot.
-  seq.SetFileProgNr(WriteFile("Quiet.bas", ""), 1);
   ASSERT_TRUE(seq.LockProgramMemory());
   prompted = 0;
   erase = true;
@@ -322,6 +332,85 @@ TEST_F(ProgSeq, FileQueriesAndTheMemoryEstimate)
   for (const SCase c : {SCase{3, 3}, SCase{0, 1}, SCase{-105, 5}, SCase{-100, 1}, SCase{-10, 1}, SCase{-9, 9},
                         SCase{-2, 2}})
     EXPECT_EQ(seq.SlotOfProgNr(c.ProgNr), c.Slot) << c.ProgNr;
+}
+
+// What the cyclic reader hands over, one entry at a time, as the interpreter's objects change.
+TEST_F(ProgSeq, ObservationOfTheInterpreter)
+{
+  Program->Preload(1, 0, Image("Watch.bas", "1", 6));
+  CProgSeqVX5& seq = Make();
+  auto update = [&](int index, int sub, int64_t value) {
+    SObjEntry entry;
+    entry.Index = index;
+    entry.SubIndex = sub;
+    entry.Value = value;
+    CProgSeqVX5::OnObjectUpdate(&seq, &entry);
+  };
+  auto count = [&](eNotify e) { return std::count(Events.begin(), Events.end(), e); };
+  Events.clear();
+  update(0x3002, 1, 2);
+  update(0x3001, 5, 7);
+  EXPECT_TRUE(Events.empty());
+
+  update(0x3001, 2, 1);
+  EXPECT_EQ(seq.GetCurrentProgram(), 1);
+  update(0x3001, 2, 9);
+  EXPECT_EQ(seq.GetCurrentProgram(), 0);
+  EXPECT_EQ(count(eNotifyProgramSelected), 2);
+
+  // A run: one start, however often the running state is seen; the end: one stop, whose end
+  // reason is read from the drive. (Values the object reads themselves bring reach the
+  // observation as well, as the cyclic reader's would.)
+  ASSERT_TRUE(seq.SelectProgram(1));
+  Events.clear();
+  ASSERT_TRUE(seq.Run());
+  update(0x3001, 4, 4);
+  update(0x3001, 4, 4);
+  EXPECT_EQ(count(eNotifyProgramStarted), 1);
+  EXPECT_EQ(seq.GetState(), 1);
+  Program->Advance(100);
+  Link.Drive->ClearRequests();
+  update(0x3001, 4, 0);
+  EXPECT_EQ(count(eNotifyProgramStopped), 1);
+  EXPECT_EQ(seq.GetState(), 0);
+  int endReads = 0;
+  for (const auto& r : Link.Drive->Requests())
+    endReads += !r.Write && r.Index == 0x3001 && r.SubIndex == 8;
+  EXPECT_EQ(endReads, 1);
+  EXPECT_EQ(seq.GetEndReason(), 0);
+  EXPECT_EQ(count(eNotifyProgramError), 1);  // the end reason that read brought
+  update(0x3001, 8, 2);
+  EXPECT_EQ(seq.GetEndReason(), 2);
+  EXPECT_EQ(count(eNotifyProgramError), 2);
+
+  // A position arriving within 200 ms of a single step keeps the step's position.
+  const int stepped = seq.SingleStep();
+  ASSERT_GT(stepped, 0);
+  update(0x3001, 4, 5);
+  const int shown = seq.GetPosition();
+  Events.clear();
+  update(0x3001, 3, shown + 40);
+  EXPECT_EQ(seq.GetPosition(), shown);
+  EXPECT_EQ(count(eNotifyProgramPosition), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  update(0x3001, 3, shown + 40);
+  EXPECT_EQ(seq.GetPosition(), shown + 40);
+  EXPECT_EQ(count(eNotifyProgramPosition), 1);
+}
+
+TEST_F(ProgSeq, LanguageLevelAndCallStackFromTheObjectsTheDictionaryKnows)
+{
+  CProgSeqVX5& seq = Make();
+  IObjDictn* dictn = CANopen->GetObjDictn();
+  EXPECT_EQ(seq.GetLanguageLevel(), 1);
+  EXPECT_EQ(seq.GetCallStackEntry(0), 0);
+  dictn->GetOrAddObject({0x2322, 0, 5, 0, 255});
+  EXPECT_EQ(seq.GetLanguageLevel(), 1);
+  dictn->GetOrAddObject({0x3006, 0, 5, 0, 255});
+  EXPECT_EQ(seq.GetLanguageLevel(), 3);
+  Link.Drive->OnRead(0x3006, 0, [] { return e2e::SSdoReply::Value(e2e::CScriptedVX5::Bytes(2, 1)); });
+  EXPECT_EQ(seq.GetCallStackEntry(0), 2);
+  EXPECT_EQ(seq.GetCallStackEntry(1), 0);
 }
 
 TEST(ProgSeqHeader, ImageHeaders)
