@@ -89,6 +89,18 @@ TEST_F(ProfileWrites, UpdatingNegatesTheNetPortAndKeepsThePlace)
   }
 }
 
+TEST_F(ProfileWrites, AProfileWithoutNetPortIsUpdatedToo)
+{
+  // Written by hand: no NetPort, which reads as 0 and stays so.
+  WriteProfileFile("<Connections>\n    <AdsLink NetId=\"1\">\n        <Name>A</Name>\n    </AdsLink>\n</Connections>\n");
+  ASSERT_TRUE(CConnectionProfiles("").WriteProfile("A", Make("AdsLink", "2", "B")));
+  const auto profiles = ReadAll();
+  ASSERT_EQ(profiles.size(), 1u);
+  EXPECT_EQ(profiles[0].Name, "B");
+  EXPECT_EQ(profiles[0].NetId, "2");
+  EXPECT_EQ(profiles[0].NetPort, 0);
+}
+
 TEST_F(ProfileWrites, UnknownNamesAndForeignFilesAreLeftAlone)
 {
   const std::string profiles = Connections(Profile("AdsLink", "1.1.1.1.1.1", "1", "A") + Profile("AdsLink", "1.1.1.1.1.1", "2", "A"));
