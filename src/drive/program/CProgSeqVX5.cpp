@@ -115,28 +115,22 @@ private:
 
 namespace {
 
-// The key's value stays out of the port's communication history as well.
-class CHistoryPause
+// The key goes to the drive past the dictionary: the dictionary's copy of a value is shown in
+// the object browser and written into exported device files, and every write through it reaches
+// the object log. The port's communication history is paused for it as well.
+void WriteKey(IDevice* device, uint32_t key)
 {
-public:
-  explicit CHistoryPause(IDevice* device)
-  {
-    IPort* port = device ? device->GetPort() : nullptr;
-    Prot = port ? port->GetProtocol() : nullptr;
-    if (Prot)
-      Prot->WriteHistory(false);
-  }
-  ~CHistoryPause()
-  {
-    if (Prot)
-      Prot->WriteHistory(true);
-  }
-  CHistoryPause(const CHistoryPause&) = delete;
-  CHistoryPause& operator=(const CHistoryPause&) = delete;
-
-private:
-  IProt* Prot = nullptr;
-};
+  IPort* port = device ? device->GetPort() : nullptr;
+  IProt* prot = port ? port->GetProtocol() : nullptr;
+  if (!prot)
+    throw ESetObjError(nullptr, eObjErrorNoAnswer, 0);
+  uint32_t abortCode = 0;
+  prot->WriteHistory(false);
+  const int32_t result = prot->SetObj(device->GetNodeNumber(), kKeyRef.Index, kKeyRef.SubIndex, key, 4, &abortCode);
+  prot->WriteHistory(true);
+  if (result != 0)
+    throw ESetObjError(nullptr, ObjErrorReasonOf(result), abortCode);
+}
 
 }  // namespace
 
@@ -609,10 +603,7 @@ bool CProgSeqVX5::LockProgramMemory()
     return false;
   const CLogPause pause(*this);
   try {
-    {
-      const CHistoryPause quiet(Device);
-      Write(kKeyRef, key);
-    }
+    WriteKey(Device, key);
     key = 0;
     Device->SetModified(true);
     return true;
@@ -630,14 +621,15 @@ void CProgSeqVX5::UnlockProgramMemory()
   bool lockMode = false;
   if (!KeyPrompt(key, erase, lockMode))
     return;
+  const bool withKey = key != 0;
   const CLogPause pause(*this);
   try {
-    const CHistoryPause quiet(Device);
-    if (key != 0)
-      Write(kKeyRef, key);
+    if (withKey)
+      WriteKey(Device, key);
+    key = 0;
     if (erase) {
-      Write(kKeyRef, 0);
-      if (key == 0) {
+      WriteKey(Device, 0);
+      if (!withKey) {
         for (unsigned i = ProgFiles->GetProgCount(); i-- > 0;)
           if (CProgFile* e = ProgFiles->GetProg(i)) {
             e->SetProgNr(0);

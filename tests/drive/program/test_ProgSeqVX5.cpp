@@ -170,6 +170,8 @@ TEST_F(ProgSeq, WritesStayOutOfTheObjectLogAndTheKeyOutOfTheHistory)
     eraseOut = erase;
     return true;
   });
+  ASSERT_TRUE(CANopen->GetObjDictn()->LoadDescription(e2e::DefaultXdc().string()));
+  ASSERT_TRUE(CANopen->GetObjDictn()->ObjectExists(0x3003, 0));
   protocol::SHistoryRecord record;
   while (Link.Prot->GetCommunicationHistory(record)) {
   }
@@ -187,8 +189,19 @@ TEST_F(ProgSeq, WritesStayOutOfTheObjectLogAndTheKeyOutOfTheHistory)
     EXPECT_EQ(record.frames.find("78 56 34 12"), std::string::npos) << record.frames;
   }
   EXPECT_GT(records, 0);
-  for (const std::string& line : Log())
+  for (const std::string& line : Log()) {
     EXPECT_EQ(line.find("3001"), std::string::npos) << line;
+    EXPECT_EQ(line.find("3003"), std::string::npos) << line;
+  }
+  // The dictionary's copy never holds the key, so neither the object browser nor an exported
+  // device file shows it.
+  EXPECT_NE(CANopen->GetObjDictn()->FindObject(0x3003, 0)->Value, 0x12345678);
+  const std::string xdc = Folder + "export.xdc";
+  ASSERT_TRUE(CANopen->GetObjDictn()->WriteXdc(xdc));
+  std::ifstream exported(xdc);
+  const std::string content((std::istreambuf_iterator<char>(exported)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content.find("305419896"), std::string::npos);
+  EXPECT_EQ(content.find("12345678"), std::string::npos);
 
   // Key and erase both: the key, then 0; the file list stays.
   seq.SetFileProgNr(WriteFile("Quiet.bas", ""), 1);
