@@ -6,11 +6,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -267,6 +270,46 @@ TEST_F(WizardWindow, DeleteKeyRemovesOnlyAVirtualDriveTheProjectDoesNotUse)
   EXPECT_FALSE(fs::exists(xdc(999900412)));
   EXPECT_EQ(std::count(Messages.begin(), Messages.end(), "Virtuelles Gerät löschen?"), 1)
     << "one question, for the drive that may go";
+}
+
+TEST_F(WizardWindow, ANetworkConnectionIsAddedSelectedAndDeleted)
+{
+  const fs::path profiles = hlp::settings::GetPaths()->User.Database + "ConnectionProfiles.xml";
+  std::error_code ec;
+  fs::remove(profiles, ec);
+  hlp::settings::WriteInteger(CWizConnection::kSection, "LastIntfType", portmanager::eIntfNET);
+  Explorer = std::make_unique<TNodeExplorerWin>(&Gui);
+  QTimer::singleShot(0, qApp, [&] {
+    TFormWizConnection* wizard = Wizard();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Idle(wizard); }));
+    EXPECT_EQ(wizard->ComboBoxPort->currentText(), "Keine Ports gefunden");
+    EXPECT_FALSE(wizard->ToolButtonAddPort->isHidden());
+    EXPECT_TRUE(wizard->ToolButtonRefreshPorts->isHidden());
+    bool edited = false;
+    QTimer::singleShot(0, qApp, [&] {
+      auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!editor || editor->objectName() != "FormNetPortEditor")
+        return;
+      edited = true;
+      editor->findChild<QLineEdit*>("EditNetId")->setText("5.80.201.232.1.1");
+      editor->findChild<QPushButton*>("ButtonOk")->click();
+    });
+    wizard->ToolButtonAddPort->click();
+    ASSERT_TRUE(edited);
+    ASSERT_TRUE(WaitUntil([&] { return Idle(wizard); }));
+    ASSERT_EQ(wizard->GetModel().GetPorts().size(), 1U);
+    EXPECT_TRUE(wizard->ComboBoxPort->currentText().endsWith("5.80.201.232.1.1")) << "the new connection is selected";
+    EXPECT_TRUE(wizard->ToolButtonDeletePort->isEnabled()) << "it does not open, so it can be removed";
+
+    wizard->ToolButtonDeletePort->click();
+    ASSERT_TRUE(WaitUntil([&] { return Idle(wizard); }));
+    EXPECT_TRUE(wizard->GetModel().GetPorts().empty());
+    EXPECT_EQ(wizard->ComboBoxPort->currentText(), "Keine Ports gefunden");
+    QTest::keyClick(wizard, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(RunWizard());
+  fs::remove(profiles, ec);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <set>
 
-#include "CBaudrateList.h"
 #include "CDevice.h"
 #include "CEmulatorLibrary.h"
 #include "CNodeExplorer.h"
@@ -294,8 +293,6 @@ void CWizConnection::UpdateSearchOptions()
     const int32_t rate = ParseRate(hlp::settings::ReadString(section, "Baudrate", ""), port->GetBaudrate());
     const auto at = std::find(Baudrates.begin(), Baudrates.end(), rate);
     BaudrateIndex = Baudrates.empty() ? -1 : at == Baudrates.end() ? 0 : static_cast<int>(at - Baudrates.begin());
-    std::vector<unsigned> rates(Baudrates.begin(), Baudrates.end());
-    ViewState.BaudUnit = CBaudrateList(rates, false).GetUnitText();
     int32_t defStart = 0, defEnd = 0;
     port->GetInterface().GetDefScanRange(defStart, defEnd);
     ViewState.ScanRangeVisible = ViewState.Network;

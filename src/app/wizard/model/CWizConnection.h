@@ -64,7 +64,6 @@ struct SWizView
   bool NetworkOptionVisible = true;
   bool Network = false;
   bool BaudrateVisible = false;
-  std::string BaudUnit;
   bool ScanRangeVisible = false;
   // found drives
   std::string FoundTitle;

@@ -19,16 +19,17 @@
 
 #include <algorithm>
 
-#include "CBaudrateList.h"
 #include "CDevice.h"
-#include "CNumberInputHandler.h"
-#include "CParameter.h"
 #include "HlpVcl.h"
 #include "IGUI.h"
 #include "ISys.h"
+#include "TBaudrateSelector.h"
 #include "TComboVector.h"
+#include "TFormLSSConfig.h"
+#include "TFormNetPortEditor.h"
 #include "TNodeExplorerWin.h"
 #include "TNumberBox.h"
+#include "TRangeInputHandler.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ QWidget* InfoPanel(QWidget* parent, QBoxLayout*& layout)
 
 TFormWizConnection::TFormWizConnection(QWidget* owner, IGUI* gui, TNodeExplorerWin* explorer,
                                        const QList<QIcon>& driveImages, CDevice* device)
-  : QDialog(owner), Gui(gui), DriveImages(driveImages)
+  : QDialog(owner), Gui(gui), NodeExplorer(explorer), DriveImages(driveImages)
 {
   setObjectName("FormWizConnection");
   Model = std::make_unique<CWizConnection>(explorer, device);
@@ -98,8 +99,7 @@ TFormWizConnection::~TFormWizConnection()
 {
   // The model's reports would draw into controls that are going.
   Model->OnChanged = nullptr;
-  ScanStartInput.reset();
-  ScanEndInput.reset();
+  ScanRangeInput.reset();
 }
 
 void TFormWizConnection::BuildWindow()
@@ -292,26 +292,15 @@ void TFormWizConnection::BuildWindow()
           Model->SelectProtocol(static_cast<int>(i));
     },
     [](const CNodeProtocol& protocol) { return protocol.GetName(); });
-  BaudrateCombo = std::make_unique<TComboVector<int32_t>>(
-    ComboBoxBaudrate,
-    [this](const int32_t& rate) {
-      const auto& rates = Model->GetBaudrates();
-      const auto at = std::find(rates.begin(), rates.end(), rate);
-      if (at != rates.end())
-        Model->SelectBaudrate(static_cast<int>(at - rates.begin()));
-    },
-    [this](const int32_t& rate) {
-      std::vector<unsigned> rates(Model->GetBaudrates().begin(), Model->GetBaudrates().end());
-      return std::to_string(rate / std::max(1, CBaudrateList(rates, false).GetDivisor()));
-    });
-  ScanStartInput = std::make_unique<CNumberInputHandler>(NumberBoxScanStart, 1, false);
-  ScanEndInput = std::make_unique<CNumberInputHandler>(NumberBoxScanEnd, 1, false);
-  const auto applyRange = [this] {
-    Model->SetScanRange(static_cast<int32_t>(ScanStartInput->GetValueInt64()),
-                        static_cast<int32_t>(ScanEndInput->GetValueInt64()));
-  };
-  ScanStartInput->OnApply = applyRange;
-  ScanEndInput->OnApply = applyRange;
+  BaudrateSelector = std::make_unique<TBaudrateSelector>(ComboBoxBaudrate, [this](const unsigned& rate) {
+    const auto& rates = Model->GetBaudrates();
+    const auto at = std::find(rates.begin(), rates.end(), static_cast<int32_t>(rate));
+    if (at != rates.end())
+      Model->SelectBaudrate(static_cast<int>(at - rates.begin()));
+  });
+  ScanRangeInput = std::make_unique<TRangeInputHandler>(NumberBoxScanStart, NumberBoxScanEnd, [this] {
+    Model->SetScanRange(static_cast<int32_t>(ScanRangeInput->GetStart()), static_cast<int32_t>(ScanRangeInput->GetEnd()));
+  });
 
   connect(ToggleSwitchNetwork, &QCheckBox::clicked, this, [this](bool on) { Model->SetNetwork(on); });
   connect(ButtonSearchDevices, &QPushButton::clicked, this, &TFormWizConnection::SearchButtonClicked);
@@ -367,39 +356,49 @@ void TFormWizConnection::SearchButtonClicked()
 
 void TFormWizConnection::LssClicked()
 {
-  if (!ShowLssDialog)
-    return;
   const bool addressed = ToggleSwitchNetwork->isChecked();
   CNodePort port;
   if (!Model->OpenPortForLss(port))
     return;  // the state line says why
-  if (ShowLssDialog(this, port, addressed))
+  if (ShowLssConfig(this, &port, addressed))
     Model->StartSearch();
 }
 
+IPortManager* TFormWizConnection::PortManager() const { return NodeExplorer ? NodeExplorer->PortManager : nullptr; }
+
 void TFormWizConnection::AddPortClicked()
 {
-  if (!AddNetworkConnection)
-    return;
-  std::string name;
-  if (AddNetworkConnection(this, name))
-    Model->PortAdded(name);
+  try {
+    TFormNetPortEditor editor(this, PortManager(), "");
+    if (editor.exec() == 1)
+      Model->PortAdded(editor.GetConnectionName());
+  } catch (...) {
+    // the editor has said what went wrong; the list stays
+  }
 }
 
 void TFormWizConnection::EditPortClicked()
 {
-  if (!EditNetworkConnection || Model->GetPorts().empty())
+  if (Model->GetPorts().empty())
     return;
-  if (EditNetworkConnection(this, Model->GetSelectedPortCaption()))
-    Model->PortEdited(ComboBoxPort->currentIndex());
+  try {
+    TFormNetPortEditor editor(this, PortManager(), Model->GetSelectedPortCaption());
+    if (editor.exec() == 1)
+      Model->PortEdited(ComboBoxPort->currentIndex());
+  } catch (...) {
+  }
 }
 
 void TFormWizConnection::DeletePortClicked()
 {
-  if (!DeleteNetworkConnection || Model->GetPorts().empty())
+  if (Model->GetPorts().empty())
     return;
   Model->BeginDeletePort();
-  Model->PortDeleted(DeleteNetworkConnection(this, Model->GetSelectedPortCaption()));
+  try {
+    TFormNetPortEditor editor(this, PortManager(), Model->GetSelectedPortCaption());
+    Model->PortDeleted(editor.DeleteConnection());
+  } catch (...) {
+  }
 }
 
 void TFormWizConnection::ListContextMenu(const QPoint& at)
@@ -473,13 +472,15 @@ void TFormWizConnection::RenderLists()
   }
   ComboBoxProtocol->setEnabled(v.ProtocolEnabled);
 
-  BaudrateCombo->SetValues(Model->GetBaudrates());
+  const std::vector<unsigned> rates(Model->GetBaudrates().begin(), Model->GetBaudrates().end());
+  BaudrateSelector->SetBaudrates(rates);
   if (Model->GetBaudrateIndex() >= 0)
-    BaudrateCombo->Select(Model->GetBaudrates()[Model->GetBaudrateIndex()]);
+    BaudrateSelector->Select(rates[Model->GetBaudrateIndex()]);
+  LabelBaudUnit->setText(Q(BaudrateSelector->GetUnitText()));
 
-  const int32_t min = Model->GetScanMin(), max = Model->GetScanMax();
-  ScanStartInput->SetParameter(CParameter(int64_t(Model->GetScanStart()), int64_t(min), int64_t(max)));
-  ScanEndInput->SetParameter(CParameter(int64_t(Model->GetScanEnd()), int64_t(min), int64_t(max)));
+  ScanRangeInput->SetLimits(Model->GetScanMin(), Model->GetScanMax());
+  ScanRangeInput->SetStart(Model->GetScanStart());
+  ScanRangeInput->SetEnd(Model->GetScanEnd());
 }
 
 void TFormWizConnection::RenderFound()
@@ -547,9 +548,8 @@ void TFormWizConnection::Render()
   ToolButtonAddPort->setVisible(v.NetworkType);
   ToolButtonEditPort->setVisible(v.NetworkType);
   ToolButtonDeletePort->setVisible(v.NetworkType);
-  ToolButtonAddPort->setEnabled(static_cast<bool>(AddNetworkConnection));
-  ToolButtonEditPort->setEnabled(v.EditDeleteEnabled && EditNetworkConnection);
-  ToolButtonDeletePort->setEnabled(v.EditDeleteEnabled && DeleteNetworkConnection);
+  ToolButtonEditPort->setEnabled(v.EditDeleteEnabled);
+  ToolButtonDeletePort->setEnabled(v.EditDeleteEnabled);
   ToolButtonRefreshPorts->setVisible(!v.NetworkType);
   LinkLabelHelpPort->setVisible(!v.NetworkType);
   StackPanelProtocol->setVisible(v.ProtocolVisible);
@@ -561,7 +561,6 @@ void TFormWizConnection::Render()
     ToggleSwitchNetwork->setText(v.Network ? QStringLiteral("Ja") : QStringLiteral("Nein"));
   }
   StackPanelBaudrate->setVisible(v.BaudrateVisible);
-  LabelBaudUnit->setText(Q(v.BaudUnit));
   StackPanelScanRange->setVisible(v.ScanRangeVisible);
   PanelPortError->setVisible(v.PortErrorVisible);
   LabelPortError->setText(Q(v.PortErrorText));
@@ -574,7 +573,6 @@ void TFormWizConnection::Render()
   LabelInfo->parentWidget()->setVisible(v.InfoVisible);
   LabelInfo->setText(Q(v.InfoText));
   PanelUnconfiguredLSS->setVisible(v.UnconfiguredLssVisible);
-  ButtonLSS->setEnabled(static_cast<bool>(ShowLssDialog));
   LinkLabelHelpDev->setVisible(v.HelpDevVisible);
   PanelState->setVisible(v.Searching);
   LabelState->setText(Q(v.StateText));

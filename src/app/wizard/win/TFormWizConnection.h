@@ -16,8 +16,8 @@
 #include "CWizConnection.h"
 
 class CDevice;
-class CNumberInputHandler;
 class IGUI;
+class IPortManager;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -29,8 +29,10 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class TBaudrateSelector;
 class TNodeExplorerWin;
 class TNumberBox;
+class TRangeInputHandler;
 template <class T>
 class TComboVector;
 
@@ -49,13 +51,6 @@ public:
   std::vector<SFoundNode> GetCheckedNodes() const { return Model->GetCheckedNodes(); }
   CWizConnection& GetModel() { return *Model; }
 
-  // The LSS node-number dialog for an opened copy of the selected port; true for OK.
-  std::function<bool(QWidget* owner, CNodePort& port, bool addressed)> ShowLssDialog;
-  // The network connection editor: add (name out), edit (the selected port's caption), delete.
-  std::function<bool(QWidget* owner, std::string& connectionName)> AddNetworkConnection;
-  std::function<bool(QWidget* owner, const std::string& caption)> EditNetworkConnection;
-  std::function<bool(QWidget* owner, const std::string& caption)> DeleteNetworkConnection;
-
   void done(int result) override;
 
   // Controls the tests reach by name as well.
@@ -71,6 +66,10 @@ public:
   QPushButton* ButtonAdd;
   QPushButton* ButtonLSS;
   QAction* ActionDeleteVirtualDevice;
+  QToolButton* ToolButtonRefreshPorts;
+  QToolButton* ToolButtonAddPort;
+  QToolButton* ToolButtonEditPort;
+  QToolButton* ToolButtonDeletePort;
 
 private:
   void BuildWindow();
@@ -86,16 +85,17 @@ private:
   void DeletePortClicked();
   void ListContextMenu(const QPoint& at);
   void ShowHelp(int topic);
+  IPortManager* PortManager() const;
 
   std::unique_ptr<CWizConnection> Model;
-  IGUI* Gui;  // not owned
+  IGUI* Gui;                      // not owned
+  TNodeExplorerWin* NodeExplorer;  // not owned
   QList<QIcon> DriveImages;
   std::unique_ptr<TComboVector<int32_t>> IntfTypeCombo;
   std::unique_ptr<TComboVector<CNodePort>> PortCombo;
   std::unique_ptr<TComboVector<CNodeProtocol>> ProtocolCombo;
-  std::unique_ptr<TComboVector<int32_t>> BaudrateCombo;
-  std::unique_ptr<CNumberInputHandler> ScanStartInput;
-  std::unique_ptr<CNumberInputHandler> ScanEndInput;
+  std::unique_ptr<TBaudrateSelector> BaudrateSelector;
+  std::unique_ptr<TRangeInputHandler> ScanRangeInput;
   uint64_t RenderedListsRevision = UINT64_MAX;
   std::vector<std::string> RenderedGroups;  // one per row, as last drawn
   bool RenderedGroupView = false;
@@ -111,10 +111,6 @@ private:
   QWidget* StackPanelBaudrate;
   QWidget* StackPanelScanRange;
   QLabel* LabelBaudUnit;
-  QToolButton* ToolButtonRefreshPorts;
-  QToolButton* ToolButtonAddPort;
-  QToolButton* ToolButtonEditPort;
-  QToolButton* ToolButtonDeletePort;
   QWidget* PanelPortError;
   QLabel* LabelPortError;
   QLabel* LinkLabelHelpPort;
