@@ -1,6 +1,7 @@
 // The object browser's refresh of 500 objects of an emulated drive through V-USB (PortHub,
 // VUsbLink, ProtoUsb, the drive emulator), against the link's own time for the same reads:
-// BM_LinkReads500 reads the 500 objects straight through IProt; BM_BrowserRefresh500 is what
+// BM_LinkReads500 reads the 500 objects straight through IProt; BM_DictionaryUpload500 through
+// the dictionary on the calling thread; BM_BrowserRefresh500 is what
 // the window does per refresh (a background update on a worker thread through the dictionary,
 // then the rows' value texts rewritten on the calling thread). The difference is the browser's
 // share. BM_UpdateRows2000 is the main thread's part alone for a 2,000-object description.
@@ -170,6 +171,20 @@ void BM_LinkReads500(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_LinkReads500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The dictionary's upload alone, on the calling thread: what the device model adds per read.
+void BM_DictionaryUpload500(benchmark::State& state)
+{
+  SDrive drive;
+  if (!drive.Ready) {
+    state.SkipWithError("the emulated drive is not reachable");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(drive.Dictn->UploadAll(false));
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_DictionaryUpload500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BrowserRefresh500(benchmark::State& state)
 {
