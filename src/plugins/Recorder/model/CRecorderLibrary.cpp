@@ -75,6 +75,15 @@ void CRecorderLibrary::DeInitLib(void* owner)
   }
 }
 
+void CRecorderLibrary::Forget(const IRecorderFrame* frame)
+{
+  if (!m_registry)
+    return;
+  m_registry->erase(std::remove_if(m_registry->begin(), m_registry->end(),
+                                   [frame](const SEntry& entry) { return entry.Frame == frame; }),
+                    m_registry->end());
+}
+
 void CRecorderLibrary::Unload()
 {
   if (m_engine)

@@ -44,6 +44,9 @@ public:
   // Deletes the owner's frame (unless it is being destroyed already) and drops its entry; the
   // last entry going ends the engine and the registry.
   void DeInitLib(void* owner);
+  // The frame was destroyed by its owner before ksDeInitLib: only its entry goes, so that the
+  // registry never holds a dead frame; the engine stays until ksDeInitLib.
+  void Forget(const IRecorderFrame* frame);
   // Unloading with the engine alive is a client's fault: the engine ends and a line is logged,
   // nothing escapes. Otherwise the registry is freed.
   void Unload();

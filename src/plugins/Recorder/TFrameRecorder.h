@@ -1,0 +1,280 @@
+#pragma once
+// The recorder frame: up to four channels drawn as curves over time on four value axes, fed
+// from the shared recording engine, with automatic time scaling, a time range box, scroll bar,
+// rubber-band zoom with undo, panning, wheel zoom, distance measurement (evaluation mode), a
+// status bar of the values under the mouse, and export as text, picture, clipboard and print.
+//
+// Each curve's points live in the channel (CCurve); the chart's series gets them reduced to a
+// few points per pixel column whenever the visible time window or the points change.
+// Main thread only, except PushSample and OnRecorderEvent.
+
+#include <QPointer>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CChartExporter.h"
+#include "CChartHelper.h"
+#include "CCurve.h"
+#include "CRecorderLibrary.h"
+#include "IFrameRecorder.h"
+
+class IGUI;
+class QAction;
+class QActionGroup;
+class QChart;
+class QChartView;
+class QGraphicsSimpleTextItem;
+class QLabel;
+class QLineSeries;
+class QMenu;
+class QPrinter;
+class QRubberBand;
+class QScatterSeries;
+class QScrollBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QValueAxis;
+class TFrameUpDownEdit;
+class TRecorderChartView;
+class TRecorderStatusBar;
+
+struct SRecorderChannel
+{
+  QLineSeries* Series = nullptr;  // the curve; null when the channel has none
+  CCurve Points;                  // what the curve holds
+  CCurve Archive;                 // points moved out of the window while recording
+  double Factor = 1.0;
+  int DataType = 4;
+};
+
+class KS_RECORDER_API TFrameRecorder final : public IFrameRecorder, public IRecorderFrame
+{
+  Q_OBJECT
+
+public:
+  // host: the main window's services (help only); may be null.
+  TFrameRecorder(QWidget* owner, IGUI* host, IRecorder& recorder);
+  ~TFrameRecorder() override;
+
+  // IFrameRecorder
+  void SetChannelCount(int count) override;
+  QLineSeries* AddCurve(int channel, int dataType, double factor) override;
+  QLineSeries* AddCurveOnAxis(int channel, int axis, int dataType, double factor) override;
+  void SetStartStopHandlers(std::function<void()> start, std::function<void()> stop) override;
+  void ShowStartStop(bool start, bool stop) override;
+  void RemoveCurve(QAbstractSeries* series) override;
+  void SetTimeFactor(double factor) override { FTimeFactor = factor; }
+  void RequestRefresh() override;
+  void StartRecording(int blockSamples, int sampleInterval, int mode, bool stopWhenRead) override;
+  void StopRecording(bool discardPending) override;
+  void Stop() override;
+  void LeaveEvalMode() override;
+  void SetBufferSettings(int totalBuf, bool totalBufLin) override;
+  void GetBufferSettings(int& totalBuf, bool& totalBufLin) override;
+  void PushSample(int unused, const int32_t* values, int timeTag) override;
+  int GetTimeRange() override { return static_cast<int>(FTimeRange); }
+  void SetAutoScaleX(bool on) override;
+  bool GetAutoScaleX() override;
+  bool IsEvalMode() override;
+  bool IsDestroying() const override { return FDestroying; }
+  IRecorder* GetRecorder() override { return &FRecorder; }
+  void SetFixedBuffer(int samples, int interval) override;
+  void SetRollingMode(int timeRange) override;
+  int GetCurveCount() override;
+  void SetFinishedCallback(TRecFinishedCallback callback, void* context) override;
+  void ClearRecording() override;
+  double GetRecordedTime() override { return FRecordedTime; }
+  int GetSampleIndex() override { return FSampleIndex; }
+  QChart* GetChart() override { return Chart1; }
+  QValueAxis* GetValueAxis(int axis) override;
+
+  // The time window; the curves are reduced to it at once.
+  void SetTimeRange(int range);
+  void SyncScrollBar();
+  void UpdateStatusPanels();
+  void ShowLiveValues();
+  void ShowMousePosition(int x, int y);
+
+  // Export: the dialogs ask for the target, these do the work (and are what tests drive).
+  void SaveAsPicture();
+  void SaveAsCsv(bool wholeRecording);
+  void CopyToClipboard();
+  void Print();
+  // name as typed: a name without ".bmp" or ".svg" gets ".bmp" (after asking when that file
+  // exists); false when nothing was written. Throws on a write failure.
+  bool SavePictureTo(const std::string& name);
+  void SaveCsvTo(const std::string& path, bool wholeRecording);
+  void PrintChart(QPrinter& printer);
+  std::string ClipboardText();
+
+  // Chart events, in chart pixels; the view forwards the mouse to them.
+  void ChartTraceMouseDown(Qt::MouseButton button, int x, int y);
+  void ChartTraceMouseMove(int x, int y);
+  // rectangle: the release ends a rubber band that spans some width.
+  void ChartTraceMouseUp(Qt::MouseButton button, int x, int y, bool rectangle = false);
+  // Ends a rubber band from (x0, y0) to (x1, y1): a zoom, or undo when drawn leftwards.
+  void ChartTraceRubberBand(int x0, int y0, int x1, int y1);
+  void ChartTraceZoom(int left, int top, int right, int bottom);
+  void ChartTraceUndoZoom();
+  // Pans by a mouse move of dx, dy pixels; false when refused.
+  bool ChartTracePan(int dx, int dy);
+  void ChartTraceMouseWheel(int delta, int x, int y);
+  void ScrollBarChartScroll(int position);
+  // The engine's observer (any thread).
+  static void OnRecorderEvent(void* context, int event);
+  // One record-timer tick; tests step the frame with it.
+  void TimerRecordTimer();
+  void TimerRefreshGUITimer();
+  void ProcessRecorderEvents();
+
+  // Evaluation mode.
+  void SeriesMouseEnter(QLineSeries* series);
+  void SeriesMouseLeave(QLineSeries* series);
+  std::string SeriesGetMarkText(const QAbstractSeries* series, int index) const;
+  QScatterSeries* CursorA() const { return FCursorA; }
+  QScatterSeries* CursorB() const { return FCursorB; }
+  QLineSeries* DeltaLine() const { return FDeltaLine; }
+  QScatterSeries* HoverMarker() const { return FHoverMarker; }
+  QLineSeries* SelectedCurve() const { return FSelectedCurve; }
+
+  // Pixels and values of the chart (chart pixels).
+  double TimeAtPixel(int x) const;
+  double ValueAtPixel(const QValueAxis* axis, int y) const;
+  int PixelOfTime(double t) const;
+  int PixelOfValue(const QValueAxis* axis, double v) const;
+  QRectF PlotArea() const;
+  void SetTimeWindow(double minimum, double maximum);
+  // The points the chart shows of a channel's curve.
+  const SRecorderChannel* Channel(int channel) const;
+  QString StatusText(int panel) const;
+  int StatusWidth(int panel) const;
+  // Redraws the series from the channels' points for the visible window.
+  void ReduceCurves();
+
+  // Components as the frame's form names them.
+  QAction* ActionStart = nullptr;
+  QAction* ActionStop = nullptr;
+  QAction* ActionSaveAsBMP = nullptr;
+  QAction* ActionSaveAllAsCSV = nullptr;
+  QAction* ActionSaveViewAsCSV = nullptr;
+  QAction* ActionSave = nullptr;
+  QAction* ActionAutoScaleX = nullptr;
+  QAction* ActionEvalMode = nullptr;
+  QAction* ActionZoom = nullptr;
+  QAction* ActionPrint = nullptr;
+  QAction* acSpeichernToClipboard = nullptr;
+  QAction* ActionHelp = nullptr;
+  QToolButton* ToolButtonStart = nullptr;
+  QToolButton* ToolButtonStop = nullptr;
+  QAction* ToolButton2 = nullptr;
+  QToolButton* ToolButtonXAxis = nullptr;
+  TFrameUpDownEdit* FrameTimeRange = nullptr;
+  QChart* Chart1 = nullptr;
+  QScrollBar* ScrollBarChart = nullptr;
+  QLabel* LabelSelectCurve = nullptr;
+  QLabel* LabelNewCurve = nullptr;
+  QMenu* PopupMenuMore = nullptr;
+  QTimer* TimerRecord = nullptr;
+  QTimer* TimerRefreshGUI = nullptr;
+
+private:
+  class CChartAxes;
+  class CCurveExport;
+  friend class TRecorderChartView;
+
+  void BuildForm();
+  void ActionAutoScaleXExecute();
+  void ActionZoomExecute();
+  void ActionEvalModeExecute();
+  void ActionHelpExecute();
+  void ChartTraceAddSeries(QLineSeries* series);
+  void ChartTraceRemoveSeries();
+  void StopFrame();
+  void DrainSamples();
+  void ArchiveAndTrim();
+  void MoveArchiveToSeries(SRecorderChannel& channel);
+  void ApplyAutoScaleX();
+  void DeleteCurveSeries(SRecorderChannel& channel);
+  bool IsRunning() const { return FRecorder.IsRunning(); }
+  int ChannelOf(const QAbstractSeries* series) const;
+  QValueAxis* AxisOf(const QAbstractSeries* series) const;
+  void SetPanning(bool allowed) { FPanningAllowed = allowed; }
+  void ShowMessage(int textId);
+  // Evaluation mode.
+  void CreateEvalSeries();
+  void DestroyEvalSeries();
+  void EvalRelease(int x, int y);
+  void EvalClick(int x, int y);
+  void BuildDeltaLine();
+  void UpdateHoverMarker(int x, int y);
+  void UpdateMarks();
+  void SetCurveMarked(QLineSeries* series, bool marked);
+  // Look of the chart for a picture or a printout, undone by the returned guard.
+  class CExportLook;
+
+  IGUI* FHost;
+  IRecorder& FRecorder;
+  std::vector<SRecorderChannel> FChannels;
+  bool FFixedBuffer = false;
+  bool FWrapped = false;
+  bool FDiscardPending = false;
+  bool FDestroying = false;
+  bool FStopWhenRead = false;
+  bool FPanningAllowed = true;
+  double FRecordedTime = 0;
+  int FSampleIndex = 0;
+  int FBufferSamples = 1;
+  int FSampleInterval = 0;
+  double FBufferTime = 0;
+  double FTimeRange = 0;
+  int FScrollPage = 0;
+  int FTotalBuf = 60000;
+  bool FTotalBufLin = false;
+  double FTimeFactor = 1.0;
+  std::mutex FEventLock;
+  std::deque<int> FEventQueue;  // guarded by FEventLock
+  TRecFinishedCallback FFinishedCallback = nullptr;
+  void* FFinishedContext = nullptr;
+  unsigned FTickTransfer = 0;
+  unsigned FTickArchive = 0;
+  unsigned FTickLive = 0;
+  std::function<void()> FStartHandler;
+  std::function<void()> FStopHandler;
+
+  bool FZoomed = false;
+  bool FZoomArmed = false;
+  bool FScrollDone = false;
+  int FZoomBottomMin = 0;
+  int FZoomBottomMax = 0;
+  std::vector<double> FZoomAxisMinima;
+  std::vector<double> FZoomAxisMaxima;
+
+  QScatterSeries* FCursorA = nullptr;
+  QScatterSeries* FCursorB = nullptr;
+  QLineSeries* FDeltaLine = nullptr;
+  QScatterSeries* FHoverMarker = nullptr;
+  QLineSeries* FSelectedCurve = nullptr;
+  QLineSeries* FMarkedCurve = nullptr;
+  bool FCurveSelected = false;
+  bool FSuspendRemoveEvent = false;
+  std::vector<QGraphicsSimpleTextItem*> FMarks;  // A, B, delta X, delta Y; owned by the chart
+
+  QValueAxis* FTimeAxis = nullptr;
+  QValueAxis* FAxes[4] = {};
+  TRecorderChartView* FChartView = nullptr;
+  TRecorderStatusBar* StatusBar1 = nullptr;
+  QToolBar* ToolBarLeft = nullptr;
+  QToolBar* ToolBarRight = nullptr;
+  std::unique_ptr<CChartAxes> FChartAxes;
+  std::unique_ptr<CChartHelper> FChartHelper;
+  std::unique_ptr<CChartExporter> FExporter;
+  bool FReducing = false;
+  bool FSyncingScrollBar = false;
+  std::vector<SCurvePoint> FReduceBuffer;
+  float FAverageStep = 0;
+};

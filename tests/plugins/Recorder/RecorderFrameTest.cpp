@@ -1,0 +1,890 @@
+// The recorder frame under the offscreen platform, fed through the real recording engine:
+// channels and axes, time axis modes, the recording flow (wrapping, rolling window, archive,
+// buffer limits, events and their messages), zoom with undo, wheel, panning, the status bar,
+// the evaluation mode against known signals, and export to text, pictures, clipboard and print.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QAction>
+#include <QLineSeries>
+#include <QPrinter>
+#include <QScatterSeries>
+#include <QScrollBar>
+#include <QSvgRenderer>
+#include <QTest>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "CParameter.h"
+#include "CRecorder.h"
+#include "HlpVcl.h"
+#include "IDataExporter.h"
+#include "IGUI.h"
+#include "ISys.h"
+#include "TFrameRecorder.h"
+#include "TFrameUpDownEdit.h"
+#include "TNumberBox.h"
+#include "TSysWin.h"
+
+namespace {
+
+// The program's ISys with the message boxes recorded and answered.
+class CRecordingSys final : public ISys
+{
+public:
+  void Delay(unsigned ms, bool sleep) const override { m_win.Delay(ms, sleep); }
+  bool ShowMessage(const std::string& text, unsigned, unsigned) const override
+  {
+    Messages.push_back(text);
+    return Answer;
+  }
+  std::unique_ptr<ITimer> CreateTimer(TSysCallback callback, void* context, int ms) const override
+  {
+    return m_win.CreateTimer(callback, context, ms);
+  }
+  std::unique_ptr<IThread> CreateThread(TSysCallback callback, void* context, int mode) const override
+  {
+    return m_win.CreateThread(callback, context, mode);
+  }
+  bool IsMainThread() const override { return m_win.IsMainThread(); }
+  void Queue(TSysCall call) const override { m_win.Queue(std::move(call)); }
+  bool Synchronize(TSysCall call) const override { return m_win.Synchronize(std::move(call)); }
+
+  mutable std::vector<std::string> Messages;
+  bool Answer = true;
+
+private:
+  TSysWin m_win;
+};
+
+class CHostGui final : public IGUI
+{
+public:
+  IEditorMgr* GetEditorMgr() override { return nullptr; }
+  IDataExporter* GetDataExporter() override { return nullptr; }
+  QWidget* GetMainForm() override { return nullptr; }
+  ePageId GetActivePage() override { return ePageId(1); }
+  void AddTool(QAction*, eToolGroup) override {}
+  void RemoveTool(QAction*) override {}
+  void AddWindow(TFormDockable*) override {}
+  void RemoveWindow(TFormDockable*) override {}
+  void RefreshPage() override {}
+  void SetActivePage(ePageId) override {}
+  void InsertControl(QWidget*, int) override {}
+  void SetHintOffset(int) override {}
+  void ShowHintPanel(bool) override {}
+  void SetProjectPane(int) override {}
+  void ShowHelp(const std::string& topic, bool relative) override
+  {
+    Topic = topic;
+    Relative = relative;
+  }
+  void RequestDeviceRefresh() override {}
+  void SetActiveDevice(IDevice*) override {}
+
+  std::string Topic;
+  bool Relative = false;
+};
+
+std::string Sep(const std::string& text)
+{
+  std::string out = text;
+  for (char& c : out)
+    if (c == '.')
+      c = GetDecimalSeparator();
+  return out;
+}
+
+class RecorderFrame : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_previous = &GetSys();
+    SetSys(&Sys);
+    Owner = std::make_unique<QWidget>();
+    new QVBoxLayout(Owner.get());
+    Owner->layout()->setContentsMargins(0, 0, 0, 0);
+    Owner->resize(800, 500);
+    Engine = std::make_unique<CRecorder>(Sys);
+    MakeFrame(nullptr);
+    Frame->SetBufferSettings(60000, false);  // whatever an earlier frame left in the registry
+  }
+
+  void TearDown() override
+  {
+    delete Frame;
+    Owner.reset();
+    Engine.reset();
+    SetSys(m_previous);
+  }
+
+  void MakeFrame(IGUI* host)
+  {
+    Frame = new TFrameRecorder(Owner.get(), host, *Engine);
+    Owner->show();
+    Settle();
+  }
+
+  static void Settle()
+  {
+    for (int i = 0; i < 5; ++i)
+      QApplication::processEvents();
+  }
+
+  void Push(int32_t v0, int tag, int32_t v1 = 0, int32_t v2 = 0, int32_t v3 = 0)
+  {
+    const int32_t values[4] = {v0, v1, v2, v3};
+    Frame->PushSample(0, values, tag);
+  }
+
+  // Record-timer ticks of 20 ms: every third drains, every fourth archives.
+  void Tick(int n)
+  {
+    for (int i = 0; i < n; ++i)
+      Frame->TimerRecordTimer();
+  }
+
+  QLineSeries* OneCurve(int dataType = 4)
+  {
+    Frame->SetChannelCount(4);
+    return Frame->AddCurve(0, dataType, 1.0);
+  }
+
+  // Rolling recording of samples (x = 1 .. n ms) with value = f(i), drained as they come.
+  template <class F>
+  void RecordRolling(int n, int range, F value, int tag = 1)
+  {
+    Frame->SetRollingMode(range);
+    Frame->StartRecording(1000000, 1, eRecPassive, false);
+    for (int i = 1; i <= n;)
+    {
+      for (int k = 0; k < 500 && i <= n; ++k, ++i)
+        Push(value(i), tag, value(i), value(i), value(i));
+      Tick(4);
+    }
+  }
+
+  QChartView* View() const { return Frame->findChild<QChartView*>("ChartView"); }
+  QPoint ChartPixel(double t, double v, int axis = 0) const
+  {
+    return {Frame->PixelOfTime(t), Frame->PixelOfValue(Frame->GetValueAxis(axis), v)};
+  }
+
+  std::filesystem::path TempDir()
+  {
+    const auto dir = std::filesystem::temp_directory_path() / ("ks_recorder_frame_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    m_dirs.push_back(dir);
+    return dir;
+  }
+
+  ~RecorderFrame() override
+  {
+    for (const auto& dir : m_dirs)
+      std::filesystem::remove_all(dir);
+  }
+
+  CRecordingSys Sys;
+  std::unique_ptr<QWidget> Owner;
+  std::unique_ptr<CRecorder> Engine;
+  TFrameRecorder* Frame = nullptr;
+
+private:
+  ISys* m_previous = nullptr;
+  std::vector<std::filesystem::path> m_dirs;
+};
+
+TEST_F(RecorderFrame, ChannelsTakeFreeAxesInTheirColoursAndSharedAxesTurnBlack)
+{
+  Frame->SetChannelCount(7);
+  EXPECT_EQ(Frame->AddCurve(4, 4, 1.0), nullptr);  // four channels only
+  QLineSeries* c0 = Frame->AddCurve(0, 4, 1.0);
+  QLineSeries* c1 = Frame->AddCurve(1, 4, 1.0);
+  QLineSeries* c2 = Frame->AddCurve(2, 4, 1.0);
+  ASSERT_TRUE(c0 && c1 && c2);
+  EXPECT_EQ(c2->attachedAxes().contains(Frame->GetValueAxis(2)), true);
+  EXPECT_EQ(c2->pen().color(), QColor(244, 171, 0));
+  EXPECT_EQ(Frame->GetValueAxis(2)->labelsColor(), QColor(244, 171, 0));
+  QLineSeries* c3 = Frame->AddCurveOnAxis(3, 0, 4, 1.0);  // shares axis 0
+  ASSERT_TRUE(c3);
+  EXPECT_EQ(c3->pen().color(), QColor(0, 128, 192));
+  EXPECT_EQ(Frame->GetValueAxis(0)->labelsColor(), QColor(Qt::black));
+  EXPECT_FALSE(Frame->GetValueAxis(3)->isVisible());
+  EXPECT_EQ(Frame->GetCurveCount(), 4);
+  EXPECT_TRUE(Frame->ActionEvalMode->isEnabled());
+
+  Frame->RemoveCurve(c3);  // axis 0 still has curve 0
+  EXPECT_TRUE(Frame->GetValueAxis(0)->isVisible());
+  Frame->RemoveCurve(c0);
+  EXPECT_FALSE(Frame->GetValueAxis(0)->isVisible());
+  Frame->AddCurve(0, 4, 1.0);
+  Frame->AddCurve(3, 4, 1.0);
+  EXPECT_EQ(Frame->AddCurveOnAxis(3, -1, 4, 1.0), nullptr);  // all four axes in use
+  EXPECT_EQ(Frame->GetChart()->series().size(), 4);           // removed curves are gone, not kept
+
+  // A new set of channels starts on axis 0 again.
+  Frame->SetChannelCount(2);
+  QLineSeries* again = Frame->AddCurve(1, 4, 1.0);
+  EXPECT_TRUE(again->attachedAxes().contains(Frame->GetValueAxis(0)));
+  EXPECT_FALSE(Frame->GetValueAxis(1)->isVisible());
+
+  Frame->SetChannelCount(0);
+  EXPECT_EQ(Frame->GetCurveCount(), 0);
+  EXPECT_TRUE(Frame->GetChart()->series().isEmpty());
+  EXPECT_FALSE(Frame->ActionEvalMode->isEnabled());
+}
+
+TEST_F(RecorderFrame, FixedBufferShowsTheWholeBufferAndItsSampleTime)
+{
+  Frame->SetTimeFactor(0.1);
+  Frame->SetFixedBuffer(1000, 10);
+  const QValueAxis* time = qobject_cast<QValueAxis*>(Frame->GetChart()->axes(Qt::Horizontal).first());
+  EXPECT_EQ(time->min(), 0);
+  EXPECT_EQ(time->max(), 1000);
+  EXPECT_EQ(Frame->FrameTimeRange->GetValue(), 1000);
+  EXPECT_EQ(Frame->StatusText(6).toStdString(), Sep("Ts = 1.00ms"));
+  EXPECT_FALSE(Frame->ActionAutoScaleX->isChecked());
+  EXPECT_FALSE(Frame->ActionAutoScaleX->isEnabled());
+  EXPECT_FALSE(Frame->FrameTimeRange->NumberBox1->isEnabled());
+
+  Frame->SetRollingMode(2000);
+  EXPECT_TRUE(Frame->ActionAutoScaleX->isEnabled());
+  EXPECT_TRUE(Frame->StatusText(6).isEmpty());
+}
+
+TEST_F(RecorderFrame, TimeRangeIsKeptBetween50msAnd120s)
+{
+  Frame->SetRollingMode(1000);
+  struct SCase
+  {
+    const char* Typed;
+    int Range;
+  } const cases[] = {{"20", 50}, {"500000", 120000}, {"750", 750}};
+  TNumberBox* box = Frame->FrameTimeRange->NumberBox1;
+  for (const SCase& c : cases)
+  {
+    box->setFocus();
+    box->Edit()->selectAll();
+    QTest::keyClicks(box->Edit(), c.Typed);
+    QTest::keyClick(box->Edit(), Qt::Key_Return);
+    EXPECT_EQ(Frame->GetTimeRange(), c.Range) << c.Typed;
+    EXPECT_EQ(Frame->FrameTimeRange->GetValue(), c.Range) << c.Typed;
+  }
+  // Automatic scaling locks the box; switching it off applies the range again.
+  Frame->SetAutoScaleX(true);
+  EXPECT_FALSE(box->isEnabled());
+  Frame->SetAutoScaleX(false);
+  EXPECT_TRUE(box->isEnabled());
+  const QValueAxis* time = qobject_cast<QValueAxis*>(Frame->GetChart()->axes(Qt::Horizontal).first());
+  EXPECT_EQ(time->max() - time->min(), 750);
+}
+
+TEST_F(RecorderFrame, FixedBufferWritesOverTheOldPassAndStopKeepsOnlyTheNewOne)
+{
+  OneCurve();
+  Frame->SetFixedBuffer(100, 10);
+  Frame->StartRecording(1000, 10, eRecPassive, false);
+  for (int i = 0; i < 130; ++i)
+    Push(i, 10);
+  Tick(3);
+  const SRecorderChannel* channel = Frame->Channel(0);
+  ASSERT_EQ(channel->Points.Count(), 100);
+  EXPECT_EQ(channel->Points.Y(0), 100);  // the 101st sample at x = 0 again
+  EXPECT_EQ(channel->Points.Y(30), 30);
+  EXPECT_EQ(Frame->GetSampleIndex(), 30);
+
+  Frame->StopRecording(false);
+  ASSERT_EQ(channel->Points.Count(), 30);
+  EXPECT_EQ(channel->Points.X(29), 290);
+  EXPECT_EQ(channel->Points.Y(29), 129);
+  EXPECT_TRUE(Frame->ActionStop->isChecked());
+  EXPECT_FALSE(Frame->ActionStart->isChecked());
+}
+
+TEST_F(RecorderFrame, RollingWindowFollowsTheNewestSampleAndTheArchiveComesBackAtStop)
+{
+  OneCurve();
+  RecordRolling(5000, 1000, [](int i) { return i % 97; });
+  const QValueAxis* time = qobject_cast<QValueAxis*>(Frame->GetChart()->axes(Qt::Horizontal).first());
+  EXPECT_EQ(time->min(), 4000);
+  EXPECT_EQ(time->max(), 5000);
+  const SRecorderChannel* channel = Frame->Channel(0);
+  EXPECT_LT(channel->Points.Count(), 1600);  // the curve holds little more than the window
+  EXPECT_GT(channel->Archive.Count(), 3000);
+  // The chart gets at most a few points per pixel column.
+  EXPECT_LE(channel->Series->count(), 4 * static_cast<int>(Frame->PlotArea().width()) + 8);
+
+  Frame->StopRecording(false);
+  EXPECT_EQ(channel->Points.Count(), 5000);
+  EXPECT_EQ(channel->Archive.Count(), 0);
+  EXPECT_EQ(Frame->ScrollBarChart->minimum(), 1);
+  EXPECT_EQ(Frame->ScrollBarChart->maximum(), 5000);
+  EXPECT_EQ(Frame->ScrollBarChart->pageStep(), 1000);
+
+  // Scrolling back shows the older part again.
+  Frame->ScrollBarChart->setValue(1000);
+  EXPECT_EQ(time->min(), 1000);
+  EXPECT_EQ(time->max(), 2000);
+}
+
+TEST_F(RecorderFrame, TotalBufferDropsTheOldestPointsOrStopsTheRecording)
+{
+  OneCurve();
+  Frame->SetBufferSettings(1000, false);
+  RecordRolling(5000, 500, [](int i) { return i; });
+  Frame->StopRecording(false);
+  const SRecorderChannel* channel = Frame->Channel(0);
+  ASSERT_EQ(channel->Points.Count(), 1000);
+  EXPECT_EQ(channel->Points.MaxX(), 5000);
+  EXPECT_EQ(channel->Points.MinX(), 4001);
+
+  Frame->SetBufferSettings(1000, true);
+  RecordRolling(5000, 500, [](int i) { return i; });
+  EXPECT_FALSE(Engine->IsRunning());
+  EXPECT_TRUE(Frame->ActionStop->isChecked());
+  EXPECT_LT(Frame->GetRecordedTime(), 5000);
+  EXPECT_TRUE(Sys.Messages.empty());
+}
+
+TEST_F(RecorderFrame, EngineEventsBecomeStatusTextsOnePerTick)
+{
+  OneCurve();
+  TFrameRecorder::OnRecorderEvent(Frame, eRecRecording);
+  TFrameRecorder::OnRecorderEvent(Frame, eRecRecording);
+  Tick(1);
+  EXPECT_EQ(Frame->StatusText(5), "Zeichne auf...");
+  Frame->UpdateStatusPanels();
+  Tick(1);  // the repeated event was dropped
+  EXPECT_EQ(Frame->StatusText(5), "");
+
+  TFrameRecorder::OnRecorderEvent(Frame, eRecRecording);
+  TFrameRecorder::OnRecorderEvent(Frame, eRecWaitingForTrigger);
+  TFrameRecorder::OnRecorderEvent(Frame, eRecRecording);
+  const char* const expected[] = {"Zeichne auf...", "Warte auf Triggerereignis...", "Zeichne auf..."};
+  for (const char* text : expected)
+  {
+    Tick(1);
+    EXPECT_EQ(Frame->StatusText(5), QString::fromUtf8(text));
+  }
+  TFrameRecorder::OnRecorderEvent(Frame, eRecBufferReadFailed);
+  Tick(1);
+  EXPECT_EQ(Frame->StatusText(5), "Trace-Puffer konnte nicht ausgelesen werden");
+}
+
+TEST_F(RecorderFrame, BufferReadStopsWhenAskedAndCallsTheFinishedCallback)
+{
+  OneCurve();
+  int finished = -1;
+  Frame->SetFinishedCallback([](void* context, int code) { *static_cast<int*>(context) = code; }, &finished);
+  Frame->SetFixedBuffer(10, 1);
+  Frame->StartRecording(10, 1, eRecPassive, true);
+  ASSERT_TRUE(Engine->IsRunning());
+  TFrameRecorder::OnRecorderEvent(Frame, eRecBufferRead);
+  Tick(1);
+  EXPECT_EQ(Frame->StatusText(5), QString::fromUtf8("Trace-Puffer vollständig ausgelesen"));
+  EXPECT_FALSE(Engine->IsRunning());
+  EXPECT_EQ(finished, 0);
+}
+
+TEST_F(RecorderFrame, RingOverflowStopsTheRecordingWithItsMessage)
+{
+  OneCurve();
+  bool stopHandler = false;
+  Frame->SetStartStopHandlers(nullptr, [&] {
+    stopHandler = true;
+    Frame->StopRecording(false);
+  });
+  Frame->SetRollingMode(1000);
+  Frame->StartRecording(100000, 1, eRecPassive, false);
+  for (int i = 0; i < 3000; ++i)  // nothing drained: the ring fills
+    Push(i, 1);
+  Tick(1);
+  EXPECT_TRUE(stopHandler);
+  EXPECT_FALSE(Engine->IsRunning());
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0], "Datenüberlauf!\n\nDie Aufzeichnung wurde abgebrochen.");
+  EXPECT_EQ(Frame->Channel(0)->Points.Count(), 2999);  // what was in the ring is drawn
+
+  TFrameRecorder::OnRecorderEvent(Frame, eRecTimeout);
+  Tick(1);
+  ASSERT_EQ(Sys.Messages.size(), 2u);
+  EXPECT_EQ(Sys.Messages[1], "Zeitüberschreitung bei Datenanforderung!\n\nDie Aufzeichnung wurde abgebrochen.");
+}
+
+TEST_F(RecorderFrame, StartIsRefusedWhileTheSharedEngineRuns)
+{
+  OneCurve();
+  Engine->Start(10, 1, 1.0, eRecPassive, false);  // another frame's recording
+  Frame->StartRecording(100, 1, eRecPassive, false);
+  EXPECT_TRUE(Frame->ActionStart->isChecked());
+  EXPECT_FALSE(Frame->TimerRecord->isActive());
+  Engine->Stop();
+}
+
+class RecorderFrameRamp : public RecorderFrame
+{
+protected:
+  // Curve 0: y = i over x = 10 i ms (0 .. 990), axis 0 from 0 to 100.
+  void SetUp() override
+  {
+    RecorderFrame::SetUp();
+    Curve = OneCurve();
+    Frame->SetFixedBuffer(100, 10);
+    Frame->StartRecording(1000, 10, eRecPassive, false);
+    for (int i = 0; i < 100; ++i)
+      Push(i, 10);
+    Frame->StopRecording(false);
+    Frame->GetValueAxis(0)->setRange(0, 100);
+    Settle();
+  }
+
+  QLineSeries* Curve = nullptr;
+};
+
+TEST_F(RecorderFrameRamp, RubberBandZoomsTimeAndValueAxesAndLeftwardsUndoesIt)
+{
+  const QValueAxis* time = qobject_cast<QValueAxis*>(Frame->GetChart()->axes(Qt::Horizontal).first());
+  const QValueAxis* axis = Frame->GetValueAxis(0);
+  Frame->ActionZoom->trigger();
+  ASSERT_TRUE(Frame->ActionZoom->isChecked());
+  const QPoint from = ChartPixel(250, 75);
+  const QPoint to = ChartPixel(750, 25);
+  QTest::mousePress(View()->viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(View()->viewport(), to);
+  QTest::mouseRelease(View()->viewport(), Qt::LeftButton, {}, to);
+  EXPECT_NEAR(time->min(), 250, 3);
+  EXPECT_NEAR(time->max(), 750, 3);
+  EXPECT_NEAR(axis->min(), 25, 1);
+  EXPECT_NEAR(axis->max(), 75, 1);
+
+  // A second zoom inside the first; undo returns to the ranges before the first.
+  const QPoint from2 = ChartPixel(400, 60);
+  const QPoint to2 = ChartPixel(500, 40);
+  QTest::mousePress(View()->viewport(), Qt::LeftButton, {}, from2);
+  QTest::mouseRelease(View()->viewport(), Qt::LeftButton, {}, to2);
+  EXPECT_NEAR(time->min(), 400, 3);
+
+  QTest::mousePress(View()->viewport(), Qt::LeftButton, {}, to2);
+  QTest::mouseRelease(View()->viewport(), Qt::LeftButton, {}, from2);
+  EXPECT_EQ(time->min(), 0);
+  EXPECT_EQ(time->max(), 1000);
+  EXPECT_EQ(axis->min(), 0);
+  EXPECT_EQ(axis->max(), 100);
+
+  // Switching zoom mode off after a zoom undoes it as well.
+  QTest::mousePress(View()->viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseRelease(View()->viewport(), Qt::LeftButton, {}, to);
+  Frame->ActionZoom->trigger();
+  EXPECT_FALSE(Frame->ActionZoom->isChecked());
+  EXPECT_EQ(time->max(), 1000);
+  EXPECT_EQ(axis->max(), 100);
+}
+
+TEST_F(RecorderFrameRamp, AddingACurveEndsZoomModeWithTheRangesRestored)
+{
+  const QValueAxis* time = qobject_cast<QValueAxis*>(Frame->GetChart()->axes(Qt::Horizontal).first());
+  Frame->ActionZoom->trigger();
+  QTest::mousePress(View()->viewport(), Qt::LeftButton, {}, ChartPixel(100, 90));
+  QTest::mouseRelease(View()->viewport(), Qt::LeftButton, {}, ChartPixel(300, 10));
+  ASSERT_NEAR(time->max(), 300, 3);
+  Frame->AddCurve(1, 4, 1.0);
+  EXPECT_FALSE(Frame->ActionZoom->isChecked());
+  EXPECT_EQ(time->max(), 1000);
+}
+
+TEST_F(RecorderFrameRamp, WheelZoomsByStepsOnlyInsideThePlot)
+{
+  const QValueAxis* time = qobject_cast<QValueAxis*>(Frame->GetChart()->axes(Qt::Horizontal).first());
+  const QPoint centre = Frame->PlotArea().center().toPoint();
+  Frame->SetTimeWindow(1000, 2000);
+  Frame->ChartTraceMouseWheel(120, centre.x(), centre.y());
+  EXPECT_DOUBLE_EQ(time->min(), 1020);
+  EXPECT_DOUBLE_EQ(time->max(), 1980);
+  Frame->ChartTraceMouseWheel(-120, centre.x(), centre.y());
+  EXPECT_NEAR(time->max() - time->min(), 960 * 1.04, 1e-9);
+  Frame->ChartTraceMouseWheel(120, 0, 0);  // outside the plot
+  EXPECT_NEAR(time->max() - time->min(), 960 * 1.04, 1e-9);
+  Frame->SetTimeWindow(0, 5);
+  Frame->ChartTraceMouseWheel(120, centre.x(), centre.y());
+  EXPECT_EQ(time->max(), 5);
+  Frame->SetTimeWindow(0, 240000);
+  Frame->ChartTraceMouseWheel(-120, centre.x(), centre.y());
+  EXPECT_EQ(time->max(), 240000);
+}
+
+TEST_F(RecorderFrameRamp, PanningMovesTheWindowAndIsRefusedWithoutCurves)
+{
+  const QValueAxis* time = qobject_cast<QValueAxis*>(Frame->GetChart()->axes(Qt::Horizontal).first());
+  const double perPixel = 1000 / Frame->PlotArea().width();
+  EXPECT_TRUE(Frame->ChartTracePan(-100, 0));
+  EXPECT_NEAR(time->min(), 100 * perPixel, 1e-6);
+  Frame->SetChannelCount(0);
+  EXPECT_FALSE(Frame->ChartTracePan(-100, 0));
+}
+
+TEST_F(RecorderFrameRamp, StatusBarShowsTheValuesUnderTheMouseAndDashesOutsideThePlot)
+{
+  Frame->SetChannelCount(4);
+  Frame->AddCurve(0, 4, 1.0);
+  Frame->AddCurve(1, 4, 1.0);
+  Frame->UpdateStatusPanels();
+  const int w = ScaleToDpi(80);
+  EXPECT_EQ(Frame->StatusWidth(1), w);
+  EXPECT_EQ(Frame->StatusWidth(3), 0);
+  EXPECT_EQ(Frame->StatusWidth(5), Frame->width() - 3 * w - 100);
+
+  Frame->GetValueAxis(0)->setRange(0, 100);
+  Settle();  // the second axis narrows the plot
+  const QPoint p = ChartPixel(500, 50);
+  QTest::mouseMove(View()->viewport(), p);
+  EXPECT_NEAR(Frame->StatusText(0).toDouble(), 500, 3);
+  EXPECT_NEAR(Frame->StatusText(1).toDouble(), 50, 1);
+  QTest::mouseMove(View()->viewport(), QPoint(1, 1));
+  EXPECT_EQ(Frame->StatusText(0), "-");
+  EXPECT_EQ(Frame->StatusText(1), "-");
+  EXPECT_EQ(Frame->StatusText(2), "-");
+}
+
+class RecorderFrameEval : public RecorderFrame
+{
+protected:
+  // Curve 0: y = x / 10 at x = 50, 100, .. 500 ms; time 0 .. 500, axis 0 from 0 to 100.
+  void SetUp() override
+  {
+    RecorderFrame::SetUp();
+    Curve = OneCurve();
+    RecordRolling(10, 1000, [](int i) { return i * 5; }, 50);
+    Frame->StopRecording(false);
+    Frame->SetTimeWindow(0, 500);
+    Frame->GetValueAxis(0)->setRange(0, 100);
+    Settle();
+  }
+
+  void ClickAt(double t, double v)
+  {
+    const QPoint p = ChartPixel(t, v);
+    Frame->ChartTraceMouseMove(p.x(), p.y());
+    Frame->ChartTraceMouseUp(Qt::LeftButton, p.x(), p.y());
+  }
+
+  std::string Mark(const QAbstractSeries* series, int index) { return Frame->SeriesGetMarkText(series, index); }
+
+  QLineSeries* Curve = nullptr;
+};
+
+TEST_F(RecorderFrameEval, TwoClicksMeasureTheDistanceBetweenPointsOfTheCurve)
+{
+  Frame->ActionEvalMode->trigger();
+  ASSERT_TRUE(Frame->IsEvalMode());
+  EXPECT_EQ(Frame->SelectedCurve(), Curve);  // one axis: no picking
+
+  ClickAt(100, 10);
+  ASSERT_EQ(Frame->CursorA()->count(), 1);
+  EXPECT_EQ(Frame->CursorA()->at(0), QPointF(100, 10));
+  EXPECT_EQ(Mark(Frame->CursorA(), 0), "X=100 Y=10");
+
+  ClickAt(350, 35);
+  ASSERT_EQ(Frame->CursorB()->count(), 1);
+  ASSERT_EQ(Frame->DeltaLine()->count(), 5);
+  EXPECT_EQ(Frame->DeltaLine()->at(1), QPointF(225, 10));
+  EXPECT_EQ(Frame->DeltaLine()->at(3), QPointF(350, 22.5));
+  EXPECT_EQ(Mark(Frame->DeltaLine(), 1), "\u0394X=250");
+  EXPECT_EQ(Mark(Frame->DeltaLine(), 3), "\u0394Y=25");
+  EXPECT_EQ(Mark(Frame->DeltaLine(), 0), "");
+
+  ClickAt(200, 20);  // third click clears
+  EXPECT_EQ(Frame->CursorA()->count(), 0);
+  EXPECT_EQ(Frame->CursorB()->count(), 0);
+  EXPECT_EQ(Frame->DeltaLine()->count(), 0);
+  ClickAt(200, 20);  // fourth sets a new A
+  EXPECT_EQ(Frame->CursorA()->at(0), QPointF(200, 20));
+}
+
+TEST_F(RecorderFrameEval, AClickAwayFromTheCurveTakesTheRoundedMousePosition)
+{
+  Frame->ActionEvalMode->trigger();
+  ClickAt(120, 80);  // far from the curve: no hover point
+  ASSERT_EQ(Frame->CursorA()->count(), 1);
+  EXPECT_NEAR(Frame->CursorA()->at(0).x(), 120, 2);
+  EXPECT_NEAR(Frame->CursorA()->at(0).y(), 80, 1);
+  EXPECT_EQ(Frame->CursorA()->at(0).x(), std::round(Frame->CursorA()->at(0).x()));
+}
+
+TEST_F(RecorderFrameEval, AClickRightAfterPanningSetsNoPoint)
+{
+  Frame->ActionEvalMode->trigger();
+  Frame->ChartTracePan(0, 0);
+  ClickAt(100, 10);
+  EXPECT_EQ(Frame->CursorA()->count(), 0);
+  ClickAt(100, 10);
+  EXPECT_EQ(Frame->CursorA()->count(), 1);
+}
+
+TEST_F(RecorderFrameEval, WithTwoAxesTheCurveUnderTheMouseIsPickedAndRightClickPicksAgain)
+{
+  QLineSeries* second = Frame->AddCurve(1, 4, 1.0);
+  Frame->ActionEvalMode->trigger();
+  EXPECT_EQ(Frame->SelectedCurve(), nullptr);
+  EXPECT_FALSE(Frame->LabelSelectCurve->isHidden());
+  ClickAt(100, 10);  // nothing marked: nothing picked
+  EXPECT_EQ(Frame->SelectedCurve(), nullptr);
+  Frame->SeriesMouseEnter(second);
+  Frame->SeriesMouseLeave(second);
+  Frame->SeriesMouseEnter(Curve);
+  ClickAt(100, 10);
+  EXPECT_EQ(Frame->SelectedCurve(), Curve);
+  EXPECT_FALSE(Frame->LabelNewCurve->isHidden());
+  EXPECT_GT(Curve->pen().width(), ScaleToDpi(2));  // marked while measured
+
+  Frame->ChartTraceMouseUp(Qt::RightButton, 10, 10);
+  EXPECT_TRUE(Frame->IsEvalMode());
+  EXPECT_EQ(Frame->SelectedCurve(), nullptr);
+  EXPECT_EQ(Curve->pen().width(), ScaleToDpi(2));  // its own look again
+}
+
+TEST_F(RecorderFrameEval, LosingTheLastCurveEndsTheMeasurement)
+{
+  Frame->ActionEvalMode->trigger();
+  ClickAt(100, 10);
+  Frame->RemoveCurve(Curve);
+  EXPECT_FALSE(Frame->IsEvalMode());
+  EXPECT_FALSE(Frame->ActionEvalMode->isEnabled());
+  EXPECT_EQ(Frame->CursorA(), nullptr);
+  EXPECT_TRUE(Frame->GetChart()->series().isEmpty());
+}
+
+TEST_F(RecorderFrameEval, RecordingSwitchesTheModeOffAndLocksZoomAndEvaluation)
+{
+  Frame->ActionEvalMode->trigger();
+  Frame->StartRecording(100, 1, eRecPassive, false);
+  EXPECT_FALSE(Frame->IsEvalMode());
+  EXPECT_FALSE(Frame->ActionZoom->isEnabled());
+  EXPECT_FALSE(Frame->ActionEvalMode->isEnabled());
+  EXPECT_FALSE(Frame->ScrollBarChart->isEnabled());
+  Frame->StopRecording(false);
+  EXPECT_TRUE(Frame->ActionZoom->isEnabled());
+  EXPECT_TRUE(Frame->ActionEvalMode->isEnabled());
+}
+
+class RecorderFrameExport : public RecorderFrame
+{
+protected:
+  // Curves 0 (shown, "Speed"), 1 (hidden) and 2 (INTEGER16, "Current") at 10, 20, 30 ms.
+  void SetUp() override
+  {
+    RecorderFrame::SetUp();
+    Frame->SetChannelCount(4);
+    Speed = Frame->AddCurve(0, 4, 1.0);
+    Hidden = Frame->AddCurve(1, 4, 1.0);
+    Current = Frame->AddCurve(2, 3, 1.0);
+    Speed->setName("Speed [rpm]");
+    Frame->GetValueAxis(0)->setTitleText("rpm");
+    Current->setName("Current");
+    Frame->GetValueAxis(2)->setTitleText("A");
+    Hidden->setVisible(false);
+    Frame->SetRollingMode(1000);
+    Frame->StartRecording(1000, 1, eRecPassive, false);
+    for (int i = 1; i <= 3; ++i)
+      Push(i * 1000, 10, 0, 65535 - i + 1);
+    Tick(3);
+  }
+
+  static std::string ReadFile(const std::filesystem::path& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  QLineSeries* Speed = nullptr;
+  QLineSeries* Hidden = nullptr;
+  QLineSeries* Current = nullptr;
+};
+
+TEST_F(RecorderFrameExport, TextFileHoldsTheShownCurvesNumberedInChartOrder)
+{
+  Frame->StopRecording(false);
+  const auto path = TempDir() / "trace.csv";
+  Frame->SaveCsvTo(path.string(), true);
+  std::string text = ReadFile(path);
+  ASSERT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);
+  text.erase(0, 3);
+  const size_t secondLine = text.find("\r\n") + 2;
+  EXPECT_EQ(text.substr(0, secondLine), "TERVANI Kinetra Studio - Dynamische Antriebsanalyse\r\n");
+  const size_t thirdLine = text.find("\r\n", secondLine) + 2;
+  EXPECT_EQ(text.substr(thirdLine),
+            "\r\n"
+            "Y1:Speed [rpm] / Y2:Current\r\n"
+            "t[ms];Y1[rpm];Y2[A]\r\n"
+            "10;1000;-1\r\n"
+            "20;2000;-2\r\n"
+            "30;3000;-3\r\n");
+
+  // The view: from the first visible point up to, not including, the last one.
+  Frame->SetTimeWindow(15, 30);
+  Frame->SaveCsvTo(path.string(), false);
+  text = ReadFile(path);
+  EXPECT_NE(text.find("t[ms];Y1[rpm];Y2[A]\r\n20;2000;-2\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("30;3000"), std::string::npos);
+}
+
+TEST_F(RecorderFrameExport, ClipboardGetsTheRowsOfTheCurvesAsTheyAreWithoutStopping)
+{
+  Frame->acSpeichernToClipboard->trigger();
+  EXPECT_TRUE(Engine->IsRunning());
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "10;1000;-1\n20;2000;-2\n30;3000;-3");
+  Frame->StopRecording(false);
+
+  // No curve: the clipboard stays as it was.
+  Frame->SetChannelCount(0);
+  QApplication::clipboard()->setText("kept");
+  Frame->CopyToClipboard();
+  EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+}
+
+TEST_F(RecorderFrameExport, PicturesAreReadableAndOtherNamesBecomeBitmaps)
+{
+  Frame->StopRecording(false);
+  const auto dir = TempDir();
+  ASSERT_TRUE(Frame->SavePictureTo((dir / "chart.svg").string()));
+  QSvgRenderer svg(QString::fromStdString((dir / "chart.svg").string()));
+  EXPECT_TRUE(svg.isValid());
+
+  ASSERT_TRUE(Frame->SavePictureTo((dir / "chart.png").string()));
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString((dir / "chart.png.bmp").string()), "BMP"));
+  EXPECT_EQ(image.size(), View()->size());
+  EXPECT_FALSE(Frame->GetChart()->legend()->isVisible());  // the screen's look is back
+  EXPECT_TRUE(Frame->GetChart()->title().isEmpty());
+
+  // The appended name exists: only Yes writes it again.
+  const auto before = std::filesystem::last_write_time(dir / "chart.png.bmp");
+  Sys.Answer = false;
+  EXPECT_FALSE(Frame->SavePictureTo((dir / "chart.png").string()));
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_NE(Sys.Messages[0].find("chart.png.bmp\" existiert bereits."), std::string::npos);
+  EXPECT_EQ(std::filesystem::last_write_time(dir / "chart.png.bmp"), before);
+}
+
+TEST_F(RecorderFrameExport, PrintoutGoesToThePrinter)
+{
+  Frame->StopRecording(false);
+  const auto path = TempDir() / "chart.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(path.string()));
+  Frame->PrintChart(printer);
+  const std::string pdf = ReadFile(path);
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  EXPECT_FALSE(Frame->GetChart()->legend()->isVisible());
+}
+
+TEST_F(RecorderFrameExport, FileExportsStopTheRecordingFirst)
+{
+  bool stopped = false;
+  Frame->SetStartStopHandlers(nullptr, [&] {
+    stopped = true;
+    Frame->StopRecording(false);
+  });
+  // Ctrl+P belongs to the stop action.
+  Frame->setFocus();
+  QTest::keyClick(Frame, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(Engine->IsRunning());
+}
+
+TEST_F(RecorderFrame, HelpGoesToTheHostAndIsHiddenWithoutOne)
+{
+  EXPECT_FALSE(Frame->ActionHelp->isVisible());
+  delete Frame;
+  CHostGui host;
+  MakeFrame(&host);
+  ASSERT_TRUE(Frame->ActionHelp->isVisible());
+  Frame->ActionHelp->trigger();
+  EXPECT_EQ(host.Topic, "DE/Softwarehandbuch/index.html#t=Topics%2FGrafische_Analyse.htm");
+  EXPECT_TRUE(host.Relative);
+  delete Frame;
+  MakeFrame(nullptr);
+}
+
+TEST_F(RecorderFrame, BufferSettingsLiveInTheRegistryAcrossFrames)
+{
+  Frame->SetBufferSettings(1234, true);
+  delete Frame;
+  MakeFrame(nullptr);
+  int total = 0;
+  bool linear = false;
+  Frame->GetBufferSettings(total, linear);
+  EXPECT_EQ(total, 1234);
+  EXPECT_TRUE(linear);
+}
+
+TEST(RecorderUpDownEdit, CommittedValuesAdaptTheStepsAndReachTheOwner)
+{
+  QWidget owner;
+  TFrameUpDownEdit box(&owner);
+  TFrameUpDownEdit partner(&owner);
+  std::vector<int64_t> received;
+  box.SetOnChange([&](int64_t v) { received.push_back(v); }, nullptr);
+  struct SCase
+  {
+    int64_t Value;
+    double Small;
+  } const cases[] = {{0, 10}, {999, 10}, {1500, 100}, {9999, 100}, {25000, 1000}, {-5000, 100}, {2147483647, 1000}};
+  for (const SCase& c : cases)
+  {
+    box.NumberBox1->SetValueInt64(c.Value);  // program code writing into the box commits
+    EXPECT_EQ(box.NumberBox1->SmallStep(), c.Small) << c.Value;
+    EXPECT_EQ(box.NumberBox1->LargeStep(), 10 * c.Small) << c.Value;
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back(), c.Value);
+  }
+  // SetValue shows without committing.
+  box.NumberBox1->SetValueInt64(0);
+  received.clear();
+  box.SetValue(50000);
+  EXPECT_TRUE(received.empty());
+  EXPECT_EQ(box.NumberBox1->SmallStep(), 10);
+  EXPECT_EQ(box.GetValue(), 50000);
+
+  // The partner's larger value sets the step; the owner gets this box's value.
+  partner.SetValue(50000);
+  box.SetOnChange([&](int64_t v) { received.push_back(v); }, &partner);
+  box.NumberBox1->SetValueInt64(5);
+  EXPECT_EQ(box.NumberBox1->SmallStep(), 1000);
+  EXPECT_EQ(received.back(), 5);
+
+  // Text outside the range is not committed.
+  received.clear();
+  box.NumberBox1->setFocus();
+  box.NumberBox1->Edit()->selectAll();
+  QTest::keyClicks(box.NumberBox1->Edit(), "3000000000");
+  QTest::keyClick(box.NumberBox1->Edit(), Qt::Key_Return);
+  EXPECT_TRUE(received.empty());
+  EXPECT_EQ(box.GetValue(), 5);
+
+  box.SetEnabled(false);
+  EXPECT_FALSE(box.NumberBox1->isEnabled());
+  box.SetEnabled(true);
+  EXPECT_TRUE(box.NumberBox1->isEnabled());
+}
+
+}  // namespace
