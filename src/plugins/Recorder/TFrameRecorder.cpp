@@ -46,6 +46,7 @@
 
 #include "AtomicFile.h"
 #include "CParameter.h"
+#include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "IGUI.h"
 #include "ISys.h"
@@ -484,25 +485,34 @@ void TFrameRecorder::BuildForm()
   connect(ActionZoom, &QAction::triggered, this, [this] { ActionZoomExecute(); });
   connect(ActionEvalMode, &QAction::triggered, this, [this] { ActionEvalModeExecute(); });
   connect(ActionHelp, &QAction::triggered, this, [this] { ActionHelpExecute(); });
+  // Export failures (a file that cannot be written, a printer that fails) are shown.
   connect(ActionSaveAsBMP, &QAction::triggered, this, [this] {
-    Stop();
-    SaveAsPicture();
+    RunGuarded([this] {
+      Stop();
+      SaveAsPicture();
+    });
   });
   connect(ActionSaveAllAsCSV, &QAction::triggered, this, [this] {
-    Stop();
-    if (!Chart1->series().isEmpty())
-      SaveAsCsv(true);
+    RunGuarded([this] {
+      Stop();
+      if (!Chart1->series().isEmpty())
+        SaveAsCsv(true);
+    });
   });
   connect(ActionSaveViewAsCSV, &QAction::triggered, this, [this] {
-    Stop();
-    if (!Chart1->series().isEmpty())
-      SaveAsCsv(false);
+    RunGuarded([this] {
+      Stop();
+      if (!Chart1->series().isEmpty())
+        SaveAsCsv(false);
+    });
   });
   connect(ActionPrint, &QAction::triggered, this, [this] {
-    Stop();
-    Print();
+    RunGuarded([this] {
+      Stop();
+      Print();
+    });
   });
-  connect(acSpeichernToClipboard, &QAction::triggered, this, [this] { CopyToClipboard(); });
+  connect(acSpeichernToClipboard, &QAction::triggered, this, [this] { RunGuarded([this] { CopyToClipboard(); }); });
 
   // Header: left tool bar, time range box, right tool bar.
   auto* header = new QHBoxLayout;
@@ -614,7 +624,7 @@ void TFrameRecorder::BuildForm()
   TimerRecord = new QTimer(this);
   TimerRecord->setObjectName("TimerRecord");
   TimerRecord->setInterval(kTimerRecordMs);
-  connect(TimerRecord, &QTimer::timeout, this, [this] { TimerRecordTimer(); });
+  connect(TimerRecord, &QTimer::timeout, this, [this] { RunGuarded([this] { TimerRecordTimer(); }); });
   TimerRefreshGUI = new QTimer(this);
   TimerRefreshGUI->setObjectName("TimerRefreshGUI");
   TimerRefreshGUI->setInterval(kTimerRefreshMs);
@@ -781,12 +791,12 @@ void TFrameRecorder::SetStartStopHandlers(std::function<void()> start, std::func
   if (FStartHandler)
     connect(ActionStart, &QAction::triggered, this, [this] {
       const auto handler = FStartHandler;
-      handler();
+      RunGuarded(handler);
     });
   if (FStopHandler)
     connect(ActionStop, &QAction::triggered, this, [this] {
       const auto handler = FStopHandler;
-      handler();
+      RunGuarded(handler);
     });
 }
 

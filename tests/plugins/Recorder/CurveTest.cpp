@@ -83,7 +83,7 @@ TEST(RecorderCurve, FewPointsAreDrawnAsTheyAreWithTheirNeighboursOutsideTheWindo
   EXPECT_TRUE(out.empty());
 }
 
-TEST(RecorderCurve, LongCurvesKeepEveryColumnsPeaksWithAtMostFourPointsPerColumn)
+TEST(RecorderCurve, LongCurvesKeepEveryColumnsPeaksWithTwoPointsPerColumn)
 {
   // A million samples of a slow sine with one spike that a plain thinning would skip.
   CCurve curve;
@@ -93,8 +93,8 @@ TEST(RecorderCurve, LongCurvesKeepEveryColumnsPeaksWithAtMostFourPointsPerColumn
   std::vector<SCurvePoint> out;
   const int columns = 800;
   curve.Reduce(0, n - 1, columns, out);
-  EXPECT_LE(out.size(), static_cast<size_t>(4 * (columns + 1) + 2));
-  EXPECT_GT(out.size(), static_cast<size_t>(2 * columns));
+  EXPECT_LE(out.size(), static_cast<size_t>(2 * columns + 2));
+  EXPECT_GT(out.size(), static_cast<size_t>(columns));
   double highest = -1e9;
   double lowest = 1e9;
   for (size_t i = 1; i < out.size(); ++i)
@@ -107,5 +107,19 @@ TEST(RecorderCurve, LongCurvesKeepEveryColumnsPeaksWithAtMostFourPointsPerColumn
   EXPECT_EQ(highest, 5000);
   EXPECT_NEAR(lowest, -100, 0.01);
   EXPECT_EQ(out.front().X, 0);
-  EXPECT_EQ(out.back().X, n - 1);
+
+  // Changed points reach the next reduction: the spike goes, a dip comes.
+  curve.DeleteFrom(777777);
+  curve.Add(777777, -7000);
+  curve.Reduce(0, n - 1, columns, out);
+  highest = -1e9;
+  lowest = 1e9;
+  for (const SCurvePoint& p : out)
+  {
+    highest = std::max(highest, p.Y);
+    lowest = std::min(lowest, p.Y);
+  }
+  EXPECT_LT(highest, 101);
+  EXPECT_EQ(lowest, -7000);
+  EXPECT_EQ(out.back().X, 777777);
 }

@@ -509,6 +509,18 @@ TEST_F(RecorderFrameRamp, AddingACurveEndsZoomModeWithTheRangesRestored)
   EXPECT_EQ(time->max(), 1000);
 }
 
+TEST_F(RecorderFrameRamp, AutomaticScalingWhileIdleShowsTheWholeRecording)
+{
+  const QValueAxis* time = qobject_cast<QValueAxis*>(Frame->GetChart()->axes(Qt::Horizontal).first());
+  Frame->SetRollingMode(200);
+  EXPECT_EQ(time->max() - time->min(), 200);
+  Frame->SetAutoScaleX(true);
+  EXPECT_EQ(time->min(), 0);
+  EXPECT_EQ(time->max(), Frame->GetRecordedTime());
+  EXPECT_EQ(Frame->GetRecordedTime(), 1000);
+  EXPECT_FALSE(Frame->ScrollBarChart->isEnabled());
+}
+
 TEST_F(RecorderFrameRamp, WheelZoomsByStepsOnlyInsideThePlot)
 {
   const QValueAxis* time = qobject_cast<QValueAxis*>(Frame->GetChart()->axes(Qt::Horizontal).first());

@@ -21,6 +21,7 @@ struct SCurvePoint
   double Y;
 };
 
+// Main thread only (the block index is rebuilt by the const Reduce).
 class KS_RECORDER_API CCurve
 {
 public:
@@ -32,7 +33,7 @@ public:
 
   // Inserted at its place in time order (after points of the same time).
   void Add(double x, double y);
-  void Clear() { m_points.clear(); }
+  void Clear();
   void Delete(int index);
   // Deletes from index to the end.
   void DeleteFrom(int index);
@@ -54,10 +55,24 @@ public:
   double MaxX() const { return m_points.empty() ? 0 : m_points.back().X; }
 
   // The points to draw between xMin and xMax on a plot of `columns` pixel columns: every point
-  // when there are few, else per column the first, the lowest, the highest and the last (in time
-  // order), plus the neighbours just outside the window so the line runs to the plot's edges.
+  // when there are few, else per column its lowest and its highest (in time order), plus the
+  // neighbours just outside the window so the line runs to the plot's edges.
   void Reduce(double xMin, double xMax, int columns, std::vector<SCurvePoint>& out) const;
 
 private:
+  // Lowest and highest point of each block of kBlock points, so a column of many points costs
+  // its blocks, not its points; rebuilt lazily from the first changed block.
+  static constexpr int kBlock = 64;
+  struct SBlock
+  {
+    int Low;
+    int High;
+  };
+  void Invalidate(int index) const;
+  void UpdateBlocks() const;
+  void MinMax(int from, int end, int& low, int& high) const;
+
   std::vector<SCurvePoint> m_points;  // ascending X
+  mutable std::vector<SBlock> m_blocks;
+  mutable size_t m_validBlocks = 0;  // blocks [0, m_validBlocks) are up to date
 };
