@@ -318,6 +318,13 @@ TEST_F(ProgSeq, FileQueriesAndTheMemoryEstimate)
   EXPECT_EQ(p3->GetFileName(), "Far.bas");
   EXPECT_TRUE(p3->GetFileNameRaw().empty());
 
+  // A source whose name could not be stored on every system is not listed.
+  std::string message;
+  seq.SetFileProgNr(WriteFile("Axis:2.bas", ""), -104);
+  EXPECT_EQ(Files()->FindChild("Prog4", 0), nullptr);
+  seq.TakeMessage(message);
+  EXPECT_EQ(message, "Invalid program file name: 'Axis:2.bas'");
+
   // Every image but the last rounded down to 64 bytes plus the gap; missing ones count 0.
   WriteFile("Sub/Lift.bas.out", std::string(70, 'y'));
   CProgFile* p4 = Files()->GetOrAddProg(4);
@@ -334,7 +341,6 @@ TEST_F(ProgSeq, FileQueriesAndTheMemoryEstimate)
   p5->SetProgNr(5);
   Files()->Sort();
   EXPECT_EQ(seq.GetRequiredMemory(max), (960 + 128) + 0 + (64 + 128));
-  std::string message;
   seq.TakeMessage(message);
   EXPECT_EQ(message, "DriveSettings.xml: Invalid program file name: '../../etc/passwd'");
 
