@@ -95,10 +95,12 @@ class TDownloaderVX5 : public TDownloaderBasis {
   bool InBootloader();
   void RestartWithoutWaiting();
   void Caption(int stringId);
-  // Scoped and nesting: the history stays hidden until the outermost ends,
-  // so an access code written inside a download never shows.
   void HideHistory();
   void ShowHistory();
+
+ public:
+  // Scoped and nesting: the port's history stays hidden until the outermost
+  // ends, so an access code written inside a download never shows.
   class CHiddenHistory {
    public:
     explicit CHiddenHistory(TDownloaderVX5& engine) : Engine(engine) { Engine.HideHistory(); }
@@ -109,7 +111,9 @@ class TDownloaderVX5 : public TDownloaderBasis {
    private:
     TDownloaderVX5& Engine;
   };
+  const SAccessCodes& GetAccessCodes() const { return Codes; }
 
+ protected:
   std::string DeviceName;
   std::string DeviceFirmwarePrefix;
   std::string DeviceFirmwareVersion;

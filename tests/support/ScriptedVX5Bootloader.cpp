@@ -48,7 +48,8 @@ CScriptedVX5Bootloader::~CScriptedVX5Bootloader()
     for (auto [index, sub] : std::vector<std::pair<uint16_t, uint8_t>>{
              {0x1000, 0}, {0x1F50, 0}, {0x1F50, 1}, {0x1008, 0}, {0x1009, 0}, {0x100A, 0}, {0x1018, 4},
              {0x2406, 0}, {0x2407, 0}, {0x2405, 0}, {0x2404, 0}, {0x2001, 0}, {0x2000, 0}, {0x2408, 0},
-             {0x1023, 1}, {0x1023, 2}, {0x1023, 3}, {0x1010, 1}, {0x2328, 1}, {0x6403, 0}})
+             {0x1023, 0}, {0x1023, 1}, {0x1023, 2}, {0x1023, 3}, {0x1010, 1}, {0x1010, 7}, {0x2410, 1},
+             {0x2328, 1}, {0x6403, 0}})
         m_Drive.RemoveHooks(index, sub);
 }
 
@@ -111,6 +112,24 @@ bool CScriptedVX5Bootloader::Saved()
 {
     std::lock_guard lock(m_Lock);
     return m_Saved;
+}
+
+std::vector<uint32_t> CScriptedVX5Bootloader::FactoryAccessWrites()
+{
+    std::lock_guard lock(m_Lock);
+    return m_FactoryAccess;
+}
+
+int CScriptedVX5Bootloader::FactorySaves()
+{
+    std::lock_guard lock(m_Lock);
+    return m_FactorySaves;
+}
+
+void CScriptedVX5Bootloader::RefuseFactorySave(bool refuse)
+{
+    std::lock_guard lock(m_Lock);
+    m_RefuseFactorySave = refuse;
 }
 
 std::vector<uint32_t> CScriptedVX5Bootloader::WriteGuardWrites()
@@ -306,6 +325,20 @@ void CScriptedVX5Bootloader::Install()
         if (m_Mode != Application || CScriptedVX5::Unsigned(data) != 0x65766173)
             return SSdoReply::Refused(kAbortNotNow);
         m_Saved = true;
+        return SSdoReply::Accepted();
+    });
+    // The OS-command object tells a drive that can be updated through its boot loader.
+    d.OnRead(0x1023, 0, [this, value32] { return Own(value32(3)); });
+    d.OnWrite(0x2410, 1, [this](const std::vector<uint8_t>& data) {
+        std::lock_guard lock(m_Lock);
+        m_FactoryAccess.push_back(static_cast<uint32_t>(CScriptedVX5::Unsigned(data)));
+        return m_Mode == Application ? SSdoReply::Accepted() : SSdoReply::Refused(kAbortNoObject);
+    });
+    d.OnWrite(0x1010, 7, [this](const std::vector<uint8_t>& data) {
+        std::lock_guard lock(m_Lock);
+        if (m_Mode != Application || m_RefuseFactorySave || CScriptedVX5::Unsigned(data) != 0x65766173)
+            return SSdoReply::Refused(kAbortNotNow);
+        ++m_FactorySaves;
         return SSdoReply::Accepted();
     });
     d.OnWrite(0x6403, 0, [this](const std::vector<uint8_t>&) { return Own(SSdoReply::Accepted()); });

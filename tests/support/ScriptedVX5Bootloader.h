@@ -60,6 +60,10 @@ public:
     int Restarts();
     bool Saved();
     std::vector<uint32_t> WriteGuardWrites();
+    // Values written into the factory access 0x2410.1, and the factory stores (0x1010.7).
+    std::vector<uint32_t> FactoryAccessWrites();
+    int FactorySaves();
+    void RefuseFactorySave(bool refuse);
 
 private:
     SSdoReply Own(const SSdoReply& reply); // Away answers nothing of its own with an abort
@@ -82,6 +86,9 @@ private:
     std::map<uint32_t, uint8_t> m_Eeprom;         // guarded by m_Lock
     std::vector<std::vector<uint8_t>> m_Commands; // guarded by m_Lock
     std::vector<uint32_t> m_WriteGuard;           // guarded by m_Lock
+    std::vector<uint32_t> m_FactoryAccess;        // guarded by m_Lock
+    int m_FactorySaves = 0;                       // guarded by m_Lock
+    bool m_RefuseFactorySave = false;             // guarded by m_Lock
     uint8_t m_Status = 0;                         // guarded by m_Lock
     uint32_t m_Reply = 0;                         // guarded by m_Lock
     int m_Restarts = 0;                           // guarded by m_Lock

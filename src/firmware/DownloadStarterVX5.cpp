@@ -1,0 +1,726 @@
+#include "DownloadStarterVX5.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Bixfile.h"
+#include "CObjDictn.h"
+#include "EObjError.h"
+#include "Hlpstr.h"
+#include "IDevice.h"
+#include "IPort.h"
+#include "IProt.h"
+#include "SObjEntry.h"
+#include "StringTable.h"
+#include "TextUtil.h"
+
+namespace firmware {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kSaveSignature = 0x65766173;  // "save"
+
+bool Exists(const std::string& path)
+{
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+void Remove(const std::string& path)
+{
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    throw std::runtime_error("Cannot open " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Extension(const std::string& path)
+{
+  const size_t slash = path.find_last_of("/\\");
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return {};
+  return platform::LowerAscii(path.substr(dot));
+}
+
+// Plain files of `folder` whose names match `pattern`, in directory order.
+std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern)
+{
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.empty() && name.front() != '.' && it->is_regular_file(ec) &&
+        MatchWildcard(pattern.c_str(), name.c_str()))
+      names.push_back(name);
+  }
+  return names;
+}
+
+std::string LastChars(const std::string& text, size_t n) { return text.size() <= n ? text : text.substr(text.size() - n); }
+
+constexpr SObjRef kMarkerRef{0x3003, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};
+constexpr SObjRef kVersionRef{0x100A, 0, eObjDataTypeVisibleString, 0, 0};
+constexpr SObjRef kNameRef{0x1008, 0, eObjDataTypeVisibleString, 0, 0};
+constexpr SObjRef kProductRef{0x1018, 2, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};
+constexpr SObjRef kRevisionRef{0x1018, 3, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};
+
+}  // namespace
+
+TDownloadStarterVX5::TDownloadStarterVX5(IDevice* device, const SStarterEnvironment& environment,
+                                         const SAccessCodes& codes)
+    : TDownloadStarter(device, environment),
+      Downloader(std::make_unique<TDownloaderVX5>(device->GetPort(), NodeNumber, codes))
+{
+}
+
+TDownloadStarterVX5::~TDownloadStarterVX5() = default;
+
+IProt* TDownloadStarterVX5::Prot() { return Device->GetPort()->GetProtocol(); }
+
+void TDownloadStarterVX5::ResetCheck()
+{
+  SettingsTransferPending = false;
+  DeviceConfigurationKnown = false;
+  DataOption = -1;
+  FactoryDataOption = -1;
+  DeviceConfigFile.clear();
+  FactoryFile.clear();
+  PackageConfigFiles.clear();
+  // A boot-loader image of an earlier check must not ride along with this one.
+  Downloader->ResetBootloaderImage();
+}
+
+void TDownloadStarterVX5::ReadIdentity()
+{
+  IProt* prot = Prot();
+  uint32_t value = 0;
+  uint32_t abort = 0;
+  HasOsCommand = prot->GetObj(NodeNumber, 0x1023, 0, &value, &abort) == 0;
+  VersionText.clear();
+  std::string text;
+  abort = 0;
+  if (prot->GetStrObj(NodeNumber, HasOsCommand ? 0x100A : 0x2405, 0, text, &abort) == 0)
+    VersionText = text;
+  abort = 0;
+  if (prot->GetObj(NodeNumber, 0x1018, 4, &value, &abort) == 0)
+    FactoryFile = UserEdsFolder + std::to_string(value) + "_Fact.xdc";
+  Mode = umPlain;
+}
+
+bool TDownloadStarterVX5::LookUpConfigurationNumber()
+{
+  ConfigurationNumber = Downloader->GetConfigurationNumber(DcfFolder + "DevicenameXDC.ini");
+  return ConfigurationNumber > 0;
+}
+
+std::string TDownloadStarterVX5::FormatConfigurationName() const
+{
+  const int32_t high = ConfigurationNumber / 100;
+  const int32_t low = ConfigurationNumber - high * 100;
+  return "605." + LastChars("0000" + std::to_string(high), 4) + "." + LastChars("00" + std::to_string(low), 2);
+}
+
+bool TDownloadStarterVX5::SelectBootloaderImage(const std::string& versionText)
+{
+  if (versionText.size() < 8)
+    return false;
+  std::string folder;
+  switch (Downloader->GetImageLayout()) {
+    case 0: folder = BlFolder; break;
+    case 1: folder = BlFolder + "V1/"; break;
+    default: return false;
+  }
+  int status = 2;
+  const auto found = FindFiles(folder, "605." + SanitizeFileNamePart(versionText.substr(0, 7)) + "*.bin");
+  if (!found.empty())
+    status = MapDownloadResult(Downloader->LoadBootloaderImage(ReadWholeFile(folder + found.front())));
+  Downloader->SetBootloaderFolder(BlInjectorFolder);
+  return status == 0;
+}
+
+bool TDownloadStarterVX5::CheckForUpdate(int& state, std::string& deviceFirmware, std::string& updateVersion)
+{
+  deviceFirmware.clear();
+  updateVersion.clear();
+  state = 2;
+  ResetCheck();
+  ReadIdentity();
+  std::string text;
+  if (const int r = Downloader->ReadDeviceFirmware(text); r != 0) {
+    ShowDownloadError(MapDownloadResult(r), false);
+    return false;
+  }
+  deviceFirmware = text;
+  std::vector<std::string> lines;
+  for (const auto& name : FindFiles(FirmwareFolder, "605.01??.??" "-*-EK-1.bin")) {
+    const std::string line = name.substr(0, 11);
+    if (std::find(lines.begin(), lines.end(), line) == lines.end())
+      lines.push_back(line);
+  }
+  int error = 0;
+  for (const auto& line : lines) {
+    const std::string file = FindLatestFile(FirmwareFolder + line + "-*-EK-1.bin");
+    if (file.empty())
+      continue;
+    if (const int r = Downloader->LoadFirmwareImage(ReadWholeFile(file)); r != 0) {
+      error = MapDownloadResult(r);
+      continue;
+    }
+    std::string version;
+    bool newer = false;
+    bool differs = false;
+    if (!Downloader->ComparePackageFirmware(version, newer, differs))
+      continue;
+    updateVersion = version;
+    if (newer) {
+      state = 0;
+      if (differs)
+        SettingsTransferPending = true;
+      if (HasOsCommand) {
+        Mode = umBootloader;
+      } else {
+        DeviceConfigurationKnown = LookUpConfigurationNumber();
+        Mode = DeviceConfigurationKnown && SettingsTransferPending ? umFactoryData : umPlain;
+      }
+      SelectBootloaderImage(VersionText);
+    } else {
+      state = 1;
+    }
+    break;
+  }
+  if (error != 0) {
+    ShowDownloadError(error, false);
+    return false;
+  }
+  return true;
+}
+
+bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& deviceFirmware,
+                                          std::string& fileVersion, bool& downgrade)
+{
+  deviceFirmware.clear();
+  fileVersion.clear();
+  downgrade = false;
+  ResetCheck();
+  ReadIdentity();
+  const std::string ext = Extension(path);
+  int status = 0;
+  eUpdateMode defaultMode = umBootloader;
+  bool loaded = false;
+
+  if (ext == ".xdc")
+    return true;  // Execute transmits XdcFile
+
+  if (ext == ".bix") {
+    std::unique_ptr<CPackageArchive> archive;
+    NewPackageArchive(archive);
+    std::array<std::string, 3> info;
+    std::string deviceText;
+    int packageStatus = 2;
+    if (OpenPackage(*archive, path)) {
+      std::vector<uint8_t> image;
+      packageStatus = 2;
+      if (ExtractFirstImage(*archive, image))
+        packageStatus = Downloader->LoadFirmwareImage(image) != 0 ? 7 : 0;
+      // The boot-loader image is read from its own bytes only, so none of the
+      // firmware image's records can end up in it.
+      std::vector<uint8_t> boot;
+      if (ExtractSecondImage(*archive, boot)) {
+        if (Downloader->LoadBootloaderImage(boot) != 0 && packageStatus == 0)
+          packageStatus = 7;
+        Downloader->SetBootloaderFolder(BlInjectorFolder);
+      } else {
+        SelectBootloaderImage(VersionText);
+      }
+      if (packageStatus == 0) {
+        bool older = false;
+        bool needed = false;
+        Downloader->CheckUpdateNeeded(older, needed);
+        DeviceConfigurationKnown = LookUpConfigurationNumber();
+        const std::string name = FormatConfigurationName();
+        std::vector<std::string> entries;
+        if (ReadPackageInfo(*archive, entries, info)) {
+          for (const auto& entry : entries) {
+            const std::string entryExt = Extension(entry);
+            if (entryExt == ".xdc") {
+              ExtractPackageEntry(*archive, entry, UserEdsFolder);
+              if (DeviceConfigurationKnown && entry.find(name) != std::string::npos)
+                DeviceConfigFile = entry;
+              else
+                PackageConfigFiles.push_back(entry);
+            } else if (entryExt == ".xdd") {
+              ExtractPackageEntry(*archive, entry, UserEdsFolder);
+            }
+          }
+        }
+        std::string package;
+        Downloader->GetFirmwareTexts(deviceText, package);
+        if (!IsPackageCompatible(*archive, deviceText))
+          packageStatus = 1;
+      }
+    }
+    FreePackageArchive(archive);
+    if (packageStatus != 0) {
+      std::string message = platform::LoadString(12060);
+      if (!info[0].empty()) {
+        message += "\n\n" + platform::LoadString(12026) + " " + info[0] + "\n" + platform::LoadString(12028) + " " +
+                   info[1] + "\n" + platform::LoadString(12029) + " " + info[2] + "\n\n" +
+                   platform::LoadString(12027) + " " + deviceText;
+      }
+      Message(eMessageKind::Error, message);
+      status = packageStatus;
+    }
+  } else {
+    if (!Exists(path)) {
+      Message(eMessageKind::Error, platform::LoadString(12060));
+      return false;
+    }
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    if (ext == ".bin") {
+      status = Downloader->LoadFirmwareImage(bytes) != 0 ? 7 : 0;
+      if (status == 0)
+        SelectBootloaderImage(VersionText);
+    } else {
+      status = Downloader->LoadFirmwareHexFile(bytes) != 0 ? 7 : 0;
+      defaultMode = umPlain;
+    }
+  }
+
+  if (status == 0) {
+    loaded = true;
+    bool older = false;
+    bool needed = false;
+    const int d = MapDownloadResult(Downloader->CheckUpdateNeeded(older, needed));
+    if (d == 8) {
+      if (!MakerMode) {
+        status = 8;
+      } else if (Message(eMessageKind::ConfirmYesNo,
+                         platform::LoadString(12043) + "\n\n" + platform::LoadString(12019))) {
+        needed = true;
+      } else {
+        status = 1;
+      }
+    } else if (d == 5) {
+      if (!MakerMode) {
+        status = 5;
+      } else {
+        std::string text = platform::LoadString(12046);
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+          text.replace(at, 2, Downloader->GetBootloaderInterfaces());
+        if (Message(eMessageKind::CancelIgnore, text))
+          needed = true;
+        else
+          status = 1;
+      }
+    } else if (d != 0) {
+      status = d;
+    }
+    if (status == 0) {
+      if (older) {
+        if (Message(eMessageKind::ConfirmYesNo, platform::LoadString(12018)))
+          downgrade = true;
+        else
+          status = 1;
+      }
+      if (needed)
+        SettingsTransferPending = true;
+      if (!DeviceConfigFile.empty() || !PackageConfigFiles.empty()) {
+        Mode = HasOsCommand ? umBootloaderConfig : umPackageConfig;
+      } else if (HasOsCommand) {
+        Mode = defaultMode;
+      } else {
+        DeviceConfigurationKnown = LookUpConfigurationNumber();
+        Mode = DeviceConfigurationKnown && SettingsTransferPending ? umFactoryData : umPlain;
+      }
+    }
+  }
+  if (loaded)
+    Downloader->GetFirmwareTexts(deviceFirmware, fileVersion);
+  if (status == 0)
+    return true;
+  if (status != 1)
+    ShowDownloadError(status, false);
+  return false;
+}
+
+// ---- execution ----
+
+void TDownloadStarterVX5::ClosingCaption() { Downloader->ProgressCaptionHandler(platform::LoadString(12031)); }
+
+void TDownloadStarterVX5::DownloadStep(int& status)
+{
+  ReadFactoryMarker();
+  int r = Downloader->EnterBootloaderMode();
+  if (r == 0)
+    r = Downloader->Download(SettingsTransferPending, true);
+  Device->Reconnect();
+  status = MapDownloadResult(r);
+}
+
+int TDownloadStarterVX5::Execute()
+{
+  if (!XdcFile.empty()) {
+    const std::string file = XdcFile;
+    XdcFile.clear();
+    return TransmitFactoryXDC(file, xdcConfiguration) ? 0 : 2;
+  }
+  if (DataOption >= 0)
+    SettingsTransferPending = DataOption != 0;
+  if (FactoryDataOption == 0) {
+    if (Mode == umFactoryData)
+      Mode = umPlain;
+    else if (Mode == umBootloaderConfig)
+      Mode = umBootloader;
+  }
+  int status = 0;
+  switch (Mode) {
+    case umPlain:
+      DownloadStep(status);
+      break;
+    case umFactoryData:
+      status = SaveFactoryData();
+      if (status == 0)
+        DownloadStep(status);
+      if (status == 0) {
+        ClosingCaption();
+        status = TransmitFactoryFile();
+      }
+      break;
+    case umPackageConfig: {
+      bool factorySaved = false;
+      status = PrepareDeviceConfiguration(factorySaved);
+      if (status == 0)
+        DownloadStep(status);
+      if (status == 0) {
+        ClosingCaption();
+        status = TransmitPackageConfiguration(factorySaved);
+      }
+      break;
+    }
+    case umBootloader:
+      status = BlModeDownload(false);
+      break;
+    case umBootloaderConfig:
+      status = BlModeDownload(true);
+      break;
+    default:
+      status = 6;
+  }
+  if (status >= 2) {
+    ShowDownloadError(status, true);
+    return status;
+  }
+  if (status == 1)
+    return 1;
+  // The factory file has served its purpose only now that the restore succeeded.
+  if (Exists(FactoryFile))
+    Remove(FactoryFile);
+  return 0;
+}
+
+int TDownloadStarterVX5::BlModeDownload(bool withPackageConfiguration)
+{
+  SettingsTransferPending = false;
+  bool proceed = false;
+  int r = Downloader->EnterBootloaderMode();
+  bool secondPass = false;
+  if (r == 0) {
+    r = Downloader->Download(false, true);
+    if (r == 1) {
+      SettingsTransferPending = true;
+      secondPass = true;
+    } else if (r == 0) {
+      bool older = false;
+      bool needed = false;
+      r = Downloader->CheckUpdateNeeded(older, needed);
+      SettingsTransferPending = needed;
+      secondPass = MapDownloadResult(r) == 0 && SettingsTransferPending;
+    }
+  }
+  if (secondPass) {
+    r = Downloader->EnterBootloaderMode();
+    if (r == 0)
+      r = Downloader->Download(true, true);
+    if (r == 0) {
+      proceed = LookUpConfigurationNumber();
+      r = 0;
+    }
+  }
+  if (const int status = MapDownloadResult(r); status != 0)
+    return status;
+  Device->Reconnect();
+  LoadDeviceDescription();
+  if (!proceed)
+    return 0;
+  ClosingCaption();
+  int status = TransmitFactoryFile();
+  if (status == 0)
+    return 0;
+  if (!withPackageConfiguration)
+    return status;
+  status = TransmitPackageConfiguration(false);
+  if (status != 0)
+    return status;
+  Message(eMessageKind::Information, platform::LoadString(12025));
+  return 0;
+}
+
+void TDownloadStarterVX5::FactoryAccess(bool open)
+{
+  uint32_t abort = 0;
+  Prot()->SetObj(NodeNumber, 0x2410, 1, open ? Downloader->GetAccessCodes().FactoryAccessCode : 0, 4, &abort);
+}
+
+void TDownloadStarterVX5::ReadFactoryMarker()
+{
+  TDownloaderVX5::CHiddenHistory hidden(*Downloader);
+  FactoryAccess(true);
+  try {
+    FactoryMarker = static_cast<uint32_t>(ObjDictn->GetObjectByRef(kMarkerRef));
+  } catch (const EObjError&) {
+    // A drive without the value keeps nothing to restore.
+  }
+  FactoryAccess(false);
+}
+
+void TDownloadStarterVX5::RestoreFactoryMarker()
+{
+  if (FactoryMarker == 0)
+    return;
+  TDownloaderVX5::CHiddenHistory hidden(*Downloader);
+  Device->LockModified(true);
+  try {
+    ObjDictn->SetObjectByRef(kMarkerRef, FactoryMarker);
+    ObjDictn->StoreParameters(0);
+  } catch (const EObjError&) {
+  }
+  FactoryMarker = 0;
+  Downloader->RestartDrive(2, 0);
+  Device->LockModified(false);
+}
+
+bool TDownloadStarterVX5::GetEsiFileName(std::string& name)
+{
+  name.clear();
+  const std::string text = ObjDictn->GetObjectTextByRef(kNameRef);
+  if (text.size() < 3 || text.substr(text.size() - 2) != "ET")
+    return false;
+  const auto a = static_cast<int32_t>(ObjDictn->GetObjectByRef(kProductRef));
+  const auto b = static_cast<int32_t>(ObjDictn->GetObjectByRef(kRevisionRef));
+  name = "*_" + LastChars("000000" + std::to_string(a), 6) + "_" + LastChars("00" + std::to_string(b), 2) + ".xml";
+  return true;
+}
+
+int TDownloadStarterVX5::UploadToStream(int kind, int address, int length, std::ostream& stream)
+{
+  int r = Downloader->EnterBootloaderMode();
+  if (r == 0) {
+    std::vector<std::string> lines;
+    r = Downloader->UploadFirmware(kind, address, length, lines);
+    if (r == 0)
+      for (const auto& line : lines)
+        stream << line << "\r\n";
+  }
+  return MapDownloadResult(r);
+}
+
+// ---- factory configuration ----
+
+bool TDownloadStarterVX5::HasFactoryDataFile()
+{
+  uint32_t serial = 0;
+  uint32_t abort = 0;
+  if (Prot()->GetObj(NodeNumber, 0x1018, 4, &serial, &abort) != 0)
+    return false;
+  return Exists(UserEdsFolder + std::to_string(serial) + "_Fact.xdc");
+}
+
+bool TDownloadStarterVX5::TransmitFactoryXDC(const std::string& file, eXdcMode mode)
+{
+  // A factory file that cannot be loaded now (a transient error) stays: it
+  // may be the only copy of the drive's factory data.
+  if (!ObjDictn->LoadDescription(file))
+    return false;
+  if (!ObjDictn->UploadAll(true))
+    return false;
+  // The factory access code stays out of the history.
+  TDownloaderVX5::CHiddenHistory hidden(*Downloader);
+  uint32_t abort = 0;
+  if (Prot()->SetObj(NodeNumber, 0x2410, 1, Downloader->GetAccessCodes().FactoryAccessCode, 4, &abort) != 0) {
+    FactoryAccess(false);
+    return false;
+  }
+  Downloader->LogMessageHandler("Transmit factory settings");
+  if (mode == xdcFactoryRestore) {
+    bool found = false;
+    for (SObjEntry* entry : ObjDictn->GetObjects()) {
+      if (entry->Index < 0x2001 || (entry->ObjFlags & 0x10000) == 0)
+        continue;
+      try {
+        if (entry->DataType == eObjDataTypeVisibleString) {
+          if (!platform::SameTextAscii(entry->ValueText, entry->NewValueText))
+            ObjDictn->SetObjectText(entry->Index, entry->SubIndex, entry->NewValueText);
+        } else if (entry->Value != entry->NewValue) {
+          ObjDictn->SetObject(entry->Index, entry->SubIndex, entry->Size, entry->NewValue);
+        }
+        found = true;
+      } catch (const EObjError&) {
+      }
+    }
+    if (!found)
+      Message(eMessageKind::Warning, platform::LoadString(12054));
+  } else if (mode == xdcFactoryWrite) {
+    for (SObjEntry* entry : ObjDictn->GetObjects()) {
+      if ((entry->Access & eObjAccessWrite) == 0 || (entry->ObjFlags & 1) == 0)
+        continue;
+      try {
+        ObjDictn->SetObject(entry->Index, entry->SubIndex, entry->Size, entry->NewValue);
+      } catch (const EObjError&) {
+      }
+    }
+  }
+  ObjDictn->DownloadAll();
+  Downloader->LogMessageHandler("Save factory settings");
+  if (!ObjDictn->StoreParameters(0)) {
+    FactoryAccess(false);
+    return false;
+  }
+  Prot()->SetObjTimeout(5000);
+  abort = 0;
+  const bool ok = Prot()->SetObj(NodeNumber, 0x1010, 7, kSaveSignature, 4, &abort) == 0;
+  Prot()->SetObjTimeout(0);
+  FactoryAccess(false);
+  return ok;
+}
+
+bool TDownloadStarterVX5::StoreDefaultSettings(const std::string& file, const std::string& templateFile)
+{
+  TDownloaderVX5::CHiddenHistory hidden(*Downloader);
+  Downloader->LogMessageHandler("Store default settings to file");
+  if (!templateFile.empty() && !ObjDictn->LoadDescription(templateFile))
+    return false;
+  if (ObjDictn->UploadAll(true)) {
+    if (!templateFile.empty()) {
+      for (SObjEntry* entry : ObjDictn->GetObjects()) {
+        if ((entry->Access & eObjAccessWrite) != 0 && (entry->ObjFlags & 1) != 0)
+          continue;
+        if (entry->DataType == eObjDataTypeVisibleString)
+          entry->ValueText = entry->NewValueText;
+        else
+          entry->Value = entry->NewValue;
+      }
+    }
+    ObjDictn->WriteXdc(file);
+  }
+  return Exists(file) && ObjDictn->LoadDescription(file);
+}
+
+int TDownloadStarterVX5::SaveFactoryData()
+{
+  if (Exists(FactoryFile))
+    return 0;
+  Device->LockModified(true);
+  ObjDictn->RestoreParameters(0);
+  Device->LockModified(false);
+  if (Downloader->RestartDrive(2, 0) != 0)
+    return 14;
+  return StoreDefaultSettings(FactoryFile, {}) ? 0 : 14;
+}
+
+int TDownloadStarterVX5::PrepareDeviceConfiguration(bool& factorySaved)
+{
+  factorySaved = false;
+  const std::string name = FormatConfigurationName();
+  if (DeviceConfigFile.size() >= 12 && DeviceConfigFile.compare(0, 11, name) == 0) {
+    if (Exists(FactoryFile)) {
+      factorySaved = true;
+      return 0;
+    }
+    const std::string path = UserEdsFolder + DeviceConfigFile;
+    if (!Exists(path)) {
+      ConfigurationFileName = path;
+      return 13;
+    }
+    Device->LockModified(true);
+    ObjDictn->RestoreParameters(0);
+    Device->LockModified(false);
+    if (Downloader->RestartDrive(2, 0) != 0)
+      return 14;
+    if (!StoreDefaultSettings(FactoryFile, path))
+      return 14;
+    factorySaved = true;
+    return 0;
+  }
+  if (DeviceConfigurationKnown) {
+    ConfigurationFileName = name;
+    return 17;
+  }
+  return 0;
+}
+
+int TDownloadStarterVX5::TransmitPackageConfiguration(bool factorySaved)
+{
+  if (factorySaved) {
+    if (!Exists(FactoryFile)) {
+      ConfigurationFileName = FactoryFile;
+      return 13;
+    }
+    if (!TransmitFactoryXDC(FactoryFile, xdcFactoryWrite))
+      return 16;
+  } else {
+    const std::string path = UserEdsFolder + DeviceConfigFile;
+    if (!DeviceConfigFile.empty() && Exists(path)) {
+      if (!TransmitFactoryXDC(path, xdcConfiguration))
+        return 16;
+    } else {
+      const std::string name = FormatConfigurationName();
+      const bool any = std::any_of(PackageConfigFiles.begin(), PackageConfigFiles.end(), [&](const std::string& e) {
+        return e.size() >= 12 && e.compare(0, 11, name) == 0;
+      });
+      if (!any && DeviceConfigurationKnown)
+        return 18;
+    }
+  }
+  for (const auto& entry : PackageConfigFiles)
+    if (!TransmitFactoryXDC(UserEdsFolder + entry, xdcConfiguration))
+      return 16;
+  return 0;
+}
+
+int TDownloadStarterVX5::TransmitFactoryFile()
+{
+  if (!Exists(FactoryFile))
+    return 15;
+  TDownloaderVX5::CHiddenHistory hidden(*Downloader);
+  bool ok = TransmitFactoryXDC(FactoryFile, xdcFactoryRestore);
+  if (ok) {
+    const std::string version = ObjDictn->GetObjectTextByRef(kVersionRef);
+    const std::string file = DcfFolder + SanitizeFileNamePart(version) + ".xdc";
+    if (Exists(file))
+      ok = TransmitFactoryXDC(file, xdcConfiguration);
+  }
+  return ok ? 0 : 16;
+}
+
+bool TDownloadStarterVX5::RestoreFactoryData()
+{
+  if (TransmitFactoryFile() != 0) {
+    Message(eMessageKind::Error, platform::LoadString(12057));
+    return false;
+  }
+  Remove(FactoryFile);
+  return true;
+}
+
+}  // namespace firmware

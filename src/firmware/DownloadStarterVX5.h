@@ -1,0 +1,83 @@
+#pragma once
+// The update workflow of a VX5 drive: finds or checks the firmware for the
+// drive, chooses how the update runs, runs it through its download engine,
+// and saves and restores the drive's factory configuration around it.
+//
+// Threads: the checks on the user interface thread; Execute and
+// RestoreFactoryData on the dialog's download task. Message boxes go through
+// MessageHandler, which the dialog runs on its thread while this one waits.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AccessCodes.h"
+#include "DownloaderVX5.h"
+#include "Downloadstarter.h"
+
+namespace firmware {
+
+enum eUpdateMode : int32_t {
+  umPlain = 0,
+  umFactoryData = 1,
+  umPackageConfig = 2,
+  umBootloader = 3,
+  umBootloaderConfig = 4,
+};
+
+class TDownloadStarterVX5 : public TDownloadStarter {
+ public:
+  TDownloadStarterVX5(IDevice* device, const SStarterEnvironment& environment, const SAccessCodes& codes);
+  ~TDownloadStarterVX5() override;
+
+  TDownloaderBasis* GetDownloader() override { return Downloader.get(); }
+  bool CheckForUpdate(int& state, std::string& deviceFirmware, std::string& updateVersion) override;
+  bool CheckLoadedFile(const std::string& path, std::string& deviceFirmware, std::string& fileVersion,
+                       bool& downgrade) override;
+  int Execute() override;
+  int UploadToStream(int kind, int address, int length, std::ostream& stream) override;
+  bool RestoreFactoryData() override;
+  bool GetEsiFileName(std::string& name) override;
+  bool HasFactoryDataFile() override;
+  bool TransmitFactoryXDC(const std::string& file, eXdcMode mode) override;
+  void RestoreFactoryMarker() override;
+
+  int BlModeDownload(bool withPackageConfiguration);
+  void ReadFactoryMarker();
+  int SaveFactoryData();
+  bool StoreDefaultSettings(const std::string& file, const std::string& templateFile);
+  int TransmitFactoryFile();
+  int PrepareDeviceConfiguration(bool& factorySaved);
+  int TransmitPackageConfiguration(bool factorySaved);
+  bool SelectBootloaderImage(const std::string& versionText);
+  bool LookUpConfigurationNumber();
+  std::string FormatConfigurationName() const;
+
+  eUpdateMode GetMode() const { return Mode; }
+  const std::string& GetFactoryFile() const { return FactoryFile; }
+  const std::string& GetDeviceConfigFile() const { return DeviceConfigFile; }
+  const std::vector<std::string>& GetPackageConfigFiles() const { return PackageConfigFiles; }
+  TDownloaderVX5& Engine() { return *Downloader; }
+
+ protected:
+  IProt* Prot();
+  void ResetCheck();
+  // Reads whether the drive has the OS-command object, its version text and
+  // its factory file name.
+  void ReadIdentity();
+  void DownloadStep(int& status);
+  void ClosingCaption();
+  void FactoryAccess(bool open);
+
+  eUpdateMode Mode = umPlain;
+  std::string DeviceConfigFile;
+  std::string FactoryFile;
+  int32_t ConfigurationNumber = 0;
+  std::vector<std::string> PackageConfigFiles;
+  uint32_t FactoryMarker = 0;
+  std::unique_ptr<TDownloaderVX5> Downloader;
+  bool HasOsCommand = false;
+  std::string VersionText;
+};
+
+}  // namespace firmware

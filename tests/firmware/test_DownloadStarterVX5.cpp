@@ -1,0 +1,295 @@
+// The VX5 update workflow against the scripted drive with its boot loader, through the real
+// ProtoCan: the hand-picked file rules, status texts, finding the update in the firmware
+// folder, checking a picked image or package, running the update, and the factory
+// configuration restore that keeps its file until it has succeeded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DownloadStarterVX5.h"
+#include "E2eVirtualDevice.h"
+#include "FirmwareTestFiles.h"
+#include "IDevice.h"
+#include "ScriptedVX5Bootloader.h"
+#include "ScriptedVX5Link.h"
+#include "SilentPort.h"
+#include "StringTable.h"
+
+using namespace firmware;
+using namespace firmware_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kSerial = 999900532;
+constexpr int kNode = 6;
+
+class CFirmwareDevice final : public IDevice
+{
+public:
+  explicit CFirmwareDevice(IPort* port) : Port(port) {}
+  std::string GetDriveName() override { return "Drive"; }
+  uint32_t GetSerialNumber() override { return kSerial; }
+  int32_t GetNodeNumber() override { return kNode; }
+  std::string GetFirmware() override { return Firmware; }
+  std::string GetHardwareId() override { return {}; }
+  void SetNodeNumber(int32_t) override {}
+  std::string GetDispName() override { return "Drive"; }
+  void SetOnline(bool) override {}
+  bool IsOnline() override { return true; }
+  bool IsApplicationMode() override { return true; }
+  int32_t GetConnectionKind() override { return 0; }
+  SProductRow* GetProductRow() override { return nullptr; }
+  void SetFlag(bool) override {}
+  bool GetFlag() override { return false; }
+  int32_t GetProductState() override { return 1; }
+  void SetStateValue(int32_t) override {}
+  int32_t GetStateValue() override { return 0; }
+  void SetStateFlag(bool) override {}
+  bool GetStateFlag() override { return false; }
+  void SetModified(bool) override {}
+  bool IsModified() override { return false; }
+  void Reconnect() override { ++Reconnects; }
+  IPort* GetPort() override { return Port; }
+  std::vector<int32_t> GetCanBaudrates() override { return {}; }
+  std::vector<int32_t> GetSerialBaudrates() override { return {}; }
+  void SetProjectFolder(const std::string&) override {}
+  std::string GetDriveFolder() override { return {}; }
+  void LockModified(bool) override {}
+  bool TestFirmwareChanged(bool) override { return false; }
+  void Register(TNotifyCallback, void*) override {}
+  void Unregister(TNotifyCallback, void*) override {}
+
+  IPort* Port;
+  std::string Firmware = "0110.05K03";
+  int Reconnects = 0;
+};
+
+Bytes Program(size_t size, uint8_t seed)
+{
+  Bytes out(size);
+  for (size_t i = 0; i < size; ++i)
+    out[i] = static_cast<uint8_t>(seed + i * 5);
+  return out;
+}
+
+Bytes FirmwareBin(const std::string& text, const Bytes& program, const std::string& devices = "VX5-*")
+{
+  return Join({Record('V', 1, Le32(10)), Record('S', 1, Bytes(devices.begin(), devices.end())),
+               Record('S', 2, Bytes{'H', 'W', '0', '1', '0', '0', '0'}),
+               Record('S', 3, Bytes(text.begin(), text.end())), Record('S', 4, Le32(4)),
+               Record('S', 6, Join({Le32(kLargeLayoutAddress), program}))});
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes)
+{
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// ---- without a drive ----
+
+TEST(DownloadStarter, StatusTextsAndEngineResults)
+{
+  EXPECT_EQ(MapDownloadResult(2), 2);
+  EXPECT_EQ(MapDownloadResult(-17), 2);
+  EXPECT_EQ(MapDownloadResult(-16), 19);
+  EXPECT_EQ(MapDownloadResult(-6), 9);
+  EXPECT_EQ(MapDownloadResult(1), 1);
+  const std::string hinted = GetDownloadErrorText(1, true, "", "");
+  EXPECT_EQ(hinted, platform::LoadString(12023) + " Unknown Error\n\n" + platform::LoadString(12024));
+  EXPECT_EQ(GetDownloadErrorText(13, true, "", "605.0000.05"), "Konfigurationsdatei \"605.0000.05\" nicht verfügbar!");
+  EXPECT_NE(GetDownloadErrorText(5, false, "RS232,CAN", "").find("Schnittstellen: RS232,CAN\n"), std::string::npos);
+}
+
+TEST(DownloadStarter, FileNamePartsFromOutsideStayInTheirFolder)
+{
+  EXPECT_EQ(SanitizeFileNamePart("0110.05K03"), "0110.05K03");
+  EXPECT_EQ(SanitizeFileNamePart("../../etc"), ".._.._etc");
+  EXPECT_EQ(SanitizeFileNamePart(".."), "__");
+  EXPECT_EQ(SanitizeFileNamePart("a\\b:c*?\n"), "a_b_c___");
+}
+
+// ---- against the scripted drive ----
+
+class DownloadStarterVX5 : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode));
+    Boot = std::make_unique<e2e::CScriptedVX5Bootloader>(*Link.Drive, e2e::CScriptedVX5Bootloader::SIdentity{});
+    Port = std::make_unique<CSilentPort>(Link.Prot);
+    Device = std::make_unique<CFirmwareDevice>(Port.get());
+    Root = fs::path(std::getenv("HOME")) / "fw";
+    fs::remove_all(Root);
+    Env.FirmwareFolder = (Root / "Firmware").string() + "/";
+    Env.DcfFolder = (Root / "Firmware" / "DCF").string() + "/";
+    Env.UserEdsFolder = (Root / "EDS").string() + "/";
+    fs::create_directories(Env.FirmwareFolder);
+    fs::create_directories(Env.UserEdsFolder);
+  }
+  void TearDown() override
+  {
+    Starter.reset();
+    Boot.reset();
+    Link.Close();
+  }
+  TDownloadStarterVX5& Make()
+  {
+    Starter = std::make_unique<TDownloadStarterVX5>(Device.get(), Env, SAccessCodes{});
+    Starter->MessageHandler = [this](eMessageKind kind, const std::string& text) {
+      Messages.emplace_back(kind, text);
+      return Answer;
+    };
+    Starter->SetCallbacks([this](const std::string& c) { Captions.push_back(c); }, [](int) {},
+                          [this](const std::string& l) { Log.push_back(l); });
+    return *Starter;
+  }
+  std::string FactoryFile() const { return Env.UserEdsFolder + "4711_Fact.xdc"; }
+
+  e2e::CScriptedVX5Link Link;
+  std::unique_ptr<e2e::CScriptedVX5Bootloader> Boot;
+  std::unique_ptr<CSilentPort> Port;
+  std::unique_ptr<CFirmwareDevice> Device;
+  std::unique_ptr<TDownloadStarterVX5> Starter;
+  SStarterEnvironment Env;
+  fs::path Root;
+  bool Answer = false;
+  std::vector<std::pair<eMessageKind, std::string>> Messages;
+  std::vector<std::string> Captions;
+  std::vector<std::string> Log;
+};
+
+TEST_F(DownloadStarterVX5, PickedFilesFollowTheHexRule)
+{
+  struct SCase {
+    int Value;
+    bool Maker;
+    const char* Path;
+    bool Accepted;
+  };
+  for (const SCase& c : {SCase{0, false, "/x/FW.BIX", true}, SCase{0, false, "/x/fw.hex", false},
+                         SCase{0, true, "/x/fw.hex", true}, SCase{5, false, "/x/a.xdc", true},
+                         SCase{0, false, "/x/a.bin", false}}) {
+    Env.AllowHexDownloadValue = c.Value;
+    Env.MakerMode = c.Maker;
+    auto& s = Make();
+    std::string message = "old";
+    EXPECT_EQ(s.CheckFile(c.Path, message), c.Accepted) << c.Path;
+    EXPECT_EQ(message.empty(), !c.Accepted) << c.Path;
+  }
+  Env.AllowHexDownloadValue = 1;
+  auto& s = Make();
+  std::string message;
+  ASSERT_TRUE(s.CheckFile("/x/cfg.xdc", message));
+  EXPECT_EQ(message, "Konfigurations-Datei \"cfg.xdc\" geladen");
+  EXPECT_EQ(s.GetXdcFile(), "/x/cfg.xdc");
+  ASSERT_TRUE(s.CheckFile("/x/FW.bix", message));
+  EXPECT_EQ(s.GetXdcFile(), "");
+}
+
+TEST_F(DownloadStarterVX5, FoundUpdateRunsThroughTheBootLoader)
+{
+  const Bytes program = Program(1500, 2);
+  WriteFile(Root / "Firmware" / "605.0110.05-L03-EK-1.bin", FirmwareBin("0110.05L03", program));
+  WriteFile(Root / "Firmware" / "605.0120.01-A01-EK-1.bin", FirmwareBin("0120.01A01", Program(10, 1), "XX*"));
+  auto& s = Make();
+  int state = -1;
+  std::string device, update;
+  ASSERT_TRUE(s.CheckForUpdate(state, device, update)) << ::testing::PrintToString(Messages.size());
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(device, "0110.05K03");
+  EXPECT_EQ(update, "0110.05L03");
+  EXPECT_EQ(s.GetMode(), umBootloader);
+  EXPECT_EQ(s.GetFactoryFile(), FactoryFile());
+
+  Boot->SetNextAppFirmware("0110.05L03");
+  EXPECT_EQ(s.Execute(), 0) << ::testing::PrintToString(Log);
+  EXPECT_EQ(Device->Reconnects, 1);
+  EXPECT_TRUE(Boot->Saved());
+  EXPECT_TRUE(Messages.empty());
+  const auto flash = Boot->Flash();
+  ASSERT_EQ(flash.size(), program.size());
+  EXPECT_EQ(flash.begin()->first, kLargeLayoutAddress);
+}
+
+TEST_F(DownloadStarterVX5, ADriveThatStaysAwayIsReportedWithTheHint)
+{
+  const std::string path = (Root / "pick.bin").string();
+  WriteFile(path, FirmwareBin("0110.05K04", Program(1200, 7)));
+  auto& s = Make();
+  std::string device, version;
+  bool downgrade = true;
+  ASSERT_TRUE(s.CheckLoadedFile(path, device, version, downgrade));
+  EXPECT_FALSE(downgrade);
+  EXPECT_EQ(version, "0110.05K04");
+  EXPECT_EQ(s.GetMode(), umBootloader);
+  Boot->StayAwayAfterRestart(true);
+  const int status = s.Execute();
+  EXPECT_TRUE(status == 9 || status == 10) << status;
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].first, eMessageKind::Error);
+  EXPECT_EQ(Messages[0].second.rfind(platform::LoadString(12023), 0), 0u) << Messages[0].second;
+  EXPECT_TRUE(Boot->Flash().empty());
+}
+
+TEST_F(DownloadStarterVX5, IncompatibleImageIsRefusedUnlessTheMakerConfirms)
+{
+  const std::string path = (Root / "other.bin").string();
+  WriteFile(path, FirmwareBin("0110.05K04", Program(100, 7), "XY*"));
+  auto& s = Make();
+  std::string device, version;
+  bool downgrade = false;
+  EXPECT_FALSE(s.CheckLoadedFile(path, device, version, downgrade));
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].second, platform::LoadString(12043));
+
+  Messages.clear();
+  Env.MakerMode = true;
+  Answer = true;
+  auto& maker = Make();
+  EXPECT_TRUE(maker.CheckLoadedFile(path, device, version, downgrade));
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].first, eMessageKind::ConfirmYesNo);
+  EXPECT_EQ(maker.GetMode(), umBootloader);
+}
+
+TEST_F(DownloadStarterVX5, FactoryRestoreKeepsItsFileUntilItSucceeded)
+{
+  fs::copy_file(e2e::DefaultXdc(), FactoryFile());
+  auto& s = Make();
+  EXPECT_TRUE(s.HasFactoryDataFile());
+  int state = -1;
+  std::string device, update;
+  ASSERT_TRUE(s.CheckForUpdate(state, device, update));  // reads the serial number
+  EXPECT_EQ(state, 2);
+
+  Boot->RefuseFactorySave(true);
+  EXPECT_FALSE(s.RestoreFactoryData());
+  EXPECT_TRUE(fs::exists(FactoryFile()));
+  ASSERT_FALSE(Messages.empty());
+  EXPECT_EQ(Messages.back().second, platform::LoadString(12057));
+  // The access is opened and always closed again.
+  auto access = Boot->FactoryAccessWrites();
+  ASSERT_GE(access.size(), 2u);
+  EXPECT_EQ(access.front(), SAccessCodes{}.FactoryAccessCode);
+  EXPECT_EQ(access.back(), 0u);
+
+  Boot->RefuseFactorySave(false);
+  EXPECT_TRUE(s.RestoreFactoryData());
+  EXPECT_EQ(Boot->FactorySaves(), 1);
+  EXPECT_FALSE(fs::exists(FactoryFile()));
+  EXPECT_NE(std::find(Log.begin(), Log.end(), "Transmit factory settings"), Log.end());
+  // The access code never shows in the communication history.
+  protocol::SHistoryRecord record;
+  while (Link.Prot->GetCommunicationHistory(record))
+    EXPECT_NE(record.index, 0x2410) << record.text;
+}
+
+}  // namespace
