@@ -122,9 +122,31 @@ SObjEntry* CObjDictn::GetOrAddObject(const SObjRef& ref)
   entry->HighLimit = ref.HighLimit;
   entry->Flags |= eObjEntryAddedAtRunTime;
   SObjEntry* added = entry.get();
-  std::vector<SObjEntry*>& list = ObjectList.GetObjects();
-  list.push_back(entry.release());  // owned by the list from here on
-  std::sort(list.begin(), list.end(), CompareObjEntries);
+  // A transfer on another thread may be walking the list: the list changes only when none
+  // runs, as for a reload. From inside a transfer of this thread there is no waiting.
+  const bool gated = !HoldsScope(this);
+  if (gated) {
+    std::unique_lock<std::mutex> lock(GateMutex);
+    GateChanged.wait(lock, [&] { return Transfers == 0 && !Reloading; });
+    Reloading = true;
+  }
+  const auto open = [&] {
+    if (!gated)
+      return;
+    std::lock_guard<std::mutex> lock(GateMutex);
+    Reloading = false;
+    GateChanged.notify_all();
+  };
+  try {
+    std::vector<SObjEntry*>& list = ObjectList.GetObjects();
+    list.push_back(added);
+    entry.release();  // owned by the list from here on
+    std::sort(list.begin(), list.end(), CompareObjEntries);
+  } catch (...) {
+    open();
+    throw;
+  }
+  open();
   return added;
 }
 
