@@ -401,8 +401,16 @@ TFrameRecorder::TFrameRecorder(QWidget* owner, IGUI* host, IRecorder& recorder)
   FRecorder.RegisterObserver(&TFrameRecorder::OnRecorderEvent, this);
   FrameTimeRange->SetOnChange([this](int64_t value) { SetTimeRange(static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX))); },
                               nullptr);
-  FTotalBuf = hlp::settings::ReadInteger(kSection, "TotalBuf", 60000);
-  FTotalBufLin = hlp::settings::ReadInteger(kSection, "TotalBufLin", 0) != 0;
+  try
+  {
+    FTotalBuf = hlp::settings::ReadInteger(kSection, "TotalBuf", 60000);
+    FTotalBufLin = hlp::settings::ReadInteger(kSection, "TotalBufLin", 0) != 0;
+  }
+  catch (const std::exception& e)
+  {
+    // A value of another type keeps the defaults; the destructor writes good ones back.
+    std::fprintf(stderr, "Recorder: buffer settings not read: %s\n", e.what());
+  }
   ActionHelp->setVisible(host != nullptr);
 }
 
