@@ -44,11 +44,14 @@ protected:
   }
   void Open(CDevice* device = nullptr)
   {
-    OnMain([this, device] {
-      Wizard = std::make_unique<CWizConnection>(Explorer.get(), device);
-      Wizard->OnChanged = [this] { ++Changes; };
-      Wizard->Start();
-    });
+    OnMain([this, device] { StartWizard(device); });
+  }
+  // On the main thread.
+  void StartWizard(CDevice* device = nullptr)
+  {
+    Wizard = std::make_unique<CWizConnection>(Explorer.get(), device);
+    Wizard->OnChanged = [this] { ++Changes; };
+    Wizard->Start();
   }
   // Every scan started so far has ended and its reports have run.
   void Settle()
@@ -177,9 +180,10 @@ TEST_F(WizConnection, ANetworkConnectionIsSearchedOverItsNodeRange)
 
 TEST_F(WizConnection, ResultsOfAStoppedOrEarlierSearchAreDropped)
 {
-  Open();
-  // The first search has queued its reports, which the main thread has not run yet.
+  // The first search has queued its reports, which the main thread has not run yet: started,
+  // waited for and stopped in one turn of the main thread, so no report can run in between.
   OnMain([this] {
+    StartWizard();
     Wizard->GetFinder().WaitForScan();
     Wizard->StopSearch();
   });
