@@ -127,6 +127,12 @@ void TSettingsData::ReadRegistry() {
         SetMachineFolders(reg.ReadString("AppDataDir"));
       } catch (const std::exception&) {
       }
+      // Maker mode unlocks protected drive writes: only the installation may switch it on,
+      // never a value in the user's own hive.
+      try {
+        TvnMode = reg.ReadInteger("TvnMode") != 0;
+      } catch (const std::exception&) {
+      }
       reg.CloseKey();
     }
   } catch (const std::exception&) {
@@ -142,7 +148,6 @@ void TSettingsData::ReadRegistry() {
       return def;
     }
   };
-  TvnMode = readBool("Preset", "TvnMode", false);
   CheckForUpdates = readBool("Preset", "CheckForUpdates", true);
   UpdateAvailable = readBool("Update", "UpdateAvailable", false);
 }

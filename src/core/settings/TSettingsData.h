@@ -88,7 +88,7 @@ class TSettingsData {
   std::string Version;
   std::string Language;
   std::string ExeName;
-  bool TvnMode = false;
+  bool TvnMode = false;  // maker mode: from the machine hive only
   bool CheckForUpdates = true;
   bool UpdateAvailable = false;
 

@@ -1,8 +1,5 @@
 #include "CAlgProc.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "ISys.h"
 
 namespace {
@@ -10,63 +7,78 @@ constexpr int kTextSucceeded = 1575;
 constexpr int kTextCancelled = 1576;
 }  // namespace
 
-bool CAlgProc::Execute()
+CAlgProc::CAlgProc()
+{
+  Reset();
+}
+
+void CAlgProc::Reset()
 {
   Running = false;
   Success = false;
-  Cancelled = false;
-  Finished = false;
   Progress = 0;
+  Notify(eNotifyProcChanged);
   StatusText.clear();
   Notify(eNotifyProcChanged);
+}
+
+bool CAlgProc::Execute()
+{
+  Reset();
   Running = true;
-  bool ok = false;
   try {
-    ok = Run();
+    Success = DoExecute();
+    // A run the user cancelled is never reported as a success, whatever the work answered.
+    if (!Running)
+      Success = false;
   } catch (...) {
     Running = false;
+    Success = false;
     throw;
   }
-  if (Cancelled) {
-    // Cancel already finished the run and set its texts.
-    Running = false;
-    return false;
-  }
-  Success = ok;
   Progress = 100;
   Notify(eNotifyProcChanged);
-  Finished = true;
-  Finish();
+  OnFinished();
+  bool result = false;
   if (Success) {
     StatusText = GetSys().LoadText(kTextSucceeded);
     Notify(eNotifyProcChanged);
+    result = Success;
   }
   Running = false;
-  return Success;
+  return result;
 }
 
 void CAlgProc::Cancel()
 {
-  if (!Running || Cancelled)
+  if (!Running)
     return;
-  Cancelled = true;
   Progress = 100;
   Notify(eNotifyProcChanged);
-  if (!std::exchange(Finished, true))
-    Finish();
+  OnFinished();
   StatusText = GetSys().LoadText(kTextCancelled);
   Notify(eNotifyProcChanged);
+  Running = false;
   Success = false;
 }
 
 void CAlgProc::SetProgress(int percent)
 {
-  Progress = std::clamp(percent, 0, 100);
+  if (Running || percent == 0 || percent == 100)
+    Progress = percent;
+  Notify(eNotifyProcChanged);
+}
+
+void CAlgProc::AddProgress(int step)
+{
+  if (Running)
+    Progress += step;
   Notify(eNotifyProcChanged);
 }
 
 void CAlgProc::SetStatusText(const std::string& text)
 {
-  StatusText = text;
+  if (&text != &StatusText)
+    StatusText = text;
   Notify(eNotifyProcChanged);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// A procedure that runs on the drive (homing, encoder compensation, Hall adaptation). It runs
-// synchronously on the main thread; its waits go through ISys Delay without sleep, so window
-// events (cancel, progress) run nested inside Execute. Observers get eNotifyProcChanged (36)
-// whenever progress or status text change.
+// A procedure that runs on the drive (homing, encoder compensation, Hall adaptation,
+// identification). It runs synchronously on the main thread; a derived DoExecute that waits
+// lets window messages run (ISys Delay without sleep), so a cancel click calls Cancel nested
+// inside Execute and DoExecute sees IsRunning turn false. Observers get eNotifyProcChanged (36)
+// on every change of progress, state or status text.
 
 #include <string>
 
@@ -22,34 +23,35 @@ enum eAlgProcState : int
 class __attribute__((visibility("default"))) CAlgProc : public CNotifier
 {
 public:
-  CAlgProc() = default;
+  CAlgProc();
   ~CAlgProc() override = default;
 
-  // Resets, runs Run() and finishes; returns the success. Returns only when the run ended.
+  // Resets, runs DoExecute and finishes; the success of this run.
   virtual bool Execute();
-  // While running: ends the run as cancelled (Run sees IsCancelled and returns).
-  virtual void Cancel();
-
-  int GetProgress() const { return Progress; }
-  const std::string& GetStatusText() const { return StatusText; }
-  bool IsRunning() const { return Running; }
-  bool IsCancelled() const { return Cancelled; }
-
-protected:
-  // The procedure's own work; true for success.
-  virtual bool Run() = 0;
-  // Called once when a run ends (normally or by Cancel).
-  virtual void Finish() {}
-
+  // While running: ends the run as cancelled; nothing when idle.
+  void Cancel();
+  void Reset();
+  // Taken only while running, or when 0 or 100; event 36 in every case.
   void SetProgress(int percent);
+  // Added only while running, never clamped; event 36 in every case.
+  void AddProgress(int step);
   void SetStatusText(const std::string& text);
 
+  int GetProgress() const { return Progress; }
+  bool IsRunning() const { return Running; }
+  bool IsSuccessful() const { return Success; }
+  const std::string& GetStatusText() const { return StatusText; }
+
+protected:
+  // Clean-up after the work ended or was cancelled; may run twice for a cancelled run.
+  virtual void OnFinished() {}
+  // The procedure's own work; true for success.
+  virtual bool DoExecute() { return true; }
+
 private:
+  int Progress = 0;
   bool Running = false;
   bool Success = false;
-  bool Cancelled = false;
-  bool Finished = false;
-  int Progress = 0;
   std::string StatusText;
 };
 

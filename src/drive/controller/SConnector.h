@@ -22,6 +22,7 @@ enum eConnectorFunction : int
   eConnectorPwm = 10,
   eConnectorQuadrature = 11,
   eConnectorPulseDirection = 12,
+  eConnectorCommunication = 13,  // set-point from the bus: no connector
 };
 
 // type: 1 motor, 2 sensor, 3 encoder connector, 4 I/O connector as a whole, 5 digital input,

@@ -147,7 +147,7 @@ TEST_F(SettingsTest, UserValuesAndProjectPath) {
   TSettingsData s;
   EXPECT_EQ(s.Paths.ProjectPath, stored) << "used exactly as stored";
   EXPECT_TRUE(IsDir(stored));
-  EXPECT_TRUE(s.TvnMode);
+  EXPECT_FALSE(s.TvnMode) << "maker mode is never the user's switch";
   EXPECT_TRUE(s.UpdateAvailable);
   EXPECT_TRUE(s.CheckForUpdates) << "unreadable value keeps the default";
 
@@ -160,6 +160,13 @@ TEST_F(SettingsTest, UserValuesAndProjectPath) {
   EXPECT_EQ(s.GetDefaultProjectPath(), def);
   EXPECT_EQ(s.Paths.ProjectPath, def);
   EXPECT_EQ(s.ReadString("preset", "projectpath", ""), def);
+}
+
+TEST_F(SettingsTest, MakerModeComesFromTheMachineHiveOnly) {
+  Machine("\"TvnMode\"=dword:00000001\n");
+  EXPECT_TRUE(TSettingsData().TvnMode);
+  Machine("\"TvnMode\"=\"yes\"\n");
+  EXPECT_FALSE(TSettingsData().TvnMode) << "a value of another type counts as missing";
 }
 
 TEST_F(SettingsTest, ValueFunctions) {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CNotifier.h"
-#include "IVX.h"
+#include "VXStub.h"
 
-class CFakeVX final : public IVX
+class CFakeVX final : public CVXStub
 {
 public:
   void Register(TNotifyCallback callback, void* context) override { Observers.Register(callback, context); }

@@ -30,15 +30,15 @@ public:
   std::function<void(int)> OnStep;
 
 protected:
-  bool Run() override
+  bool DoExecute() override
   {
     for (int step = 1; step <= 10; ++step) {
-      if (IsCancelled())
+      if (!IsRunning())
         return false;
       Delay(10, false);
       if (OnStep)
         OnStep(step);
-      if (IsCancelled())
+      if (!IsRunning())
         return false;
       SetProgress(step * 10);
       SetStatusText("Schritt " + std::to_string(step));

@@ -1,0 +1,249 @@
+#pragma once
+// The VX5 controller against the scripted drive: ProtoCan from the installation, the CANopen
+// plug-in's object (dictionary, device control, NMT) on a test device and port, and an ISys
+// whose waits let drive time pass: every Delay runs the queued main-thread calls, moves the
+// clock and ticks the scripted drive's motor by the same span.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCANopen.h"
+#include "CController.h"
+#include "CDriveData.h"
+#include "IDevice.h"
+#include "IPort.h"
+#include "ScriptedVX5Link.h"
+#include "TestSys.h"
+
+namespace ctrltest {
+
+using namespace e2e;
+
+inline constexpr uint32_t kSerial = 999900091;
+inline constexpr int kNode = 3;
+
+class CDriveSys final : public ISys
+{
+public:
+  void Delay(unsigned ms, bool sleep) const override
+  {
+    Delays.push_back({ms, sleep});
+    Inner.RunQueued();
+    Clock += ms;
+    if (Drive != nullptr)
+      Drive->Tick(int(ms));
+    if (OnDelay)
+      OnDelay(ms);
+  }
+  std::string LoadText(int id) const override { return Inner.LoadText(id); }
+  std::string LoadTextFmt1(int id, int a) const override { return ISys::LoadTextFmt1(id, a); }
+  std::string LoadTextFmt2(int id, int a, int b) const override { return ISys::LoadTextFmt2(id, a, b); }
+  bool ShowMessage(const std::string& text, unsigned type, unsigned buttons) const override
+  {
+    return Inner.ShowMessage(text, type, buttons);
+  }
+  double GetTimeMs() const override { return Clock; }
+  std::unique_ptr<ITimer> CreateTimer(TSysCallback cb, void* ctx, int ms) const override
+  {
+    return Inner.CreateTimer(cb, ctx, ms);
+  }
+  std::unique_ptr<IThread> CreateThread(TSysCallback cb, void* ctx, int mode) const override
+  {
+    return Inner.CreateThread(cb, ctx, mode);
+  }
+  bool IsMainThread() const override { return Inner.IsMainThread(); }
+  using ISys::Queue;
+  using ISys::Synchronize;
+  void Queue(TSysCall call) const override { Inner.Queue(std::move(call)); }
+  bool Synchronize(TSysCall call) const override { return Inner.Synchronize(std::move(call)); }
+
+  mutable CTestSys Inner;
+  mutable double Clock = 1000;
+  CScriptedVX5* Drive = nullptr;
+  std::function<void(unsigned)> OnDelay;
+  mutable std::vector<std::pair<unsigned, bool>> Delays;
+};
+
+class CTestPort final : public IPort
+{
+public:
+  explicit CTestPort(IProt* prot) : Prot(prot) {}
+  bool Open() override { return true; }
+  void Close() override {}
+  bool IsOpen() override { return true; }
+  IProt* GetProtocol() override { return Prot; }
+  std::string GetDisplayText() override { return "CAN1"; }
+  int32_t GetType() override { return Type; }
+  void SetBaudrate(int32_t rate) override { Rates.push_back(rate); }
+  bool IsConnected(int32_t node, bool show) override
+  {
+    Asked.push_back({node, show});
+    if (Answers)
+      return Answers(node);
+    return Prot->IsConnected(node);
+  }
+  void PushHistory(const protocol::SHistoryRecord&) override {}
+  bool GetHistoryRecord(uint32_t, const protocol::SHistoryRecord**) override { return false; }
+  void ClearHistory() override {}
+  int32_t GetHistoryCount(std::string&) override { return 0; }
+
+  IProt* Prot;
+  int32_t Type = 0;
+  std::function<bool(int)> Answers;  // empty: the protocol asks the bus
+  std::vector<int32_t> Rates;
+  std::vector<std::pair<int, bool>> Asked;
+};
+
+class CTestDevice final : public IDevice
+{
+public:
+  explicit CTestDevice(IPort* port) : Port(port) {}
+  std::string GetDriveName() override { return "Drive"; }
+  uint32_t GetSerialNumber() override { return Serial; }
+  int32_t GetNodeNumber() override { return Node; }
+  std::string GetFirmware() override { return {}; }
+  std::string GetHardwareId() override { return {}; }
+  void SetNodeNumber(int32_t node) override { Node = node; }
+  std::string GetDispName() override { return "Drive"; }
+  void SetOnline(bool online) override
+  {
+    Online = online;
+    Observers.Notify(online ? eNotifyOnline : eNotifyOffline);
+  }
+  bool IsOnline() override { return Online; }
+  bool IsApplicationMode() override { return true; }
+  int32_t GetConnectionKind() override { return ConnectionKind; }
+  SProductRow* GetProductRow() override { return &Row; }
+  void SetFlag(bool) override {}
+  bool GetFlag() override { return false; }
+  int32_t GetProductState() override { return 1; }
+  void SetStateValue(int32_t value) override { StateValues.push_back(value); }
+  int32_t GetStateValue() override { return StateValues.empty() ? 0 : StateValues.back(); }
+  void SetStateFlag(bool state) override { StateFlag = state; }
+  bool GetStateFlag() override { return StateFlag; }
+  void SetModified(bool) override {}
+  bool IsModified() override { return false; }
+  void Reconnect() override { ++Reconnects; }
+  IPort* GetPort() override { return Port; }
+  std::vector<int32_t> GetCanBaudrates() override { return CanRates; }
+  std::vector<int32_t> GetSerialBaudrates() override { return {}; }
+  void SetProjectFolder(const std::string&) override {}
+  std::string GetDriveFolder() override { return Folder; }
+  void LockModified(bool) override {}
+  bool TestFirmwareChanged(bool) override { return false; }
+  void Register(TNotifyCallback fn, void* context) override { Observers.Register(fn, context); }
+  void Unregister(TNotifyCallback fn, void* context) override { Observers.Unregister(fn, context); }
+
+  IPort* Port;
+  int Node = kNode;
+  uint32_t Serial = kSerial;
+  bool Online = true;
+  int32_t ConnectionKind = 0;
+  SProductRow Row;
+  bool StateFlag = false;
+  int Reconnects = 0;
+  std::vector<int32_t> StateValues;
+  std::vector<int32_t> CanRates;
+  std::string Folder;
+  CNotifier Observers;
+};
+
+class CTestCANopen final : public CCANopen
+{
+public:
+  using CCANopen::CCANopen;
+  void ShowObjectBrowser() override {}
+  void ShowTerminal() override {}
+  void RegisterWindows() override {}
+  void UnregisterWindows() override {}
+  bool LoadConfigurationFile() override { return false; }
+};
+
+// The drive, the stack and the CANopen object; the controller is made by each test (MakeController)
+// so that a test can prepare the drive its construction reads.
+class ControllerOnScriptedDrive : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    // The family's LSS product code and a text in 0x2610 sub 2, as a VX5 has them.
+    ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode, [](const fs::path& xdc) {
+      ASSERT_TRUE(CScriptedVX5Link::EditFile(xdc, "", "defaultValue=\"0x00060500\" actualValue=\"0x00060500\"",
+                                             "defaultValue=\"0x00000030\" actualValue=\"0x00000030\""));
+      ASSERT_TRUE(CScriptedVX5Link::EditFile(
+          xdc, "index=\"2610\"", "subIndex=\"02\" name=\"Reserved\" objectType=\"7\" dataType=\"0004\" accessType=\"rw\" lowLimit=\"-2147483648\" highLimit=\"2147483647\" defaultValue=\"0\" actualValue=\"0\"",
+          "subIndex=\"02\" name=\"Location\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\""));
+    }));
+    Sys.Drive = Link.Drive.get();
+    Port = std::make_unique<CTestPort>(Link.Prot);
+    Device = std::make_unique<CTestDevice>(Port.get());
+    Device->Row.Default1 = 4;
+    Device->Row.Default2 = 3;
+    Device->Row.Default3 = 2;
+    CANopen = std::make_unique<CTestCANopen>(Device.get(), &Sys);
+    ASSERT_TRUE(CANopen->GetObjDictn()->LoadDescription(Link.Description().string()));
+  }
+  void TearDown() override
+  {
+    Controller.reset();
+    CANopen.reset();
+    Link.Close();
+  }
+
+  CController& MakeController()
+  {
+    Controller = std::make_unique<CController>(Device.get(), CANopen.get(), &Sys);
+    Controller->Register(&ControllerOnScriptedDrive::OnEvent, this);
+    return *Controller;
+  }
+  static void OnEvent(void* context, eNotify event) { static_cast<ControllerOnScriptedDrive*>(context)->Events.push_back(event); }
+
+  CScriptedVX5& Drive() { return *Link.Drive; }
+  // A drive system that passes the controller's check.
+  void SetUpDriveSystem(int32_t motorType = eMotorBrushless)
+  {
+    CDriveData* data = Controller->GetDeviceSettings()->GetDriveData();
+    SMotor motor = data->GetMotor();
+    motor.Name = "Motor";
+    motor.Data.Type = motorType;
+    data->SetMotor(motor);
+  }
+  // Pumps the main thread's queue until cond holds (3 s at most).
+  bool WaitFor(const std::function<bool()>& cond)
+  {
+    for (int i = 0; i < 600; ++i) {
+      Sys.Inner.RunQueued();
+      if (cond())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  // One round of the cyclic reader: the first tick arms it after a check of the drive, the
+  // second sends the requests.
+  void FireTimers()
+  {
+    for (int round = 0; round < 2; ++round)
+      for (auto* timer : std::vector<CTestSys::CTimer*>(Sys.Inner.Timers))
+        timer->Fire();
+  }
+
+  CScriptedVX5Link Link;
+  CDriveSys Sys;
+  std::unique_ptr<CTestPort> Port;
+  std::unique_ptr<CTestDevice> Device;
+  std::unique_ptr<CTestCANopen> CANopen;
+  std::unique_ptr<CController> Controller;
+  std::vector<eNotify> Events;
+};
+
+using SWrite = std::tuple<uint16_t, uint8_t, int64_t>;
+
+}  // namespace ctrltest

@@ -1,0 +1,462 @@
+// The controller object against the scripted drive: identity and events, drive parameters,
+// object units and value texts, node number and bit rate, connectors and device texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "CSysData.h"
+#include "ControllerFixture.h"
+#include "ControllerSecrets.h"
+#include "IDeviceControl.h"
+#include "Settings.h"
+
+namespace ctrltest {
+namespace {
+
+bool Has(const std::vector<eNotify>& events, eNotify e)
+{
+  return std::find(events.begin(), events.end(), e) != events.end();
+}
+
+using Identity = ControllerOnScriptedDrive;
+
+TEST_F(Identity, ReadOnceOnlineWithTheProductRowForZeroCounts)
+{
+  Drive().Store(0x2406, 0, CScriptedVX5::Bytes(2900, 4));
+  Drive().Store(0x2407, 0, CScriptedVX5::Bytes(0x77, 4));
+  Drive().Store(0x2300, 1, {0});  // 0: the product row's 4
+  Drive().Store(0x2300, 2, {2});
+  Drive().Store(0x2300, 3, {1});
+  Device->Row.Flag5 = true;  // no encoder connector
+  CController& c = MakeController();
+  EXPECT_EQ(c.GetFirmwareRevision(), 2900u);
+  EXPECT_EQ(c.GetObject2407(), 0x77u);
+  EXPECT_EQ(c.GetDigitalInputCount(), 4);
+  EXPECT_EQ(c.GetDigitalOutputCount(), 2);
+  EXPECT_EQ(c.GetAnalogInputCount(), 1);
+  EXPECT_FALSE(c.HasEncoderConnector());
+
+  Drive().ClearRequests();
+  Device->SetOnline(true);
+  for (const SSdoRequest& r : Drive().Requests())
+    EXPECT_TRUE(r.Index != 0x2406 && r.Index != 0x2407 && r.Index != 0x2300) << "identity is read once";
+  EXPECT_FALSE(Has(Events, eNotifyOnline)) << "event 23 is the controller's own";
+}
+
+TEST_F(Identity, AFailedReadKeepsTheFallbacksAndIsRetriedOnline)
+{
+  Drive().OnRead(0x2406, 0, [] { return SSdoReply::Refused(kAbortGeneral); });
+  Drive().Store(0x2300, 1, {6});
+  CController& c = MakeController();
+  EXPECT_EQ(c.GetFirmwareRevision(), 0u);
+  EXPECT_EQ(c.GetDigitalInputCount(), 4) << "product row";
+  EXPECT_EQ(c.GetAnalogInputCount(), 2);
+  EXPECT_TRUE(c.HasEncoderConnector());
+
+  Drive().Store(0x2406, 0, CScriptedVX5::Bytes(2821, 4));
+  Drive().RemoveHooks(0x2406, 0);
+  Drive().Store(0x2406, 0, CScriptedVX5::Bytes(2821, 4));
+  Device->SetOnline(true);
+  EXPECT_EQ(c.GetFirmwareRevision(), 2821u);
+  EXPECT_EQ(c.GetDigitalInputCount(), 6);
+}
+
+TEST_F(Identity, EventsOfProgramsDeviceAndConfiguration)
+{
+  CController& c = MakeController();
+  Events.clear();
+  Device->Observers.Notify(eNotifyProgramStarted);
+  Device->Observers.Notify(eNotifyProgramStopped);
+  Device->Observers.Notify(eNotifyProgramError);
+  Device->Observers.Notify(eNotifyProgramSelected);
+  Device->Observers.Notify(eNotifyProgramPosition);
+  EXPECT_EQ(Device->StateValues, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Events, (std::vector<eNotify>{eNotifyProgramSelected, eNotifyProgramPosition}));
+
+  Events.clear();
+  c.SetConfigModified(false);
+  c.NotifyRefresh();
+  EXPECT_EQ(Events, (std::vector<eNotify>{eNotifyConfigChanged, eNotifyRefresh}));
+  EXPECT_FALSE(c.IsConfigModified());
+  c.SetConfigModified(true);
+  EXPECT_TRUE(c.IsConfigModified());
+
+  std::vector<int> actions;
+  c.ExecuteHostAction(2);  // no callback yet: nothing
+  c.SetHostCallback([&](int a) { actions.push_back(a); });
+  c.ExecuteHostAction(1);
+  EXPECT_EQ(actions, std::vector<int>{1});
+  EXPECT_EQ(c.MapIndex(0), 8);
+  EXPECT_EQ(c.MapIndex(8), 0);
+  EXPECT_EQ(c.MapIndex(12), 9);
+}
+
+TEST_F(Identity, OperationLockFromTheCyclicReadAndItsReset)
+{
+  Drive().Store(0x233F, 0, CScriptedVX5::Bytes(0x8001, 2));
+  CController& c = MakeController();
+  Events.clear();
+  Drive().ClearRequests();
+  FireTimers();
+  ASSERT_TRUE(WaitFor([&] { return Has(Events, eNotifyOperationLocked); }));
+
+  Drive().ClearRequests();
+  EXPECT_TRUE(c.ResetFactoryMarker());
+  EXPECT_EQ(Drive().Writes(), (std::vector<SWrite>{{0x233F, 0, 0x0001}}));
+  Events.clear();
+  EXPECT_TRUE(c.ResetFactoryMarker());
+  EXPECT_TRUE(Has(Events, eNotifyOperationUnlocked));
+  EXPECT_FALSE(Has(Events, eNotifyOperationLocked));
+  EXPECT_EQ(Drive().Writes().size(), 1u);
+}
+
+TEST_F(Identity, DriveFolderWithoutSettingsFileGivesDefaults)
+{
+  Device->Folder = ::testing::TempDir() + "ctrl_no_settings/";
+  CController& c = MakeController();
+  EXPECT_EQ(c.GetDeviceSettings()->GetDriveData()->GetMotor().Data.Type, eMotorNone);
+  EXPECT_FALSE(c.CheckDriveSystem());
+}
+
+using Parameters = ControllerOnScriptedDrive;
+
+TEST_F(Parameters, TableTextsLimitsAndAccess)
+{
+  CController& c = MakeController();
+  for (int id : {15, 16, 34, -1})
+    EXPECT_EQ(c.GetParameterAddr(id), nullptr) << id;
+  ASSERT_NE(c.GetParameterAddr(8), nullptr);
+  EXPECT_EQ(c.GetParameterAddr(8)->Index, 0x2341);
+  EXPECT_EQ(c.GetParameterAddr(9)->Index, 0x2341);
+  EXPECT_EQ(c.GetParameterAddr(28)->Index, 0x2315);
+  EXPECT_EQ(c.FindParameterIds(0x2341, 0), (std::vector<int>{8, 9}));
+
+  const SObjEntry* modes = c.GetObjDictn()->FindObject(0x6060, 0);
+  ASSERT_NE(modes, nullptr);
+  EXPECT_EQ(c.GetParameterText(0), modes->Name + " (0x6060.00)");
+  EXPECT_EQ(c.GetParameterText(15), "");
+  SParamLimits limits;
+  EXPECT_FALSE(c.GetParameterLimits(16, limits));
+  ASSERT_TRUE(c.GetParameterLimits(14, limits));
+  EXPECT_EQ(c.GetParameterObject(14)->HighLimit, limits.High);
+  EXPECT_EQ(c.GetParameterUnit(14), "I_N/1000");
+
+  Drive().ClearRequests();
+  EXPECT_TRUE(c.SetParameter(13, -77));
+  EXPECT_FALSE(c.SetParameter(15, 1));
+  int64_t value = 0;
+  EXPECT_TRUE(c.GetParameter(13, value));
+  EXPECT_EQ(value, -77);
+  EXPECT_EQ(Drive().Writes(), (std::vector<SWrite>{{0x607C, 0, -77}}));
+  Drive().OnRead(0x607C, 0, [] { return SSdoReply::Refused(kAbortGeneral); });
+  EXPECT_FALSE(c.GetParameter(13, value));
+}
+
+struct SParamSeen
+{
+  std::vector<std::pair<int, int64_t>> Values;
+  static void On(void* context, int id, int64_t value)
+  {
+    static_cast<SParamSeen*>(context)->Values.emplace_back(id, value);
+  }
+};
+
+TEST_F(Parameters, SubscriptionsReportEveryIdOfAnObject)
+{
+  CController& c = MakeController();
+  Drive().Store(0x2341, 0, CScriptedVX5::Bytes(150, 2));
+  Drive().Store(0x607A, 0, CScriptedVX5::Bytes(42, 4));
+  SParamSeen voltage;
+  SParamSeen target;
+  IUpdateElement* v = c.SubscribeParameters(&SParamSeen::On, &voltage, {8});
+  IUpdateElement* t = c.SubscribeParameters(&SParamSeen::On, &target, {15, 2});
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(t, nullptr);
+  v->SetEnabled(true);
+  t->SetEnabled(true);
+  FireTimers();
+  ASSERT_TRUE(WaitFor([&] { return !voltage.Values.empty() && !target.Values.empty(); }));
+  EXPECT_EQ(voltage.Values, (std::vector<std::pair<int, int64_t>>{{8, 150}, {9, 150}}));
+  EXPECT_EQ(target.Values, (std::vector<std::pair<int, int64_t>>{{2, 42}}));
+
+  // An object subscription's handle ends only its own element.
+  int objectValues = 0;
+  IUpdateElement* o = c.SubscribeObjects([](void* ctx, SObjEntry*) { ++*static_cast<int*>(ctx); }, &objectValues,
+                                         {{0x607A, 0, eObjDataTypeInteger32, INT32_MIN, INT32_MAX}});
+  EXPECT_TRUE(c.Unsubscribe(o));
+  EXPECT_TRUE(c.Unsubscribe(v));
+  voltage.Values.clear();
+  target.Values.clear();
+  FireTimers();
+  ASSERT_TRUE(WaitFor([&] { return !target.Values.empty(); }));
+  EXPECT_TRUE(voltage.Values.empty());
+  EXPECT_EQ(objectValues, 0);
+  EXPECT_TRUE(c.Unsubscribe(t));
+}
+
+using Secrets = ControllerOnScriptedDrive;
+
+TEST_F(Secrets, UnlockValueFromTheSettingsNeverInTheHistory)
+{
+  hlp::settings::WriteInteger("Drive", "UnlockValue", 0x13572468);
+  CController& c = MakeController();
+  std::vector<int64_t> unlocks;
+  Drive().OnWrite(0x2410, 1, [&](const std::vector<uint8_t>& d) {
+    unlocks.push_back(CScriptedVX5::Signed(d));
+    return SSdoReply::Accepted();
+  });
+  protocol::SHistoryRecord record;
+  while (Link.Prot->GetCommunicationHistory(record)) {
+  }
+  {
+    // A caller's own pause stays in force after the controller's nested one.
+    const CHistoryPause outer(Link.Prot);
+    EXPECT_TRUE(c.SetIdentityAssignment(true));
+    c.SetParameter(13, 99);  // still inside the caller's pause
+  }
+  EXPECT_TRUE(c.SetIdentityAssignment(false));
+  EXPECT_EQ(unlocks, (std::vector<int64_t>{0x13572468, 0}));
+  std::vector<std::string> texts;
+  while (Link.Prot->GetCommunicationHistory(record))
+    texts.push_back(record.text);
+  for (const std::string& t : texts) {
+    EXPECT_EQ(t.find("2410"), std::string::npos) << t;
+    EXPECT_EQ(t.find("607C"), std::string::npos) << t;
+  }
+  c.SetParameter(13, 98);  // history back after the outermost pause
+  bool seen = false;
+  while (Link.Prot->GetCommunicationHistory(record))
+    seen = seen || record.text.find("607C") != std::string::npos;
+  EXPECT_TRUE(seen);
+
+  Drive().OnWrite(0x2410, 1, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortReadOnly); });
+  EXPECT_FALSE(c.SetIdentityAssignment(true));
+}
+
+using Texts = ControllerOnScriptedDrive;
+
+TEST_F(Texts, UnitsRotaryLinearAndUserUnits)
+{
+  CController& c = MakeController();
+  SUnits units;
+  units.PositionUnit = eUnitMillimetre;
+  units.VelocityUnit = eUnitMmPerSecond;
+  c.GetDeviceSettings()->GetSysData()->SetUnits(units);
+  SObjEntry inertia{}, current{}, position{}, velocity{}, other{};
+  inertia.Index = 0x2329, inertia.SubIndex = 9;
+  current.Index = 0x2329, current.SubIndex = 1;
+  position.Index = 0x6064;
+  velocity.Index = 0x606C;
+  other.Index = 0x1000;
+  other.Unit = "keep";
+  std::vector<SObjEntry*> entries{&inertia, &current, &position, &velocity, &other};
+  Events.clear();
+  c.UpdateObjectUnits(entries, false);
+  const auto perRun = std::count(Events.begin(), Events.end(), eNotifyValuesChanged);
+  EXPECT_EQ(inertia.Unit, "gcm² x10^-3");
+  EXPECT_EQ(position.Unit, CSysData::GetPositionUnitText(units));
+  EXPECT_FALSE(position.Unit.empty());
+  EXPECT_EQ(velocity.Unit, CSysData::GetVelocityUnitText(units));
+  EXPECT_EQ(other.Unit, "keep");
+  EXPECT_TRUE(Has(Events, eNotifyValuesChanged));
+
+  c.UpdateObjectUnits(entries, true);
+  EXPECT_EQ(inertia.Unit, "g");
+  EXPECT_EQ(current.Unit, "mA");
+  EXPECT_EQ(std::count(Events.begin(), Events.end(), eNotifyValuesChanged), 3 * perRun)
+      << "the linear run also runs the rotary one";
+
+  units.PositionUnit = 99;
+  c.GetDeviceSettings()->GetSysData()->SetUnits(units);
+  c.UpdateObjectUnits(entries, false);
+  EXPECT_EQ(position.Unit, "");
+}
+
+TEST_F(Texts, PdoTransmissionTypesAndValueTexts)
+{
+  CController& c = MakeController();
+  SObjEntry tpdo{}, rpdo{}, modes{}, stop{};
+  tpdo.Index = 0x1800, tpdo.SubIndex = 2;
+  rpdo.Index = 0x1400, rpdo.SubIndex = 2;
+  modes.Index = 0x6060;
+  modes.AllowedValues = {{-2, "apc"}, {7, "seven"}};
+  stop.Index = 0x2310, stop.SubIndex = 1;
+  stop.AllowedValues = {{1, "own"}};
+  c.UpdatePdoValueTexts({&tpdo, &rpdo, &modes, &stop});
+  ASSERT_EQ(tpdo.AllowedValues.size(), 244u);
+  EXPECT_EQ(tpdo.AllowedValues[0].Text, "0: Synchron nach Änderung des PDO-Inhalts");
+  EXPECT_EQ(tpdo.AllowedValues[2].Value, 2);
+  EXPECT_EQ(tpdo.AllowedValues[2].Text, "2: Synchron nach 2 SYNC-Zyklen");
+  EXPECT_EQ(tpdo.AllowedValues[241].Value, 252);
+  EXPECT_EQ(tpdo.AllowedValues[243].Text, "255: Ereignisgesteuert");
+  EXPECT_EQ(rpdo.AllowedValues.size(), 242u);
+  EXPECT_EQ(modes.AllowedValues[0].Text, "Analog Position Control (APC)");
+  EXPECT_EQ(modes.AllowedValues[1].Text, "seven");
+  EXPECT_EQ(stop.AllowedValues[0].Text, "own") << "a row without text changes nothing";
+}
+
+TEST_F(Texts, AnalogAsDigitalTextsTrimmedToTheAnalogInputs)
+{
+  Drive().Store(0x2300, 3, {1});
+  SObjEntry* entry = CANopen->GetObjDictn()->GetOrAddObject(kRefAnalogAsDigitalInputs);
+  entry->AllowedValues = {{0, "-"}, {1, "AnIn 1"}, {2, "AnIn 1 + AnIn 2"}};
+  MakeController();
+  ASSERT_EQ(entry->AllowedValues.size(), 2u);
+  EXPECT_EQ(entry->AllowedValues[1].Value, 1);
+}
+
+using Connectors = ControllerOnScriptedDrive;
+
+TEST_F(Connectors, CountsAndConnectorsFromTheDrive)
+{
+  Drive().Store(0x2300, 1, {4});
+  Drive().Store(0x2300, 3, {2});
+  CController& c = MakeController();
+  c.GetObject(kRefAnalogAsDigitalInputs)->HighLimit = 1;
+  const auto dig = c.GetConnectors(eConnectorDigIn);
+  ASSERT_EQ(dig.size(), 5u);
+  EXPECT_EQ(dig[3].name, "DigIn 4");
+  EXPECT_EQ(dig[4].number, 5);
+  EXPECT_EQ(dig[4].name, "AnIn 1");
+  EXPECT_TRUE(c.GetConnectors(0).empty());
+  EXPECT_TRUE(c.GetConnectors(eConnectorCommunication).empty());
+
+  Drive().Store(0x2300, 4, {1});
+  EXPECT_EQ(c.GetAnalogInputsAsDigital(), 1);
+  Device->Online = false;
+  c.GetObject(kRefAnalogAsDigitalInputs)->Value = 2;
+  EXPECT_EQ(c.GetAnalogInputsAsDigital(), 2) << "offline: the dictionary's value";
+  Device->Online = true;
+  Drive().OnRead(0x2300, 4, [] { return SSdoReply::Refused(kAbortGeneral); });
+  EXPECT_EQ(c.GetAnalogInputsAsDigital(), 0);
+}
+
+TEST_F(Connectors, ObjectLists)
+{
+  CController& c = MakeController();
+  EXPECT_TRUE(c.IsListedObject(0x2506, 64));
+  EXPECT_TRUE(c.IsListedObject(0x1600, 0));
+  EXPECT_TRUE(c.IsListedObject(0x3010, 16));
+  EXPECT_FALSE(c.IsListedObject(0x2506, 65));
+  EXPECT_FALSE(c.IsListedObject(0x1000, 0));
+  EXPECT_FALSE(c.IsListedObject(0x2400, 3));
+}
+
+TEST_F(Connectors, DeviceTextsInTheDrive)
+{
+  CController& c = MakeController();
+  Drive().Store(0x2610, 3, CScriptedVX5::Bytes(77, 4));
+  ASSERT_TRUE(c.WriteDeviceStrings({"Achse links oben", "Halle 3", 5}));
+  const SDeviceStrings back = c.ReadDeviceStrings();
+  EXPECT_EQ(back.Text1, "Achse links oben");
+  EXPECT_EQ(back.Text2, "Halle 3");
+  EXPECT_EQ(back.Number, 77u) << "the number is read, never written";
+
+}
+
+using NodeAndRate = ControllerOnScriptedDrive;
+
+TEST_F(NodeAndRate, SerialNodeChangeRefusedWhenTheNumberIsTaken)
+{
+  Device->ConnectionKind = 2;
+  Port->Answers = [](int node) { return node == 5; };
+  CController& c = MakeController();
+  Drive().ClearRequests();
+  EXPECT_FALSE(c.ChangeNodeNumber(5));
+  EXPECT_TRUE(Drive().Writes().empty());
+  EXPECT_EQ(Device->Node, kNode);
+}
+
+TEST_F(NodeAndRate, SerialNodeChangeRewritesTheCanObjects)
+{
+  Device->ConnectionKind = 2;
+  Device->CanRates = {500000};
+  Port->Answers = [](int) { return false; };
+  CController& c = MakeController();
+  // The scripted drive answers at its one node: the test keeps the number and checks the sequence.
+  Drive().OnWrite(0x2400, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  Drive().ClearRequests();
+  EXPECT_TRUE(c.ChangeNodeNumber(kNode));
+  std::vector<SWrite> expected{{0x2400, 3, kNode}};
+  const std::pair<int, int64_t> cobs[] = {{0x1014, 0x80}, {0x1400, 0x200}, {0x1401, 0x300}, {0x1402, 0x400},
+                                          {0x1403, 0x500}, {0x1800, 0x180}, {0x1801, 0x280}, {0x1802, 0x380},
+                                          {0x1803, 0x480}};
+  for (const auto& [index, base] : cobs) {
+    const uint8_t sub = index == 0x1014 ? 0 : 1;
+    expected.emplace_back(uint16_t(index), sub, int64_t(int32_t(uint32_t(base + kNode) | 0x80000000u)));
+    expected.emplace_back(uint16_t(index), sub, base + kNode);
+  }
+  EXPECT_EQ(Drive().Writes(), expected);
+}
+
+TEST_F(NodeAndRate, ARefusedCobIdWriteIsNoSuccess)
+{
+  Device->ConnectionKind = 2;
+  Device->CanRates = {500000};
+  Port->Answers = [](int) { return false; };
+  CController& c = MakeController();
+  Drive().OnWrite(0x2400, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  Drive().OnWrite(0x1801, 1, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortNotNow); });
+  Drive().ClearRequests();
+  EXPECT_FALSE(c.ChangeNodeNumber(kNode));
+  // The sequence ends at the refused object; nothing after it is written.
+  const auto writes = Drive().Writes();
+  ASSERT_FALSE(writes.empty());
+  EXPECT_EQ(std::get<0>(writes.back()), 0x1801);
+}
+
+TEST_F(NodeAndRate, SerialBitRateByItsPositionInTheProtocolsList)
+{
+  Device->ConnectionKind = 1;
+  CController& c = MakeController();
+  std::vector<int32_t> rates;
+  Link.Prot->GetSupportedBaudrates(rates);
+  ASSERT_GE(rates.size(), 3u);
+  Drive().OnWrite(0x2400, 2, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  Drive().ClearRequests();
+  EXPECT_FALSE(c.ChangeBaudrate(12345, false));
+  EXPECT_TRUE(Drive().Writes().empty());
+  EXPECT_TRUE(Port->Rates.empty());
+  EXPECT_TRUE(c.ChangeBaudrate(rates[2], false));
+  EXPECT_EQ(Drive().Writes(), (std::vector<SWrite>{{0x2400, 2, 2}}));
+  EXPECT_EQ(Port->Rates, std::vector<int32_t>{rates[2]});
+}
+
+TEST_F(NodeAndRate, CheckOnlineFollowsThePort)
+{
+  CController& c = MakeController();
+  Port->Answers = [](int) { return false; };
+  EXPECT_FALSE(c.CheckOnline(false));
+  EXPECT_FALSE(Device->Online);
+  EXPECT_EQ(Port->Asked.back(), std::make_pair(kNode, false));
+  Port->Answers = nullptr;
+  EXPECT_TRUE(c.CheckOnline(true));
+  EXPECT_TRUE(Device->Online);
+}
+
+TEST_F(NodeAndRate, CanChangesOnlyTheSelectedDrive)
+{
+  CController& c = MakeController();
+  EXPECT_TRUE(c.ChangeBaudrate(250000, false));
+  Device->Serial = kSerial + 1;  // no such drive on the bus
+  Drive().ClearRequests();
+  EXPECT_FALSE(c.ChangeNodeNumber(7));
+  EXPECT_FALSE(c.ChangeBaudrate(125000, false));
+  EXPECT_EQ(Device->Node, kNode);
+  EXPECT_TRUE(Drive().Writes().empty());
+}
+
+TEST_F(NodeAndRate, CanNodeUnconfiguredByLss)
+{
+  CController& c = MakeController();
+  Drive().ClearRequests();
+  const bool ok = c.ChangeNodeNumber(255);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Device->Node, 255);
+  for (const SWrite& w : Drive().Writes())
+    EXPECT_NE(std::get<0>(w) & 0xFF00, 0x1400) << "no COB-ID writes";
+}
+
+}  // namespace
+}  // namespace ctrltest
