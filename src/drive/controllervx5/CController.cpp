@@ -18,6 +18,7 @@
 #include "ObjectTables.h"
 #include "OperatingModes.h"
 #include "SProductRow.h"
+#include "Settings.h"
 
 namespace {
 
@@ -91,8 +92,12 @@ bool Contains(const std::vector<int32_t>& sorted, int32_t key)
 
 }  // namespace
 
-CController::CController(IDevice* device, ICANopen* canopen, ISys* sys) : CControllerCO(device, canopen, sys)
+CController::CController(IDevice* device, ICANopen* canopen, ISys* sys)
+  : CControllerCO(device, canopen, sys),
+    ProgSeq(canopen, device, Settings.GetProgFiles(), hlp::settings::GetPaths()->Plugin.AddOn),
+    TraceData(canopen->GetObjDictn(), device)
 {
+  ProgSeq.Register(&CController::OnEvent, this);
   Device->Register(&CController::OnEvent, this);
   IObjDictn* dictn = GetObjDictn();
   dictn->Register(&CController::OnEvent, this);
@@ -111,6 +116,7 @@ CController::CController(IDevice* device, ICANopen* canopen, ISys* sys) : CContr
 
 CController::~CController()
 {
+  ProgSeq.Unregister(&CController::OnEvent, this);
   Device->Unregister(&CController::OnEvent, this);
   IObjDictn* dictn = GetObjDictn();
   dictn->Unregister(&CController::OnEvent, this);

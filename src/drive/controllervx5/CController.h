@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "CControllerCO.h"
+#include "CProgSeqVX5.h"
+#include "CTraceDataVX5.h"
 
-class CProgSeqVX5;
 class IProt;
 
 class __attribute__((visibility("default"))) CController final : public CControllerCO
@@ -21,7 +22,8 @@ public:
   ~CController() override;
 
   // For the controller page.
-  CProgSeqVX5* GetProgSeq() { return nullptr; }
+  // The program sequences; the page hands their IExecutor to the host.
+  CProgSeqVX5* GetProgSeq() { return &ProgSeq; }
   uint32_t GetFirmwareRevision() const { return FirmwareRevision; }
   // Clears the operation lock of a drive reset to factory settings; always true.
   bool ResetFactoryMarker();
@@ -32,7 +34,7 @@ public:
 
   bool SetIdentityAssignment(bool on) override;
   std::vector<SConnector> GetConnectors(int function) override;
-  ITraceData* GetTraceData() override { return nullptr; }
+  ITraceData* GetTraceData() override { return &TraceData; }
   int GetDigitalInputCount() override { return DigitalInputs; }
   int GetAnalogInputsAsDigital() override;
   int GetDigitalOutputCount() override { return DigitalOutputs; }
@@ -70,6 +72,9 @@ private:
   // LSS switch-mode selective for this drive; 0 when selected.
   int SelectByLss(IProt* prot);
 
+  // Destroyed in reverse: the trace data before the program sequences.
+  CProgSeqVX5 ProgSeq;
+  CTraceDataVX5 TraceData;
   IUpdateElement* CyclicElement = nullptr;
   bool IdentityRead = false;
   uint32_t FirmwareRevision = 0;

@@ -92,6 +92,20 @@ TEST_F(Identity, EventsOfProgramsDeviceAndConfiguration)
   EXPECT_EQ(c.MapIndex(12), 9);
 }
 
+TEST_F(Identity, OwnsProgramSequencesAndTraceData)
+{
+  CController& c = MakeController();
+  ASSERT_NE(c.GetProgSeq(), nullptr);
+  ASSERT_NE(c.GetTraceData(), nullptr);
+  EXPECT_EQ(c.HasTraceObject(), c.GetObjDictn()->ObjectExists(0x2372, 1));
+  Events.clear();
+  c.GetProgSeq()->Notify(eNotifyProgramStarted);
+  c.GetProgSeq()->Notify(eNotifyProgramSelected);
+  c.GetProgSeq()->Notify(eNotifyProgramStopped);
+  EXPECT_EQ(Device->StateValues, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Events, std::vector<eNotify>{eNotifyProgramSelected});
+}
+
 TEST_F(Identity, OperationLockFromTheCyclicReadAndItsReset)
 {
   Drive().Store(0x233F, 0, CScriptedVX5::Bytes(0x8001, 2));
