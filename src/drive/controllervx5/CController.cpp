@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CCfgGroup.h"
 #include "CFactorGroup.h"
 #include "CSysData.h"
 #include "ControllerSecrets.h"
@@ -217,6 +218,17 @@ const SObjRef* CController::GetParameterAddr(int id)
     if (paramId == id)
       return &ref;
   return id <= eParamSoftLimitMax ? CControllerCO::GetParameterAddr(id) : nullptr;
+}
+
+bool CController::GetParameterLimits(int id, SDriveParameterInfo& info)
+{
+  SParamLimits limits;
+  if (!GetParameterLimits(id, limits))
+    return false;
+  info.Minimum = limits.Low;
+  info.Maximum = limits.High;
+  info.Default = limits.Default;
+  return true;
 }
 
 bool CController::HasTraceObject()

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "CControllerCO.h"
+#include "ICfgDeviceAccess.h"
 #include "CProgSeqVX5.h"
 #include "CTraceDataVX5.h"
 
 class IProt;
 
-class __attribute__((visibility("default"))) CController final : public CControllerCO
+// The configuration groups take the controller as IVX and as ICfgDeviceAccess.
+class __attribute__((visibility("default"))) CController final : public CControllerCO, public ICfgDeviceAccess
 {
 public:
   CController(IDevice* device, ICANopen* canopen, ISys* sys = nullptr);
@@ -28,6 +30,15 @@ public:
   // Clears the operation lock of a drive reset to factory settings; always true.
   bool ResetFactoryMarker();
   int GetModelKey() const { return ModelKey; }
+
+  // IVX and ICfgDeviceAccess name these alike.
+  IDevice* GetDevice() override { return CControllerCO::GetDevice(); }
+  CDeviceSettings* GetDeviceSettings() override { return CControllerCO::GetDeviceSettings(); }
+  ICANopen* GetCANopen() override { return CControllerCO::GetCANopen(); }
+  IObjDictn* GetObjDictn() override { return CControllerCO::GetObjDictn(); }
+  SObjEntry* GetParameterObject(int id) override { return CControllerCO::GetParameterObject(id); }
+  using CControllerCO::GetParameterLimits;
+  bool GetParameterLimits(int id, SDriveParameterInfo& info) override;
 
   const SObjRef* GetParameterAddr(int id) override;
   bool HasTraceObject() override;

@@ -28,6 +28,7 @@
 #include "ICANopen.h"
 #include "ICfgDeviceAccess.h"
 #include "IVX.h"
+#include "VXStub.h"
 #include "TDriveSystemsDB.h"
 #include "TestSys.h"
 #include "UserDatabase.h"
@@ -134,9 +135,10 @@ public:
 };
 
 // The controller as the groups see it.
-class CTestController final : public IVX, public ICfgDeviceAccess
+class CTestController final : public CVXStub, public ICfgDeviceAccess
 {
 public:
+  using CVXStub::GetParameterLimits;
   // IVX
   void Register(TNotifyCallback callback, void* context) override { Observers.Register(callback, context); }
   void Unregister(TNotifyCallback callback, void* context) override { Observers.Unregister(callback, context); }

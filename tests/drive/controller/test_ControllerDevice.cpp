@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "CCfgGroup.h"
 #include "CSysData.h"
 #include "ControllerFixture.h"
 #include "ControllerSecrets.h"
@@ -155,6 +156,15 @@ TEST_F(Parameters, TableTextsLimitsAndAccess)
   ASSERT_TRUE(c.GetParameterLimits(14, limits));
   EXPECT_EQ(c.GetParameterObject(14)->HighLimit, limits.High);
   EXPECT_EQ(c.GetParameterUnit(14), "I_N/1000");
+  // The configuration groups' view of the same limits.
+  ICfgDeviceAccess& access = c;
+  SDriveParameterInfo info;
+  info.Scale = 2.5;
+  ASSERT_TRUE(access.GetParameterLimits(14, info));
+  EXPECT_EQ(info.Maximum, limits.High);
+  EXPECT_EQ(info.Scale, 2.5);
+  EXPECT_EQ(access.GetOperatingModeName(4), "Homing Mode");
+  EXPECT_EQ(access.GetParameterObject(14), c.GetParameterObject(14));
 
   Drive().ClearRequests();
   EXPECT_TRUE(c.SetParameter(13, -77));
