@@ -231,6 +231,15 @@ bool CController::GetParameterLimits(int id, SDriveParameterInfo& info)
   return true;
 }
 
+bool CController::GetMotorSupplyVoltage(unsigned& millivolts)
+{
+  int value = 0;
+  if (!GetSupplyVoltage(value))
+    return false;
+  millivolts = unsigned(value);
+  return true;
+}
+
 bool CController::HasTraceObject()
 {
   return GetObjDictn()->ObjectExistsByRef(kRefTraceObject);

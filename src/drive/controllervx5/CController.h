@@ -39,6 +39,8 @@ public:
   SObjEntry* GetParameterObject(int id) override { return CControllerCO::GetParameterObject(id); }
   using CControllerCO::GetParameterLimits;
   bool GetParameterLimits(int id, SDriveParameterInfo& info) override;
+  // GetSupplyVoltage for the groups.
+  bool GetMotorSupplyVoltage(unsigned& millivolts) override;
 
   const SObjRef* GetParameterAddr(int id) override;
   bool HasTraceObject() override;

@@ -178,6 +178,9 @@ TEST_F(Targets, VelocityVoltageAndSupplyVoltage)
   int mv = 0;
   EXPECT_TRUE(c.GetSupplyVoltage(mv));
   EXPECT_EQ(mv, 24000);
+  unsigned forGroups = 0;
+  EXPECT_TRUE(c.GetMotorSupplyVoltage(forGroups));
+  EXPECT_EQ(forGroups, 24000u);
   Drive().OnRead(0x2325, 7, [] { return SSdoReply::Refused(kAbortGeneral); });
   EXPECT_FALSE(c.GetSupplyVoltage(mv));
   Drive().OnWrite(0x60FF, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortNotNow); });
