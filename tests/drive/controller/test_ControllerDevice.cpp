@@ -110,11 +110,15 @@ TEST_F(Identity, OwnsProgramSequencesAndTraceData)
 TEST_F(Identity, OperationLockFromTheCyclicReadAndItsReset)
 {
   Drive().Store(0x233F, 0, CScriptedVX5::Bytes(0x8001, 2));
+  Drive().Store(0x2329, 11, {1});  // the drive reports a linear motor
   CController& c = MakeController();
+  SObjEntry* inertia = c.GetObject({0x2329, 9, eObjDataTypeUnsigned32, 0, 4294967295LL});
+  EXPECT_EQ(inertia->Unit, "gcm² x10^-3");
   Events.clear();
   Drive().ClearRequests();
   FireTimers();
   ASSERT_TRUE(WaitFor([&] { return Has(Events, eNotifyOperationLocked); }));
+  ASSERT_TRUE(WaitFor([&] { return inertia->Unit == "g"; })) << "the linear table follows the drive's motor kind";
 
   Drive().ClearRequests();
   EXPECT_TRUE(c.ResetFactoryMarker());
