@@ -1,0 +1,28 @@
+#pragma once
+// Highlighting and folding of the drive's BASIC: keywords, the teal keywords of the
+// preprocessor and declarations, comments, strings, numbers, labels and symbols; FUNCTION
+// blocks fold.
+
+#include <Qsci/qscilexercustom.h>
+
+class CBasicLexer : public QsciLexerCustom
+{
+  Q_OBJECT
+
+public:
+  enum EStyle { Default = 0, Keyword = 1, Comment = 2, String = 3, Symbol = 4, Declaration = 5, Number = 6, Label = 7 };
+
+  explicit CBasicLexer(QObject* parent = nullptr);
+
+  const char* language() const override { return "VX Basic"; }
+  QString description(int style) const override;
+  QColor defaultColor(int style) const override;
+  QFont defaultFont(int style) const override;
+  QColor defaultPaper(int style) const override;
+  const char* keywords(int set) const override;
+  const char* commentDelimiter() const { return "'"; }
+  void styleText(int start, int end) override;
+
+  // The 46 words of styles 1 and 5, in this order.
+  static const QStringList& KeywordList();
+};

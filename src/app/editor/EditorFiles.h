@@ -1,0 +1,76 @@
+#pragma once
+// The editor's file rules without windows: file kinds, the program folder, the open-file
+// memory of a drive, new file names, the code-block library and saving sources.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace editor {
+
+// The extension with its dot in lower case; "" without one.
+std::string FileTypeOf(const std::string& path);
+// The name without folder.
+std::string ShortNameOf(const std::string& path);
+// The folder part with its trailing '/'; "" for a bare name.
+std::string FolderOf(const std::string& path);
+// .bas, .bi and .out files are shown on a BASIC page, every other file on a text page.
+bool IsBasicPageFile(const std::string& path);
+// Only ".bas" (any letter case) is a program source.
+bool IsProgramFileExt(const std::string& extension);
+// Directly in the folder (given without trailing '/'), compared exactly; subfolders are not.
+bool IsInProgramFolder(const std::string& path, const std::string& programFolder);
+
+// "OpenedDriveFiles.ini" beside the program folder (in the drive's own folder).
+std::string OpenFilesIniPathOf(const std::string& programFolder);
+
+// What the window remembers of its tabs: the drive file's lines (last tab first, bare names,
+// no repeats ignoring case) and the other files by full name for the user setting.
+struct SOpenFileMemory {
+  std::vector<std::string> driveLines;
+  std::vector<std::string> otherFiles;
+};
+SOpenFileMemory MakeOpenFileMemory(const std::vector<std::string>& tabFiles, const std::string& programFolder);
+// "<n>" gives n; any other text, or text that is no number, -1.
+int ParseIndexLine(const std::string& line);
+// Lines ended by CR LF, written atomically; throws std::system_error.
+void WriteLinesFile(const std::string& path, const std::vector<std::string>& lines);
+// False when the file cannot be read; CR LF and LF both end a line.
+bool ReadLinesFile(const std::string& path, std::vector<std::string>& lines);
+
+// "Datei" + the smallest number from 1 that none of the names (without extension) has.
+std::string MakeNewFileName(const std::vector<std::string>& names, const std::string& base);
+
+// The code-block library: "<tervani>" sections hold the maker's protected blocks.
+constexpr int32_t ProtectedBlockTag = 3583;
+struct SCodeBlock {
+  std::string code;  // each line followed by "\n"
+  int32_t tag = 0;
+};
+std::vector<SCodeBlock> ParseCodeBlocks(const std::vector<std::string>& lines);
+// The user's blocks (tag 0) as the lines of the user's file.
+std::vector<std::string> UserCodeBlockLines(const std::vector<SCodeBlock>& blocks);
+
+// A file's size and change time when it was read or written last, so that a change by
+// another program is noticed before the editor overwrites it.
+class CFileStamp
+{
+public:
+  void Take(const std::string& path);
+  void Clear() { m_known = false; }
+  // True when the file was stamped and now differs (changed, replaced or removed).
+  bool ChangedOnDisk(const std::string& path) const;
+
+private:
+  bool m_known = false;
+  int64_t m_size = 0;
+  int64_t m_time = 0;
+};
+
+// Writes a source as UTF-8 with byte-order mark through a temporary file; throws
+// std::system_error and leaves the old file untouched on failure.
+void SaveSourceFile(const std::string& path, const std::string& utf8, bool withBom);
+// The file's text with a UTF-8 byte-order mark removed; false when it cannot be read.
+bool LoadSourceFile(const std::string& path, std::string& utf8);
+
+}  // namespace editor

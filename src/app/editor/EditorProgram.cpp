@@ -1,0 +1,112 @@
+#include "EditorProgram.h"
+
+#include "AtomicFile.h"
+#include "EditorFiles.h"
+#include "IExecutor.h"
+
+namespace editor {
+
+std::string ImageOfImageText(const std::string& text)
+{
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' || line.back() == '\n'))
+      line.pop_back();
+    out += line + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string HeaderNameOf(const std::string& fileName, const std::string& projectsFolder)
+{
+  return fileName.size() > projectsFolder.size() ? fileName.substr(projectsFolder.size()) : std::string();
+}
+
+void WriteImageFile(const std::string& path, const std::string& image)
+{
+  std::string text;
+  size_t start = 0;
+  while (start < image.size()) {
+    size_t end = image.find('\n', start);
+    if (end == std::string::npos)
+      end = image.size();
+    text += image.substr(start, end - start) + "\r\n";
+    start = end + 1;
+  }
+  platform::WriteFileAtomic(path, text);
+}
+
+SBuildResult BuildSourceImage(CBasicProgram& program, const std::string& source, const std::string& fileName,
+                              const std::string& header)
+{
+  SBuildResult r;
+  const std::string expanded = program.ExpandIncludes(source, fileName, r.includeMessages);
+  r.includedFiles = program.includedFiles;
+  r.includeText = program.includeText;
+  const bool ok = program.BuildDownload(expanded, header, r.image);
+  if (!ok || !r.includeMessages.empty())
+    r.image.clear();
+  return r;
+}
+
+std::vector<std::string> ForeignIncludes(const std::vector<std::string>& includedFiles, const std::string& fileName,
+                                         const std::string& includeFolder)
+{
+  std::vector<std::string> out;
+  const std::string own = FolderOf(fileName);
+  for (const auto& f : includedFiles) {
+    const std::string folder = FolderOf(f);
+    if (folder != own && folder != includeFolder)
+      out.push_back(f);
+  }
+  return out;
+}
+
+bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slot)
+{
+  if (slot < 1)
+    return false;
+  executor.StoreProgram(0);
+  const int code = executor.GetProgNrOfFile(fileName);
+  if (code < 1)
+    return false;
+  const bool occupied = executor.SelectProgram(slot);
+  executor.SelectProgram(code);
+  // A program in the target slot is never overwritten.
+  if (occupied)
+    return false;
+  if (code == slot)
+    return true;
+  // The copy must be in the target slot before the old one goes: a failed store keeps the
+  // program where it was.
+  if (!executor.StoreProgram(slot) || !executor.SelectProgram(slot))
+    return false;
+  if (executor.SelectProgram(code)) {
+    executor.DeleteProgram();
+    executor.SelectProgram(slot);
+    executor.SetFileProgNr(fileName, slot);
+  }
+  return true;
+}
+
+bool RemoveProgramOfFile(IExecutor& executor, const std::string& fileName)
+{
+  executor.StoreProgram(0);
+  const int slot = executor.SlotOfProgNr(executor.GetProgNrOfFile(fileName));
+  if (!executor.SelectProgram(slot)) {
+    executor.SetFileProgNr(fileName, 0);
+    return false;
+  }
+  const bool result = executor.DeleteProgram();
+  if (executor.GetAutoStartProgram() == slot)
+    executor.SetAutoStartProgram("");
+  return result;
+}
+
+}  // namespace editor

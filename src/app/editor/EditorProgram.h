@@ -1,0 +1,45 @@
+#pragma once
+// The editor's work with the drive's program memory and the download image, without windows.
+
+#include <string>
+#include <vector>
+
+#include "CBasicProgram.h"
+
+class IExecutor;
+
+namespace editor {
+
+// The image of a ".out" page: each line without trailing blanks, tabs, CR and LF, ended by LF.
+std::string ImageOfImageText(const std::string& text);
+// The header's name part: the file name without the first projectsFolder.size() characters
+// (below the projects folder: the path relative to it).
+std::string HeaderNameOf(const std::string& fileName, const std::string& projectsFolder);
+// The image file beside the source: its name with ".out" appended.
+inline std::string ImageFileOf(const std::string& fileName) { return fileName + ".out"; }
+// The image's lines ended by CR LF, written atomically; throws std::system_error.
+void WriteImageFile(const std::string& path, const std::string& image);
+
+// The result of a source build: the image (empty on failure) and what the expansion found.
+struct SBuildResult {
+  std::string image;
+  std::vector<SBasicDiagnostic> includeMessages;
+  std::vector<std::string> includedFiles;
+  std::string includeText;
+};
+// Expands the includes and builds; an include message or a build error gives an empty image.
+SBuildResult BuildSourceImage(CBasicProgram& program, const std::string& source, const std::string& fileName,
+                              const std::string& header);
+
+// Included files that lie neither in the program's own folder nor in the include folder: the
+// user sees them listed before a download or a copy, they are never taken along silently.
+std::vector<std::string> ForeignIncludes(const std::vector<std::string>& includedFiles, const std::string& fileName,
+                                         const std::string& includeFolder);
+
+// Moves the stored program of a file to another slot. The old slot keeps its program until the
+// new slot holds it; false when nothing was moved.
+bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slot);
+// Deletes the file's program from the drive; false when the drive holds none for it.
+bool RemoveProgramOfFile(IExecutor& executor, const std::string& fileName);
+
+}  // namespace editor

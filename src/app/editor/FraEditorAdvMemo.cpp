@@ -1,0 +1,563 @@
+#include "FraEditorAdvMemo.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciprinter.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "EditorDialogs.h"
+#include "ISys.h"
+#include "Settings.h"
+
+namespace {
+
+constexpr int kTextAuthor = 1156;
+constexpr int kTextDate = 1157;
+constexpr int kTextDescription = 1158;
+constexpr int kTextStopRun = 1165;
+constexpr int kTextEditLocked = 1173;
+const char* const kBlockRole = "application/x-ks-codeblock";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+// ---- the code list ----
+
+TCodeList::TCodeList(QWidget* parent) : QListWidget(parent)
+{
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDefaultDropAction(Qt::CopyAction);
+  setFont(QFont(QStringLiteral("Courier New")));
+}
+
+std::vector<editor::SCodeBlock> TCodeList::Blocks() const
+{
+  std::vector<editor::SCodeBlock> out;
+  for (int i = 0; i < count(); ++i)
+    out.push_back({item(i)->data(Qt::UserRole).toString().toStdString(), item(i)->data(Qt::UserRole + 1).toInt()});
+  return out;
+}
+
+void TCodeList::AddBlock(const editor::SCodeBlock& block)
+{
+  auto* it = new QListWidgetItem(Q(block.code).trimmed(), this);
+  it->setData(Qt::UserRole, Q(block.code));
+  it->setData(Qt::UserRole + 1, block.tag);
+  it->setToolTip(Q(block.code));
+}
+
+void TCodeList::DeleteSelectedBlock()
+{
+  QListWidgetItem* it = currentItem();
+  // The maker's blocks stay.
+  if (it && it->data(Qt::UserRole + 1).toInt() != editor::ProtectedBlockTag)
+    delete it;
+}
+
+QStringList TCodeList::mimeTypes() const { return {QStringLiteral("text/plain")}; }
+
+QMimeData* TCodeList::mimeData(const QList<QListWidgetItem*>& items) const
+{
+  auto* data = new QMimeData;
+  if (!items.isEmpty()) {
+    data->setText(items.first()->data(Qt::UserRole).toString());
+    data->setData(kBlockRole, QByteArray("1"));
+  }
+  return data;
+}
+
+void TCodeList::dragEnterEvent(QDragEnterEvent* e)
+{
+  // Only text from the memo makes a new block; blocks are not moved inside the list.
+  if (e->mimeData()->hasText() && !e->mimeData()->hasFormat(kBlockRole))
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+void TCodeList::dragMoveEvent(QDragMoveEvent* e)
+{
+  if (e->mimeData()->hasText() && !e->mimeData()->hasFormat(kBlockRole))
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+void TCodeList::dropEvent(QDropEvent* e)
+{
+  if (!e->mimeData()->hasText() || e->mimeData()->hasFormat(kBlockRole))
+    return;
+  emit TextDropped(e->mimeData()->text());
+  e->setDropAction(Qt::CopyAction);
+  e->accept();
+}
+
+void TCodeList::keyPressEvent(QKeyEvent* e)
+{
+  if (e->key() == Qt::Key_Delete) {
+    DeleteSelectedBlock();
+    return;
+  }
+  QListWidget::keyPressEvent(e);
+}
+
+// ---- the memo page ----
+
+TFrameEditorAdvMemo::TFrameEditorAdvMemo(QWidget* owner, const std::string& fileName, const std::string& caption)
+    : TFrameEditor(owner, fileName, caption)
+{
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(this);
+  AdvMemo = new QsciScintilla(splitter);
+  AdvMemo->setObjectName(QStringLiteral("AdvMemo"));
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::Monospace);
+  AdvMemo->setFont(font);
+  AdvMemo->setTabWidth(3);
+  AdvMemo->setIndentationsUseTabs(true);
+  AdvMemo->setWrapMode(QsciScintilla::WrapNone);
+  AdvMemo->setEdgeMode(QsciScintilla::EdgeLine);
+  AdvMemo->setEdgeColor(QColor(0xd9, 0xe2, 0xf4));
+  AdvMemo->setUtf8(true);
+  AdvMemo->setEolMode(QsciScintilla::EolWindows);
+  // Margin 0 line numbers, 1 breakpoint and execution marks, 2 change marks.
+  AdvMemo->setMarginType(0, QsciScintilla::NumberMargin);
+  AdvMemo->setMarginWidth(0, QStringLiteral("00000"));
+  AdvMemo->setMarginType(1, QsciScintilla::SymbolMargin);
+  AdvMemo->setMarginWidth(1, 16);
+  AdvMemo->setMarginMarkerMask(1, (1 << MarkerBreakpoint) | (1 << MarkerExecution));
+  AdvMemo->setMarginSensitivity(1, true);
+  AdvMemo->setMarginType(2, QsciScintilla::SymbolMargin);
+  AdvMemo->setMarginWidth(2, 4);
+  AdvMemo->setMarginMarkerMask(2, (1 << MarkerModified) | (1 << MarkerSaved));
+  AdvMemo->markerDefine(QsciScintilla::FullRectangle, MarkerModified);
+  AdvMemo->setMarkerBackgroundColor(QColor(0xff, 0xd8, 0x00), MarkerModified);
+  AdvMemo->markerDefine(QsciScintilla::FullRectangle, MarkerSaved);
+  AdvMemo->setMarkerBackgroundColor(QColor(0x20, 0xa0, 0x20), MarkerSaved);
+  AdvMemo->markerDefine(QsciScintilla::Background, MarkerLine);
+  AdvMemo->markerDefine(QsciScintilla::Circle, MarkerBreakpoint);
+  AdvMemo->setMarkerBackgroundColor(Qt::red, MarkerBreakpoint);
+  AdvMemo->markerDefine(QsciScintilla::RightArrow, MarkerExecution);
+  AdvMemo->setMarkerBackgroundColor(Qt::green, MarkerExecution);
+  AdvMemo->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+  CategoryPanelCodeList = new QWidget(splitter);
+  auto* side = new QVBoxLayout(CategoryPanelCodeList);
+  side->setContentsMargins(0, 0, 0, 0);
+  side->addWidget(new QLabel(QStringLiteral("Code-Vorlagen"), CategoryPanelCodeList));
+  AdvCodeList1 = new TCodeList(CategoryPanelCodeList);
+  side->addWidget(AdvCodeList1);
+  splitter->setStretchFactor(0, 1);
+  splitter->setSizes({600, 170});
+  layout->addWidget(splitter, 1);
+
+  StatusBar1 = new QStatusBar(this);
+  for (int i = 0; i < 5; ++i) {
+    auto* l = new QLabel(StatusBar1);
+    l->setMinimumWidth(i == 4 ? 50 : 60);
+    StatusBar1->addWidget(l, i == 4 ? 1 : 0);
+    StatusPanels.push_back(l);
+  }
+  StatusBar1->hide();
+  layout->addWidget(StatusBar1);
+
+  auto runAction = [this](const QString& text, const QKeySequence& key, bool toolbar) {
+    auto* a = new QAction(text, this);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    a->setEnabled(false);
+    QWidget::addAction(a);
+    if (toolbar)
+      ToolBarExecute->addAction(a);
+    return a;
+  };
+  ActionRun = runAction(QStringLiteral("Ausführen"), Qt::Key_F8, true);
+  ActionRun->setToolTip(QStringLiteral("Programm auf die Steuerung hinunterladen und ausführen"));
+  ActionSingleStep = runAction(QStringLiteral("Einzelschritt ausführen"), Qt::Key_F9, true);
+  ActionPause = runAction(QStringLiteral("Program anhalten"), QKeySequence(Qt::SHIFT | Qt::Key_F9), true);
+  ActionStop = runAction(QStringLiteral("Programm beenden"), QKeySequence(Qt::SHIFT | Qt::Key_F8), true);
+
+  auto memoAction = [this](const QString& text, const QKeySequence& key, auto fn) {
+    auto* a = new QAction(text, AdvMemo);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    connect(a, &QAction::triggered, AdvMemo, fn);
+    AdvMemo->addAction(a);
+    return a;
+  };
+  memoAction(QStringLiteral("Rückgängig"), QKeySequence::Undo, [this] { AdvMemo->undo(); });
+  memoAction(QStringLiteral("Wiederherstellen"), QKeySequence::Redo, [this] { AdvMemo->redo(); });
+  memoAction(QStringLiteral("Ausschneiden"), QKeySequence::Cut, [this] { AdvMemo->cut(); });
+  memoAction(QStringLiteral("Kopieren"), QKeySequence::Copy, [this] { AdvMemo->copy(); });
+  memoAction(QStringLiteral("Einfügen"), QKeySequence::Paste, [this] { AdvMemo->paste(); });
+  memoAction(QStringLiteral("Suchen"), QKeySequence::Find, [this] { ActionFindExecute(); });
+  memoAction(QStringLiteral("Ersetzen"), QKeySequence::Replace, [this] { ActionReplaceExecute(); });
+  AdvMemo->addAction(ActionPrint);
+
+  connect(AdvMemo, &QsciScintilla::SCN_MODIFIED, this,
+          [this](int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
+            if (!(type & (QsciScintilla::SC_MOD_INSERTTEXT | QsciScintilla::SC_MOD_DELETETEXT)))
+              return;
+            int line = 0, index = 0;
+            AdvMemo->lineIndexFromPosition(position, &line, &index);
+            const int last = line + std::max(linesAdded, 0);
+            (void)length;
+            MarkAllLines(line, last, MarkerModified);
+          });
+  connect(AdvMemo, &QsciScintilla::textChanged, this, [this] {
+    if (!Marking)
+      AdvMemoChange();
+  });
+  connect(AdvMemo, &QsciScintilla::cursorPositionChanged, this, [this] { AdvMemoCursorChange(); });
+  connect(AdvCodeList1, &TCodeList::TextDropped, this, [this](const QString& text) {
+    if (AdvMemo->hasSelectedText() || !text.isEmpty())
+      AdvCodeList1->AddBlock({text.toStdString(), 0});
+  });
+}
+
+TFrameEditorAdvMemo::~TFrameEditorAdvMemo()
+{
+  if (!UserCodeBlockFile.empty())
+    SaveUserCodeBlocks();
+}
+
+void TFrameEditorAdvMemo::Initialize()
+{
+  UserCodeBlockFile.clear();
+  AdvMemo->setCursorPosition(0, 0);
+  WriteFileHeader();
+  LoadCodeBlocks();
+  // A new page counts as modified until it is saved.
+  MarkAllLines(0, AdvMemo->lines() - 1, MarkerModified);
+  EditLocked = false;
+  MarkedLine = -1;
+  RunMode = false;
+  StatusBar1->hide();
+}
+
+void TFrameEditorAdvMemo::WriteFileHeader()
+{
+  auto* lexer = AdvMemo->lexer();
+  if (GetFileType() != GetDefaultExtension() || !lexer)
+    return;
+  const QString c = QStringLiteral("'");
+  const QString hyphens = c + QString(44, '-');
+  QStringList lines = {hyphens,
+                       c + Q(LoadText(kTextAuthor)) + ":",
+                       c + Q(LoadText(kTextDate)) + ":",
+                       hyphens,
+                       c + Q(LoadText(kTextDescription)) + ":",
+                       hyphens};
+  AdvMemo->setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+  InsertTemplate();
+}
+
+void TFrameEditorAdvMemo::InsertTemplate()
+{
+  AdvMemo->append(QStringLiteral("\r\n"));
+  const int line = std::min(7, AdvMemo->lines() - 1);
+  AdvMemo->setCursorPosition(line, 0);
+}
+
+void TFrameEditorAdvMemo::MarkAllLines(int from, int to, EMarker state)
+{
+  for (int l = from; l <= to && l < AdvMemo->lines(); ++l) {
+    AdvMemo->markerDelete(l, MarkerModified);
+    AdvMemo->markerDelete(l, MarkerSaved);
+    AdvMemo->markerAdd(l, state);
+  }
+}
+
+int TFrameEditorAdvMemo::LineChangeState(int line) const
+{
+  const unsigned m = AdvMemo->markersAtLine(line);
+  if (m & (1u << MarkerModified))
+    return 1;
+  if (m & (1u << MarkerSaved))
+    return 2;
+  return 0;
+}
+
+void TFrameEditorAdvMemo::SetText(const std::string& text)
+{
+  AdvMemo->clear();
+  AdvMemo->setText(Q(text));
+}
+
+void TFrameEditorAdvMemo::InsertText(const std::string& text)
+{
+  if (EditLocked) {
+    editor::ShowError(this, Q(LoadText(kTextEditLocked)));
+    return;
+  }
+  AdvMemo->insert(Q(text));
+}
+
+std::string TFrameEditorAdvMemo::GetText() { return AdvMemo->text().toStdString(); }
+
+bool TFrameEditorAdvMemo::IsModified()
+{
+  return AdvMemo->markerFindNext(0, 1u << MarkerModified) >= 0;
+}
+
+void TFrameEditorAdvMemo::MarkLine(int line)
+{
+  Marking = true;
+  const int top = AdvMemo->firstVisibleLine();
+  const int visible = static_cast<int>(AdvMemo->SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
+  const int count = AdvMemo->lines();
+  MarkedLine = line;
+  AdvMemo->markerDeleteAll(MarkerLine);
+  AdvMemo->markerAdd(line - 1, MarkerLine);
+  if (top + visible - 2 < line) {
+    int first = line - 3;
+    if (first > count + 1 - visible)
+      first = count + 1 - visible;
+    AdvMemo->setFirstVisibleLine(std::max(first, 0));
+  } else if (line - 1 > top + 1) {
+    // stays
+  } else if (line - 3 >= 0) {
+    AdvMemo->setFirstVisibleLine(line - 3);
+  }
+  Marking = false;
+}
+
+void TFrameEditorAdvMemo::ClearLineMark()
+{
+  if (MarkedLine <= 0)
+    return;
+  AdvMemo->markerDeleteAll(MarkerLine);
+  AdvMemo->markerDeleteAll(MarkerExecution);
+  MarkedLine = -1;
+}
+
+void TFrameEditorAdvMemo::ShowErrorLine(int line)
+{
+  if (line != MarkedLine)
+    MarkLine(line);
+  AdvMemo->setMarkerBackgroundColor(QColor(0xff, 0xb0, 0xb0), MarkerLine);
+}
+
+bool TFrameEditorAdvMemo::ShowExecutionPosition(int position)
+{
+  if (position == MarkedLine)
+    return true;
+  MarkLine(position);
+  AdvMemo->setMarkerBackgroundColor(QColor(0xb0, 0xff, 0xb0), MarkerLine);
+  AdvMemo->markerDeleteAll(MarkerExecution);
+  AdvMemo->markerAdd(position - 1, MarkerExecution);
+  return true;
+}
+
+void TFrameEditorAdvMemo::GotoText(const std::string& text)
+{
+  if (text.empty())
+    return;
+  const QString t = Q(text);
+  for (int l = 0; l < AdvMemo->lines(); ++l) {
+    const int col = AdvMemo->text(l).indexOf(t);
+    if (col >= 0) {
+      AdvMemo->setSelection(l, col, l, col + static_cast<int>(t.size()));
+      AdvMemo->ensureLineVisible(l);
+      return;
+    }
+  }
+}
+
+void TFrameEditorAdvMemo::SelectSpan(int line, int column, int length)
+{
+  AdvMemo->setCursorPosition(line, column);
+  AdvMemo->setSelection(line, column, line, column + length);
+}
+
+void TFrameEditorAdvMemo::LoadFromFile(const std::string& fileName)
+{
+  std::string text;
+  if (!editor::LoadSourceFile(fileName, text))
+    return;
+  Marking = true;
+  AdvMemo->setText(Q(text));
+  Marking = false;
+  AdvMemo->markerDeleteAll(MarkerModified);
+  AdvMemo->markerDeleteAll(MarkerSaved);
+  MarkedLine = -1;
+  DiskStamp.Take(fileName);
+}
+
+bool TFrameEditorAdvMemo::SaveToFile(const std::string& fileName)
+{
+  // Another program changed the file since we read or wrote it: ask before overwriting.
+  if (fileName == FileName && DiskStamp.ChangedOnDisk(fileName)) {
+    const auto answer = editor::Ask(
+        this, QMessageBox::Warning,
+        QStringLiteral("Die Datei '%1' wurde außerhalb des Editors geändert. Überschreiben?").arg(Q(fileName)),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+      return false;
+  }
+  try {
+    editor::SaveSourceFile(fileName, AdvMemo->text().toStdString(), true);
+  } catch (const std::exception&) {
+    return false;
+  }
+  DiskStamp.Take(fileName);
+  for (int l = 0; l < AdvMemo->lines(); ++l)
+    if (LineChangeState(l) != 0)
+      MarkAllLines(l, l, MarkerSaved);
+  return true;
+}
+
+void TFrameEditorAdvMemo::Print()
+{
+  QsciPrinter printer;
+  const QString title = QStringLiteral("TERVANI Kinetra Studio - ") + Q(GetShortFileName()) + QStringLiteral("      ") +
+                        QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+  printer.setDocName(Q(GetShortFileName()));
+  printer.setWrapMode(QsciScintilla::WrapWord);
+  try {
+    printer.printRange(AdvMemo);
+  } catch (const std::exception& e) {
+    editor::ShowError(this, QString::fromUtf8(e.what()));
+  }
+  (void)title;
+}
+
+void TFrameEditorAdvMemo::Activate()
+{
+  if (AdvMemo->isVisible())
+    AdvMemo->setFocus();
+}
+
+void TFrameEditorAdvMemo::ExecutorChanged()
+{
+  ActionRun->setEnabled(false);
+  ActionSingleStep->setEnabled(false);
+  ActionPause->setEnabled(false);
+  ActionStop->setEnabled(false);
+}
+
+bool TFrameEditorAdvMemo::CanClose()
+{
+  if (!RunMode)
+    return true;
+  const auto answer = editor::Ask(this, QMessageBox::Question, Q(LoadText(kTextStopRun)),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel)
+    return false;
+  if (answer == QMessageBox::Yes)
+    ActionStop->trigger();
+  return true;
+}
+
+bool TFrameEditorAdvMemo::CanSave() { return !AdvMemo->isReadOnly(); }
+void TFrameEditorAdvMemo::Clear() { AdvMemo->clear(); }
+QWidget* TFrameEditorAdvMemo::GetEditControl() { return AdvMemo; }
+
+void TFrameEditorAdvMemo::AdvMemoChange() { ClearLineMark(); }
+
+void TFrameEditorAdvMemo::SetReadOnlyLook(bool readOnly)
+{
+  AdvMemo->setReadOnly(readOnly);
+  AdvMemo->setCaretWidth(readOnly ? 0 : 1);
+  const QColor paper = readOnly ? palette().color(QPalette::Window) : QColor(Qt::white);
+  AdvMemo->setPaper(paper);
+  if (auto* lexer = AdvMemo->lexer())
+    lexer->setPaper(paper, -1);
+}
+
+void TFrameEditorAdvMemo::SetEditLocked(bool locked)
+{
+  SetReadOnlyLook(locked);
+  EditLocked = locked;
+}
+
+void TFrameEditorAdvMemo::LoadCodeBlocks()
+{
+  std::error_code ec;
+  if (!UserCodeBlockFile.empty() && std::filesystem::exists(UserCodeBlockFile, ec))
+    SaveUserCodeBlocks();
+  const auto* paths = hlp::settings::GetPaths();
+  const std::string type = GetFileType();
+  const std::string makerFile = paths->Machine.Macros + "Codeblocks" + GetCodeBlockVariant() + type;
+  const std::string userFile = paths->User.Macros + "Codeblocks" + type;
+  AdvCodeList1->clear();
+  std::vector<std::string> lines, more;
+  editor::ReadLinesFile(makerFile, lines);
+  if (editor::ReadLinesFile(userFile, more))
+    lines.insert(lines.end(), more.begin(), more.end());
+  CategoryPanelCodeList->setVisible(!lines.empty());
+  for (const auto& b : editor::ParseCodeBlocks(lines))
+    AdvCodeList1->AddBlock(b);
+  UserCodeBlockFile = userFile;
+}
+
+void TFrameEditorAdvMemo::SaveUserCodeBlocks()
+{
+  if (UserCodeBlockFile.empty())
+    return;
+  try {
+    std::filesystem::create_directories(std::filesystem::path(UserCodeBlockFile).parent_path());
+    editor::WriteLinesFile(UserCodeBlockFile, editor::UserCodeBlockLines(AdvCodeList1->Blocks()));
+  } catch (const std::exception& e) {
+    editor::ShowError(this, QString::fromUtf8(e.what()));
+  }
+}
+
+void TFrameEditorAdvMemo::ActionFindExecute()
+{
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, QStringLiteral("Suchen"), QStringLiteral("Suchen nach:"),
+                                             QLineEdit::Normal, AdvMemo->selectedText(), &ok);
+  if (ok && !text.isEmpty() && !AdvMemo->findFirst(text, false, false, false, false, true))
+    editor::Ask(this, QMessageBox::Information, QStringLiteral("Der gesuchte Text konnte nicht gefunden werden!"));
+}
+
+void TFrameEditorAdvMemo::ActionReplaceExecute()
+{
+  bool ok = false;
+  const QString what = QInputDialog::getText(this, QStringLiteral("Ersetzen"), QStringLiteral("Suchen nach:"),
+                                             QLineEdit::Normal, AdvMemo->selectedText(), &ok);
+  if (!ok || what.isEmpty())
+    return;
+  const QString with = QInputDialog::getText(this, QStringLiteral("Ersetzen"), QStringLiteral("Ersetzen durch:"),
+                                             QLineEdit::Normal, QString(), &ok);
+  if (!ok)
+    return;
+  if (!AdvMemo->findFirst(what, false, false, false, false, true)) {
+    editor::Ask(this, QMessageBox::Information, QStringLiteral("Der gesuchte Text konnte nicht gefunden werden!"));
+    return;
+  }
+  do
+    AdvMemo->replace(with);
+  while (AdvMemo->findNext());
+}
+
+void TFrameEditorAdvMemo::SetStatusText(int panel, const QString& text)
+{
+  if (panel >= 0 && panel < static_cast<int>(StatusPanels.size()))
+    StatusPanels[static_cast<size_t>(panel)]->setText(text);
+}
+
+QString TFrameEditorAdvMemo::StatusText(int panel) const
+{
+  return panel >= 0 && panel < static_cast<int>(StatusPanels.size()) ? StatusPanels[static_cast<size_t>(panel)]->text()
+                                                                     : QString();
+}

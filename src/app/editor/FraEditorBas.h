@@ -1,0 +1,84 @@
+#pragma once
+// The page of BASIC sources, include files and download images: highlighting, the checker's
+// messages as the user types, the program model behind download and run.
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "CBasicProgram.h"
+#include "FraEditorAdvMemo.h"
+
+class QTimer;
+class CBasicLexer;
+
+class TFrameEditorBas : public TFrameEditorAdvMemo
+{
+  Q_OBJECT
+
+public:
+  // Indicator of a checker or include message.
+  static constexpr int kErrorIndicator = 8;
+
+  TFrameEditorBas(QWidget* owner, const std::string& fileName, const std::string& caption);
+  ~TFrameEditorBas() override;
+  void Initialize() override;
+
+  std::string GetFileType() override;
+  std::string GetDefaultExtension() override { return ".bas"; }
+  void SetText(const std::string& text) override;
+  void Activate() override;
+  void Deactivate() override;
+  bool SaveToFile(const std::string& fileName) override;
+  void ExecutorChanged() override;
+  bool CanSave() override;
+  void InsertTemplate() override;
+  std::string GetCodeBlockVariant() override;
+  void GetIncludedFiles(std::vector<std::string>& files) override;
+  bool RemoveFromDrive() override;
+  void MoveToProgramSlot(int slot) override;
+
+  void AddCheckerMessage(const SBasicDiagnostic& message);
+  void UpdateActions();
+  void SetRunning(bool running);
+  std::string BuildDownloadImage();
+  // One tick of the check timer (the timer calls it; tests too).
+  void TimerSyntaxCheckTimer();
+  bool IsCheckPending() const { return CheckPending; }
+  bool IsCheckTimerActive() const;
+  // The text of the message marked at a memo position, empty when none is.
+  QString MessageAt(int line, int column) const;
+  const std::vector<SBasicDiagnostic>& GetIncludeMessages() const { return IncludeMessages; }
+  const std::vector<std::string>& GetIncludedFileList() const { return IncludedFiles; }
+  CBasicProgram& Program() { return *BasicProgram; }
+  QAction* ActionHelpSyntaxCheck = nullptr;
+
+protected:
+  void AdvMemoChange() override;
+  void AdvMemoCursorChange() override;
+  std::string ExpandCurrent(const std::string& text, const std::string& fileName);
+  void ClearMarks();
+  void Mark(int line, int column, int endColumn, const QString& text);
+  bool IsOutFile() const;
+  bool IsSharedInclude() const;
+
+  std::unique_ptr<CBasicProgram> BasicProgram;
+  CBasicLexer* Styler = nullptr;
+  QTimer* TimerSyntaxCheck = nullptr;
+  std::mutex MessageMutex;
+  std::vector<SBasicDiagnostic> CheckerMessages;  // guarded by MessageMutex
+  std::vector<SBasicDiagnostic> IncludeMessages;
+  std::vector<std::string> IncludedFiles;
+  QString ExpandedLines;
+  struct SMark {
+    int line, column, endColumn;
+    QString text;
+  };
+  std::vector<SMark> Marks;
+  bool CheckEnabled = false;
+  bool CheckPending = false;
+  bool CheckRunning = false;
+  bool SavedSinceDownload = false;
+  int BreakpointLine = 0;
+  int ExecutorState = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The page of every file that is not a BASIC source: plain text with edit, find and print.
+
+#include "EditorFiles.h"
+#include "FraEditor.h"
+
+class QPlainTextEdit;
+
+class TFrameEditorRichEdit : public TFrameEditor
+{
+  Q_OBJECT
+
+public:
+  TFrameEditorRichEdit(QWidget* owner, const std::string& fileName);
+
+  void LoadFromFile(const std::string& fileName) override;
+  bool SaveToFile(const std::string& fileName) override;
+  void Print() override;
+  void Activate() override;
+  bool IsModified() override;
+  bool CanSave() override { return true; }
+  void Clear() override;
+  QWidget* GetEditControl() override;
+  QPlainTextEdit* Edit() const { return RichEdit; }
+
+private:
+  void SearchFind();
+  QPlainTextEdit* RichEdit = nullptr;
+  editor::CFileStamp DiskStamp;
+};

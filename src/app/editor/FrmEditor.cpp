@@ -1,0 +1,647 @@
+#include "FrmEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "EditorDialogs.h"
+#include "EditorFiles.h"
+#include "FraEditorBas.h"
+#include "FraEditorRichEdit.h"
+#include "IExecutor.h"
+#include "IGUI.h"
+#include "ISys.h"
+#include "Settings.h"
+#include "SplitString.h"
+#include "StrEquals.h"
+
+namespace {
+
+constexpr int kTextFileNotFound = 1542;
+constexpr int kTextFile = 1151;
+constexpr int kTextMemory = 1132;
+constexpr int kTextUsed = 1133;
+constexpr int kTextSaveChanges = 1168;
+const char* const kGroupNames[] = {nullptr, "Arbeit", "Include", "Output", "Text", "Sonstige"};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+bool FileExists(const std::string& path)
+{
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// Suspends drawing of a widget for a scope.
+class CNoUpdates
+{
+public:
+  explicit CNoUpdates(QWidget* w) : m_w(w) { m_w->setUpdatesEnabled(false); }
+  ~CNoUpdates() { m_w->setUpdatesEnabled(true); }
+
+private:
+  QWidget* m_w;
+};
+
+}  // namespace
+
+TFormEditor::TFormEditor(QWidget* owner, IGUI* gui) : TFormDockable(owner, 1, 3, true), Gui(gui)
+{
+  setWindowTitle(QStringLiteral("Editor"));
+  setAcceptDrops(true);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(this);
+  layout->addWidget(splitter);
+
+  auto* panelFiles = new QWidget(splitter);
+  auto* filesLayout = new QVBoxLayout(panelFiles);
+  filesLayout->setContentsMargins(0, 0, 0, 0);
+  auto* toolBarFiles = new QToolBar(panelFiles);
+  filesLayout->addWidget(toolBarFiles);
+  ListView1 = new QTreeWidget(panelFiles);
+  ListView1->setObjectName(QStringLiteral("ListView1"));
+  ListView1->setHeaderLabels({QStringLiteral("Datei"), QStringLiteral("P")});
+  ListView1->setRootIsDecorated(false);
+  ListView1->header()->setStretchLastSection(false);
+  ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  filesLayout->addWidget(ListView1, 1);
+  for (int g = 0; g < 6; ++g) {
+    auto* group = new QTreeWidgetItem(ListView1, {g == 0 ? Q(LoadText(kTextMemory)) : QString::fromUtf8(kGroupNames[g])});
+    group->setFirstColumnSpanned(true);
+    group->setFlags(Qt::ItemIsEnabled);
+    QFont f = group->font(0);
+    f.setBold(true);
+    group->setFont(0, f);
+    group->setExpanded(true);
+    Groups.push_back(group);
+  }
+  PanelProgramMemoryLocked = new QWidget(panelFiles);
+  auto* lockLayout = new QHBoxLayout(PanelProgramMemoryLocked);
+  lockLayout->addWidget(new QLabel(QStringLiteral("Gerätespeicher gesperrt"), PanelProgramMemoryLocked));
+  PanelProgramMemoryLocked->hide();
+  filesLayout->addWidget(PanelProgramMemoryLocked);
+  connect(ListView1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
+    if (item && item->parent() && item->parent() != Groups[0] && !ProgramFolder.empty())
+      OpenFile(ProgramFolder + "/" + item->text(0).toStdString());
+  });
+
+  auto* panelEditor = new QWidget(splitter);
+  auto* editorLayout = new QVBoxLayout(panelEditor);
+  editorLayout->setContentsMargins(0, 0, 0, 0);
+  PanelEditorHeader = new QWidget(panelEditor);
+  auto* headerLayout = new QHBoxLayout(PanelEditorHeader);
+  headerLayout->setContentsMargins(0, 0, 0, 0);
+  headerLayout->addStretch(1);
+  ToolBarFile = new QToolBar(PanelEditorHeader);
+  headerLayout->addWidget(ToolBarFile);
+  editorLayout->addWidget(PanelEditorHeader);
+  PageControl1 = new QTabWidget(panelEditor);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->setMovable(true);
+  PageControl1->hide();
+  editorLayout->addWidget(PageControl1, 1);
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+  splitter->setSizes({320, 800});
+  splitter->setStretchFactor(1, 1);
+
+  auto* actionNew = new QAction(QStringLiteral("Neu"), this);
+  auto* newMenu = new QMenu(this);
+  connect(newMenu->addAction(QStringLiteral("BASIC-Programm")), &QAction::triggered, this, [this] { NewFile(".bas"); });
+  connect(newMenu->addAction(QStringLiteral("Include-Datei")), &QAction::triggered, this, [this] { NewFile(".bi"); });
+  connect(newMenu->addAction(QStringLiteral("Textdatei")), &QAction::triggered, this, [this] { NewFile(".txt"); });
+  actionNew->setMenu(newMenu);
+  connect(actionNew, &QAction::triggered, this, [this] { NewFile(".bas"); });
+  toolBarFiles->addAction(actionNew);
+  ActionSave = new QAction(QStringLiteral("Speichern"), this);
+  ActionSave->setShortcut(QKeySequence::Save);
+  ActionSave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  ActionSave->setEnabled(false);
+  addAction(ActionSave);
+  connect(ActionSave, &QAction::triggered, this, [this] { HandleSaveRequest(""); });
+  toolBarFiles->addAction(ActionSave);
+  auto* fileOpen = new QAction(QStringLiteral("Öffnen"), this);
+  connect(fileOpen, &QAction::triggered, this, [this] {
+    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Öffnen"), Q(ProgramFolder),
+                                                            QStringLiteral("BASIC (*.bas *.bi *.out);;Text (*.txt);;* (*)"));
+    for (const QString& f : files)
+      OpenFile(f.toStdString());
+  });
+  toolBarFiles->addAction(fileOpen);
+  ActionClose = new QAction(QStringLiteral("Schließen"), this);
+  ActionClose->setVisible(false);
+  connect(ActionClose, &QAction::triggered, this, [this] {
+    if (PageControl1->currentIndex() >= 0)
+      ClosePage(PageControl1->currentIndex());
+  });
+  ToolBarFile->addAction(ActionClose);
+  ActionClearProgMemory = new QAction(QStringLiteral("Gerätespeicher leeren"), this);
+  ActionClearProgMemory->setVisible(false);
+}
+
+TFormEditor::~TFormEditor()
+{
+  // Pages first: they unregister from executors while the window still exists.
+  while (PageControl1->count() > 0) {
+    QWidget* w = PageControl1->widget(0);
+    PageControl1->removeTab(0);
+    delete w;
+  }
+}
+
+TFrameEditor* TFormEditor::PageAt(int tab) const
+{
+  return qobject_cast<TFrameEditor*>(PageControl1->widget(tab));
+}
+
+int TFormEditor::PageCount() const { return PageControl1->count(); }
+
+bool TFormEditor::IsVisibleWindow() const { return isVisible(); }
+
+TFrameEditor* TFormEditor::FindEditor(const std::string& fileName) const
+{
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (TFrameEditor* p = PageAt(i); p && p->GetFileName() == fileName)
+      return p;
+  return nullptr;
+}
+
+IEditor* TFormEditor::OpenEditor(const std::string& fileName, const std::string& caption)
+{
+  if (TFrameEditor* p = FindEditor(fileName)) {
+    PageControl1->setCurrentWidget(p);
+    PageControl1Change();
+    return p;
+  }
+  CNoUpdates noUpdates(PageControl1);
+  TFrameEditor* page = nullptr;
+  if (editor::IsBasicPageFile(fileName)) {
+    auto* bas = new TFrameEditorBas(this, fileName, caption);
+    bas->Initialize();
+    page = bas;
+  } else {
+    page = new TFrameEditorRichEdit(this, fileName);
+  }
+  page->SetOnPageEvent([this](int code) { HandlePageEvent(code); });
+  page->SetOnOpenFileRequest([this](const std::string& f, const std::string& t) { HandleOpenFileRequest(f, t); });
+  page->SetOnSaveRequest([this](const std::string& ext) { return HandleSaveRequest(ext); });
+  page->SetOnHelpRequest([this](const std::string& topic) { HandleHelpRequest(topic); });
+  AddPage(page, true);
+  return page;
+}
+
+IEditor* TFormEditor::GetActiveEditor() { return ActiveEditor; }
+
+IEditor* TFormEditor::OpenFile(const std::string& fileName)
+{
+  if (TFrameEditor* p = FindEditor(fileName)) {
+    if (PageControl1->currentWidget() != p) {
+      PageControl1->setCurrentWidget(p);
+      PageControl1Change();
+    }
+    return p;
+  }
+  if (!FileExists(fileName)) {
+    QString text = Q(LoadText(kTextFileNotFound));
+    text.replace(QLatin1String("%s"), Q(fileName));
+    editor::ShowError(this, text);
+    return nullptr;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TFrameEditor* page = nullptr;
+  try {
+    page = static_cast<TFrameEditor*>(OpenEditor(fileName, ""));
+    page->Open("");
+    if (IsVisibleWindow())
+      page->ActivatePage();
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  return page;
+}
+
+int TFormEditor::AddPage(TFrameEditor* page, bool activate)
+{
+  PageControl1->show();
+  const QSignalBlocker block(PageControl1);
+  const int index = PageControl1->addTab(page, Q(page->GetCaption()));
+  PageControl1->setTabToolTip(index, Q(page->GetFileName()));
+  for (IExecutor* e : Executors) {
+    if (e->GetSourceExtension() == page->GetFileType()) {
+      page->SetExecutor(e);
+      break;
+    }
+  }
+  if (activate || PageControl1->count() == 1) {
+    PageControl1->setCurrentIndex(index);
+    PageControl1Change();
+  }
+  return index;
+}
+
+void TFormEditor::PageControl1Change()
+{
+  TFrameEditor* page = PageControl1->currentIndex() >= 0 ? PageAt(PageControl1->currentIndex()) : nullptr;
+  if (page && page == ActiveEditor) {
+    if (IsVisibleWindow())
+      page->ActivatePage();
+    return;
+  }
+  CNoUpdates noUpdates(PanelEditorHeader);
+  if (ActiveEditor) {
+    ActiveEditor->DeactivatePage();
+    QToolBar* bar = ActiveEditor->GetToolBar();
+    bar->hide();
+    bar->setParent(ActiveEditor);
+  }
+  ActiveEditor = nullptr;
+  if (PageControl1->currentIndex() < 0) {
+    ActionClose->setVisible(false);
+    ActionSave->setEnabled(false);
+    return;
+  }
+  if (!page)
+    return;
+  ActiveEditor = page;
+  if (IsVisibleWindow())
+    page->ActivatePage();
+  ActionSave->setEnabled(page->CanSave());
+  QToolBar* bar = page->GetToolBar();
+  static_cast<QHBoxLayout*>(PanelEditorHeader->layout())->insertWidget(0, bar);
+  bar->show();
+  ActionClose->setVisible(true);
+  SelectFileEntry();
+}
+
+void TFormEditor::SelectFileEntry()
+{
+  ListView1->clearSelection();
+  if (!ActiveEditor)
+    return;
+  for (QTreeWidgetItem* g : Groups)
+    for (int i = 0; i < g->childCount(); ++i)
+      if (ProgramFolder + "/" + g->child(i)->text(0).toStdString() == ActiveEditor->GetFileName()) {
+        g->child(i)->setSelected(true);
+        return;
+      }
+}
+
+bool TFormEditor::HandleSaveRequest(const std::string& requiredExtension)
+{
+  if (!ActiveEditor) {
+    editor::ShowError(this, QStringLiteral("No editor active!"));
+    return true;
+  }
+  if (editor::FolderOf(ActiveEditor->GetFileName()) != ProgramFolder + "/")
+    return SaveToProgramFolder(requiredExtension);
+  // A failed write is reported and answered as such, so that nobody goes on with a file that
+  // is not on disk.
+  if (!ActiveEditor->Save()) {
+    editor::ShowError(this, QStringLiteral("Datei '%1' konnte nicht gespeichert werden!").arg(Q(ActiveEditor->GetFileName())));
+    return false;
+  }
+  return true;
+}
+
+bool TFormEditor::SaveToProgramFolder(const std::string& requiredExtension)
+{
+  TFrameEditor* page = ActiveEditor;
+  if (!page)
+    return false;
+  std::string proposal = page->GetShortFileName();
+  if (!requiredExtension.empty() && editor::FileTypeOf(proposal) != requiredExtension)
+    proposal = proposal.substr(0, proposal.rfind('.')) + requiredExtension;
+  std::string target;
+  if (AskFileName) {
+    target = AskFileName(ProgramFolder, proposal);
+  } else if (ProgramFolder.empty()) {
+    target = QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"), Q(proposal)).toStdString();
+  } else {
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Speichern unter"), QStringLiteral("Dateiname:"),
+                                               QLineEdit::Normal, Q(proposal), &ok);
+    if (ok && !name.isEmpty())
+      target = ProgramFolder + "/" + editor::ShortNameOf(name.toStdString());
+  }
+  if (target.empty())
+    return false;
+  if (!page->SaveAs(target)) {
+    editor::ShowError(this, QStringLiteral("Datei '%1' konnte nicht gespeichert werden!").arg(Q(target)));
+    return false;
+  }
+  const int index = PageControl1->indexOf(page);
+  PageControl1->setTabText(index, Q(page->GetCaption()));
+  PageControl1->setTabToolTip(index, Q(page->GetFileName()));
+  return true;
+}
+
+bool TFormEditor::ClosePage(int tab)
+{
+  TFrameEditor* page = PageAt(tab);
+  if (page) {
+    if (!page->CanClose()) {
+      if (!IsVisibleWindow())
+        ShowDockableForm(this);
+      return false;
+    }
+    if (page->IsModified()) {
+      if (!IsVisibleWindow()) {
+        if (Gui)
+          Gui->SetActivePage(static_cast<ePageId>(3));
+        ShowDockableForm(this);
+      }
+      QString text = Q(LoadText(kTextSaveChanges));
+      text.replace(QLatin1String("%s"), Q(page->GetCaption()));
+      const auto answer = editor::Ask(this, QMessageBox::Question, text,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      if (answer == QMessageBox::Cancel)
+        return false;
+      if (answer == QMessageBox::Yes) {
+        if (page != ActiveEditor) {
+          PageControl1->setCurrentWidget(page);
+          PageControl1Change();
+        }
+        // A save that failed keeps the page open: its text is not on disk.
+        if (!HandleSaveRequest(""))
+          return false;
+      }
+    }
+  }
+  const QSignalBlocker block(PageControl1);
+  if (page == ActiveEditor) {
+    ActiveEditor = nullptr;
+    if (page) {
+      page->DeactivatePage();
+      page->GetToolBar()->hide();
+      page->GetToolBar()->setParent(page);
+    }
+  }
+  PageControl1->removeTab(tab);
+  delete page;
+  PageControl1->setVisible(PageControl1->count() > 0);
+  if (PageControl1->count() > 0) {
+    PageControl1->setCurrentIndex(std::max(tab - 1, 0));
+  } else {
+    ActionClose->setVisible(false);
+    ActionSave->setEnabled(false);
+    ListView1->clearSelection();
+  }
+  PageControl1Change();
+  return true;
+}
+
+bool TFormEditor::QueryCloseAll()
+{
+  Closing = true;
+  SaveOpenFiles();
+  for (int i = PageControl1->count() - 1; i >= 0; --i)
+    if (!ClosePage(i))
+      return false;
+  return true;
+}
+
+void TFormEditor::RenameFile(const std::string& oldFileName, const std::string& newFileName)
+{
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (TFrameEditor* p = PageAt(i); p && p->GetFileName() == oldFileName) {
+      p->SetFileName(newFileName);
+      PageControl1->setTabText(i, Q(p->GetCaption()));
+      PageControl1->setTabToolTip(i, Q(newFileName));
+    }
+}
+
+bool TFormEditor::IsProgramFileExt(const std::string& extension) { return editor::IsProgramFileExt(extension); }
+
+std::string TFormEditor::MakeNewFileName() const
+{
+  std::vector<std::string> names;
+  for (QTreeWidgetItem* g : Groups)
+    for (int i = 0; i < g->childCount(); ++i)
+      names.push_back(g->child(i)->text(0).toStdString());
+  for (int i = 0; i < PageControl1->count(); ++i)
+    names.push_back(PageControl1->tabText(i).toStdString());
+  return editor::MakeNewFileName(names, LoadText(kTextFile));
+}
+
+IEditor* TFormEditor::NewFile(const std::string& extension)
+{
+  return OpenEditor(MakeNewFileName() + extension, "");
+}
+
+void TFormEditor::HandleOpenFileRequest(const std::string& fileName, const std::string& text)
+{
+  if (IEditor* e = OpenFile(fileName))
+    e->GotoText(text);
+}
+
+void TFormEditor::HandleHelpRequest(const std::string& topic)
+{
+  if (Gui)
+    Gui->ShowHelp(topic, true);
+}
+
+// ---- open-file memory ----
+
+void TFormEditor::SaveOpenFiles()
+{
+  std::vector<std::string> files;
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (TFrameEditor* p = PageAt(i))
+      files.push_back(p->GetFileName());
+  const editor::SOpenFileMemory m = editor::MakeOpenFileMemory(files, ProgramFolder);
+  DriveFileList = m.driveLines;
+  OtherFileList = m.otherFiles;
+  if (!OpenFilesIniPath.empty()) {
+    DriveFileList.push_back("<" + std::to_string(PageControl1->currentIndex()) + ">");
+    try {
+      editor::WriteLinesFile(OpenFilesIniPath, DriveFileList);
+    } catch (const std::exception&) {
+      // The memory is a convenience: a drive folder without write access keeps no memory.
+    }
+  }
+  hlp::settings::WriteString("Editor", "OpenedFiles", JoinCommaText(OtherFileList));
+}
+
+void TFormEditor::RestoreOpenFiles()
+{
+  OpenFilesIniPath = editor::OpenFilesIniPathOf(ProgramFolder);
+  for (int i = PageControl1->count() - 1; i >= 0; --i)
+    ClosePage(i);
+  std::vector<std::string> lines;
+  if (editor::ReadLinesFile(OpenFilesIniPath, lines))
+    DriveFileList = lines;
+  int active = -1;
+  for (auto it = DriveFileList.rbegin(); it != DriveFileList.rend(); ++it) {
+    const std::string full = ProgramFolder + "/" + *it;
+    if (!it->empty() && FileExists(full))
+      OpenFile(full);
+    else if (!it->empty() && (*it)[0] == '<')
+      active = editor::ParseIndexLine(*it);
+  }
+  std::string other;
+  try {
+    other = hlp::settings::ReadString("Editor", "OpenedFiles", "");
+  } catch (const std::exception&) {
+  }
+  OtherFileList = SplitCommaText(other);
+  for (auto it = OtherFileList.rbegin(); it != OtherFileList.rend(); ++it)
+    if (FileExists(*it)) {
+      OpenFile(*it);
+      if (active == -1)
+        active = 0;
+    }
+  if (active < PageControl1->count()) {
+    const QSignalBlocker block(PageControl1);
+    PageControl1->setCurrentIndex(active);
+  }
+  PageControl1Change();
+}
+
+// ---- drive binding ----
+
+void TFormEditor::AddExecutor(IExecutor* executor)
+{
+  if (!executor)
+    return;
+  const std::string ext = executor->GetSourceExtension();
+  for (IExecutor* e : Executors)
+    if (StrEquals(e->GetSourceExtension(), ext, false))
+      return;
+  Executors.push_back(executor);
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (TFrameEditor* p = PageAt(i); p && p->GetFileType() == ext)
+      p->SetExecutor(executor);
+}
+
+void TFormEditor::RemoveExecutor(IExecutor* executor)
+{
+  if (!executor)
+    return;
+  const auto it = std::find(Executors.begin(), Executors.end(), executor);
+  if (it != Executors.end())
+    Executors.erase(it);
+  const std::string ext = executor->GetSourceExtension();
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (TFrameEditor* p = PageAt(i); p && p->GetFileType() == ext)
+      p->SetExecutor(nullptr);
+}
+
+void TFormEditor::SetActiveExecutor(IExecutor* executor, int programSlotCount)
+{
+  ActiveExecutor = executor;
+  ProgramSlotCount = programSlotCount;
+  ActionClearProgMemory->setVisible(executor != nullptr);
+  UpdateProgMemoryLock();
+}
+
+void TFormEditor::UpdateProgMemoryLock()
+{
+  PanelProgramMemoryLocked->setVisible(ActiveExecutor && ActiveExecutor->IsProgramMemoryLocked());
+}
+
+void TFormEditor::SetProgramFolder(const std::string& folder)
+{
+  for (QTreeWidgetItem* g : Groups)
+    qDeleteAll(g->takeChildren());
+  if (!folder.empty() && folder != ProgramFolder) {
+    SaveOpenFiles();
+    ProgramFolder = folder;
+    if (ActiveExecutor)
+      ActiveExecutor->ValidateProgramFiles();
+    RestoreOpenFiles();
+  } else if (folder.empty() && !Closing) {
+    SaveOpenFiles();
+    for (int i = PageControl1->count() - 1; i >= 0; --i)
+      ClosePage(i);
+  }
+  ActionClearProgMemory->setEnabled(false);
+}
+
+QTreeWidgetItem* TFormEditor::FindFileEntry(const std::string& name) const
+{
+  for (QTreeWidgetItem* g : Groups)
+    for (int i = 0; i < g->childCount(); ++i)
+      if (g->child(i)->text(0).toStdString() == name)
+        return g->child(i);
+  return nullptr;
+}
+
+void TFormEditor::AddFileEntry(int groupId, const std::string& name, const std::string& slotCode)
+{
+  int code = 0;
+  try {
+    code = std::stoi(slotCode);
+  } catch (const std::exception&) {
+    code = 0;
+  }
+  if (name.empty()) {
+    Groups[0]->setText(0, QStringLiteral("%1 (%2% %3)").arg(Q(LoadText(kTextMemory))).arg(code).arg(Q(LoadText(kTextUsed))));
+    HandlePageEvent(13);
+    return;
+  }
+  QString slot;
+  if (code >= 1)
+    slot = QStringLiteral("P%1").arg(code);
+  else if (code == -100)
+    slot = QStringLiteral("*");
+  else if (code <= -101)
+    slot = QStringLiteral("P%1*").arg(-code - 100);
+  QTreeWidgetItem* item = FindFileEntry(name);
+  if (item) {
+    item->setText(1, QString());
+  } else {
+    const int g = std::clamp(groupId, 0, 5);
+    item = new QTreeWidgetItem(Groups[static_cast<size_t>(g)], {Q(name), QString()});
+  }
+  if (groupId == 0) {
+    item->setText(1, slot);
+    ActionClearProgMemory->setEnabled(true);
+  }
+}
+
+void TFormEditor::HandlePageEvent(int code)
+{
+  UpdateProgMemoryLock();
+  if ((code != 13 && code != 14) || !ActiveExecutor)
+    return;
+  for (int i = 0; i < Groups[0]->childCount(); ++i) {
+    QTreeWidgetItem* item = Groups[0]->child(i);
+    const bool active = ActiveExecutor->IsCurrentProgramFile(ProgramFolder + "/" + item->text(0).toStdString());
+    QFont f = item->font(0);
+    f.setBold(active);
+    item->setFont(0, f);
+  }
+}
+
+// ---- file drop ----
+
+void TFormEditor::dragEnterEvent(QDragEnterEvent* e)
+{
+  if (e->mimeData()->hasUrls())
+    e->acceptProposedAction();
+}
+
+void TFormEditor::dropEvent(QDropEvent* e)
+{
+  for (const QUrl& url : e->mimeData()->urls())
+    if (url.isLocalFile())
+      OpenFile(url.toLocalFile().toStdString());
+  e->acceptProposedAction();
+}

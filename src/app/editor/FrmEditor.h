@@ -1,0 +1,98 @@
+#pragma once
+// The main program's editor window: the program file list on the left, one tab per open file
+// on the right. Implements IEditorMgr for the main window and the active drive's controller.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IEditorMgr.h"
+#include "TFormDockable.h"
+
+class IGUI;
+class QAction;
+class QLabel;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QToolBar;
+class QWidget;
+class TFrameEditor;
+
+class TFormEditor : public TFormDockable, public IEditorMgr
+{
+  Q_OBJECT
+
+public:
+  TFormEditor(QWidget* owner, IGUI* gui);
+  ~TFormEditor() override;
+
+  // IEditorMgr
+  IEditor* OpenEditor(const std::string& fileName, const std::string& caption) override;
+  IEditor* GetActiveEditor() override;
+  IEditor* OpenFile(const std::string& fileName) override;
+  void AddExecutor(IExecutor* executor) override;
+  void RemoveExecutor(IExecutor* executor) override;
+  void SetActiveExecutor(IExecutor* executor, int programSlotCount) override;
+  void SetProgramFolder(const std::string& folder) override;
+  void AddFileEntry(int groupId, const std::string& name, const std::string& slotCode) override;
+  void RenameFile(const std::string& oldFileName, const std::string& newFileName) override;
+  bool IsProgramFileExt(const std::string& extension) override;
+
+  bool QueryCloseAll();
+  bool ClosePage(int tab);
+  TFrameEditor* FindEditor(const std::string& fileName) const;
+  int AddPage(TFrameEditor* page, bool activate);
+  void PageControl1Change();
+  bool HandleSaveRequest(const std::string& requiredExtension);
+  void HandlePageEvent(int code);
+  std::string MakeNewFileName() const;
+  void SaveOpenFiles();
+  void RestoreOpenFiles();
+  void UpdateProgMemoryLock();
+  // Stores the active page's file in the program folder (or, without one, where the user says).
+  bool SaveToProgramFolder(const std::string& requiredExtension);
+  // A new empty page "Datei<n>" + extension.
+  IEditor* NewFile(const std::string& extension);
+
+  TFrameEditor* PageAt(int tab) const;
+  int PageCount() const;
+  TFrameEditor* ActivePage() const { return ActiveEditor; }
+  QTabWidget* Tabs() const { return PageControl1; }
+  QTreeWidget* FileList() const { return ListView1; }
+  QTreeWidgetItem* FindFileEntry(const std::string& name) const;
+  const std::string& GetProgramFolder() const { return ProgramFolder; }
+  QAction* ActionSave = nullptr;
+  QAction* ActionClose = nullptr;
+  QAction* ActionClearProgMemory = nullptr;
+  // Asks the user for a file name (tests answer it).
+  std::function<std::string(const std::string& folder, const std::string& proposal)> AskFileName;
+
+protected:
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+private:
+  void SelectFileEntry();
+  void HandleOpenFileRequest(const std::string& fileName, const std::string& text);
+  void HandleHelpRequest(const std::string& topic);
+  bool IsVisibleWindow() const;
+
+  IGUI* Gui = nullptr;  // not owned
+  TFrameEditor* ActiveEditor = nullptr;
+  std::vector<std::string> DriveFileList;
+  std::vector<std::string> OtherFileList;
+  std::vector<IExecutor*> Executors;  // not owned
+  IExecutor* ActiveExecutor = nullptr;  // not owned
+  std::string ProgramFolder;
+  std::string OpenFilesIniPath;
+  int ProgramSlotCount = 0;
+  bool Closing = false;
+  QWidget* PanelEditorHeader = nullptr;
+  QWidget* PanelProgramMemoryLocked = nullptr;
+  QTreeWidget* ListView1 = nullptr;
+  std::vector<QTreeWidgetItem*> Groups;
+  QTabWidget* PageControl1 = nullptr;
+  QToolBar* ToolBarFile = nullptr;
+};

@@ -1,0 +1,161 @@
+// The editor's file rules: file kinds, the open-file memory, new names, code blocks, the
+// change stamp of a file and the image of a ".out" page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "EditorFiles.h"
+#include "EditorProgram.h"
+
+namespace fs = std::filesystem;
+using namespace editor;
+
+namespace {
+
+std::string TempFolder()
+{
+  std::string pattern = (fs::temp_directory_path() / "ks_editor_XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+std::string ReadAll(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(EditorFiles, KindsOfFiles)
+{
+  struct {
+    const char* path;
+    const char* type;
+    bool basicPage;
+  } cases[] = {
+      {"/w/PROG.BAS", ".bas", true}, {"/w/x.Bi", ".bi", true},       {"/w/image.out", ".out", true},
+      {"/w/notes.txt", ".txt", false}, {"/w/readme", "", false},      {"/w/data.csv", ".csv", false},
+      {"/w.d/readme", "", false},     {"C:\\a\\Main.BAS", ".bas", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileTypeOf(c.path), c.type) << c.path;
+    EXPECT_EQ(IsBasicPageFile(c.path), c.basicPage) << c.path;
+  }
+  EXPECT_TRUE(IsProgramFileExt(".BAS"));
+  EXPECT_FALSE(IsProgramFileExt(".bi"));
+  EXPECT_FALSE(IsProgramFileExt("bas"));
+  EXPECT_TRUE(IsInProgramFolder("/d/ProgSeq/a.bas", "/d/ProgSeq"));
+  EXPECT_FALSE(IsInProgramFolder("/d/ProgSeq/sub/a.bas", "/d/ProgSeq"));
+  EXPECT_FALSE(IsInProgramFolder("/d/progseq/a.bas", "/d/ProgSeq"));
+  EXPECT_FALSE(IsInProgramFolder("Datei1.bas", ""));
+  EXPECT_EQ(OpenFilesIniPathOf("/w/Drive1/ProgSeq"), "/w/Drive1/OpenedDriveFiles.ini");
+}
+
+TEST(EditorFiles, OpenFileMemoryListsLastTabFirstWithoutRepeats)
+{
+  const auto m = MakeOpenFileMemory(
+      {"/w/Drive1/ProgSeq/Main.bas", "/o/notes.txt", "/w/Drive1/ProgSeq/Lib.bi", "/o/A.txt", "/o/a.txt", "Datei1.bas"},
+      "/w/Drive1/ProgSeq");
+  EXPECT_EQ(m.driveLines, (std::vector<std::string>{"Lib.bi", "Main.bas"}));
+  EXPECT_EQ(m.otherFiles, (std::vector<std::string>{"Datei1.bas", "/o/a.txt", "/o/notes.txt"}));
+
+  struct {
+    const char* line;
+    int index;
+  } cases[] = {{"<2>", 2}, {"<-1>", -1}, {"<0>", 0}, {"<x>", -1}, {"<3", -1}, {"<>", -1}, {"Main.bas", -1}, {"<12>tail", 12}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseIndexLine(c.line), c.index) << c.line;
+}
+
+TEST(EditorFiles, LinesFileRoundTripWithCrLf)
+{
+  const std::string dir = TempFolder();
+  const std::string path = dir + "/OpenedDriveFiles.ini";
+  WriteLinesFile(path, {"Lib.bi", "Main.bas", "<2>"});
+  EXPECT_EQ(ReadAll(path), "Lib.bi\r\nMain.bas\r\n<2>\r\n");
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadLinesFile(path, lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Lib.bi", "Main.bas", "<2>"}));
+  EXPECT_FALSE(ReadLinesFile(dir + "/missing.ini", lines));
+  // A folder that does not exist: the write fails as a whole and leaves nothing behind.
+  EXPECT_THROW(WriteLinesFile(dir + "/no/such/x.ini", {"a"}), std::system_error);
+  fs::remove_all(dir);
+}
+
+TEST(EditorFiles, NewFileNameSkipsEveryNameInUse)
+{
+  EXPECT_EQ(MakeNewFileName({"Datei1.bas", "Datei2.bi", "Datei4.txt"}, "Datei"), "Datei3");
+  EXPECT_EQ(MakeNewFileName({}, "Datei"), "Datei1");
+}
+
+TEST(EditorFiles, CodeBlocksOfTheMakerAreProtected)
+{
+  const std::vector<std::string> lines = {
+      "<tervani>", "  <codeblock>", "A = 1", "</codeblock>", "</tervani>",
+      "<codeblock>", "  B = 2", "C = 3", "</codeblock>",
+      "<CODEBLOCK>", "ignored",
+      "<codeblock>", "open to the end"};
+  const auto blocks = ParseCodeBlocks(lines);
+  ASSERT_EQ(blocks.size(), 2u + 1u);
+  EXPECT_EQ(blocks[0].code, "A = 1\n");
+  EXPECT_EQ(blocks[0].tag, ProtectedBlockTag);
+  EXPECT_EQ(blocks[1].code, "  B = 2\nC = 3\n");
+  EXPECT_EQ(blocks[1].tag, 0);
+  EXPECT_EQ(blocks[2].code, "open to the end\n");
+  EXPECT_EQ(UserCodeBlockLines(blocks), (std::vector<std::string>{"<codeblock>", "  B = 2", "C = 3", "</codeblock>",
+                                                                   "<codeblock>", "open to the end", "</codeblock>"}));
+}
+
+TEST(EditorFiles, ChangeOnDiskIsNoticed)
+{
+  const std::string dir = TempFolder();
+  const std::string path = dir + "/a.bas";
+  SaveSourceFile(path, "A = 1\r\n", true);
+  EXPECT_EQ(ReadAll(path), "\xEF\xBB\xBF" "A = 1\r\n");
+  std::string text;
+  ASSERT_TRUE(LoadSourceFile(path, text));
+  EXPECT_EQ(text, "A = 1\r\n");
+  CFileStamp stamp;
+  EXPECT_FALSE(stamp.ChangedOnDisk(path));  // never stamped
+  stamp.Take(path);
+  EXPECT_FALSE(stamp.ChangedOnDisk(path));
+  std::ofstream(path, std::ios::app) << "B = 2\r\n";
+  EXPECT_TRUE(stamp.ChangedOnDisk(path));
+  stamp.Take(path);
+  fs::remove(path);
+  EXPECT_TRUE(stamp.ChangedOnDisk(path));
+  fs::remove_all(dir);
+}
+
+TEST(EditorProgram, ImageOfAnImagePage)
+{
+  EXPECT_EQ(ImageOfImageText("A = 1 \t\r\n\r\nB = 2"), "A = 1\n\nB = 2\n");
+  EXPECT_EQ(ImageOfImageText(""), "");
+  EXPECT_EQ(HeaderNameOf("/p/Proj/Drive/ProgSeq/a.bas", "/p/"), "Proj/Drive/ProgSeq/a.bas");
+  EXPECT_EQ(ImageFileOf("/p/a.bas"), "/p/a.bas.out");
+  EXPECT_EQ(ForeignIncludes({"/p/x.bi", "/m/Macros/MotionMacros.bi", "/else/y.bi"}, "/p/a.bas", "/m/Macros/"),
+            std::vector<std::string>{"/else/y.bi"});
+}
+
+TEST(EditorProgram, SourceBuildWithAMissingIncludeGivesNoImage)
+{
+  const std::string dir = TempFolder();
+  std::ofstream(dir + "/lib.bi") << "DIM speed\r\n";
+  CBasicProgram program;
+  const auto ok = BuildSourceImage(program, "#INCLUDE \"lib.bi\"\r\nspeed = 1\r\n", dir + "/a.bas", "a.bas,today");
+  EXPECT_FALSE(ok.image.empty());
+  EXPECT_EQ(ok.image.rfind("REM <File: a.bas,today>\n", 0), 0u);
+  EXPECT_EQ(ok.includedFiles, std::vector<std::string>{dir + "/lib.bi"});
+  EXPECT_TRUE(ok.includeMessages.empty());
+  const auto missing = BuildSourceImage(program, "#INCLUDE \"gone.bi\"\r\nx = 1\r\n", dir + "/a.bas", "");
+  EXPECT_TRUE(missing.image.empty());
+  ASSERT_EQ(missing.includeMessages.size(), 1u);
+  EXPECT_EQ(missing.includeMessages[0].text, "Cannot open file");
+  WriteImageFile(dir + "/a.bas.out", "A\nB\n");
+  EXPECT_EQ(ReadAll(dir + "/a.bas.out"), "A\r\nB\r\n");
+  fs::remove_all(dir);
+}

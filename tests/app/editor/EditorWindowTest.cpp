@@ -1,0 +1,275 @@
+// The editor window and its pages under the offscreen platform: pages by file kind, the
+// checker's messages as the user types, saving (atomic, changes by other programs noticed,
+// failures reported), closing with the save question, and the open-file memory of a drive.
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "EditorDialogs.h"
+#include "FraEditorBas.h"
+#include "FraEditorRichEdit.h"
+#include "FrmEditor.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class EditorWindow : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    std::string pattern = (fs::temp_directory_path() / "ks_editorwin_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+    fs::create_directories(Dir + "/Drive1/ProgSeq");
+    Folder = Dir + "/Drive1/ProgSeq";
+    Window = std::make_unique<TFormEditor>(nullptr, nullptr);
+    Window->resize(1000, 600);
+    Window->show();
+    editor::SetAskHook([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+      Questions.push_back(text.toStdString());
+      return Answer;
+    });
+  }
+  void TearDown() override
+  {
+    editor::SetAskHook({});
+    Window.reset();
+    fs::remove_all(Dir);
+  }
+  std::string Write(const std::string& path, const std::string& text)
+  {
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  TFrameEditorBas* Bas(IEditor* e) { return dynamic_cast<TFrameEditorBas*>(e); }
+  // Two ticks: the check, then its marks.
+  void Check(TFrameEditorBas* page)
+  {
+    page->TimerSyntaxCheckTimer();
+    page->TimerSyntaxCheckTimer();
+  }
+
+  std::string Dir, Folder;
+  std::unique_ptr<TFormEditor> Window;
+  std::vector<std::string> Questions;
+  QMessageBox::StandardButton Answer = QMessageBox::No;
+};
+
+}  // namespace
+
+TEST_F(EditorWindow, PagesByFileKindAndTabsByExactName)
+{
+  struct {
+    const char* name;
+    bool basic;
+  } cases[] = {{"PROG.BAS", true}, {"x.Bi", true}, {"image.out", true}, {"notes.txt", false}, {"readme", false}, {"data.csv", false}};
+  for (const auto& c : cases) {
+    IEditor* e = Window->OpenEditor(Dir + "/" + c.name, "");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Bas(e) != nullptr, c.basic) << c.name;
+    EXPECT_EQ(dynamic_cast<TFrameEditorRichEdit*>(e) != nullptr, !c.basic) << c.name;
+    EXPECT_EQ(Window->GetActiveEditor(), e);
+  }
+  EXPECT_EQ(Window->PageCount(), 6);
+  // The same name gives the same page, another letter case another one.
+  EXPECT_EQ(Window->OpenEditor(Dir + "/PROG.BAS", "caption ignored"), Window->PageAt(0));
+  EXPECT_NE(Window->OpenEditor(Dir + "/prog.bas", ""), Window->PageAt(0));
+  EXPECT_EQ(Window->PageCount(), 7);
+
+  // A missing file is reported and opens nothing.
+  EXPECT_EQ(Window->OpenFile(Dir + "/gone.bas"), nullptr);
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_NE(Questions[0].find("gone.bas"), std::string::npos);
+  EXPECT_EQ(Window->PageCount(), 7);
+}
+
+TEST_F(EditorWindow, ANewBasicPageHoldsTheHeaderAndCountsAsModified)
+{
+  auto* page = Bas(Window->NewFile(".bas"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetFileName(), "Datei1.bas");
+  const QString text = page->Memo()->text();
+  EXPECT_TRUE(text.startsWith("'--------------------------------------------\r\n'Author:\r\n'Date:\r\n"));
+  EXPECT_TRUE(text.contains("#INCLUDE \"MotionParameters.bi\"\t'right mouse click opens the file"));
+  EXPECT_TRUE(page->IsModified());
+  EXPECT_EQ(Window->MakeNewFileName(), "Datei2");
+  // Never saved: Save writes nothing and answers false.
+  EXPECT_FALSE(page->Save());
+}
+
+TEST_F(EditorWindow, CheckerMessagesAppearAfterAnEditAndGoAfterTheFix)
+{
+  Write(Folder + "/Lib.bi", "DIM speed\r\n");
+  const std::string main = Write(Folder + "/Main.bas", "#INCLUDE \"Lib.bi\"\r\nspeed = 1\r\n");
+  auto* page = Bas(Window->OpenFile(main));
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->IsModified());
+  EXPECT_EQ(page->GetIncludedFileList(), std::vector<std::string>{Folder + "/Lib.bi"});
+  Check(page);
+  EXPECT_TRUE(page->MessageAt(1, 2).isEmpty());
+
+  // The user types a stray bracket into line 2.
+  page->Memo()->setCursorPosition(1, 9);
+  page->Memo()->insert(" )");
+  EXPECT_TRUE(page->IsCheckPending());
+  EXPECT_TRUE(page->IsCheckTimerActive());
+  EXPECT_TRUE(page->IsModified());
+  Check(page);
+  const QString message = page->MessageAt(1, 10);
+  EXPECT_TRUE(message.contains("BRACKET_CLOSE")) << message.toStdString();
+  const int marked = static_cast<int>(page->Memo()->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT,
+                                                                  TFrameEditorBas::kErrorIndicator,
+                                                                  page->Memo()->positionFromLineIndex(1, 10)));
+  EXPECT_NE(marked, 0);
+
+  // The fix removes the mark.
+  page->Memo()->setSelection(1, 9, 1, 11);
+  page->Memo()->removeSelectedText();
+  Check(page);
+  EXPECT_TRUE(page->MessageAt(1, 10).isEmpty());
+  // The next quiet tick stops the timer.
+  page->TimerSyntaxCheckTimer();
+  EXPECT_FALSE(page->IsCheckTimerActive());
+}
+
+TEST_F(EditorWindow, AMissingIncludeIsMarkedOnItsLine)
+{
+  const std::string main = Write(Folder + "/Main.bas", "x = 1\r\n#INCLUDE \"Gone.bi\"\r\n");
+  auto* page = Bas(Window->OpenFile(main));
+  ASSERT_NE(page, nullptr);
+  Check(page);
+  ASSERT_EQ(page->GetIncludeMessages().size(), 1u);
+  EXPECT_EQ(page->GetIncludeMessages()[0].line, 2);
+  EXPECT_EQ(page->BuildDownloadImage(), "");
+  EXPECT_FALSE(fs::exists(main + ".out"));
+}
+
+TEST_F(EditorWindow, SavingIsAtomicNoticesOtherWritersAndReportsFailures)
+{
+  const std::string main = Write(Folder + "/Main.bas", "A = 1\r\n");
+  Window->SetProgramFolder(Folder);
+  auto* page = Bas(Window->OpenFile(main));
+  ASSERT_NE(page, nullptr);
+  page->Memo()->setCursorPosition(0, 5);
+  page->Memo()->insert("2");
+  EXPECT_TRUE(page->IsModified());
+  EXPECT_EQ(page->LineChangeState(0), 1);
+  EXPECT_TRUE(Window->HandleSaveRequest(""));
+  EXPECT_EQ(ReadAll(main), "\xEF\xBB\xBF" "A = 12\r\n");
+  EXPECT_FALSE(page->IsModified());
+  EXPECT_EQ(page->LineChangeState(0), 2);
+
+  // Another program writes the file: the editor asks before it overwrites, No keeps theirs.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Write(main, "B = 7\r\n");
+  page->Memo()->insert("3");
+  Questions.clear();
+  Answer = QMessageBox::No;
+  EXPECT_FALSE(Window->HandleSaveRequest(""));
+  EXPECT_EQ(ReadAll(main), "B = 7\r\n");
+  ASSERT_GE(Questions.size(), 1u);
+  EXPECT_NE(Questions[0].find("geändert"), std::string::npos);
+  Answer = QMessageBox::Yes;
+  EXPECT_TRUE(Window->HandleSaveRequest(""));
+  EXPECT_EQ(ReadAll(main).substr(3, 1), "A");
+
+  // A folder that refuses the write: the save is reported as failed, the page stays modified.
+  page->Memo()->insert("4");
+  fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool writable = access(Folder.c_str(), W_OK) == 0;  // root writes anyway
+  Questions.clear();
+  if (!writable) {
+    EXPECT_FALSE(Window->HandleSaveRequest(""));
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_EQ(Questions.size(), 1u);
+  }
+  fs::permissions(Folder, fs::perms::owner_all);
+}
+
+TEST_F(EditorWindow, ClosingAsksToSaveAndActivatesTheNeighbour)
+{
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i)
+    files.push_back(Write(Folder + "/f" + std::to_string(i) + ".txt", "text"));
+  Window->SetProgramFolder(Folder);
+  for (const auto& f : files)
+    ASSERT_NE(Window->OpenFile(f), nullptr);
+  EXPECT_TRUE(Window->ClosePage(2));
+  EXPECT_EQ(Window->GetActiveEditor()->GetFileName(), files[1]);
+  EXPECT_TRUE(Window->ClosePage(0));
+  EXPECT_EQ(Window->GetActiveEditor()->GetFileName(), files[1]);
+
+  // A changed page: Cancel keeps it, Yes saves it.
+  auto* text = dynamic_cast<TFrameEditorRichEdit*>(Window->PageAt(0));
+  ASSERT_NE(text, nullptr);
+  text->Edit()->selectAll();
+  text->Edit()->insertPlainText("changed");
+  Answer = QMessageBox::Cancel;
+  EXPECT_FALSE(Window->QueryCloseAll());
+  EXPECT_EQ(Window->PageCount(), 1);
+  Answer = QMessageBox::Yes;
+  EXPECT_TRUE(Window->QueryCloseAll());
+  EXPECT_EQ(Window->PageCount(), 0);
+  EXPECT_EQ(ReadAll(files[1]), "changed");
+  EXPECT_FALSE(Window->ActionClose->isVisible());
+  EXPECT_FALSE(Window->ActionSave->isEnabled());
+}
+
+TEST_F(EditorWindow, OpenFilesComeBackPerDrive)
+{
+  const std::string main = Write(Folder + "/Main.bas", "A = 1\r\n");
+  const std::string lib = Write(Folder + "/Lib.bi", "DIM b\r\n");
+  fs::create_directories(Dir + "/My Files");
+  const std::string notes = Write(Dir + "/My Files/notes.txt", "n");
+  Window->SetProgramFolder(Folder);  // first folder: nothing remembered yet
+  ASSERT_NE(Window->OpenFile(main), nullptr);
+  ASSERT_NE(Window->OpenFile(notes), nullptr);
+  ASSERT_NE(Window->OpenFile(lib), nullptr);
+  Window->SaveOpenFiles();
+  EXPECT_EQ(ReadAll(Dir + "/Drive1/OpenedDriveFiles.ini"), "Lib.bi\r\nMain.bas\r\n<2>\r\n");
+
+  // Another drive without memory, then back: the files and the active index return.
+  fs::create_directories(Dir + "/Drive2/ProgSeq");
+  Window->SetProgramFolder(Dir + "/Drive2/ProgSeq");
+  Window->SetProgramFolder(Folder);
+  ASSERT_EQ(Window->PageCount(), 3);
+  EXPECT_EQ(Window->PageAt(0)->GetFileName(), main);
+  EXPECT_EQ(Window->PageAt(1)->GetFileName(), lib);
+  EXPECT_EQ(Window->PageAt(2)->GetFileName(), notes);
+  EXPECT_EQ(Window->Tabs()->currentIndex(), 2);
+}
+
+TEST_F(EditorWindow, FileListEntriesAndSlotTexts)
+{
+  Window->SetProgramFolder(Folder);
+  Window->AddFileEntry(0, "Main.bas", "3");
+  Window->AddFileEntry(0, "Lift.bas", "-103");
+  Window->AddFileEntry(0, "New.bas", "-100");
+  Window->AddFileEntry(1, "Main.bas", "0");
+  Window->AddFileEntry(2, "Lib.bi", "0");
+  Window->AddFileEntry(0, "", "37");
+  EXPECT_EQ(Window->FindFileEntry("Main.bas")->text(1), "");
+  EXPECT_EQ(Window->FindFileEntry("Lift.bas")->text(1), "P3*");
+  EXPECT_EQ(Window->FindFileEntry("New.bas")->text(1), "*");
+  EXPECT_EQ(Window->FileList()->topLevelItem(0)->text(0), QString::fromUtf8("Gerätespeicher (37% belegt)"));
+  EXPECT_EQ(Window->MakeNewFileName(), "Datei1");
+}
