@@ -1,0 +1,168 @@
+#include "UserTraceSources.h"
+
+#include <tinyxml2.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+#include "AtomicFile.h"
+#include "CMapping.h"
+#include "SplitString.h"
+
+namespace {
+
+constexpr const char* kFileName = "TraceSources.xml";
+// Far above any list a user keeps; a larger file is not a source list.
+constexpr long long kMaxFileBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxSources = 10000;
+constexpr uint16_t kFixedValueFlag = 1;
+
+// Decimal or "0x" hexadecimal, nothing left over, inside [low, high].
+bool ReadNumber(const std::string& text, long long low, long long high, long long& value)
+{
+  if (text.empty() || text.size() > 20)
+    return false;
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const char* start = text.c_str() + (hex ? 2 : 0);
+  if (*start == '+' || *start == ' ' || (hex && *start == '-'))
+    return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(start, &end, hex ? 16 : 10);
+  if (errno != 0 || end == start || *end != '\0' || v < low || v > high)
+    return false;
+  value = v;
+  return true;
+}
+
+bool IsTraceDataType(long long code) { return (code >= 2 && code <= 7) || code == 9; }
+
+}  // namespace
+
+std::string UserSourcesPath(const std::string& databaseFolder)
+{
+  std::string folder = databaseFolder;
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  return folder + kFileName;
+}
+
+std::string ParseUserSource(const std::string& text, SObjEntry& entry)
+{
+  if (text.find_first_of("\r\n") != std::string::npos)
+    return "a line break inside the record";
+  const std::vector<std::string> f = SplitString(text, ',');
+  if (f.size() != 11)
+    return "expected 11 fields, found " + std::to_string(f.size());
+  struct SField
+  {
+    int Pos;
+    const char* Name;
+    long long Low, High;
+  };
+  // The index field holds a fixed value or address for fixed-value sources: any 32-bit value.
+  static const SField numbers[] = {
+    {3, "index", INT32_MIN, UINT32_MAX}, {4, "subindex", 0, 255},     {5, "data type", 0, 0xFFFF},
+    {6, "access", 0, 0xFFFF},           {7, "object flags", 0, INT32_MAX}, {8, "mappable", 0, 1},
+    {9, "source flags", 0, 0xFFFF}};
+  long long v[11] = {};
+  for (const SField& n : numbers)
+    if (!ReadNumber(f[n.Pos], n.Low, n.High, v[n.Pos]))
+      return std::string("field ") + std::to_string(n.Pos + 1) + " (" + n.Name + ") is not a number in range: '" +
+        f[n.Pos].substr(0, 40) + "'";
+  if (f[1].empty())
+    return "the source has no name";
+  if (!IsTraceDataType(v[5]))
+    return "data type " + std::to_string(v[5]) + " cannot be traced";
+  const bool fixed = (v[9] & kFixedValueFlag) != 0;
+  if (!fixed && (v[3] < 0 || v[3] > 0xFFFF))
+    return "object index " + f[3] + " is outside 0..0xFFFF";
+  SObjEntry e;
+  e.ObjectName = f[0];
+  e.Name = f[1];
+  e.UniqueIdRef = f[2];
+  e.Index = static_cast<int32_t>(static_cast<uint32_t>(v[3]));
+  e.SubIndex = static_cast<int32_t>(v[4]);
+  e.DataType = static_cast<int32_t>(v[5]);
+  e.Size = ObjDataTypeSize(e.DataType);
+  e.Access = static_cast<uint16_t>(v[6]);
+  e.ObjFlags = static_cast<int32_t>(v[7]);
+  e.PdoMapping = v[8] != 0;
+  e.Flags = static_cast<uint16_t>(v[9]);
+  e.Unit = f[10];
+  entry = std::move(e);
+  return {};
+}
+
+std::vector<std::string> LoadUserSources(const std::string& path, TUserSources& list)
+{
+  std::vector<std::string> messages;
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0)
+    return messages;  // no file: no user sources
+  const std::string where = std::string(kFileName) + ": ";
+  if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+    messages.push_back(where + "not a trace source file (too large or not a file)");
+    return messages;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    messages.push_back(where + "cannot be read");
+    return messages;
+  }
+  const std::string text = buffer.str();
+  tinyxml2::XMLDocument doc;  // processes no DTD and no external entity
+  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+    messages.push_back(where + "line " + std::to_string(doc.ErrorLineNum()) + ": " + doc.ErrorName());
+    return messages;
+  }
+  const tinyxml2::XMLElement* root = doc.RootElement();
+  const tinyxml2::XMLElement* sources = root ? root->FirstChildElement("UserSources") : nullptr;
+  if (sources == nullptr)
+    return messages;
+  for (const tinyxml2::XMLElement* e = sources->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+    const std::string line = where + "line " + std::to_string(e->GetLineNum()) + ": ";
+    if (list.size() >= kMaxSources) {
+      messages.push_back(line + "more than " + std::to_string(kMaxSources) + " sources; the rest is left out");
+      break;
+    }
+    if (e->FirstChildElement() != nullptr) {
+      messages.push_back(line + "a source holds no elements");
+      continue;
+    }
+    const char* value = e->GetText();
+    auto entry = std::make_unique<SObjEntry>();
+    const std::string reason = ParseUserSource(value ? value : "", *entry);
+    if (!reason.empty()) {
+      messages.push_back(line + reason);
+      continue;
+    }
+    list.push_back(std::move(entry));
+  }
+  return messages;
+}
+
+void SaveUserSources(const std::string& path, const TUserSources& list)
+{
+  tinyxml2::XMLDocument doc;
+  doc.InsertEndChild(doc.NewDeclaration());
+  tinyxml2::XMLElement* root = doc.NewElement("Trace");
+  doc.InsertEndChild(root);
+  tinyxml2::XMLElement* sources = doc.NewElement("UserSources");
+  root->InsertEndChild(sources);
+  for (size_t i = 0; i < list.size(); ++i) {
+    tinyxml2::XMLElement* e = doc.NewElement(("Source" + std::to_string(i)).c_str());
+    e->SetText(ObjEntryToText(*list[i]).c_str());
+    sources->InsertEndChild(e);
+  }
+  tinyxml2::XMLPrinter printer;
+  doc.Print(&printer);
+  platform::WriteFileAtomic(path, std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The user's own trace sources ("TraceSources.xml" in the user database folder), shared by all
+// drives and projects. The file comes from users and other projects: every record is checked,
+// and a record that does not fit is left out with a message naming its line.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SObjEntry.h"
+
+using TUserSources = std::vector<std::unique_ptr<SObjEntry>>;
+
+// The file's one place: the user database folder followed by "TraceSources.xml".
+std::string UserSourcesPath(const std::string& databaseFolder);
+
+// Appends the accepted sources of the file to list; a missing file appends nothing. Returns one
+// message per record left out and for a file that cannot be read (then the sources read before
+// stay in list).
+std::vector<std::string> LoadUserSources(const std::string& path, TUserSources& list);
+
+// Replaces the file (temp file + rename). Throws std::runtime_error / std::system_error; the old
+// file is then untouched.
+void SaveUserSources(const std::string& path, const TUserSources& list);
+
+// Reads one record's text form strictly: eleven fields, numbers where numbers belong, a data
+// type of a trace source, no comma or line break in a text. Empty on success, else the reason.
+std::string ParseUserSource(const std::string& text, SObjEntry& entry);
