@@ -1,0 +1,449 @@
+#include "TFormFirmwareLoader.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+
+#include "AccessCodes.h"
+#include "DownloadStarterVX5.h"
+#include "IControllerPlugin.h"
+#include "IDevice.h"
+#include "Settings.h"
+#include "StringTable.h"
+
+using namespace firmware;
+
+namespace {
+
+QString Text(int id) { return QString::fromStdString(platform::LoadString(id)); }
+
+std::string Version(const std::string& v) { return v.empty() ? "no version info" : v; }
+
+QString Format2(int id, const std::string& a, const std::string& b)
+{
+  std::string text = platform::LoadString(id);
+  for (const std::string* value : {&a, &b})
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, *value);
+  return QString::fromStdString(text);
+}
+
+std::unique_ptr<TDownloadStarter> MakeStarter(IDevice* device)
+{
+  if (device == nullptr || device->GetProductState() != 1)
+    throw std::runtime_error("Init Firmware Loader failed!");
+  return std::make_unique<TDownloadStarterVX5>(device, SStarterEnvironment::FromSettings(), ReadAccessCodes());
+}
+
+} // namespace
+
+TFormFirmwareLoader::TFormFirmwareLoader(QWidget* owner, IDevice* device)
+    : TFormFirmwareLoader(owner, device, MakeStarter(device))
+{
+}
+
+TFormFirmwareLoader::TFormFirmwareLoader(QWidget* owner, IDevice* device, std::unique_ptr<TDownloadStarter> starter)
+    : QDialog(owner), Device(device), Starter(std::move(starter))
+{
+  setObjectName(QStringLiteral("FormFirmwareLoader"));
+  setWindowTitle(QStringLiteral("Firmware aktualisieren"));
+  Build();
+  PickFile = [this](const QString& filter) {
+    // The filter text uses "|" between description and pattern, as the workflow gives it.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+      filters << parts[i];
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Firmware-Datei laden"), QString(),
+                                        filters.join(QStringLiteral(";;")))
+        .toStdString();
+  };
+  ShowBox = [this](eMessageKind kind, const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    switch (kind) {
+    case eMessageKind::ConfirmYesNo:
+      return QMessageBox::question(this, windowTitle(), t, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    case eMessageKind::CancelIgnore:
+      return QMessageBox::warning(this, windowTitle(), t, QMessageBox::Cancel | QMessageBox::Ignore) ==
+             QMessageBox::Ignore;
+    case eMessageKind::Warning:
+      QMessageBox::warning(this, windowTitle(), t);
+      return true;
+    case eMessageKind::Information:
+      QMessageBox::information(this, windowTitle(), t);
+      return true;
+    case eMessageKind::Error:
+      break;
+    }
+    QMessageBox::critical(this, windowTitle(), t);
+    return true;
+  };
+  Starter->MessageHandler = [this](eMessageKind kind, const std::string& text) { return Box(kind, text); };
+  Starter->SetCallbacks([this](const std::string& t) { OnProgressCaption(t); },
+                        [this](int p) { OnProgressPosition(p); }, [this](const std::string& t) { OnLogMessage(t); });
+  ResetControls(true);
+}
+
+TFormFirmwareLoader::~TFormFirmwareLoader()
+{
+  WaitForTasks(true);
+  Starter.reset();
+}
+
+void TFormFirmwareLoader::Build()
+{
+  auto* main = new QVBoxLayout(this);
+  main->setContentsMargins(12, 12, 12, 0);
+  main->setSpacing(5);
+
+  auto* buttons = new QHBoxLayout;
+  ButtonCheckForUpdate = new QPushButton(QStringLiteral("Auf Update prüfen"), this);
+  ButtonCheckForUpdate->setObjectName(QStringLiteral("ButtonCheckForUpdate"));
+  ButtonLoadFirmwareFile = new QPushButton(QStringLiteral("Firmware-Datei laden"), this);
+  ButtonLoadFirmwareFile->setObjectName(QStringLiteral("ButtonLoadFirmwareFile"));
+  buttons->addWidget(ButtonCheckForUpdate);
+  buttons->addWidget(ButtonLoadFirmwareFile);
+  buttons->addStretch();
+  main->addLayout(buttons);
+
+  LabelUpdateInfo = new QLabel(this);
+  LabelUpdateInfo->setObjectName(QStringLiteral("LabelUpdateInfo"));
+  LabelUpdateInfo->setWordWrap(true);
+  main->addWidget(LabelUpdateInfo);
+  LabelDownloadWarning = new QLabel(this);
+  LabelDownloadWarning->setObjectName(QStringLiteral("LabelDownloadWarning"));
+  LabelDownloadWarning->setWordWrap(true);
+  LabelDownloadWarning->setStyleSheet(QStringLiteral("color: rgb(252, 124, 25);"));
+  main->addWidget(LabelDownloadWarning);
+
+  auto* downloadRow = new QHBoxLayout;
+  ButtonDownload = new QPushButton(QStringLiteral("Download durchführen"), this);
+  ButtonDownload->setObjectName(QStringLiteral("ButtonDownload"));
+  downloadRow->addWidget(ButtonDownload);
+  downloadRow->addStretch();
+  PanelWarning = new QWidget(this);
+  PanelWarning->setObjectName(QStringLiteral("PanelWarning"));
+  auto* warningLayout = new QHBoxLayout(PanelWarning);
+  warningLayout->setContentsMargins(0, 0, 0, 0);
+  auto* icon = new QLabel(PanelWarning);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+  auto* doNotSwitchOff = new QLabel(QStringLiteral("Nicht ausschalten"), PanelWarning);
+  QFont bold = doNotSwitchOff->font();
+  bold.setBold(true);
+  doNotSwitchOff->setFont(bold);
+  warningLayout->addWidget(icon);
+  warningLayout->addWidget(doNotSwitchOff);
+  downloadRow->addWidget(PanelWarning);
+  main->addLayout(downloadRow);
+
+  auto* infoRow = new QHBoxLayout;
+  LabelDownloadInfo = new QLabel(this);
+  LabelDownloadInfo->setObjectName(QStringLiteral("LabelDownloadInfo"));
+  LabelProgressCaption = new QLabel(this);
+  LabelProgressCaption->setObjectName(QStringLiteral("LabelProgressCaption"));
+  infoRow->addWidget(LabelDownloadInfo);
+  infoRow->addWidget(LabelProgressCaption, 1);
+  main->addLayout(infoRow);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setRange(0, 100);
+  main->addWidget(ProgressBar1);
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setReadOnly(true);
+  Memo1->setMinimumHeight(fontMetrics().lineSpacing() * 6);
+  main->addWidget(Memo1, 1);
+
+  LabelDownloadFinishedET = new QLabel(this);
+  LabelDownloadFinishedET->setObjectName(QStringLiteral("LabelDownloadFinishedET"));
+  LabelDownloadFinishedET->setWordWrap(true);
+  main->addWidget(LabelDownloadFinishedET);
+  LinkLabelESIFiles = new QLabel(QStringLiteral("<a href=\"esi\">Installations-Ordner der ESI-Dateien öffnen</a>"), this);
+  LinkLabelESIFiles->setObjectName(QStringLiteral("LinkLabelESIFiles"));
+  LinkLabelESIFiles->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  LinkLabelESIFiles->hide();
+  main->addWidget(LinkLabelESIFiles);
+
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(0, 8, 0, 8);
+  bar->addStretch();
+  ButtonClose = new QPushButton(QStringLiteral("Schließen"), this);
+  ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+  bar->addWidget(ButtonClose);
+  main->addLayout(bar);
+
+  TimerDoNotSwitchOff = new QTimer(this);
+  TimerDoNotSwitchOff->setInterval(1000);
+
+  connect(ButtonCheckForUpdate, &QPushButton::clicked, this, &TFormFirmwareLoader::ButtonCheckForUpdateClick);
+  connect(ButtonLoadFirmwareFile, &QPushButton::clicked, this, &TFormFirmwareLoader::ButtonLoadFirmwareFileClick);
+  connect(ButtonDownload, &QPushButton::clicked, this, &TFormFirmwareLoader::ButtonDownloadClick);
+  connect(ButtonClose, &QPushButton::clicked, this, &TFormFirmwareLoader::reject);
+  connect(TimerDoNotSwitchOff, &QTimer::timeout, this, [this] { PanelWarning->setVisible(!PanelWarning->isVisible()); });
+  connect(LinkLabelESIFiles, &QLabel::linkActivated, this, [] {
+    const std::string folder = hlp::settings::GetPaths()->DeviceDescription + "ESI";
+    QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(folder)});
+  });
+  resize(713, 451);
+}
+
+void TFormFirmwareLoader::Setup(IControllerPlugin* host, bool checkNow)
+{
+  Host = host;
+  if (checkNow) {
+    ButtonCheckForUpdate->setEnabled(false);
+    ButtonLoadFirmwareFile->hide();
+    ButtonCheckForUpdateClick();
+  }
+}
+
+void TFormFirmwareLoader::ResetControls(bool clearResults)
+{
+  ButtonCheckForUpdate->setEnabled(true);
+  ButtonLoadFirmwareFile->setEnabled(true);
+  ButtonClose->setEnabled(true);
+  ButtonDownload->setEnabled(false);
+  LabelUpdateInfo->clear();
+  LabelUpdateInfo->setStyleSheet(QString());
+  LabelDownloadWarning->clear();
+  TimerDoNotSwitchOff->stop();
+  PanelWarning->hide();
+  LabelProgressCaption->clear();
+  if (clearResults) {
+    Memo1->clear();
+    LabelDownloadInfo->clear();
+    LabelDownloadFinishedET->clear();
+    LinkLabelESIFiles->hide();
+  }
+  ConfigurationOnly = false;
+}
+
+void TFormFirmwareLoader::ClearUpdateInfo()
+{
+  ButtonDownload->setEnabled(false);
+  LabelUpdateInfo->clear();
+  LabelUpdateInfo->setStyleSheet(QString());
+  LabelDownloadWarning->clear();
+  ConfigurationOnly = false;
+}
+
+void TFormFirmwareLoader::PrepareDownload()
+{
+  ButtonDownload->setEnabled(true);
+  LabelDownloadWarning->setText(Text(12006));
+  Memo1->clear();
+  LabelDownloadInfo->clear();
+  LabelDownloadFinishedET->clear();
+  LinkLabelESIFiles->hide();
+  ProgressBar1->setValue(0);
+}
+
+void TFormFirmwareLoader::ButtonCheckForUpdateClick()
+{
+  ClearUpdateInfo();
+  int state = -1;
+  std::string device, update;
+  if (!Starter->CheckForUpdate(state, device, update))
+    return;
+  switch (state) {
+  case 0:
+    LabelUpdateInfo->setText(Format2(12001, Version(device), Version(update)));
+    PrepareDownload();
+    break;
+  case 1:
+    if (Starter->HasFactoryDataFile()) {
+      LabelUpdateInfo->setText(Text(12005));
+      ConfigurationOnly = true;
+      PrepareDownload();
+    } else {
+      LabelUpdateInfo->setText(Text(12003));
+    }
+    break;
+  case 2:
+    LabelUpdateInfo->setText(Text(12002));
+    break;
+  default:
+    break;
+  }
+}
+
+void TFormFirmwareLoader::ButtonLoadFirmwareFileClick()
+{
+  ClearUpdateInfo();
+  const std::string file = PickFile(QString::fromStdString(Starter->GetFileFilter()));
+  if (file.empty())
+    return;
+  std::string message;
+  if (!Starter->CheckFile(file, message)) {
+    LabelUpdateInfo->setText(Text(12012));
+    LabelUpdateInfo->setStyleSheet(QStringLiteral("color: rgb(240, 55, 9);"));
+    return;
+  }
+  std::string device, version;
+  bool downgrade = false;
+  if (!Starter->CheckLoadedFile(file, device, version, downgrade))
+    return;
+  LabelUpdateInfo->setText(QString::fromStdString(message) + QStringLiteral(":\n") +
+                           Format2(12004, Version(device), Version(version)));
+  PrepareDownload();
+}
+
+void TFormFirmwareLoader::ButtonDownloadClick()
+{
+  if (m_Running || !ButtonDownload->isEnabled())
+    return;
+  m_Running = true;
+  LabelDownloadInfo->setText(Text(12007));
+  ButtonCheckForUpdate->setEnabled(false);
+  ButtonLoadFirmwareFile->setEnabled(false);
+  ButtonDownload->setEnabled(false);
+  ButtonClose->setEnabled(false);
+  PanelWarning->show();
+  TimerDoNotSwitchOff->start();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  OnProgressCaption(platform::LoadString(12030));
+  OnLogMessage("Prepare");
+  const std::filesystem::path config = std::filesystem::path(Device->GetDriveFolder()) / "DriveConfiguration.xdc";
+  std::error_code ec;
+  if (Host != nullptr && !std::filesystem::exists(config, ec))
+    Host->SaveDriveConfiguration();
+  const bool configurationOnly = ConfigurationOnly;
+  Tasks.push_back(std::async(std::launch::async, [this, configurationOnly] {
+    int code = 2;
+    try {
+      code = configurationOnly ? (Starter->RestoreFactoryData() ? 0 : 1) : Starter->Execute();
+    } catch (const std::exception& e) {
+      // A failure the workflow did not report itself still ends the run visibly.
+      OnLogMessage(std::string("Error: ") + e.what());
+      code = 2;
+    }
+    OnProgressCaption(platform::LoadString(12031));
+    RunOnGui([this, code] { FinishDownload(code); });
+  }));
+}
+
+void TFormFirmwareLoader::FinishDownload(int code)
+{
+  if (code == 0 && Starter->IsSettingsTransferPending()) {
+    OnLogMessage("Transmit user settings");
+    if (Host != nullptr)
+      Host->ApplyDriveConfiguration();
+    Starter->RestoreFactoryMarker();
+    OnLogMessage("Save user settings");
+    if (Host != nullptr)
+      Host->Save();
+  }
+  LabelDownloadWarning->clear();
+  if (code == 1) {
+    LabelDownloadInfo->setText(Text(12010));
+  } else if (code != 0) {
+    LabelDownloadInfo->setText(Text(12011));
+  } else {
+    std::string name;
+    try {
+      if (Starter->IsSettingsTransferPending() && Starter->GetEsiFileName(name)) {
+        std::string text = platform::LoadString(12009);
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+          text.replace(at, 2, name);
+        LabelDownloadFinishedET->setText(QString::fromStdString(text));
+        LinkLabelESIFiles->show();
+      }
+    } catch (const std::exception& e) {
+      OnLogMessage(std::string("Error: ") + e.what());
+    }
+    LabelDownloadInfo->setText(Text(12008));
+    ProgressBar1->setValue(100);
+    m_DialogResult = 1;
+  }
+  QApplication::restoreOverrideCursor();
+  OnLogMessage("Finished!");
+  ResetControls(false);
+  m_Running = false;
+}
+
+void TFormFirmwareLoader::RunOnGui(const std::function<void()>& fn)
+{
+  if (QThread::currentThread() == thread())
+    fn();
+  else
+    QMetaObject::invokeMethod(this, [&fn] { fn(); }, Qt::BlockingQueuedConnection);
+}
+
+bool TFormFirmwareLoader::Box(eMessageKind kind, const std::string& text)
+{
+  bool answer = false;
+  RunOnGui([&] { answer = ShowBox && ShowBox(kind, text); });
+  return answer;
+}
+
+void TFormFirmwareLoader::OnProgressCaption(const std::string& text)
+{
+  RunOnGui([this, text] {
+    LabelProgressCaption->setText(QString::fromStdString(text));
+    LabelProgressCaption->repaint();
+  });
+}
+
+void TFormFirmwareLoader::OnProgressPosition(int position)
+{
+  RunOnGui([this, position] {
+    ProgressBar1->setValue(position);
+    ProgressBar1->repaint();
+  });
+}
+
+void TFormFirmwareLoader::OnLogMessage(const std::string& text)
+{
+  RunOnGui([this, text] {
+    Memo1->appendPlainText(QString::fromStdString(text));
+    Memo1->repaint();
+  });
+}
+
+// The GUI thread may wait for a task only while it keeps serving the task's hand-offs.
+void TFormFirmwareLoader::WaitForTasks(bool all)
+{
+  while (!Tasks.empty()) {
+    std::future<void>& task = Tasks.back();
+    while (task.valid() && task.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (task.valid())
+      task.get();
+    Tasks.pop_back();
+    if (!all)
+      break;
+  }
+}
+
+void TFormFirmwareLoader::closeEvent(QCloseEvent* event)
+{
+  // Never close under a running download: the drive would be left without anyone watching.
+  if (m_Running) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void TFormFirmwareLoader::reject()
+{
+  if (m_Running)
+    return;
+  WaitForTasks(false);
+  done(m_DialogResult);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The firmware update dialog of one drive: the update check, a picked file and the download
+// with its progress, log and result. Every check and the download belong to the update
+// workflow, which the dialog owns; the download runs on a thread of its own, and its reports
+// reach the window through blocking hand-offs to the GUI thread.
+#include <QDialog>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Downloadstarter.h"
+
+class IControllerPlugin;
+class IDevice;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+class TFormFirmwareLoader : public QDialog
+{
+  Q_OBJECT
+
+public:
+  // The VX5 workflow for the drive, with the installation's settings. Throws
+  // std::runtime_error("Init Firmware Loader failed!") for a drive that is no catalogue product.
+  TFormFirmwareLoader(QWidget* owner, IDevice* device);
+  // With a given workflow (tests).
+  TFormFirmwareLoader(QWidget* owner, IDevice* device, std::unique_ptr<firmware::TDownloadStarter> starter);
+  ~TFormFirmwareLoader() override;
+
+  virtual void Setup(IControllerPlugin* host, bool checkNow);
+
+  // Picks the file to check; the file-open dialog by default (tests give their own).
+  std::function<std::string(const QString& filter)> PickFile;
+  // Shows one message box and answers it; a QMessageBox by default (tests give their own).
+  firmware::MessageFn ShowBox;
+
+  void ButtonCheckForUpdateClick();
+  void ButtonLoadFirmwareFileClick();
+  void ButtonDownloadClick();
+  bool IsRunning() const { return m_Running; }
+  int GetDialogResult() const { return m_DialogResult; }
+
+  // Report handlers: any thread; each returns when the window shows the report.
+  void OnProgressCaption(const std::string& text);
+  void OnProgressPosition(int position);
+  void OnLogMessage(const std::string& text);
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+private:
+  void Build();
+  void ResetControls(bool clearResults);
+  void ClearUpdateInfo();
+  void PrepareDownload();
+  void FinishDownload(int code);
+  void RunOnGui(const std::function<void()>& fn);
+  void WaitForTasks(bool all);
+  bool Box(firmware::eMessageKind kind, const std::string& text);
+
+  IDevice* Device; // not owned
+  std::unique_ptr<firmware::TDownloadStarter> Starter;
+  IControllerPlugin* Host = nullptr; // not owned
+  bool ConfigurationOnly = false;    // read by the task while running; the GUI thread leaves it then
+  std::vector<std::future<void>> Tasks; // GUI thread only
+  int m_DialogResult = 2;
+  bool m_Running = false; // GUI thread only
+
+  QPushButton* ButtonCheckForUpdate = nullptr;
+  QPushButton* ButtonLoadFirmwareFile = nullptr;
+  QLabel* LabelUpdateInfo = nullptr;
+  QLabel* LabelDownloadWarning = nullptr;
+  QPushButton* ButtonDownload = nullptr;
+  QWidget* PanelWarning = nullptr;
+  QLabel* LabelDownloadInfo = nullptr;
+  QLabel* LabelProgressCaption = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QLabel* LabelDownloadFinishedET = nullptr;
+  QLabel* LinkLabelESIFiles = nullptr;
+  QPushButton* ButtonClose = nullptr;
+  QTimer* TimerDoNotSwitchOff = nullptr;
+};
