@@ -164,6 +164,12 @@ public:
   void RegisterWindows() override {}
   void UnregisterWindows() override {}
   bool LoadConfigurationFile() override { return false; }
+  void SetObjectLogging(bool on) override
+  {
+    LogSwitches.push_back(on);
+    CCANopen::SetObjectLogging(on);
+  }
+  std::vector<bool> LogSwitches;
 };
 
 // The drive, the stack and the CANopen object; the controller is made by each test (MakeController)

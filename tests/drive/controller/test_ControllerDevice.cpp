@@ -418,6 +418,23 @@ TEST_F(NodeAndRate, SerialNodeChangeRewritesTheCanObjects)
   EXPECT_EQ(Drive().Writes(), expected);
 }
 
+TEST_F(NodeAndRate, ObjectLogPausesNest)
+{
+  Device->ConnectionKind = 2;
+  Device->CanRates = {500000};
+  Port->Answers = [](int) { return false; };
+  CController& c = MakeController();
+  Drive().OnWrite(0x2400, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  CANopen->LogSwitches.clear();
+  c.SetObjectLogging(false);  // a procedure's pause around the change
+  EXPECT_TRUE(c.ChangeNodeNumber(kNode));
+  EXPECT_EQ(CANopen->LogSwitches, std::vector<bool>{false}) << "the change's own pause ends inside the outer one";
+  c.SetObjectLogging(true);
+  EXPECT_EQ(CANopen->LogSwitches, (std::vector<bool>{false, true}));
+  c.SetObjectLogging(true);  // an unmatched "on" only switches on
+  EXPECT_EQ(CANopen->LogSwitches.back(), true);
+}
+
 TEST_F(NodeAndRate, ARefusedCobIdWriteIsNoSuccess)
 {
   Device->ConnectionKind = 2;
