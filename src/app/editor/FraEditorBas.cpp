@@ -3,6 +3,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
+#include <chrono>
+#include <filesystem>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QDateTime>
@@ -14,6 +17,8 @@
 #include "EditorFiles.h"
 #include "EditorProgram.h"
 #include "IExecutor.h"
+#include "EditorDialogs.h"
+#include "ISys.h"
 #include "Settings.h"
 
 namespace {
@@ -60,6 +65,16 @@ TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, co
     CheckerMessages.clear();
   });
   ToolBarExecute->addAction(ActionHelpSyntaxCheck);
+
+  connect(ActionRun, &QAction::triggered, this, &TFrameEditorBas::ActionRunExecute);
+  connect(ActionSingleStep, &QAction::triggered, this, &TFrameEditorBas::ActionSingleStepExecute);
+  connect(ActionPause, &QAction::triggered, this, &TFrameEditorBas::ActionPauseExecute);
+  connect(ActionStop, &QAction::triggered, this, &TFrameEditorBas::ActionStopExecute);
+  connect(AdvMemo, &QsciScintilla::marginClicked, this,
+          [this](int margin, int line, Qt::KeyboardModifiers) {
+            if (margin == 1)
+              ToggleBreakpoint(line);
+          });
 
   TimerSyntaxCheck = new QTimer(this);
   TimerSyntaxCheck->setInterval(kCheckDelayMs);
@@ -357,4 +372,394 @@ void TFrameEditorBas::TimerSyntaxCheckTimer()
     return;
   }
   TimerSyntaxCheck->stop();
+}
+
+// ---- run control ----
+
+namespace {
+
+constexpr int kTextSyntaxError = 1163;
+constexpr int kTextMessagesPresent = 1170;
+constexpr int kTextNoFile = 1174;
+constexpr int kTextDownloadFailed = 1175;
+constexpr int kTextTooLong = 1176;
+constexpr int kTextStoreFailed = 1177;
+constexpr int kTextNoAnswer = 1544;
+constexpr int kStepLimitMs = 3000;
+
+class CWaitCursor
+{
+public:
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+int64_t NowMs()
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int RecordedProgNr(int code, bool outdated)
+{
+  if (code < -99)
+    return code;
+  if (code == -10)
+    return -100;
+  if (code >= -8 && code <= -1)
+    return code - 100;
+  if (code <= 0)
+    return 0;
+  return outdated ? -100 - code : code;
+}
+
+}  // namespace
+
+bool TFrameEditorBas::IsOwnProgram() { return Executor && Executor->IsCurrentProgramFile(FileName); }
+
+int TFrameEditorBas::OwnLineOfOffset(int offset, std::string* file)
+{
+  std::string f;
+  const int line = BasicProgram->GetLineOfOffset(offset, f);
+  if (file)
+    *file = f;
+  return line >= 1 && f.empty() ? line : 0;
+}
+
+bool TFrameEditorBas::ShowExecutionPosition(int offset)
+{
+  const int line = OwnLineOfOffset(offset);
+  if (line < 1)
+    return false;
+  return TFrameEditorAdvMemo::ShowExecutionPosition(line);
+}
+
+bool TFrameEditorBas::DownloadForRun()
+{
+  if (AdvMemo->lines() == 0 || !Executor) {
+    editor::ShowError(this, Q(LoadText(kTextNoFile)));
+    return false;
+  }
+  const int code = Executor->GetProgNrOfFile(FileName);
+  const int recorded = RecordedProgNr(code, IsModified() || SavedSinceDownload);
+  if (!OnSaveRequest || !OnSaveRequest(".bas"))
+    return false;
+  // The messages are copied out: no lock is held while the user reads the question.
+  std::vector<SBasicDiagnostic> messages;
+  {
+    std::lock_guard<std::mutex> lock(MessageMutex);
+    messages = CheckerMessages;
+  }
+  if (!messages.empty()) {
+    const auto answer = editor::Ask(this, QMessageBox::Warning,
+                                    Q(LoadText(kTextMessagesPresent)) + " " + QString::number(messages.size()),
+                                    QMessageBox::Ok | QMessageBox::Ignore);
+    if (answer != QMessageBox::Ignore) {
+      const SBasicDiagnostic& m = messages.front();
+      if (!m.file.empty())
+        SetStatusText(4, QStringLiteral("%1 (%2, Line %3)").arg(Q(m.text), Q(editor::ShortNameOf(m.file))).arg(m.line));
+      else
+        SelectSpan(m.line - 1, m.column, m.length);
+      return false;
+    }
+  }
+  if (!ConfirmForeignIncludes())
+    return false;
+  BasicProgram->SetLanguageLevel(Executor->GetLanguageLevel());
+  CWaitCursor wait;
+  const int slot = Executor->SlotOfProgNr(code);
+  CheckEnabled = false;
+  const std::string image = BuildDownloadImage();
+  const int result = Executor->PrepareDownload(slot, image);
+  if (result != 0) {
+    ShowDownloadError(result);
+    return false;
+  }
+  Executor->SetFileProgNr(FileName, recorded);
+  SavedSinceDownload = false;
+  return true;
+}
+
+bool TFrameEditorBas::DownloadProgram()
+{
+  if (AdvMemo->lines() == 0 || !Executor) {
+    editor::ShowError(this, Q(LoadText(kTextNoFile)));
+    return false;
+  }
+  const int code = Executor->GetProgNrOfFile(FileName);
+  if (!OnSaveRequest || !OnSaveRequest(".bas"))
+    return false;
+  if (!ConfirmForeignIncludes())
+    return false;
+  CWaitCursor wait;
+  const int slot = Executor->SlotOfProgNr(code);
+  CheckEnabled = false;
+  const int result = Executor->PrepareDownload(slot, BuildDownloadImage());
+  if (result != 0) {
+    ShowDownloadError(result);
+    return false;
+  }
+  if (!Executor->StoreProgram(slot)) {
+    editor::ShowError(this, Q(LoadText(kTextStoreFailed)));
+    return false;
+  }
+  Executor->SetFileProgNr(FileName, slot);
+  SavedSinceDownload = false;
+  return true;
+}
+
+bool TFrameEditorBas::ConfirmForeignIncludes()
+{
+  // Expand from the text as it is now: the list names exactly what the image will hold.
+  ExpandCurrent(GetText(), FileName);
+  const auto foreign = editor::ForeignIncludes(IncludedFiles, FileName, BasicProgram->includeFolder);
+  if (foreign.empty())
+    return true;
+  QString list;
+  for (const auto& f : foreign)
+    list += "\n" + Q(f);
+  return editor::Ask(this, QMessageBox::Question,
+                     QStringLiteral("Das Programm bindet Dateien außerhalb seines Ordners und des Include-Ordners ein:%1\n\nFortfahren?")
+                         .arg(list),
+                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TFrameEditorBas::ShowDownloadError(int result)
+{
+  SuppressErrors = true;
+  switch (result) {
+  case -6: {
+    std::string text;
+    Executor->TakeMessage(text);
+    editor::ShowError(this, Q(LoadText(kTextTooLong)) + "\n\n" + Q(text));
+    break;
+  }
+  case -2: editor::ShowError(this, Q(LoadText(kTextNoAnswer))); break;
+  case -1: {
+    std::string message, file;
+    int line = 0;
+    if (!BasicProgram->GetLastError(message, file, line)) {
+      editor::ShowError(this, Q(LoadText(kTextSyntaxError)));
+    } else if (!file.empty()) {
+      const QString where = QStringLiteral("%1, Line %2").arg(Q(editor::ShortNameOf(file))).arg(line);
+      SetStatusText(4, QStringLiteral("Error \"%1\" in %2").arg(Q(message), where));
+      editor::ShowError(this, where + QStringLiteral(":\nError \"%1\"").arg(Q(message)));
+    } else {
+      ShowErrorLine(line);
+      SetStatusText(4, QStringLiteral("Error \"%1\"").arg(Q(message)));
+      editor::ShowError(this, QStringLiteral("Line %1:\n").arg(line) + StatusText(4));
+    }
+    break;
+  }
+  default: editor::ShowError(this, Q(LoadText(kTextDownloadFailed))); break;
+  }
+  CheckEnabled = true;
+  SuppressErrors = false;
+}
+
+void TFrameEditorBas::ActionRunExecute()
+{
+  if (!Executor)
+    return;
+  const bool active = IsOwnProgram();
+  if (!(active && ExecutorState == 2) && !DownloadForRun())
+    return;
+  if (BreakpointLine >= 1) {
+    if (!Executor->SetBreakpoint(BasicProgram->GetOffsetOfLine(BreakpointLine))) {
+      AdvMemo->markerDelete(BreakpointLine - 1, MarkerBreakpoint);
+      BreakpointLine = 0;
+    }
+  } else {
+    Executor->ClearBreakpoint();
+  }
+  Executor->Run();
+}
+
+void TFrameEditorBas::ActionSingleStepExecute()
+{
+  if (!Executor)
+    return;
+  if (IsOwnProgram() && ExecutorState == 2) {
+    CWaitCursor wait;
+    const int64_t t0 = NowMs();
+    for (;;) {
+      const int position = Executor->SingleStep();
+      ExecutorState = Executor->GetState();
+      if (position == -1 || NowMs() > t0 + kStepLimitMs || ExecutorState != 2 || ShowExecutionPosition(position))
+        break;
+    }
+    ActionPause->setEnabled(false);
+    return;
+  }
+  if (!DownloadForRun())
+    return;
+  CWaitCursor wait;
+  const int64_t t0 = NowMs();
+  for (;;) {
+    const int position = Executor->SingleStep();
+    if (position == -1 || NowMs() > t0 + kStepLimitMs || ShowExecutionPosition(position))
+      break;
+  }
+}
+
+void TFrameEditorBas::ActionPauseExecute()
+{
+  if (!IsOwnProgram())
+    return;
+  CWaitCursor wait;
+  const int64_t t0 = NowMs();
+  int position = Executor->Pause();
+  if (position >= 0) {
+    while (position != -1 && NowMs() <= t0 + kStepLimitMs) {
+      if (ShowExecutionPosition(position))
+        break;
+      position = Executor->SingleStep();
+    }
+    ActionPause->setEnabled(false);
+  }
+}
+
+void TFrameEditorBas::ActionStopExecute()
+{
+  if (Executor)
+    Executor->Stop();
+  SetRunning(false);
+  CheckEnabled = true;
+}
+
+void TFrameEditorBas::ToggleBreakpoint(int line)
+{
+  if (IsOutFile())
+    return;
+  const bool live = IsOwnProgram() && (ExecutorState == 1 || ExecutorState == 2);
+  if (AdvMemo->markersAtLine(line) & (1u << MarkerBreakpoint)) {
+    if (live)
+      Executor->ClearBreakpoint();
+    AdvMemo->markerDelete(line, MarkerBreakpoint);
+    BreakpointLine = 0;
+    return;
+  }
+  if (BreakpointLine != 0)
+    return;
+  AdvMemo->markerAdd(line, MarkerBreakpoint);
+  BreakpointLine = line + 1;
+  if (live && !Executor->SetBreakpoint(BasicProgram->GetOffsetOfLine(BreakpointLine))) {
+    AdvMemo->markerDelete(line, MarkerBreakpoint);
+    BreakpointLine = 0;
+  }
+}
+
+bool TFrameEditorBas::ReadProgramVariable(const std::string& name, int32_t& value)
+{
+  if (!Executor)
+    return false;
+  return Executor->ReadVariable(BasicProgram->GetVariableIndex("", name), value);
+}
+
+std::vector<std::string> TFrameEditorBas::ReadCallStackLines()
+{
+  std::vector<std::string> out;
+  if (!Executor)
+    return out;
+  const int depth = Executor->GetCallStackEntry(0);
+  for (int k = 1; k <= depth; ++k) {
+    const int ret = Executor->GetCallStackEntry(k);
+    if (ret == 0)
+      break;
+    std::string file;
+    const int line = BasicProgram->GetLineOfOffset(ret, file);
+    out.push_back(file.empty() ? std::to_string(line) : editor::ShortNameOf(file) + ":" + std::to_string(line));
+  }
+  return out;
+}
+
+void TFrameEditorBas::OnExecutorEvent(unsigned event)
+{
+  if (!Executor)
+    return;
+  switch (event) {
+  case 9:
+    if (IsOwnProgram())
+      SetRunning(true);
+    SetStatusText(4, QString());
+    RunActive = true;
+    break;
+  case 10:
+    if (IsOwnProgram() && Executor->GetEndReason() == 0) {
+      SetRunning(false);
+      CheckEnabled = true;
+    }
+    RunActive = false;
+    break;
+  case 11: {
+    if (SuppressErrors)
+      break;
+    SetStatusText(4, QString());
+    if (!IsOwnProgram())
+      break;
+    const int state = Executor->GetEndReason();
+    if (state == 0)
+      break;
+    if (state == 2) {
+      SetStatusText(4, QStringLiteral("Error: Memory"));
+      break;
+    }
+    if (state != 1) {
+      SetStatusText(4, QStringLiteral("Error: %1").arg(state));
+      break;
+    }
+    const int code = Executor->GetRunErrorCode();
+    SetStatusText(4, code >= 1 ? QStringLiteral("Error \"%1\"").arg(Q(CBasicProgram::GetErrorText(code)))
+                               : QStringLiteral("Unknown Error"));
+    std::string file;
+    const int line = BasicProgram->GetLineOfOffset(Executor->GetPosition(), file);
+    if (!file.empty())
+      SetStatusText(4, StatusText(4) + QStringLiteral(" in %1, Line %2").arg(Q(editor::ShortNameOf(file))).arg(line));
+    else if (line >= 1)
+      SetStatusText(1, QStringLiteral("Line: %1").arg(line));
+    if (IsEditLocked() && file.empty() && line >= 1)
+      ShowErrorLine(line);
+    break;
+  }
+  case 13:
+    if (Executor->GetCurrentProgram() != 0)
+      RaisePageEvent(13);
+    else
+      SetStatusText(0, QString());
+    break;
+  case 14: {
+    ExecutorState = Executor->GetState();
+    if (IsOwnProgram()) {
+      static const char* const names[] = {"Idle", "Running", "Halted", "Processing"};
+      SetStatusText(0, ExecutorState >= 0 && ExecutorState <= 3
+                           ? QStringLiteral("Status: %1").arg(QLatin1String(names[ExecutorState]))
+                           : QStringLiteral("Status: %1").arg(ExecutorState));
+      if (ExecutorState == 2) {
+        ShowExecutionPosition(Executor->GetPosition());
+        ActionRun->setEnabled(true);
+        ActionSingleStep->setEnabled(true);
+      }
+    } else {
+      SetStatusText(0, QString());
+    }
+    if (!IsModified()) {
+      const std::string image = IsOutFile() ? FileName : editor::ImageFileOf(FileName);
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(image, ec);
+      if (!ec)
+        SetStatusText(2, QStringLiteral("Mem: %1 Byte").arg(size));
+    }
+    RaisePageEvent(14);
+    break;
+  }
+  case 15: {
+    SetStatusText(1, QString());
+    if (RunActive && IsOwnProgram()) {
+      const int line = OwnLineOfOffset(Executor->GetPosition());
+      if (line >= 1)
+        SetStatusText(1, QStringLiteral("Line: %1").arg(line));
+    }
+    break;
+  }
+  default: break;
+  }
 }

@@ -38,7 +38,24 @@ public:
   bool RemoveFromDrive() override;
   void MoveToProgramSlot(int slot) override;
 
+  bool ShowExecutionPosition(int offset) override;
+  void OnExecutorEvent(unsigned event) override;
+
   void AddCheckerMessage(const SBasicDiagnostic& message);
+  // Run control: download and run, single step, pause, stop, the one breakpoint.
+  bool DownloadForRun();
+  bool DownloadProgram();
+  void ShowDownloadError(int result);
+  void ActionRunExecute();
+  void ActionSingleStepExecute();
+  void ActionPauseExecute();
+  void ActionStopExecute();
+  void ToggleBreakpoint(int line);
+  int GetBreakpointLine() const { return BreakpointLine; }
+  // A program variable by its name in the program (or a to z), read from the drive.
+  bool ReadProgramVariable(const std::string& name, int32_t& value);
+  // The source lines of the drive's call stack, innermost last ("file:line" for includes).
+  std::vector<std::string> ReadCallStackLines();
   void UpdateActions();
   void SetRunning(bool running);
   std::string BuildDownloadImage();
@@ -61,6 +78,10 @@ protected:
   void Mark(int line, int column, int endColumn, const QString& text);
   bool IsOutFile() const;
   bool IsSharedInclude() const;
+  bool IsOwnProgram();
+  bool ConfirmForeignIncludes();
+  // Line of a download offset in this page's own text; 0 when it lies elsewhere.
+  int OwnLineOfOffset(int offset, std::string* file = nullptr);
 
   std::unique_ptr<CBasicProgram> BasicProgram;
   CBasicLexer* Styler = nullptr;
@@ -79,6 +100,8 @@ protected:
   bool CheckPending = false;
   bool CheckRunning = false;
   bool SavedSinceDownload = false;
+  bool SuppressErrors = false;
+  bool RunActive = false;
   int BreakpointLine = 0;
   int ExecutorState = 0;
 };

@@ -1,5 +1,7 @@
 #include "TFormMain.h"
 
+#include "FrmEditor.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -90,6 +92,12 @@ TFormMain::~TFormMain()
 {
   // The pane's node explorer unloads plug-ins that still call this window: it goes first.
   FreeProjectPane();
+  // The editor goes last: the drives' windows still tell it that their program folder is gone.
+  if (m_editor)
+  {
+    RemoveWindow(m_editor);
+    delete m_editor.data();
+  }
   delete m_navigation;
   m_navigation = nullptr;
 }
@@ -255,6 +263,8 @@ void TFormMain::Build()
     else
       m_mainContent->AutoCloseExtraContent();
   });
+  m_editor = new TFormEditor(this, this);
+  AddWindow(m_editor);
 
   setCentralWidget(panelMain);
   SetProjectPaneOpen(hlp::settings::ReadInteger("MainForm", "ProjectVisible", 1) != 0);
@@ -304,7 +314,8 @@ void TFormMain::StartupTimer()
   }
   else if (m_commandLine.OpenFileValid)
   {
-    // Opened by the program editor once it exists.
+    if (m_editor)
+      m_editor->OpenFile(m_commandLine.OpenFile);
   }
   else if (hlp::settings::GetCheckForUpdates())
   {
@@ -321,7 +332,11 @@ void TFormMain::closeEvent(QCloseEvent* event)
     event->accept();
     return;
   }
-  // The editor asks about unsaved work here once it exists.
+  if (m_editor && !m_editor->QueryCloseAll())
+  {
+    event->ignore();
+    return;
+  }
   if (m_paneForm && m_pane && !m_pane->QueryClose())
   {
     event->ignore();
@@ -411,7 +426,7 @@ void TFormMain::ShowHelpForPage()
 
 IEditorMgr* TFormMain::GetEditorMgr()
 {
-  return nullptr;
+  return m_editor.data();
 }
 
 IDataExporter* TFormMain::GetDataExporter()

@@ -20,6 +20,7 @@ class QTimer;
 class QToolButton;
 class TFormSplash;
 class TFrameHelp;
+class TFormEditor;
 class TFrameMainContent;
 class TFrameNavigation;
 class TFrameTools;
@@ -110,6 +111,7 @@ private:
   QTimer* m_startupTimer = nullptr;
   QTimer* m_refreshTimer = nullptr;  // created on the first refresh request
 
+  QPointer<TFormEditor> m_editor;   // the program editor, created once at start
   QPointer<QWidget> m_paneForm;      // the project pane, owned through its parent
   IProjectPane* m_pane = nullptr;     // the same object; null once it is gone
   QWidget* m_projectPane = nullptr;     // the split view on the left
