@@ -14,6 +14,7 @@
 #include "E2eVirtualDevice.h"
 #include "FirmwareTestFiles.h"
 #include "IDevice.h"
+#include "ISys.h"
 #include "ScriptedVX5Bootloader.h"
 #include "ScriptedVX5Link.h"
 #include "SilentPort.h"
@@ -92,6 +93,49 @@ void WriteFile(const fs::path& path, const Bytes& bytes)
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The process's system services, with timers that never fire: the test thread plays the main
+// thread here, so the dictionary's refresh timer must not run on the headless dispatcher.
+class CStillTimer final : public ITimer
+{
+public:
+  void SetEnabled(bool enabled) override { Enabled = enabled; }
+  bool IsEnabled() const override { return Enabled; }
+  void SetInterval(int) override {}
+  void Restart() override {}
+  bool Enabled = false;
+};
+
+class CStillSys final : public ISys
+{
+public:
+  explicit CStillSys(ISys& inner) : Inner(inner) {}
+  void Delay(unsigned ms, bool sleep) const override { Inner.Delay(ms, sleep); }
+  bool ShowMessage(const std::string& text, unsigned type, unsigned buttons) const override
+  {
+    return Inner.ShowMessage(text, type, buttons);
+  }
+  std::unique_ptr<ITimer> CreateTimer(TSysCallback, void*, int) const override
+  {
+    return std::make_unique<CStillTimer>();
+  }
+  std::unique_ptr<IThread> CreateThread(TSysCallback c, void* x, int m) const override
+  {
+    return Inner.CreateThread(c, x, m);
+  }
+  bool IsMainThread() const override { return true; }
+  using ISys::Queue;
+  using ISys::Synchronize;
+  void Queue(TSysCall call) const override { call(); }
+  bool Synchronize(TSysCall call) const override
+  {
+    call();
+    return true;
+  }
+
+private:
+  ISys& Inner;
+};
+
 // ---- without a drive ----
 
 TEST(DownloadStarter, StatusTextsAndEngineResults)
@@ -122,6 +166,9 @@ class DownloadStarterVX5 : public ::testing::Test
 protected:
   void SetUp() override
   {
+    Previous = &GetSys();
+    Still = std::make_unique<CStillSys>(*Previous);
+    SetSys(Still.get());
     ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode));
     Boot = std::make_unique<e2e::CScriptedVX5Bootloader>(*Link.Drive, e2e::CScriptedVX5Bootloader::SIdentity{});
     Port = std::make_unique<CSilentPort>(Link.Prot);
@@ -139,6 +186,7 @@ protected:
     Starter.reset();
     Boot.reset();
     Link.Close();
+    SetSys(Previous);
   }
   TDownloadStarterVX5& Make()
   {
@@ -153,6 +201,8 @@ protected:
   }
   std::string FactoryFile() const { return Env.UserEdsFolder + "4711_Fact.xdc"; }
 
+  ISys* Previous = nullptr;
+  std::unique_ptr<CStillSys> Still;
   e2e::CScriptedVX5Link Link;
   std::unique_ptr<e2e::CScriptedVX5Bootloader> Boot;
   std::unique_ptr<CSilentPort> Port;
