@@ -301,6 +301,23 @@ TEST_F(Texts, UnitsRotaryLinearAndUserUnits)
   EXPECT_EQ(position.Unit, "");
 }
 
+TEST_F(Texts, ANewDescriptionGetsUnitsAndTextsAgain)
+{
+  Drive().Store(0x2300, 3, {1});
+  MakeController();
+  IObjDictn* dictn = CANopen->GetObjDictn();
+  ASSERT_TRUE(dictn->LoadDescription(Link.Description().string()));
+  const SObjEntry* timeout = dictn->FindObject(0x100C, 0);
+  ASSERT_NE(timeout, nullptr);
+  EXPECT_EQ(timeout->Unit, "ms");
+  const SObjEntry* tpdo = dictn->FindObject(0x1800, 2);
+  ASSERT_NE(tpdo, nullptr);
+  ASSERT_FALSE(tpdo->AllowedValues.empty());
+  EXPECT_EQ(tpdo->AllowedValues.back().Text, "255: Ereignisgesteuert");
+  for (const SAllowedValue& v : dictn->GetOrAddObject(kRefAnalogAsDigitalInputs)->AllowedValues)
+    EXPECT_LE(v.Value, 1) << "trimmed to the one analog input";
+}
+
 TEST_F(Texts, PdoTransmissionTypesAndValueTexts)
 {
   CController& c = MakeController();
