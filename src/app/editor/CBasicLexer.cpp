@@ -106,7 +106,17 @@ void CBasicLexer::styleText(int start, int end)
       int w = k;
       while (w < text.size() && (text[w].isLetterOrNumber() || text[w] == '_'))
         ++w;
-      if (w > k && w < text.size() && text[w] == ':' && !text[k].isDigit()) {
+      if (k < text.size() && text[k] == ':') {
+        // The dialect's jump label: a colon and a name at the start of a line.
+        int e = k + 1;
+        while (e < text.size() && (text[e].isLetterOrNumber() || text[e] == '_'))
+          ++e;
+        if (e > k + 1) {
+          put(0, k, Default);
+          put(k, e, Label);
+          i = e;
+        }
+      } else if (w > k && w < text.size() && text[w] == ':' && !text[k].isDigit()) {
         put(0, k, Default);
         put(k, w + 1, Label);
         i = w + 1;

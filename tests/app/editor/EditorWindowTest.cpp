@@ -273,3 +273,30 @@ TEST_F(EditorWindow, FileListEntriesAndSlotTexts)
   EXPECT_EQ(Window->FileList()->topLevelItem(0)->text(0), QString::fromUtf8("Gerätespeicher (37% belegt)"));
   EXPECT_EQ(Window->MakeNewFileName(), "Datei1");
 }
+
+TEST_F(EditorWindow, PictureOfAProgramWithABreakpointAndAMessage)
+{
+  Write(Folder + "/Lib.bi", "#DEFINE TOP 3\r\n");
+  const std::string main = Write(Folder + "/Main.bas",
+                                 "'--------------------------------------------\r\n'Author: Axis team\r\n"
+                                 "'--------------------------------------------\r\n#INCLUDE \"Lib.bi\"\t'limits\r\n"
+                                 "DIM speed\r\n\r\nFUNCTION Move(target)\r\n  speed = target * 2\r\n  RETURN speed\r\nEND FUNCTION\r\n\r\n"
+                                 ":Start\r\n  a = Move(TOP)\r\n  IF a > 10 THEN\r\n    z = a )\r\n  ENDIF\r\n  DELAY 100\r\nGOTO Start\r\n");
+  Window->SetProgramFolder(Folder);
+  Window->AddFileEntry(1, "Main.bas", "0");
+  Window->AddFileEntry(2, "Lib.bi", "0");
+  Window->AddFileEntry(0, "Main.bas", "1");
+  Window->AddFileEntry(0, "", "12");
+  auto* page = Bas(Window->OpenFile(main));
+  ASSERT_NE(page, nullptr);
+  page->ToggleBreakpoint(12);
+  page->Memo()->setCursorPosition(14, 10);
+  Check(page);
+  EXPECT_FALSE(page->MessageAt(14, 10).isEmpty());
+  QApplication::processEvents();
+  const QPixmap picture = Window->grab();
+  EXPECT_FALSE(picture.isNull());
+  if (const char* path = std::getenv("KS_EDITOR_SCREENSHOT")) {
+    EXPECT_TRUE(picture.save(QString::fromUtf8(path), "PNG"));
+  }
+}
