@@ -3,6 +3,13 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <chrono>
 #include <filesystem>
@@ -11,10 +18,12 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QToolTip>
 
 #include "CBasicLexer.h"
 #include "EditorFiles.h"
+#include "EditorNavigation.h"
 #include "EditorProgram.h"
 #include "IExecutor.h"
 #include "EditorDialogs.h"
@@ -75,6 +84,62 @@ TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, co
             if (margin == 1)
               ToggleBreakpoint(line);
           });
+
+  // Variables and call stack, beside the memo.
+  auto* panel = new QWidget(AdvMemo->parentWidget());
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->setContentsMargins(2, 2, 2, 2);
+  panelLayout->addWidget(new QLabel(QStringLiteral("Variablen"), panel));
+  ComboBoxVar = new QComboBox(panel);
+  ComboBoxVar->setObjectName(QStringLiteral("ComboBoxVar"));
+  for (char c = 'a'; c <= 'z'; ++c)
+    ComboBoxVar->addItem(QString(QChar(c)));
+  ComboBoxVar->setCurrentIndex(-1);
+  panelLayout->addWidget(ComboBoxVar);
+  auto* valueRow = new QHBoxLayout;
+  EditValue = new QLineEdit(panel);
+  EditValue->setEnabled(false);
+  ButtonChange = new QPushButton(QStringLiteral("Ändern"), panel);
+  ButtonChange->setEnabled(false);
+  valueRow->addWidget(EditValue, 1);
+  valueRow->addWidget(ButtonChange);
+  panelLayout->addLayout(valueRow);
+  CategoryPanelCallStack = new QWidget(panel);
+  auto* stackLayout = new QVBoxLayout(CategoryPanelCallStack);
+  stackLayout->setContentsMargins(0, 0, 0, 0);
+  stackLayout->addWidget(new QLabel(QStringLiteral("Aufrufliste"), CategoryPanelCallStack));
+  ListCallStack = new QListWidget(CategoryPanelCallStack);
+  stackLayout->addWidget(ListCallStack);
+  CategoryPanelCallStack->hide();
+  panelLayout->addWidget(CategoryPanelCallStack, 1);
+  panelLayout->addStretch();
+  if (auto* splitter = qobject_cast<QSplitter*>(AdvMemo->parentWidget()))
+    splitter->addWidget(panel);
+  connect(ComboBoxVar, &QComboBox::activated, this, [this] {
+    EditValue->setEnabled(true);
+    ButtonChange->setEnabled(true);
+    ActionReloadVarExecute();
+  });
+  connect(ButtonChange, &QPushButton::clicked, this, &TFrameEditorBas::ActionWriteVarExecute);
+  connect(EditValue, &QLineEdit::returnPressed, this, &TFrameEditorBas::ActionWriteVarExecute);
+  connect(ListCallStack, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    const QString t = item->text();
+    if (t.startsWith(':')) {
+      const int line = t.mid(7).toInt();
+      if (line > 0)
+        MarkLine(line);
+    }
+  });
+
+  ActionOpenFileAtCursor = new QAction(QStringLiteral("Datei am Cursor öffnen"), AdvMemo);
+  connect(ActionOpenFileAtCursor, &QAction::triggered, this, &TFrameEditorBas::ActionOpenFileAtCursorExecute);
+  ActionGotoDefinition = new QAction(QStringLiteral("Gehe zu Definition"), AdvMemo);
+  connect(ActionGotoDefinition, &QAction::triggered, this, &TFrameEditorBas::ActionGotoDefinitionExecute);
+  auto* separator = new QAction(AdvMemo);
+  separator->setSeparator(true);
+  AdvMemo->addAction(separator);
+  AdvMemo->addAction(ActionOpenFileAtCursor);
+  AdvMemo->addAction(ActionGotoDefinition);
 
   TimerSyntaxCheck = new QTimer(this);
   TimerSyntaxCheck->setInterval(kCheckDelayMs);
@@ -214,6 +279,8 @@ void TFrameEditorBas::SetRunning(bool running)
     ActionRun->setEnabled(false);
     ActionSingleStep->setEnabled(false);
     ActionStop->setEnabled(true);
+    ActionOpenFileAtCursor->setEnabled(false);
+    ActionGotoDefinition->setEnabled(false);
   } else {
     if (IsOutFile()) {
       SetReadOnlyLook(true);
@@ -224,7 +291,10 @@ void TFrameEditorBas::SetRunning(bool running)
     }
     ActionRun->setEnabled(true);
     ActionStop->setEnabled(false);
+    ActionOpenFileAtCursor->setEnabled(true);
+    ActionGotoDefinition->setEnabled(true);
     SetStatusText(1, QString());
+    ShowCallStack(false);
   }
 }
 
@@ -267,6 +337,14 @@ std::string TFrameEditorBas::BuildDownloadImage()
     } catch (const std::exception&) {
       // The image is in memory; a missing image file does not stop the download.
     }
+    std::vector<std::string> names;
+    BasicProgram->GetCompletionList("", names);
+    const QString selected = ComboBoxVar->currentText();
+    ComboBoxVar->clear();
+    EditValue->clear();
+    for (const auto& n : names)
+      ComboBoxVar->addItem(Q(n));
+    ComboBoxVar->setCurrentIndex(selected.isEmpty() ? -1 : ComboBoxVar->findText(selected));
   }
   return r.image;
 }
@@ -427,6 +505,7 @@ int TFrameEditorBas::OwnLineOfOffset(int offset, std::string* file)
 
 bool TFrameEditorBas::ShowExecutionPosition(int offset)
 {
+  ShowCallStack(true);
   const int line = OwnLineOfOffset(offset);
   if (line < 1)
     return false;
@@ -762,4 +841,99 @@ void TFrameEditorBas::OnExecutorEvent(unsigned event)
   }
   default: break;
   }
+}
+
+// ---- variables, call stack, navigation ----
+
+bool TFrameEditorBas::SelectedVariable(int8_t& number) const
+{
+  if (ComboBoxVar->currentIndex() < 0)
+    return false;
+  const std::string text = ComboBoxVar->currentText().toStdString();
+  const size_t slash = text.find('\\');
+  const std::string name = slash == std::string::npos ? text : text.substr(0, slash);
+  const std::string scope = slash == std::string::npos ? std::string() : text.substr(slash + 1);
+  number = BasicProgram->GetVariableIndex(scope, name);
+  return true;
+}
+
+void TFrameEditorBas::ActionReloadVarExecute()
+{
+  int8_t number = 0;
+  if (!SelectedVariable(number) || !Executor)
+    return;
+  int32_t value = 0;
+  if (Executor->ReadVariable(number, value))
+    EditValue->setText(QString::number(value));
+}
+
+void TFrameEditorBas::ActionWriteVarExecute()
+{
+  int8_t number = 0;
+  if (!SelectedVariable(number))
+    return;
+  bool ok = false;
+  int32_t value = EditValue->text().toInt(&ok);
+  if (!ok)
+    value = 0;
+  if (!Executor)
+    return;
+  Executor->WriteVariable(number, value);
+  if (Executor->ReadVariable(number, value))
+    EditValue->setText(QString::number(value));
+}
+
+void TFrameEditorBas::ShowCallStack(bool show)
+{
+  ListCallStack->clear();
+  if (show && Executor) {
+    const int depth = Executor->GetCallStackEntry(0);
+    for (int k = depth; k >= 1; --k) {
+      const int ret = Executor->GetCallStackEntry(k);
+      if (ret == 0)
+        break;
+      std::string file;
+      const int line = BasicProgram->GetLineOfOffset(ret, file);
+      ListCallStack->addItem(file.empty() ? QStringLiteral(": Line %1").arg(line)
+                                          : QStringLiteral("%1: Line %2").arg(Q(editor::ShortNameOf(file))).arg(line));
+    }
+  }
+  CategoryPanelCallStack->setVisible(show && ListCallStack->count() > 0);
+}
+
+std::string TFrameEditorBas::WordAtCaret() const
+{
+  int line = 0, index = 0;
+  AdvMemo->getCursorPosition(&line, &index);
+  // The memo counts columns in bytes of the line's UTF-8.
+  return editor::WordAt(AdvMemo->text(line).toStdString(), index);
+}
+
+void TFrameEditorBas::ActionGotoDefinitionExecute()
+{
+  std::vector<std::string> own;
+  for (int l = 0; l < AdvMemo->lines(); ++l) {
+    QString t = AdvMemo->text(l);
+    while (t.endsWith('\n') || t.endsWith('\r'))
+      t.chop(1);
+    own.push_back(t.toStdString());
+  }
+  std::vector<std::string> expanded;
+  for (const QString& l : ExpandedLines.split(QRegularExpression(QStringLiteral("\r?\n"))))
+    expanded.push_back(l.toStdString());
+  const editor::SDefinition d = editor::FindDefinition(own, expanded, IncludedFiles, WordAtCaret());
+  if (!d.found)
+    return;
+  if (d.own)
+    SelectSpan(d.line, 0, d.length);
+  else if (!d.file.empty() && OnOpenFileRequest)
+    OnOpenFileRequest(d.file, d.code);
+}
+
+void TFrameEditorBas::ActionOpenFileAtCursorExecute()
+{
+  if (!OnOpenFileRequest || IncludedFiles.empty())
+    return;
+  for (const auto& path : editor::FilesAtCursor(IncludedFiles, WordAtCaret()))
+    OnOpenFileRequest(path, "");
 }

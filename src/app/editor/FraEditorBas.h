@@ -9,6 +9,10 @@
 #include "CBasicProgram.h"
 #include "FraEditorAdvMemo.h"
 
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 class QTimer;
 class CBasicLexer;
 
@@ -56,6 +60,18 @@ public:
   bool ReadProgramVariable(const std::string& name, int32_t& value);
   // The source lines of the drive's call stack, innermost last ("file:line" for includes).
   std::vector<std::string> ReadCallStackLines();
+  // Variables and call stack beside the memo.
+  void ActionReloadVarExecute();
+  void ActionWriteVarExecute();
+  void ShowCallStack(bool show);
+  // Go to a #DEFINE or FUNCTION of the word at the caret; open the include named there.
+  void ActionGotoDefinitionExecute();
+  void ActionOpenFileAtCursorExecute();
+  QComboBox* VariableList() const { return ComboBoxVar; }
+  QLineEdit* ValueEdit() const { return EditValue; }
+  QListWidget* CallStackList() const { return ListCallStack; }
+  QAction* ActionGotoDefinition = nullptr;
+  QAction* ActionOpenFileAtCursor = nullptr;
   void UpdateActions();
   void SetRunning(bool running);
   std::string BuildDownloadImage();
@@ -83,7 +99,15 @@ protected:
   // Line of a download offset in this page's own text; 0 when it lies elsewhere.
   int OwnLineOfOffset(int offset, std::string* file = nullptr);
 
+  std::string WordAtCaret() const;
+  bool SelectedVariable(int8_t& number) const;
+
   std::unique_ptr<CBasicProgram> BasicProgram;
+  QComboBox* ComboBoxVar = nullptr;
+  QLineEdit* EditValue = nullptr;
+  QPushButton* ButtonChange = nullptr;
+  QListWidget* ListCallStack = nullptr;
+  QWidget* CategoryPanelCallStack = nullptr;
   CBasicLexer* Styler = nullptr;
   QTimer* TimerSyntaxCheck = nullptr;
   std::mutex MessageMutex;

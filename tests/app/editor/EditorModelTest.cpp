@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "EditorFiles.h"
+#include "EditorNavigation.h"
 #include "EditorProgram.h"
 
 namespace fs = std::filesystem;
@@ -158,4 +159,40 @@ TEST(EditorProgram, SourceBuildWithAMissingIncludeGivesNoImage)
   WriteImageFile(dir + "/a.bas.out", "A\nB\n");
   EXPECT_EQ(ReadAll(dir + "/a.bas.out"), "A\r\nB\r\n");
   fs::remove_all(dir);
+}
+
+TEST(EditorNavigation, DefinitionsAndFilesAtTheCaret)
+{
+  struct {
+    const char* line;
+    const char* word;
+    bool match;
+  } cases[] = {
+      {"#DEFINE TOP 3", "TOP", true},          {"#DEFINE VX.Speed 1000", "Speed", true},
+      {"#DEFINE VX.Speed 1000", "VX.Speed", false}, {"#define TOP 3", "TOP", false},
+      {"FUNCTION Move(a, b)", "Move", true},    {"  FUNCTION\tMove(a)", "Move", true},
+      {"' FUNCTION Move(a)", "Move", false},    {"END FUNCTION", "FUNCTION", false},
+      {"FUNCTION Mover(a)", "Move", false},     {"#DEFINE", "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsDefinitionOf(c.line, c.word), c.match) << c.line << " / " << c.word;
+
+  const std::vector<std::string> own = {"x = TOP", "FUNCTION Go(a) ' moves", "END FUNCTION"};
+  const std::vector<std::string> expanded = {"REM <Included: Lib.bi>", "#DEFINE TOP 3 ' limit", "REM <EndIncluded>"};
+  const std::vector<std::string> files = {"/p/Lib.bi"};
+  auto d = FindDefinition(own, expanded, files, "Go");
+  EXPECT_TRUE(d.found && d.own);
+  EXPECT_EQ(d.line, 1);
+  EXPECT_EQ(d.length, 15);
+  d = FindDefinition(own, expanded, files, "TOP");
+  EXPECT_TRUE(d.found && !d.own);
+  EXPECT_EQ(d.file, "/p/Lib.bi");
+  EXPECT_EQ(d.code, "#DEFINE TOP 3 ");
+  EXPECT_FALSE(FindDefinition(own, expanded, files, "Nothing").found);
+
+  EXPECT_EQ(FilesAtCursor({"/m/MotionMacros.bi", "/p/Lib.bi"}, "MotionMacros"), std::vector<std::string>{"/m/MotionMacros.bi"});
+  EXPECT_TRUE(FilesAtCursor({"/p/Lib.bi"}, "").empty());
+  EXPECT_EQ(WordAt("#INCLUDE \"MotionMacros.bi\"", 14), "MotionMacros");
+  EXPECT_EQ(WordAt("a = Move(TOP)", 10), "TOP");
+  EXPECT_EQ(WordAt("a = b", 2), "");
 }

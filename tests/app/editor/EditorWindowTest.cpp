@@ -6,6 +6,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -299,4 +300,34 @@ TEST_F(EditorWindow, PictureOfAProgramWithABreakpointAndAMessage)
   if (const char* path = std::getenv("KS_EDITOR_SCREENSHOT")) {
     EXPECT_TRUE(picture.save(QString::fromUtf8(path), "PNG"));
   }
+}
+
+TEST_F(EditorWindow, GoToDefinitionOpensTheIncludeAndVariablesFollowTheBuild)
+{
+  const std::string lib = Write(Folder + "/Lib.bi", "a = 0\r\n#DEFINE TOP 3 ' limit\r\n");
+  const std::string main = Write(Folder + "/Main.bas", "#INCLUDE \"Lib.bi\"\r\nFUNCTION Go(x)\r\nEND FUNCTION\r\nz = TOP\r\n");
+  Window->SetProgramFolder(Folder);
+  auto* page = Bas(Window->OpenFile(main));
+  ASSERT_NE(page, nullptr);
+
+  page->Memo()->setCursorPosition(3, 5);
+  page->ActionGotoDefinitionExecute();
+  ASSERT_EQ(Window->GetActiveEditor()->GetFileName(), lib);
+  auto* libPage = Bas(Window->GetActiveEditor());
+  int l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+  libPage->Memo()->getSelection(&l1, &c1, &l2, &c2);
+  EXPECT_EQ(l1, 1);
+  EXPECT_EQ(libPage->Memo()->selectedText(), "#DEFINE TOP 3 ");
+
+  Window->OpenFile(main);
+  page->Memo()->setCursorPosition(0, 12);  // inside Lib
+  Window->ClosePage(1);
+  page->ActionOpenFileAtCursorExecute();
+  EXPECT_EQ(Window->GetActiveEditor()->GetFileName(), lib);
+
+  // A build lists the program's variables; the selection survives when the name does.
+  page->VariableList()->setCurrentIndex(page->VariableList()->findText("z"));
+  EXPECT_FALSE(page->BuildDownloadImage().empty());
+  EXPECT_EQ(page->VariableList()->currentText(), "z");
+  EXPECT_EQ(page->VariableList()->count(), 26);
 }
