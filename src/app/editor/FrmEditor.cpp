@@ -21,6 +21,7 @@
 
 #include "EditorDialogs.h"
 #include "EditorFiles.h"
+#include "EditorProgram.h"
 #include "FraEditorBas.h"
 #include "FraEditorRichEdit.h"
 #include "IExecutor.h"
@@ -96,8 +97,8 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui) : TFormDockable(owner, 1, 3,
   lockLayout->addWidget(new QLabel(QStringLiteral("Gerätespeicher gesperrt"), PanelProgramMemoryLocked));
   PanelProgramMemoryLocked->hide();
   filesLayout->addWidget(PanelProgramMemoryLocked);
-  connect(ListView1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
-    if (item && item->parent() && item->parent() != Groups[0] && !ProgramFolder.empty())
+  connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+    if (item && item->parent() && !ProgramFolder.empty())
       OpenFile(ProgramFolder + "/" + item->text(0).toStdString());
   });
 
@@ -152,6 +153,44 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui) : TFormDockable(owner, 1, 3,
   ToolBarFile->addAction(ActionClose);
   ActionClearProgMemory = new QAction(QStringLiteral("Gerätespeicher leeren"), this);
   ActionClearProgMemory->setVisible(false);
+  connect(ActionClearProgMemory, &QAction::triggered, this, &TFormEditor::ActionClearProgMemoryExecute);
+  ActionLockProgMemory = new QAction(QStringLiteral("Gerätespeicher sperren"), this);
+  connect(ActionLockProgMemory, &QAction::triggered, this, &TFormEditor::ActionLockProgMemoryExecute);
+  ActionUnlockProgMemory = new QAction(QStringLiteral("Gerätespeicher entsperren"), this);
+  connect(ActionUnlockProgMemory, &QAction::triggered, this, &TFormEditor::ActionUnlockProgMemoryExecute);
+  ActionUploadProgSeqs = new QAction(QStringLiteral("Programme aus dem Gerät lesen"), this);
+  connect(ActionUploadProgSeqs, &QAction::triggered, this, &TFormEditor::ActionUploadProgSeqsExecute);
+  auto* more = new QToolButton(toolBarFiles);
+  more->setText(QStringLiteral("Mehr"));
+  more->setPopupMode(QToolButton::InstantPopup);
+  auto* moreMenu = new QMenu(more);
+  moreMenu->addAction(ActionUploadProgSeqs);
+  moreMenu->addAction(ActionClearProgMemory);
+  moreMenu->addAction(ActionLockProgMemory);
+  moreMenu->addAction(ActionUnlockProgMemory);
+  more->setMenu(moreMenu);
+  toolBarFiles->addWidget(more);
+  auto* unlockButton = new QPushButton(ActionUnlockProgMemory->text(), PanelProgramMemoryLocked);
+  connect(unlockButton, &QPushButton::clicked, ActionUnlockProgMemory, &QAction::trigger);
+  lockLayout->addWidget(unlockButton);
+
+  PopupMenuListView = new QMenu(this);
+  Speicherplatz1 = PopupMenuListView->addMenu(QStringLiteral("Speicherplatz"));
+  for (int k = 1; k <= 8; ++k) {
+    QAction* a = Speicherplatz1->addAction(QStringLiteral("P%1").arg(k));
+    a->setCheckable(true);
+    a->setData(k);
+    connect(a, &QAction::triggered, this, [this, k] { MoveSelectedToSlot(k); });
+  }
+  AutoStart1 = PopupMenuListView->addAction(QStringLiteral("Autostart"));
+  AutoStart1->setCheckable(true);
+  connect(AutoStart1, &QAction::triggered, this, &TFormEditor::AutoStart1Click);
+  ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ListView1, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (PrepareListMenu())
+      PopupMenuListView->popup(ListView1->viewport()->mapToGlobal(at));
+  });
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1DblClick(); });
 }
 
 TFormEditor::~TFormEditor()
@@ -644,4 +683,149 @@ void TFormEditor::dropEvent(QDropEvent* e)
     if (url.isLocalFile())
       OpenFile(url.toLocalFile().toStdString());
   e->acceptProposedAction();
+}
+
+// ---- the file list's menu and the drive's program memory ----
+
+namespace {
+constexpr int kTextClearMemory = 1167;
+}  // namespace
+
+QTreeWidgetItem* TFormEditor::SelectedEntry() const
+{
+  const auto items = ListView1->selectedItems();
+  return items.isEmpty() || !items.first()->parent() ? nullptr : items.first();
+}
+
+std::string TFormEditor::SelectedEntryPath() const
+{
+  QTreeWidgetItem* e = SelectedEntry();
+  return e ? ProgramFolder + "/" + e->text(0).toStdString() : std::string();
+}
+
+bool TFormEditor::PrepareListMenu()
+{
+  QTreeWidgetItem* entry = SelectedEntry();
+  if (!entry)
+    return false;
+  const bool memory = entry->parent() == Groups[0];
+  Speicherplatz1->menuAction()->setVisible(memory && ProgramSlotCount >= 2);
+  AutoStart1->setVisible(memory);
+  if (!memory)
+    return true;
+  int slot = 0;
+  for (QAction* a : Speicherplatz1->actions()) {
+    const int k = a->data().toInt();
+    a->setVisible(k <= ProgramSlotCount);
+    a->setChecked(false);
+    if (k <= ProgramSlotCount && entry->text(1).contains(a->text())) {
+      a->setChecked(true);
+      slot = k;
+    }
+  }
+  AutoStart1->setChecked(ActiveExecutor && slot >= 1 && ActiveExecutor->GetAutoStartProgram() == slot);
+  AutoStartChecked = AutoStart1->isChecked();
+  return true;
+}
+
+void TFormEditor::MoveSelectedToSlot(int slot)
+{
+  const std::string path = SelectedEntryPath();
+  if (path.empty())
+    return;
+  if (auto* page = static_cast<TFrameEditor*>(OpenFile(path)))
+    page->MoveToProgramSlot(slot);
+  // A program that moves is no longer the one the drive starts by itself.
+  if (AutoStartChecked && ActiveExecutor) {
+    AutoStart1->setChecked(false);
+    ActiveExecutor->SetAutoStartProgram("");
+  }
+}
+
+void TFormEditor::AutoStart1Click()
+{
+  if (!ActiveExecutor)
+    return;
+  ActiveExecutor->SetAutoStartProgram(AutoStartChecked ? std::string() : SelectedEntryPath());
+}
+
+void TFormEditor::ListView1DblClick()
+{
+  QTreeWidgetItem* entry = SelectedEntry();
+  if (!entry || entry->parent() != Groups[0] || entry->font(0).bold() || !ActiveExecutor)
+    return;
+  int slot = 1;
+  for (int k = 1; k <= 8; ++k)
+    if (entry->text(1).contains(QStringLiteral("P%1").arg(k))) {
+      slot = k;
+      break;
+    }
+  ActiveExecutor->SelectProgram(slot);
+}
+
+void TFormEditor::ActionClearProgMemoryExecute()
+{
+  if (!ActiveExecutor)
+    return;
+  if (editor::Ask(this, QMessageBox::Question, Q(LoadText(kTextClearMemory)), QMessageBox::Yes | QMessageBox::No) ==
+      QMessageBox::Yes)
+    ActiveExecutor->ClearProgramMemory();
+}
+
+void TFormEditor::ActionLockProgMemoryExecute()
+{
+  if (ActiveExecutor)
+    ActiveExecutor->LockProgramMemory();
+}
+
+void TFormEditor::ActionUnlockProgMemoryExecute()
+{
+  if (!ActiveExecutor)
+    return;
+  ActiveExecutor->UnlockProgramMemory();
+  UpdateProgMemoryLock();
+  if (ActiveEditor)
+    ActiveEditor->ActivatePage();
+}
+
+void TFormEditor::ActionUploadProgSeqsExecute()
+{
+  if (!ActiveExecutor)
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int n = ActiveExecutor->ReadProgramTable();
+  QApplication::restoreOverrideCursor();
+  if (n < 1) {
+    ActiveExecutor->ValidateProgramFiles();
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::string projects = hlp::settings::GetPaths()->ProjectPath;
+  for (int slot = 1; slot <= ProgramSlotCount; ++slot) {
+    std::string text, info;
+    if (!ActiveExecutor->GetProgramText(slot, text, info) || info.empty())
+      continue;
+    const size_t comma = info.find(',');
+    if (comma == std::string::npos)
+      continue;
+    const std::string name = info.substr(0, comma);
+    const std::string source = projects + name;
+    const std::string folderOfSource = editor::FolderOf(source);
+    std::string tested;
+    if (folderOfSource == ProgramFolder + "/")
+      tested = source;
+    else if (editor::FolderOf(name) == ProgramFolder + "/")
+      tested = name;
+    // The drive's program belongs to a source of this folder: that source stays the truth.
+    if (!tested.empty() && FileExists(tested))
+      continue;
+    const std::string image = ProgramFolder + "/" + editor::ShortNameOf(name) + ".out";
+    try {
+      editor::WriteImageFile(image, text);
+      ActiveExecutor->SetFileProgNr(image, slot);
+    } catch (const std::exception& e) {
+      editor::ShowError(this, QString::fromUtf8(e.what()));
+    }
+  }
+  QApplication::restoreOverrideCursor();
 }

@@ -13,6 +13,7 @@
 class IGUI;
 class QAction;
 class QLabel;
+class QMenu;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -66,6 +67,18 @@ public:
   QAction* ActionSave = nullptr;
   QAction* ActionClose = nullptr;
   QAction* ActionClearProgMemory = nullptr;
+  // The file list's menu and commands on the drive's program memory.
+  bool PrepareListMenu();
+  void MoveSelectedToSlot(int slot);
+  void AutoStart1Click();
+  void ActionClearProgMemoryExecute();
+  void ActionLockProgMemoryExecute();
+  void ActionUnlockProgMemoryExecute();
+  void ActionUploadProgSeqsExecute();
+  void ListView1DblClick();
+  QMenu* ListMenu() const { return PopupMenuListView; }
+  QAction* AutoStart1 = nullptr;
+  QMenu* Speicherplatz1 = nullptr;
   // Asks the user for a file name (tests answer it).
   std::function<std::string(const std::string& folder, const std::string& proposal)> AskFileName;
 
@@ -75,6 +88,8 @@ protected:
 
 private:
   void SelectFileEntry();
+  std::string SelectedEntryPath() const;
+  QTreeWidgetItem* SelectedEntry() const;
   void HandleOpenFileRequest(const std::string& fileName, const std::string& text);
   void HandleHelpRequest(const std::string& topic);
   bool IsVisibleWindow() const;
@@ -95,4 +110,9 @@ private:
   std::vector<QTreeWidgetItem*> Groups;
   QTabWidget* PageControl1 = nullptr;
   QToolBar* ToolBarFile = nullptr;
+  QMenu* PopupMenuListView = nullptr;
+  QAction* ActionLockProgMemory = nullptr;
+  QAction* ActionUnlockProgMemory = nullptr;
+  QAction* ActionUploadProgSeqs = nullptr;
+  bool AutoStartChecked = false;
 };

@@ -4,6 +4,9 @@
 // moves on, the run continues to the end, and the program is stored in a slot.
 #include <Qsci/qsciscintilla.h>
 
+#include <QMenu>
+#include <QTreeWidget>
+
 #include "EditorDialogs.h"
 #include "FraEditorBas.h"
 #include "FrmEditor.h"
@@ -107,4 +110,46 @@ TEST_F(EditorRun, ABuildErrorMarksTheLineAndLoadsNothing)
   EXPECT_EQ(page->GetMarkedLine(), 2);
   EXPECT_FALSE(page->IsRunMode());
   EXPECT_TRUE(Program->Commands().empty() || seq.GetCurrentProgram() == 0);
+}
+
+TEST_F(EditorRun, FileListMenuMovesAutoStartsReadsBackAndClears)
+{
+  CProgSeqVX5& seq = Make();
+  const std::string main = WriteFile("Main.bas", "a = 1\r\nz = 2\r\n");
+  Window = std::make_unique<TFormEditor>(nullptr, nullptr);
+  Window->show();
+  Window->AddExecutor(&seq);
+  Window->SetActiveExecutor(&seq, 8);
+  Window->SetProgramFolder(Folder.substr(0, Folder.size() - 1));
+  auto* page = dynamic_cast<TFrameEditorBas*>(Window->OpenFile(main));
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->DownloadProgram());
+  ASSERT_EQ(seq.GetProgNrOfFile(main), 1);
+
+  Window->AddFileEntry(0, "Main.bas", "1");
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+  ASSERT_TRUE(Window->PrepareListMenu());
+  EXPECT_TRUE(Window->Speicherplatz1->actions()[0]->isChecked());
+  EXPECT_FALSE(Window->AutoStart1->isChecked());
+  Window->AutoStart1Click();
+  EXPECT_EQ(Program->AutoStart(), 1);
+  ASSERT_TRUE(Window->PrepareListMenu());
+  EXPECT_TRUE(Window->AutoStart1->isChecked());
+
+  // Moving the program clears the auto start that pointed at its old slot.
+  Window->MoveSelectedToSlot(4);
+  EXPECT_EQ(Program->Slot(4).Text.rfind("REM <File: ", 0), 0u);
+  EXPECT_TRUE(Program->Slot(1).Text.empty());
+  EXPECT_EQ(seq.GetProgNrOfFile(main), 4);
+  EXPECT_LE(Program->AutoStart(), 0);
+
+  // A program of a source elsewhere comes back as an image in the program folder.
+  Program->Preload(6, 4096, "REM <File: Elsewhere/Far.bas,2026-12-01 10:00>\nA=1\n");
+  Window->ActionUploadProgSeqsExecute();
+  EXPECT_TRUE(std::filesystem::exists(Folder + "Far.bas.out"));
+  EXPECT_FALSE(std::filesystem::exists(Folder + "Main.bas.out.out"));
+  EXPECT_EQ(seq.GetProgNrOfFile(Folder + "Far.bas.out"), 6);
+
+  Window->ActionClearProgMemoryExecute();  // the hook answers Ok: not Yes, nothing happens
+  EXPECT_FALSE(Program->Slot(4).Text.empty());
 }
