@@ -62,6 +62,18 @@ SDefinition FindDefinition(const std::vector<std::string>& ownLines, const std::
   return d;
 }
 
+void AddDefinedMembers(const std::string& line, std::vector<std::string>& names)
+{
+  std::vector<SToken> tokens;
+  SplitTokens(CodePartOf(line), " \t", tokens);
+  if (tokens.size() < 2 || tokens[0].text != "#DEFINE")
+    return;
+  std::vector<SToken> parts;
+  SplitTokens(tokens[1].text, ". \t\r\n", parts);
+  if (parts.size() >= 2 && parts[0].text == "VX")
+    names.push_back(parts[1].text);
+}
+
 std::vector<std::string> FilesAtCursor(const std::vector<std::string>& includedFiles, const std::string& word)
 {
   std::vector<std::string> out;

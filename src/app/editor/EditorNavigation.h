@@ -25,6 +25,9 @@ SDefinition FindDefinition(const std::vector<std::string>& ownLines, const std::
                            const std::vector<std::string>& includedFiles, const std::string& word);
 // Every included path that holds word followed by the path's extension.
 std::vector<std::string> FilesAtCursor(const std::vector<std::string>& includedFiles, const std::string& word);
+// Adds <name> for a line "#DEFINE VX.<name>..." (the line's code part only).
+void AddDefinedMembers(const std::string& line, std::vector<std::string>& names);
+
 // The word around column in line: runs of characters that are no delimiter of the memo.
 std::string WordAt(const std::string& line, int column);
 

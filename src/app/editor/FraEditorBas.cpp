@@ -141,6 +141,28 @@ TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, co
   AdvMemo->addAction(ActionOpenFileAtCursor);
   AdvMemo->addAction(ActionGotoDefinition);
 
+  // Completion after "VX.": the members the program and its includes define.
+  connect(AdvMemo, &QsciScintilla::SCN_CHARADDED, this, [this](int ch) {
+    if (ch != '.')
+      return;
+    int line = 0, index = 0;
+    AdvMemo->getCursorPosition(&line, &index);
+    const QString before = AdvMemo->text(line).left(index);
+    if (!before.contains(QLatin1String("VX.")))
+      return;
+    std::vector<std::string> names;
+    for (const QString& l : ExpandedLines.split('\n'))
+      editor::AddDefinedMembers(l.toStdString(), names);
+    for (int l = 0; l < AdvMemo->lines(); ++l)
+      editor::AddDefinedMembers(AdvMemo->text(l).toStdString(), names);
+    if (names.empty())
+      return;
+    std::string list;
+    for (const auto& n : names)
+      list += (list.empty() ? "" : " ") + n;
+    AdvMemo->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(0), list.c_str());
+  });
+
   TimerSyntaxCheck = new QTimer(this);
   TimerSyntaxCheck->setInterval(kCheckDelayMs);
   connect(TimerSyntaxCheck, &QTimer::timeout, this, &TFrameEditorBas::TimerSyntaxCheckTimer);

@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "EditorDialogs.h"
+#include "CFileNameValidator.h"
 #include "EditorFiles.h"
 #include "EditorProgram.h"
 #include "FraEditorBas.h"
@@ -185,6 +186,19 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui) : TFormDockable(owner, 1, 3,
   AutoStart1 = PopupMenuListView->addAction(QStringLiteral("Autostart"));
   AutoStart1->setCheckable(true);
   connect(AutoStart1, &QAction::triggered, this, &TFormEditor::AutoStart1Click);
+  PopupMenuListView->addSeparator();
+  RenameFile1 = PopupMenuListView->addAction(QStringLiteral("Umbenennen"));
+  connect(RenameFile1, &QAction::triggered, this, &TFormEditor::RenameFile1Click);
+  connect(PopupMenuListView->addAction(QStringLiteral("Kopieren")), &QAction::triggered, this, &TFormEditor::CopyFile1Click);
+  connect(PopupMenuListView->addAction(QStringLiteral("Löschen")), &QAction::triggered, this, &TFormEditor::DeleteFile1Click);
+  connect(PopupMenuListView->addAction(QStringLiteral("Exportieren")), &QAction::triggered, this, [this] {
+    const std::string path = SelectedEntryPath();
+    if (path.empty())
+      return;
+    const QString target = QFileDialog::getSaveFileName(this, QStringLiteral("Exportieren"), Q(editor::ShortNameOf(path)));
+    if (!target.isEmpty())
+      ExportSelected(target.toStdString());
+  });
   ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ListView1, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (PrepareListMenu())
@@ -711,6 +725,7 @@ bool TFormEditor::PrepareListMenu()
   const bool memory = entry->parent() == Groups[0];
   Speicherplatz1->menuAction()->setVisible(memory && ProgramSlotCount >= 2);
   AutoStart1->setVisible(memory);
+  RenameFile1->setVisible(!memory);
   if (!memory)
     return true;
   int slot = 0;
@@ -828,4 +843,178 @@ void TFormEditor::ActionUploadProgSeqsExecute()
     }
   }
   QApplication::restoreOverrideCursor();
+}
+
+// ---- file operations ----
+
+namespace {
+constexpr int kTextDeleteFile = 1134;
+
+int GroupOf(const std::string& name)
+{
+  const std::string t = editor::FileTypeOf(name);
+  if (t == ".bas")
+    return 1;
+  if (t == ".bi")
+    return 2;
+  if (t == ".out")
+    return 3;
+  return t == ".txt" ? 4 : 5;
+}
+
+void CopyOver(const std::string& from, const std::string& to)
+{
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+}  // namespace
+
+std::string TFormEditor::AskValidName(const QString& caption, const std::string& proposal, const std::string& currentName)
+{
+  const CFileNameValidator validator(ProgramFolder, currentName);
+  std::string name = proposal;
+  for (;;) {
+    if (AskFileName) {
+      name = AskFileName(ProgramFolder, name);
+    } else {
+      bool ok = false;
+      name = QInputDialog::getText(this, caption, QStringLiteral("Dateiname:"), QLineEdit::Normal, Q(name), &ok).toStdString();
+      if (!ok)
+        return {};
+    }
+    if (name.empty() || name == currentName)
+      return name;
+    const std::string error = validator(name);
+    if (error.empty())
+      return name;
+    editor::ShowError(this, Q(error));
+    if (AskFileName)
+      return {};
+  }
+}
+
+void TFormEditor::RenameFile1Click()
+{
+  if (!ActiveEditor) {
+    editor::ShowError(this, QStringLiteral("No editor active!"));
+    return;
+  }
+  TFrameEditor* page = ActiveEditor;
+  const std::string oldName = page->GetShortFileName();
+  const std::string oldExt = editor::FileTypeOf(oldName);
+  const std::string newName = AskValidName(QStringLiteral("Umbenennen"), oldName, oldName);
+  if (newName.empty() || newName == oldName)
+    return;
+  const std::string newExt = editor::FileTypeOf(newName);
+  if (oldExt == ".out" && newExt == ".bas")
+    page->SetText(page->GetText());
+  const std::string oldPath = ProgramFolder + "/" + oldName;
+  if (page->SaveAs(ProgramFolder + "/" + newName)) {
+    PageControl1->setTabText(PageControl1->indexOf(page), Q(page->GetCaption()));
+    std::error_code ec;
+    std::filesystem::remove(oldPath, ec);
+  } else {
+    editor::ShowError(this, QStringLiteral("Datei '%1' konnte nicht gespeichert werden!").arg(Q(newName)));
+    return;
+  }
+  QTreeWidgetItem* entry = FindFileEntry(oldName);
+  if (newExt == oldExt) {
+    if (entry)
+      entry->setText(0, Q(newName));
+    return;
+  }
+  delete entry;
+  AddFileEntry(GroupOf(newName), newName, "0");
+  ClosePage(PageControl1->indexOf(page));
+  OpenFile(ProgramFolder + "/" + newName);
+}
+
+void TFormEditor::CopyFile1Click()
+{
+  if (!ActiveEditor) {
+    editor::ShowError(this, QStringLiteral("No editor active!"));
+    return;
+  }
+  const std::string name = ActiveEditor->GetShortFileName();
+  const std::string oldExt = editor::FileTypeOf(name);
+  const size_t dot = name.find('.');
+  const std::string head = dot == std::string::npos ? std::string() : name.substr(0, dot);
+  const std::string tail = dot == std::string::npos ? name : name.substr(dot);
+  std::string proposal = head + "1" + tail;
+  for (int n = 2; FileExists(ProgramFolder + "/" + proposal); ++n)
+    proposal = head + std::to_string(n) + tail;
+  const std::string newName = AskValidName(QStringLiteral("Kopieren"), proposal, "");
+  if (newName.empty())
+    return;
+  const std::string newExt = editor::FileTypeOf(newName);
+  auto* page = static_cast<TFrameEditor*>(OpenEditor(ProgramFolder + "/" + newName, ""));
+  page->Open(ProgramFolder + "/" + name);
+  if (oldExt == ".out" && newExt == ".bas")
+    page->SetText(page->GetText());
+  if (page->SaveAs(ProgramFolder + "/" + newName)) {
+    AddFileEntry(GroupOf(newName), newName, "0");
+    PageControl1->setTabText(PageControl1->indexOf(page), Q(page->GetCaption()));
+  } else {
+    editor::ShowError(this, QStringLiteral("Datei '%1' konnte nicht gespeichert werden!").arg(Q(newName)));
+  }
+  if (newExt != oldExt) {
+    ClosePage(PageControl1->indexOf(page));
+    OpenFile(ProgramFolder + "/" + newName);
+  }
+}
+
+void TFormEditor::DeleteFile1Click()
+{
+  QTreeWidgetItem* entry = SelectedEntry();
+  if (!entry)
+    return;
+  const std::string path = SelectedEntryPath();
+  if (entry->parent() == Groups[0]) {
+    if (auto* page = static_cast<TFrameEditor*>(OpenFile(path)))
+      page->RemoveFromDrive();
+    return;
+  }
+  QString text = Q(LoadText(kTextDeleteFile));
+  text.replace(QLatin1String("%s"), entry->text(0));
+  if (editor::Ask(this, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return;
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  std::filesystem::remove(path + ".out", ec);
+  delete entry;
+  // Selecting the entry opened the file: its page goes with it.
+  if (TFrameEditor* page = FindEditor(path))
+    ClosePage(PageControl1->indexOf(page));
+}
+
+bool TFormEditor::ExportSelected(const std::string& target)
+{
+  const std::string source = SelectedEntryPath();
+  if (source.empty())
+    return false;
+  try {
+    CopyOver(source, target);
+    if (editor::FileTypeOf(source) == ".bas") {
+      std::vector<std::string> includes;
+      if (ActiveEditor)
+        ActiveEditor->GetIncludedFiles(includes);
+      const std::string folder = editor::FolderOf(target);
+      // Included files go along only when the user has seen the list.
+      if (!includes.empty()) {
+        QString list;
+        for (const auto& f : includes)
+          list += "\n" + Q(f);
+        if (editor::Ask(this, QMessageBox::Question,
+                        QStringLiteral("Mit dem Programm werden diese Dateien kopiert:%1\n\nMitkopieren?").arg(list),
+                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+          for (const auto& f : includes)
+            CopyOver(f, folder + editor::ShortNameOf(f));
+      }
+      if (FileExists(source + ".out"))
+        CopyOver(source + ".out", folder + editor::ShortNameOf(source) + ".out");
+    }
+  } catch (const std::exception& e) {
+    editor::ShowError(this, QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
 }

@@ -76,6 +76,14 @@ public:
   void ActionUnlockProgMemoryExecute();
   void ActionUploadProgSeqsExecute();
   void ListView1DblClick();
+  // File operations on the selected entry.
+  void RenameFile1Click();
+  void CopyFile1Click();
+  void DeleteFile1Click();
+  // Copies the selected entry's file to target; a BASIC source takes its includes (listed to
+  // the user first) and its image along.
+  bool ExportSelected(const std::string& target);
+  QAction* RenameFile1 = nullptr;
   QMenu* ListMenu() const { return PopupMenuListView; }
   QAction* AutoStart1 = nullptr;
   QMenu* Speicherplatz1 = nullptr;
@@ -87,6 +95,7 @@ protected:
   void dropEvent(QDropEvent* e) override;
 
 private:
+  std::string AskValidName(const QString& caption, const std::string& proposal, const std::string& currentName);
   void SelectFileEntry();
   std::string SelectedEntryPath() const;
   QTreeWidgetItem* SelectedEntry() const;

@@ -195,4 +195,10 @@ TEST(EditorNavigation, DefinitionsAndFilesAtTheCaret)
   EXPECT_EQ(WordAt("#INCLUDE \"MotionMacros.bi\"", 14), "MotionMacros");
   EXPECT_EQ(WordAt("a = Move(TOP)", 10), "TOP");
   EXPECT_EQ(WordAt("a = b", 2), "");
+
+  std::vector<std::string> members;
+  for (const char* line : {"#DEFINE VX.Speed 1000", "#DEFINE VX.Speed.Max 5", "#define VX.Low 1", "#DEFINE VXSpeed 1",
+                           "' #DEFINE VX.Gone 1", "#DEFINE\tVX.Acc\t7 ' ramp"})
+    AddDefinedMembers(line, members);
+  EXPECT_EQ(members, (std::vector<std::string>{"Speed", "Speed", "Acc"}));
 }

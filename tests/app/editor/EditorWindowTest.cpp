@@ -6,6 +6,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -330,4 +331,83 @@ TEST_F(EditorWindow, GoToDefinitionOpensTheIncludeAndVariablesFollowTheBuild)
   EXPECT_FALSE(page->BuildDownloadImage().empty());
   EXPECT_EQ(page->VariableList()->currentText(), "z");
   EXPECT_EQ(page->VariableList()->count(), 26);
+}
+
+TEST_F(EditorWindow, RenameCopyDeleteAndExportFromTheFileList)
+{
+  const std::string lib = Write(Folder + "/Lib.bi", "#DEFINE TOP 3\r\n");
+  fs::create_directories(Dir + "/Other");
+  const std::string far = Write(Dir + "/Other/Far.bi", "#DEFINE FAR 1\r\n");
+  const std::string main = Write(Folder + "/Main.bas", "#INCLUDE \"Lib.bi\"\r\n#INCLUDE \"" + far + "\"\r\na = TOP\r\n");
+  Write(main + ".out", "image");
+  Window->SetProgramFolder(Folder);
+  Window->AddFileEntry(1, "Main.bas", "0");
+  Window->AddFileEntry(2, "Lib.bi", "0");
+  ASSERT_NE(Window->OpenFile(main), nullptr);
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+
+  // Export: the includes are listed before they are copied; No copies the program and its image.
+  fs::create_directories(Dir + "/Export");
+  Answer = QMessageBox::No;
+  ASSERT_TRUE(Window->ExportSelected(Dir + "/Export/Copy.bas"));
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_NE(Questions[0].find(far), std::string::npos);
+  EXPECT_TRUE(fs::exists(Dir + "/Export/Copy.bas"));
+  EXPECT_TRUE(fs::exists(Dir + "/Export/Main.bas.out"));
+  EXPECT_FALSE(fs::exists(Dir + "/Export/Far.bi"));
+  Answer = QMessageBox::Yes;
+  ASSERT_TRUE(Window->ExportSelected(Dir + "/Export/Copy.bas"));
+  EXPECT_TRUE(fs::exists(Dir + "/Export/Far.bi"));
+  EXPECT_TRUE(fs::exists(Dir + "/Export/Lib.bi"));
+
+  // Copy proposes Main1.bas; the copy gets its entry and tab.
+  std::vector<std::string> proposals;
+  Window->AskFileName = [&](const std::string&, const std::string& proposal) {
+    proposals.push_back(proposal);
+    return proposal;
+  };
+  Window->CopyFile1Click();
+  ASSERT_EQ(proposals.size(), 1u);
+  EXPECT_EQ(proposals[0], "Main1.bas");
+  EXPECT_TRUE(fs::exists(Folder + "/Main1.bas"));
+  EXPECT_NE(Window->FindFileEntry("Main1.bas"), nullptr);
+  EXPECT_EQ(Window->GetActiveEditor()->GetFileName(), Folder + "/Main1.bas");
+
+  // Rename to an existing name is refused; to a new name moves the file.
+  Window->AskFileName = [](const std::string&, const std::string&) { return std::string("Lib.bi"); };
+  Questions.clear();
+  Window->RenameFile1Click();
+  EXPECT_EQ(Questions.size(), 1u);
+  EXPECT_TRUE(fs::exists(Folder + "/Main1.bas"));
+  Window->AskFileName = [](const std::string&, const std::string&) { return std::string("Axis.bas"); };
+  Window->RenameFile1Click();
+  EXPECT_FALSE(fs::exists(Folder + "/Main1.bas"));
+  EXPECT_TRUE(fs::exists(Folder + "/Axis.bas"));
+  EXPECT_EQ(Window->GetActiveEditor()->GetFileName(), Folder + "/Axis.bas");
+
+  // Delete asks, then removes the file, its image, its entry and its page.
+  Window->FileList()->clearSelection();
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+  Answer = QMessageBox::Yes;
+  Window->DeleteFile1Click();
+  EXPECT_FALSE(fs::exists(main));
+  EXPECT_FALSE(fs::exists(main + ".out"));
+  EXPECT_EQ(Window->FindFileEntry("Main.bas"), nullptr);
+  EXPECT_EQ(Window->FindEditor(main), nullptr);
+  EXPECT_TRUE(fs::exists(lib));
+}
+
+TEST_F(EditorWindow, TypingVxDotOffersTheDefinedMembers)
+{
+  Write(Folder + "/Lib.bi", "#DEFINE VX.Speed 1000\r\n");
+  const std::string main = Write(Folder + "/Main.bas", "#INCLUDE \"Lib.bi\"\r\n#DEFINE VX.Acc 5\r\n\r\n");
+  auto* page = Bas(Window->OpenFile(main));
+  ASSERT_NE(page, nullptr);
+  page->Memo()->setCursorPosition(2, 0);
+  QTest::keyClicks(page->Memo()->viewport(), "a = VX.");
+  EXPECT_TRUE(page->Memo()->isListActive());
+  QTest::keyClick(page->Memo()->viewport(), Qt::Key_Escape);
+  page->Memo()->setCursorPosition(0, 0);
+  QTest::keyClicks(page->Memo()->viewport(), "c.");
+  EXPECT_FALSE(page->Memo()->isListActive());
 }
