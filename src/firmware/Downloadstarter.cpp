@@ -8,7 +8,6 @@
 #include "Hlpstr.h"
 #include "IDevice.h"
 #include "IPort.h"
-#include "Registry.h"
 #include "Settings.h"
 #include "StringTable.h"
 #include "TextUtil.h"
@@ -63,21 +62,6 @@ constexpr SResultMap kResultMap[] = {
 
 }  // namespace
 
-bool ReadMachineMakerMode()
-{
-  try {
-    platform::CRegistry reg(platform::eRootKey::LocalMachine);
-    if (!reg.OpenKeyReadOnly(std::string("\\") + hlp::settings::kProductKey + "\\Preset"))
-      return false;
-    if (!reg.ValueExists("TvnMode"))
-      return false;
-    return reg.ReadInteger("TvnMode") != 0;
-  } catch (const std::exception&) {
-    // An unreadable machine hive grants nothing.
-    return false;
-  }
-}
-
 SStarterEnvironment SStarterEnvironment::FromSettings()
 {
   SStarterEnvironment env;
@@ -85,7 +69,8 @@ SStarterEnvironment SStarterEnvironment::FromSettings()
   env.FirmwareFolder = WithSeparator(paths->Machine.Firmware);
   env.DcfFolder = WithSeparator(paths->Machine.Dcf);
   env.UserEdsFolder = WithSeparator(paths->User.Eds);
-  env.MakerMode = ReadMachineMakerMode();
+  // The settings read maker mode from the machine hive only.
+  env.MakerMode = hlp::settings::IsTvnMode();
   try {
     env.AllowHexDownloadValue = hlp::settings::ReadInteger("Downloader", "AllowHexDownload", 0);
   } catch (const std::exception&) {

@@ -69,14 +69,10 @@ struct SStarterEnvironment {
   std::string UserEdsFolder;
   bool MakerMode = false;  // from the machine hive only
   int AllowHexDownloadValue = 0;
-  // The environment of the installation: settings folders, the machine
-  // hive's maker mode and "Downloader"/"AllowHexDownload".
+  // The environment of the installation: settings folders, maker mode and
+  // "Downloader"/"AllowHexDownload".
   static SStarterEnvironment FromSettings();
 };
-
-// Maker mode as the installation's machine hive says it ("Preset"/"TvnMode");
-// a user's own hive cannot switch it on.
-bool ReadMachineMakerMode();
 
 // The text of a workflow status code; `interfaces` fills status 5, the
 // configuration file name statuses 13 and 17.
