@@ -71,11 +71,10 @@ constexpr SObjRef kRefSerialNode{0x2400, 3, eObjDataTypeUnsigned8, 1, 127};
 
 constexpr int kUnitVelocity = 10528;  // "vu"
 constexpr int kUnitPosition = 10535;  // "pu"
-// 3130 to 3133 hold the object browser's messages; these four texts live at 3180 to 3183.
-constexpr int kTextTransmissionSync0 = 3180;
-constexpr int kTextTransmissionSync1 = 3181;
-constexpr int kTextTransmissionSyncN = 3182;
-constexpr int kTextTransmissionRtrSync = 3183;
+constexpr int kTextTransmissionSync0 = 3130;
+constexpr int kTextTransmissionSync1 = 3131;
+constexpr int kTextTransmissionSyncN = 3132;
+constexpr int kTextTransmissionRtrSync = 3133;
 constexpr int kTextTransmissionRtr = 3134;
 constexpr int kTextTransmissionEvent = 3135;
 

@@ -607,5 +607,5 @@ void TFormObjectBrowser::FileSaveAs1Accept(const QString& file)
     written = Dictn->WriteXdc(file.toStdString());
   }
   if (!written)
-    ShowMessage(Format(LoadText(3133), {file.toStdString()}), eMsgError);
+    ShowMessage(Format(LoadText(3193), {file.toStdString()}), eMsgError);
 }

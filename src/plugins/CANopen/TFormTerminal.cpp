@@ -508,7 +508,7 @@ void TFormTerminal::SaveAction()
                                   PageControl1->tabText(PageControl1->currentIndex()) + QStringLiteral(".csv"));
   if (file.isEmpty() || ExportActiveTab(file))
     return;
-  std::string text = LoadText(3133);
+  std::string text = LoadText(3193);
   const size_t at = text.find("%s");
   if (at != std::string::npos)
     text.replace(at, 2, file.toStdString());

@@ -285,13 +285,13 @@ std::string CObjectBrowser::CheckIdentity()
     }
   });
   if (!read)
-    return Sys.LoadText(3132);
+    return Sys.LoadText(3192);
   const auto differs = [](const std::optional<int64_t>& file, const std::optional<int64_t>& device) {
     return file && static_cast<uint32_t>(*file) != static_cast<uint32_t>(*device);
   };
   if (!differs(ImportedIdentity.VendorId, drive.VendorId) && !differs(ImportedIdentity.ProductCode, drive.ProductCode))
     return {};
-  return Replace(Sys.LoadText(3131), {IdentityText(ImportedIdentity.VendorId), IdentityText(ImportedIdentity.ProductCode),
+  return Replace(Sys.LoadText(3191), {IdentityText(ImportedIdentity.VendorId), IdentityText(ImportedIdentity.ProductCode),
                                       IdentityText(drive.VendorId), IdentityText(drive.ProductCode)});
 }
 
@@ -363,7 +363,7 @@ SDownloadReport CObjectBrowser::Download(bool importedConfiguration)
     }
   }
   if (!report.NotWritten.empty())
-    report.Message = Replace(Sys.LoadText(3130), {JoinNames(report.Written), JoinNames(report.NotWritten)});
+    report.Message = Replace(Sys.LoadText(3190), {JoinNames(report.Written), JoinNames(report.NotWritten)});
   return report;
 }
 
