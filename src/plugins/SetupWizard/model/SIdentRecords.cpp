@@ -109,19 +109,26 @@ std::string GetHeaderLine(const SValues& record)
   return line;
 }
 
-std::string GetValueLine(const SValues& record)
+std::string FormatValue(double value)
 {
   // The files are read on machines with other regional settings: never the user's locale.
   std::ostringstream out;
   out.imbue(std::locale::classic());
+  out << value;
+  return out.str();
+}
+
+std::string GetValueLine(const SValues& record)
+{
+  std::string line;
   bool first = true;
   for (const SValueEntry& entry : record.GetValueList()) {
     if (!first)
-      out << ',';
+      line += ',';
     first = false;
-    out << entry.value;
+    line += FormatValue(entry.value);
   }
-  return out.str();
+  return line;
 }
 
 std::string ErrorCodeToString(eErrorCode code)

@@ -116,6 +116,9 @@ struct SClassData final : SValues {
   std::vector<SValueEntry> GetValueList() const override;
 };
 
+// A value as the record lines and the series files write it: "%g" style, "." whatever the locale.
+std::string FormatValue(double value);
+
 // Unit entries in brackets, joined with ",".
 std::string GetHeaderLine(const SValues& record);
 // Classic C "%g" style with "." whatever the locale, joined with ",".
