@@ -1,0 +1,683 @@
+#include "TFormTrace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <exception>
+
+#include "CDeviceSettings.h"
+#include "CTrace.h"
+#include "CTraceSettings.h"
+#include "ICANopen.h"
+#include "IDevice.h"
+#include "IFrameRecorder.h"
+#include "INMT.h"
+#include "IPort.h"
+#include "ISys.h"
+#include "ITraceData.h"
+#include "IVX.h"
+#include "PluginLoader.h"
+#include "Settings.h"
+#include "StringTable.h"
+
+namespace {
+
+constexpr int kTracePanel = 5;
+constexpr int kEventUnitsUpdated = 8;
+const QColor kCurveColours[4] = {QColor(255, 72, 80), QColor(31, 179, 0), QColor(244, 171, 0), QColor(0, 128, 192)};
+const char* kHintNormal = "background: rgb(252, 251, 218);";
+const char* kHintTooFew = "background: rgb(254, 224, 224);";
+
+// The frame's sample sink as a trace listener; runs on the receive or the polling thread.
+void PushSink(void* frame, int32_t id, const int32_t* values, int32_t counter)
+{
+  IFrameRecorder::PushSampleEntry(frame, id, values, counter);
+}
+
+void SetObjectLogging(void* controller, bool on) { static_cast<IVX*>(controller)->SetObjectLogging(on); }
+
+QValueAxis* VerticalAxis(QLineSeries* series)
+{
+  for (QAbstractAxis* axis : series->attachedAxes())
+    if (axis->orientation() == Qt::Vertical)
+      return qobject_cast<QValueAxis*>(axis);
+  return nullptr;
+}
+
+// Restores the cursor on every way out.
+struct SHourglass
+{
+  SHourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~SHourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormDockable(owner, kTracePanel, 0, false), FHost(host)
+{
+  setObjectName(QStringLiteral("FormTrace"));
+  setWindowTitle(QStringLiteral("Grafische Analyse"));
+  auto* main = new QHBoxLayout(this);
+  main->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  main->addWidget(splitter);
+
+  PanelSettings = new QWidget(splitter);
+  PanelSettings->setObjectName(QStringLiteral("PanelSettings"));
+  auto* settings = new QVBoxLayout(PanelSettings);
+  auto* options = new QFormLayout;
+  ComboBoxConfig = new QComboBox(PanelSettings);
+  ComboBoxConfig->setObjectName(QStringLiteral("ComboBoxConfig"));
+  options->addRow(QStringLiteral("Quelle"), ComboBoxConfig);
+  ComboBoxMode = new QComboBox(PanelSettings);
+  ComboBoxMode->setObjectName(QStringLiteral("ComboBoxMode"));
+  ComboBoxMode->addItems({QStringLiteral("Logger"), QStringLiteral("Recorder")});
+  options->addRow(QStringLiteral("Modus"), ComboBoxMode);
+  StackPanelTrigger = new QWidget(PanelSettings);
+  auto* trigger = new QHBoxLayout(StackPanelTrigger);
+  trigger->setContentsMargins(0, 0, 0, 0);
+  trigger->addWidget(new QLabel(QStringLiteral("Trigger"), StackPanelTrigger));
+  ComboBoxTrigMode = new QComboBox(StackPanelTrigger);
+  ComboBoxTrigMode->setObjectName(QStringLiteral("ComboBoxTrigMode"));
+  ComboBoxTrigMode->addItems({QStringLiteral("Deaktiviert"), QStringLiteral("Single-Shot"), QStringLiteral("Wiederholend")});
+  trigger->addWidget(ComboBoxTrigMode, 1);
+  options->addRow(StackPanelTrigger);
+  settings->addLayout(options);
+
+  ScrollBoxCurveOptions = new QScrollArea(PanelSettings);
+  ScrollBoxCurveOptions->setWidgetResizable(true);
+  ScrollBoxCurveOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* curves = new QWidget(ScrollBoxCurveOptions);
+  CurveLayout = new QVBoxLayout(curves);
+  CurveLayout->setSpacing(10);
+  CurveLayout->addStretch(1);
+  ScrollBoxCurveOptions->setWidget(curves);
+  settings->addWidget(ScrollBoxCurveOptions, 1);
+
+  PanelPdoHint = new QWidget(PanelSettings);
+  auto* hint = new QHBoxLayout(PanelPdoHint);
+  LabelPdoHint = new QLabel(PanelPdoHint);
+  LabelPdoHint->setObjectName(QStringLiteral("LabelPdoHint"));
+  LabelPdoHint->setWordWrap(true);
+  hint->addWidget(LabelPdoHint);
+  PanelPdoHint->setAutoFillBackground(true);
+  PanelPdoHint->hide();
+  settings->addWidget(PanelPdoHint);
+
+  auto* chart = new QWidget(splitter);
+  chart->setObjectName(QStringLiteral("PanelChart"));
+  ChartLayout = new QVBoxLayout(chart);
+  ChartLayout->setContentsMargins(0, 0, 0, 0);
+  splitter->setStretchFactor(1, 1);
+  PanelSettings->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
+
+  // Value axes in automatic scaling follow the curves.
+  auto* autoScale = new QTimer(this);
+  connect(autoScale, &QTimer::timeout, this, [this] { AutoScaleAxes(); });
+  autoScale->start(250);
+
+  connect(ComboBoxConfig, qOverload<int>(&QComboBox::activated), this, [this] { ComboBoxConfigSelect(); });
+  connect(ComboBoxMode, qOverload<int>(&QComboBox::activated), this, [this] { ComboBoxModeSelect(); });
+  connect(ComboBoxTrigMode, qOverload<int>(&QComboBox::activated), this, [this] { ComboBoxTrigModeSelect(); });
+}
+
+TFormTrace::~TFormTrace()
+{
+  try {
+    if (FSettings != nullptr && FSettings->IsRunning())
+      StopTrace();
+    for (STraceCurve& c : FCurves)
+      delete c.Curve;
+    FCurves.clear();
+    if (FSettings != nullptr) {
+      FSettings->SetBeforeSaveHandler(nullptr, nullptr);
+      SaveChartRange();
+    }
+    if (FController != nullptr && FRecorderFrame != nullptr)
+      RemoveSink();
+    if (FController != nullptr && FRegistered)
+      FController->Unregister(&TFormTrace::OnControllerEvent, this);
+    FTrace.reset();
+    ReleaseRecorder();
+    if (FInitialised) {
+      hlp::settings::WriteInteger("Trace", "CurvePanelWidth", PanelSettings->width());
+      hlp::settings::WriteInteger("Trace", "CurvePanelVisible", PanelSettings->isVisible() ? 1 : 0);
+    }
+  } catch (const std::exception& e) {
+    GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
+  }
+}
+
+bool TFormTrace::ShowError(const std::string& text)
+{
+  GetSys().ShowMessage(text, eMsgError, eMsgOk);
+  return false;
+}
+
+bool TFormTrace::Init(IVX* controller, ICANopen* canopen, const std::vector<SObjEntry*>& proposedSources)
+{
+  if (controller == nullptr) {
+    GetSys().ShowMessage("Trace: Invalid initialization!", eMsgInformation, eMsgOk);
+    return false;
+  }
+  try {
+    FController = controller;
+    FCANopen = canopen;
+    FDevice = controller->GetDevice();
+    CDeviceSettings* deviceSettings = controller->GetDeviceSettings();
+    ITraceData* data = controller->GetTraceData();
+    if (FDevice == nullptr || deviceSettings == nullptr || deviceSettings->GetTraceSettings() == nullptr || data == nullptr) {
+      GetSys().ShowMessage("Trace: Invalid initialization!", eMsgInformation, eMsgOk);
+      FController = nullptr;
+      return false;
+    }
+    FTrace = std::make_unique<CTrace>(
+      STraceDrive{FDevice, controller->GetObjDictn(), deviceSettings->GetTraceSettings(), data, &SetObjectLogging, controller});
+    FSettings = deviceSettings->GetTraceSettings();
+    FSettings->SetBeforeSaveHandler(&TFormTrace::OnBeforeSave, this);
+    FProposedSources = proposedSources;
+    if (FSettings->GetConfigCount() == 0)
+      FSettings->EnsureConfigs("Trace", 1);
+
+    if (!BindRecorder())
+      return false;
+    ChartLayout->addWidget(FRecorderFrame);
+    FRecorderFrame->SetStartStopHandlers([this] { ActionStartExecute(); }, [this] { ActionStopExecute(); });
+    FRecorderFrame->SetChannelCount(4);
+    CTraceConfig* active = FSettings->GetActiveConfig();
+    if (active != nullptr && active->GetMode() == 1) {
+      FRecorderFrame->SetTimeFactor(0.1);
+      FRecorderFrame->SetFixedBuffer(active->GetRecorder()->GetRecBuf(), active->GetRecorder()->GetRecTs());
+    } else if (active != nullptr) {
+      FRecorderFrame->SetTimeFactor(1.0);
+      FRecorderFrame->SetRollingMode(active->GetXRange());
+      FRecorderFrame->SetAutoScaleX(active->GetXAuto());
+    }
+    int totalBuf = 0;
+    bool totalLin = false;
+    FRecorderFrame->GetBufferSettings(totalBuf, totalLin);
+    FSettings->SetTotBufSize(totalBuf);
+    FSettings->SetTotBufIsLin(totalLin);
+
+    PanelSettings->resize(hlp::settings::ReadInteger("Trace", "CurvePanelWidth", PanelSettings->width()),
+                          PanelSettings->height());
+    PanelSettings->setVisible(hlp::settings::ReadInteger("Trace", "CurvePanelVisible", 1) != 0);
+
+    if (data->HasRecorder() && !data->HasLogger()) {
+      ComboBoxMode->setEnabled(false);
+      if (active != nullptr)
+        active->SetMode(1);
+    } else if (!data->HasRecorder()) {
+      ComboBoxMode->setEnabled(false);
+      if (active != nullptr)
+        active->SetMode(0);
+    }
+    FillConfigList();
+    FInitialised = true;
+    FController->Register(&TFormTrace::OnControllerEvent, this);
+    FRegistered = true;
+    return true;
+  } catch (const std::exception& e) {
+    return ShowError(e.what());
+  }
+}
+
+bool TFormTrace::BindRecorder()
+{
+  const std::string path = hlp::settings::GetPaths()->Plugin.Root + "Recorder.so";
+  TPluginModule module = LoadPlugin(path);
+  if (module == nullptr)
+    return false;
+  FRecorderModule = module;
+  try {
+    void (*init)() = nullptr;
+    try {
+      init = GetPluginProc<void (*)()>(FRecorderModule, "ksInitLib");
+    } catch (const std::runtime_error&) {
+      init = nullptr;  // optional export
+    }
+    if (init != nullptr)
+      init();
+    FRecorderFrame = static_cast<IFrameRecorder*>(CallCreate4(FRecorderModule, this, FHost));
+  } catch (const std::exception& e) {
+    GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
+    FRecorderFrame = nullptr;
+  }
+  if (FRecorderFrame == nullptr) {
+    ReleaseRecorder();
+    return false;
+  }
+  return true;
+}
+
+void TFormTrace::ReleaseRecorder()
+{
+  FRecorderFrame = nullptr;
+  UnloadPlugin(FRecorderModule, nullptr, this);
+}
+
+void TFormTrace::RegisterSink()
+{
+  FController->GetTraceData()->AddListener(&PushSink, FRecorderFrame);
+}
+
+void TFormTrace::RemoveSink()
+{
+  FController->GetTraceData()->RemoveListener(&PushSink, FRecorderFrame);
+}
+
+void TFormTrace::FillConfigList()
+{
+  ComboBoxConfig->clear();
+  CTraceConfig* active = FSettings->GetActiveConfig();
+  int selected = 0;
+  for (int i = 0; i < FSettings->GetConfigCount(); ++i) {
+    CTraceConfig* config = FSettings->GetConfig(i);
+    ComboBoxConfig->addItem(QString::fromStdString(config->GetDispName()));
+    if (config == active)
+      selected = i;
+  }
+  if (ComboBoxConfig->count() > 0) {
+    ComboBoxConfig->setCurrentIndex(selected);
+    ComboBoxConfigSelect();
+  }
+}
+
+void TFormTrace::ApplyMode(CTraceConfig* config)
+{
+  if (config == nullptr)
+    return;
+  if (config->GetMode() == 1) {
+    if (FInitialised && FRecorderFrame != nullptr)
+      config->SetXRange(FRecorderFrame->GetTimeRange());
+    if (FRecorderFrame != nullptr) {
+      FRecorderFrame->SetTimeFactor(0.1);
+      FRecorderFrame->SetFixedBuffer(config->GetRecorder()->GetRecBuf(), config->GetRecorder()->GetRecTs());
+    }
+    CMappingTrace* trigger = config->GetTriggerMapping();
+    StackPanelTrigger->setVisible(trigger != nullptr && trigger->GetEntryCount() > 0);
+    ComboBoxTrigMode->setCurrentIndex(config->GetRecorder()->GetTrigger().TrigMode);
+    PanelPdoHint->hide();
+  } else {
+    if (FRecorderFrame != nullptr) {
+      FRecorderFrame->SetTimeFactor(1.0);
+      FRecorderFrame->SetRollingMode(config->GetXRange());
+    }
+    StackPanelTrigger->hide();
+    CMappingTrace* channels = config->GetChannelMapping();
+    PanelPdoHint->setVisible(FDevice->GetConnectionKind() == 0 && channels != nullptr && channels->GetMappedSize() != 0);
+  }
+}
+
+void TFormTrace::SaveChartRange()
+{
+  if (FRecorderFrame == nullptr || FSettings == nullptr)
+    return;
+  if (CTraceConfig* active = FSettings->GetActiveConfig()) {
+    active->SetXRange(FRecorderFrame->GetTimeRange());
+    active->SetXAuto(FRecorderFrame->GetAutoScaleX());
+  }
+}
+
+void TFormTrace::OnBeforeSave(void* context, int) { static_cast<TFormTrace*>(context)->SaveChartRange(); }
+
+void TFormTrace::OnControllerEvent(void* context, eNotify event)
+{
+  if (static_cast<int>(event) == kEventUnitsUpdated)
+    static_cast<TFormTrace*>(context)->UpdateCurveTitles();
+}
+
+void TFormTrace::ComboBoxConfigSelect()
+{
+  if (FSettings == nullptr)
+    return;
+  const bool running = FSettings->IsRunning();
+  ActionStopExecute();
+  const int index = ComboBoxConfig->currentIndex();
+  CTraceConfig* config = index >= 0 ? FSettings->GetConfig(index) : nullptr;
+  if (config == nullptr)
+    return;
+  if (FInitialised)
+    SaveChartRange();
+  FSettings->SetActiveConfig(config);
+  BuildCurvePanel(config->GetChannelMapping());
+  ComboBoxMode->setCurrentIndex(config->GetMode());
+  ApplyMode(config);
+  if (running)
+    ActionStartExecute();
+}
+
+void TFormTrace::ComboBoxModeSelect()
+{
+  if (FSettings == nullptr)
+    return;
+  SHourglass hourglass;
+  CTraceConfig* config = FSettings->GetActiveConfig();
+  if (config == nullptr || ComboBoxMode->currentIndex() == config->GetMode())
+    return;
+  const bool running = FSettings->IsRunning();
+  if (running)
+    ActionStopExecute();
+  config->SetMode(ComboBoxMode->currentIndex());
+  ApplyMode(config);
+  BuildCurvePanel(config->GetChannelMapping());
+  if (running)
+    ActionStartExecute();
+}
+
+void TFormTrace::ComboBoxTrigModeSelect()
+{
+  if (FSettings == nullptr)
+    return;
+  const bool running = FSettings->IsRunning();
+  ActionStopExecute();
+  if (CTraceConfig* config = FSettings->GetActiveConfig())
+    config->GetRecorder()->GetTrigger().TrigMode = ComboBoxTrigMode->currentIndex();
+  if (running)
+    ActionStartExecute();
+}
+
+void TFormTrace::ActionStartExecute()
+{
+  if (FSettings == nullptr || FSettings->IsRunning() || FRecorderFrame == nullptr)
+    return;
+  try {
+    CTraceConfig* config = FSettings->GetActiveConfig();
+    IPort* port = FDevice->GetPort();
+    if (config == nullptr || port == nullptr || !port->IsConnected(FDevice->GetNodeNumber(), false)) {
+      ActionStopExecute();
+      return;
+    }
+    if (FRecorderFrame->GetCurveCount() == 0) {
+      ShowError(platform::LoadString(3511));
+      ActionStopExecute();
+      return;
+    }
+    if (FDevice->GetConnectionKind() == 0 && config->GetMode() == 0 && FCANopen != nullptr && FCANopen->GetNMT() != nullptr &&
+        !FCANopen->GetNMT()->IsOperational()) {
+      if (!GetSys().ShowMessage(platform::LoadString(3515), eMsgConfirmation, eMsgYesNo)) {
+        ActionStopExecute();
+        return;
+      }
+      FCANopen->GetNMT()->Start();
+    }
+    ITraceData* data = FController->GetTraceData();
+    FRecorderFrame->GetRecorder()->SetSampleCallback(&TraceDataPoll, data);
+    const int code = FTrace->Start();
+    if (code != eTraceStarted) {
+      std::string text = platform::LoadString(3512);
+      if (code == eTracePdoMapFailed)
+        text += "\n\n" + platform::LoadString(3513);
+      else if (code == eTraceTooFewPdos)
+        text += "\n\n" + platform::LoadString(3514);
+      ShowError(text);
+      ActionStopExecute();
+      return;
+    }
+    RegisterSink();
+    if (config->GetMode() == 1) {
+      FRecorderFrame->StartRecording(config->GetRecorder()->GetRecBuf(), config->GetRecorder()->GetRecTs(), 1,
+                                     config->GetRecorder()->GetTrigger().TrigMode == 1);
+    } else {
+      CSettingsLog* log = config->GetLogger();
+      FRecorderFrame->StartRecording(1, log->GetLogTimebasePC() ? log->GetLogTs() : 0, 0, false);
+    }
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    FSettings->SetRunState(0);
+  }
+}
+
+void TFormTrace::ActionStopExecute()
+{
+  if (FSettings == nullptr)
+    return;
+  try {
+    if (FSettings->IsRunning() && !FTrace->Stop())
+      ShowError(platform::LoadString(3516));
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+  StopTrace();
+}
+
+void TFormTrace::StopTrace()
+{
+  if (FSettings == nullptr)
+    return;
+  try {
+    if (FSettings->IsRunning() && !FTrace->Detach())
+      ShowError(platform::LoadString(3516));
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+  if (FRecorderFrame != nullptr) {
+    FRecorderFrame->StopRecording(false);
+    RemoveSink();
+  }
+}
+
+void TFormTrace::showEvent(QShowEvent* event)
+{
+  TFormDockable::showEvent(event);
+  if (FRecorderFrame != nullptr)
+    FRecorderFrame->RequestRefresh();
+  if (!FInitialised || FSettings->IsRunning())
+    return;
+  CTraceConfig* config = FSettings->GetActiveConfig();
+  if (config == nullptr || config->GetMode() != 1 || config->GetRecorder()->GetTrigger().TrigMode == 0)
+    return;
+  try {
+    FRecorderFrame->GetRecorder()->SetSampleCallback(&TraceDataPoll, FController->GetTraceData());
+    if (FTrace->Resume()) {
+      RegisterSink();
+      FRecorderFrame->StartRecording(config->GetRecorder()->GetRecBuf(), config->GetRecorder()->GetRecTs(), 1,
+                                     config->GetRecorder()->GetTrigger().TrigMode == 1);
+    }
+  } catch (const std::exception&) {
+    FSettings->SetRunState(0);  // not resumed: the user starts again
+  }
+}
+
+void TFormTrace::closeEvent(QCloseEvent* event)
+{
+  if (FSettings != nullptr && FSettings->IsRunning())
+    StopTrace();
+  TFormDockable::closeEvent(event);
+}
+
+// ---- channel panel ----
+
+QCheckBox* TFormTrace::GetCurveCheckBox(int i) const
+{
+  return i >= 0 && i < static_cast<int>(FCurves.size()) ? FCurves[static_cast<size_t>(i)].Check : nullptr;
+}
+
+void TFormTrace::BuildCurvePanel(CMappingTrace* channels)
+{
+  if (FSettings == nullptr)
+    return;
+  CTraceConfig* active = FSettings->GetActiveConfig();
+  CMappingTrace* trigger = active != nullptr ? active->GetTriggerMapping() : nullptr;
+  StackPanelTrigger->setVisible(active != nullptr && active->GetMode() == 1 && trigger != nullptr &&
+                                trigger->GetEntryCount() > 0);
+  if (FDevice->GetConnectionKind() == 0) {
+    PanelPdoHint->setStyleSheet(QString::fromLatin1(kHintNormal));
+    int needed = channels != nullptr ? static_cast<int>(std::ceil(channels->GetMappedSize() / 8.0)) : 0;
+    std::string list;
+    const std::vector<int>& pdos = FSettings->GetTxPdos();
+    for (size_t i = 0; i < pdos.size() && needed > 0; ++i) {
+      list += platform::LoadString(3505) + std::to_string(pdos[i]);
+      if (--needed > 0 && i + 1 < pdos.size())
+        list += ", ";
+    }
+    if (needed >= 1) {
+      PanelPdoHint->setStyleSheet(QString::fromLatin1(kHintTooFew));
+      LabelPdoHint->setText(QString::fromStdString(platform::LoadString(3507)));
+    } else {
+      LabelPdoHint->setText(QString::fromStdString(platform::LoadString(3506) + " " + list));
+    }
+  }
+  setUpdatesEnabled(false);
+  if (FSettings->IsRunning())
+    StopTrace();
+  if (FRecorderFrame != nullptr)
+    FRecorderFrame->LeaveEvalMode();
+  for (STraceCurve& c : FCurves) {
+    if (FRecorderFrame != nullptr)
+      FRecorderFrame->RemoveCurve(c.Series);
+    delete c.Curve;
+  }
+  FCurves.clear();
+  if (FRecorderFrame != nullptr)
+    FRecorderFrame->ClearRecording();
+  if (channels != nullptr) {
+    for (unsigned i = 0; i < channels->GetEntryCount() && i < 4; ++i) {
+      CTraceSource* source = channels->GetSource(i);
+      if (source == nullptr)
+        continue;
+      STraceCurve record;
+      record.Source = source;
+      if (AddChannelCurve(record, static_cast<int>(i)))
+        FCurves.push_back(record);
+    }
+  }
+  if (FRecorderFrame != nullptr)
+    FRecorderFrame->RequestRefresh();
+  setUpdatesEnabled(true);
+}
+
+std::string TFormTrace::CurveTitle(CTraceSource& source)
+{
+  std::string title = source.GetName();
+  std::string unit = source.GetUnitText();
+  if (!unit.empty()) {
+    const SObjEntry& e = source.GetObjEntry();
+    if (IObjDictn* dictn = FController->GetObjDictn())
+      if (const SObjEntry* entry = dictn->FindObject(e.Index, e.SubIndex))
+        unit = entry->Unit;
+    title += " [" + unit + "]";
+  }
+  return title;
+}
+
+bool TFormTrace::AddChannelCurve(STraceCurve& record, int index)
+{
+  QLineSeries* series =
+    FRecorderFrame != nullptr ? FRecorderFrame->AddCurve(index, record.Source->GetObjEntry().DataType, 1.0) : nullptr;
+  if (series == nullptr) {
+    GetSys().ShowMessage("Trace: Couldn't create curve!", eMsgInformation, eMsgOk);
+    return false;
+  }
+  record.Series = series;
+  const QString title = QString::fromStdString(CurveTitle(*record.Source));
+  series->setName(title);
+  series->setColor(kCurveColours[index]);
+  QValueAxis* axis = VerticalAxis(series);
+  if (axis != nullptr) {
+    axis->setTitleText(title);
+    if (!record.Source->GetYAuto())
+      axis->setRange(static_cast<double>(record.Source->GetYMin()), static_cast<double>(record.Source->GetYMax()));
+  }
+
+  auto* frame = new QWidget;
+  frame->setObjectName(QStringLiteral("CurvePanel%1").arg(index));
+  auto* layout = new QFormLayout(frame);
+  record.Curve = frame;
+  record.Check = new QCheckBox(QString::fromStdString(record.Source->GetName()), frame);
+  record.Check->setChecked(record.Source->GetUseSourceMode());
+  record.Check->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kCurveColours[index].name()));
+  layout->addRow(record.Check);
+  record.Min = new QSpinBox(frame);
+  record.Max = new QSpinBox(frame);
+  for (QSpinBox* box : {record.Min, record.Max})
+    box->setRange(INT32_MIN, INT32_MAX);
+  record.Min->setValue(static_cast<int>(std::clamp<int64_t>(record.Source->GetYMin(), INT32_MIN, INT32_MAX)));
+  record.Max->setValue(static_cast<int>(std::clamp<int64_t>(record.Source->GetYMax(), INT32_MIN, INT32_MAX)));
+  record.Auto = new QCheckBox(QStringLiteral("Auto"), frame);
+  record.Auto->setChecked(record.Source->GetYAuto());
+  record.Min->setEnabled(!record.Auto->isChecked());
+  record.Max->setEnabled(!record.Auto->isChecked());
+  layout->addRow(QStringLiteral("Max"), record.Max);
+  layout->addRow(QStringLiteral("Min"), record.Min);
+  layout->addRow(record.Auto);
+  CurveLayout->insertWidget(CurveLayout->count() - 1, frame);
+
+  QCheckBox* check = record.Check;
+  connect(check, &QCheckBox::toggled, this, [this, check](bool on) {
+    for (STraceCurve& c : FCurves)
+      if (c.Check == check) {
+        c.Series->setVisible(on);
+        if (QValueAxis* a = VerticalAxis(c.Series))
+          a->setVisible(on);
+        c.Min->setVisible(on);
+        c.Max->setVisible(on);
+        c.Auto->setVisible(on);
+      }
+    if (FRecorderFrame != nullptr)
+      FRecorderFrame->RequestRefresh();
+  });
+  for (QSpinBox* box : {record.Min, record.Max})
+    connect(box, &QSpinBox::editingFinished, this, [this] { OnCurveSettingsChanged(); });
+  connect(record.Auto, &QCheckBox::toggled, this, [this] { OnCurveSettingsChanged(); });
+  return true;
+}
+
+void TFormTrace::OnCurveSettingsChanged()
+{
+  for (STraceCurve& c : FCurves) {
+    c.Source->SetYMin(c.Min->value());
+    c.Source->SetYMax(c.Max->value());
+    c.Source->SetYAuto(c.Auto->isChecked());
+    c.Min->setEnabled(!c.Auto->isChecked());
+    c.Max->setEnabled(!c.Auto->isChecked());
+    if (QValueAxis* axis = VerticalAxis(c.Series))
+      if (!c.Auto->isChecked() && c.Min->value() < c.Max->value())
+        axis->setRange(c.Min->value(), c.Max->value());
+  }
+  if (FSettings != nullptr && !FSettings->IsRunning() && FRecorderFrame != nullptr)
+    FRecorderFrame->RequestRefresh();
+}
+
+void TFormTrace::AutoScaleAxes()
+{
+  for (STraceCurve& c : FCurves) {
+    if (!c.Source->GetYAuto() || c.Series == nullptr || c.Series->count() == 0)
+      continue;
+    double low = c.Series->at(0).y();
+    double high = low;
+    for (const QPointF& p : c.Series->points()) {
+      low = std::min(low, p.y());
+      high = std::max(high, p.y());
+    }
+    const double margin = high > low ? (high - low) * 0.05 : 1.0;
+    if (QValueAxis* axis = VerticalAxis(c.Series))
+      axis->setRange(low - margin, high + margin);
+  }
+}
+
+void TFormTrace::UpdateCurveTitles()
+{
+  for (STraceCurve& c : FCurves) {
+    const QString title = QString::fromStdString(CurveTitle(*c.Source));
+    c.Series->setName(title);
+    if (QValueAxis* axis = VerticalAxis(c.Series))
+      axis->setTitleText(title);
+  }
+}

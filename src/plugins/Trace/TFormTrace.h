@@ -1,0 +1,118 @@
+#pragma once
+// The trace window of one drive ("Grafische Analyse"): choice of configuration, mode and
+// trigger mode and one curve entry per channel on the left, the recorder frame on the right.
+// Recorder mode arms the drive's recorder and reads its buffer back; logger mode streams up to
+// four channels. Main thread only; samples reach the chart through the recorder frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TFormDockable.h"
+#include "eNotify.h"
+
+class CMappingTrace;
+class CTrace;
+class CTraceConfig;
+class CTraceSettings;
+class CTraceSource;
+class ICANopen;
+class IDevice;
+class IFrameRecorder;
+class IVX;
+class QAbstractSeries;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineSeries;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+class QVBoxLayout;
+class QWidget;
+struct SObjEntry;
+
+class TFormTrace : public TFormDockable
+{
+  Q_OBJECT
+
+public:
+  TFormTrace(QWidget* owner, void* host);
+  ~TFormTrace() override;
+
+  // The host's second step after ksCreate4; false: the host unloads the library again.
+  virtual bool Init(IVX* controller, ICANopen* canopen, const std::vector<SObjEntry*>& proposedSources);
+  // Detaches a running trace, stops the chart and removes the sample sink.
+  virtual void StopTrace();
+
+  // For the host and tests: the window's own actions.
+  void ActionStartExecute();
+  void ActionStopExecute();
+  IFrameRecorder* GetRecorderFrame() const { return FRecorderFrame; }
+  QComboBox* GetConfigBox() const { return ComboBoxConfig; }
+  QComboBox* GetModeBox() const { return ComboBoxMode; }
+  QComboBox* GetTrigModeBox() const { return ComboBoxTrigMode; }
+  QLabel* GetPdoHint() const { return LabelPdoHint; }
+  int GetCurveCount() const { return static_cast<int>(FCurves.size()); }
+  QCheckBox* GetCurveCheckBox(int i) const;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  struct STraceCurve
+  {
+    QWidget* Curve = nullptr;
+    QCheckBox* Check = nullptr;
+    QSpinBox* Min = nullptr;
+    QSpinBox* Max = nullptr;
+    QCheckBox* Auto = nullptr;
+    CTraceSource* Source = nullptr;
+    QLineSeries* Series = nullptr;
+  };
+
+  bool BindRecorder();
+  void ReleaseRecorder();
+  void FillConfigList();
+  void ApplyMode(CTraceConfig* config);
+  void SaveChartRange();
+  void BuildCurvePanel(CMappingTrace* channels);
+  bool AddChannelCurve(STraceCurve& record, int index);
+  void UpdateCurveTitles();
+  void AutoScaleAxes();
+  std::string CurveTitle(CTraceSource& source);
+  void OnCurveSettingsChanged();
+  void ComboBoxConfigSelect();
+  void ComboBoxModeSelect();
+  void ComboBoxTrigModeSelect();
+  void RegisterSink();
+  void RemoveSink();
+  bool ShowError(const std::string& text);
+  static void OnBeforeSave(void* context, int);
+  static void OnControllerEvent(void* context, eNotify event);
+
+  void* FHost;
+  IVX* FController = nullptr;
+  ICANopen* FCANopen = nullptr;
+  IDevice* FDevice = nullptr;
+  CTraceSettings* FSettings = nullptr;
+  std::unique_ptr<CTrace> FTrace;
+  IFrameRecorder* FRecorderFrame = nullptr;
+  void* FRecorderModule = nullptr;  // TPluginModule
+  std::vector<SObjEntry*> FProposedSources;
+  std::vector<STraceCurve> FCurves;
+  bool FInitialised = false;
+  bool FRegistered = false;
+
+  QWidget* PanelSettings = nullptr;
+  QComboBox* ComboBoxConfig = nullptr;
+  QComboBox* ComboBoxMode = nullptr;
+  QWidget* StackPanelTrigger = nullptr;
+  QComboBox* ComboBoxTrigMode = nullptr;
+  QScrollArea* ScrollBoxCurveOptions = nullptr;
+  QVBoxLayout* CurveLayout = nullptr;
+  QWidget* PanelPdoHint = nullptr;
+  QLabel* LabelPdoHint = nullptr;
+  QVBoxLayout* ChartLayout = nullptr;
+};

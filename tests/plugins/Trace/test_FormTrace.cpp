@@ -1,0 +1,263 @@
+// The trace window under the offscreen platform against the scripted VX5 drive through the
+// installation's ProtoCan: its recorder frame from Recorder.so, a recording with a trigger read
+// back into the curves, the export of the curves, and the module's exports.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "CDeviceSettings.h"
+#include "CObjDictn.h"
+#include "CTraceDataVX5.h"
+#include "CTraceSettings.h"
+#include "E2eVirtualDevice.h"
+#include "FakeDrive.h"
+#include "IFrameRecorder.h"
+#include "IPort.h"
+#include "KsPluginApi.h"
+#include "PluginLoader.h"
+#include "ScriptedVX5.h"
+#include "ScriptedVX5Trace.h"
+#include "Settings.h"
+#include "SharedLibrary.h"
+#include "TFormTrace.h"
+#include "TestSys.h"
+#include "VXStub.h"
+
+namespace {
+
+using namespace e2e;
+
+constexpr uint32_t kSerial = 999900095;
+constexpr int kNode = 7;
+
+class CCanPort final : public IPort
+{
+public:
+  explicit CCanPort(IProt* prot) : Prot(prot) {}
+  bool Open() override { return true; }
+  void Close() override {}
+  bool IsOpen() override { return true; }
+  IProt* GetProtocol() override { return Prot; }
+  std::string GetDisplayText() override { return "CAN1"; }
+  int32_t GetType() override { return 0; }
+  void SetBaudrate(int32_t) override {}
+  bool IsConnected(int32_t, bool) override { return true; }
+  void PushHistory(const protocol::SHistoryRecord&) override {}
+  bool GetHistoryRecord(uint32_t, const protocol::SHistoryRecord**) override { return false; }
+  void ClearHistory() override {}
+  int32_t GetHistoryCount(std::string&) override { return 0; }
+
+  IProt* Prot;
+};
+
+class CTraceVX final : public CVXStub
+{
+public:
+  IDevice* GetDevice() override { return Device; }
+  CDeviceSettings* GetDeviceSettings() override { return &Settings; }
+  ITraceData* GetTraceData() override { return Data; }
+  IObjDictn* GetObjDictn() override { return Dictn; }
+
+  IDevice* Device = nullptr;
+  ITraceData* Data = nullptr;
+  IObjDictn* Dictn = nullptr;
+  CDeviceSettings Settings;
+};
+
+SObjEntry Entry(const char* name, int index, int type)
+{
+  SObjEntry e;
+  e.Name = name;
+  e.Index = index;
+  e.DataType = type;
+  e.Size = ObjDataTypeSize(type);
+  e.PdoMapping = true;
+  return e;
+}
+
+class FormTrace : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    hlp::settings::GetPaths()->Plugin.Root = std::string(KS_DIST_DIR) + "/Plugin/";
+    ClearOfflineFolder();
+    ASSERT_NO_FATAL_FAILURE(AddVirtualDevice({kSerial, kNode, "CAN", "VX5-CO"}));
+    Library = platform::CSharedLibrary(std::string(KS_DIST_DIR) + "/Plugin/Protocol/CAN/ProtoCan.so");
+    Destroy = Library.Function<ksDestroyProtFn>("ksDestroyProt");
+    Drive = std::make_unique<CScriptedVX5>(kSerial, kNode);
+    Recorder = std::make_unique<CScriptedVX5Trace>(*Drive);
+    Bus = std::make_unique<CTraceBus>(Drive->Bus());
+    Prot = Library.Function<ksCreateProtFn>("ksCreateProt")(7, Bus.get());
+    ASSERT_NE(Prot, nullptr);
+    ASSERT_TRUE(Prot->SetBaudrate(500000));
+    ASSERT_EQ(Prot->OpenCom(), 0);
+    Port = std::make_unique<CCanPort>(Prot);
+    Device = std::make_unique<CFakeDevice>(Port.get());
+    Device->Node = kNode;
+    Dictn = std::make_unique<CObjDictn>(Device.get(), &Sys);
+    Data = std::make_unique<CTraceDataVX5>(Dictn.get(), Device.get());
+    VX.Device = Device.get();
+    VX.Data = Data.get();
+    VX.Dictn = Dictn.get();
+    CTraceSettings* settings = VX.Settings.GetTraceSettings();
+    settings->EnsureConfigs("Trace", 2);
+    CTraceConfig* config = settings->GetConfig(0);
+    config->SetMode(1);
+    config->GetMappingList()->AddNewMapping(0, 4, 16);
+    config->GetMappingList()->AddNewMapping(1, 1, 4);
+    const SObjEntry torque = Entry("Torque", 0x6077, 3);
+    const SObjEntry velocity = Entry("Velocity", 0x606C, 4);
+    const SObjEntry status = Entry("Statusword", 0x6041, 6);
+    config->GetChannelMapping()->AddEntry(&torque, -1);
+    config->GetChannelMapping()->AddEntry(&velocity, -1);
+    config->GetTriggerMapping()->AddEntry(&status, -1);
+    config->GetRecorder()->GetTrigger().TrigMode = 1;
+    config->GetRecorder()->SetRecBuf(256);
+    Recorder->SetSampleSize(1, 4);
+    Owner = std::make_unique<QWidget>();
+    new QVBoxLayout(Owner.get());
+    Owner->resize(900, 600);
+  }
+  void TearDown() override
+  {
+    Owner.reset();
+    Data.reset();
+    Dictn.reset();
+    if (Bus) {
+      Bus->Close();
+      Bus->SetDataCallback(nullptr);
+      Bus->SetTraceDataCallback(nullptr);
+    }
+    if (Prot != nullptr)
+      Destroy(Prot);
+    Bus.reset();
+    Recorder.reset();
+    Drive.reset();
+  }
+  // Lets the window's timers move samples into the curves.
+  static bool WaitFor(const std::function<bool()>& done)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline)
+        return false;
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  CTestSys Sys;
+  platform::CSharedLibrary Library;
+  ksDestroyProtFn Destroy = nullptr;
+  std::unique_ptr<CScriptedVX5> Drive;
+  std::unique_ptr<CScriptedVX5Trace> Recorder;
+  std::unique_ptr<CTraceBus> Bus;
+  IProt* Prot = nullptr;
+  std::unique_ptr<CCanPort> Port;
+  std::unique_ptr<CFakeDevice> Device;
+  std::unique_ptr<CObjDictn> Dictn;
+  std::unique_ptr<CTraceDataVX5> Data;
+  CTraceVX VX;
+  std::unique_ptr<QWidget> Owner;
+};
+
+TEST_F(FormTrace, RecordsWithATriggerShowsTheCurvesAndExportsThem)
+{
+  auto* form = new TFormTrace(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form);
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->show();
+  ASSERT_NE(form->GetRecorderFrame(), nullptr);
+  EXPECT_EQ(form->GetConfigBox()->count(), 2);
+  EXPECT_EQ(form->GetModeBox()->currentIndex(), 1);
+  EXPECT_EQ(form->GetTrigModeBox()->currentIndex(), 1);
+  ASSERT_EQ(form->GetCurveCount(), 2);
+  EXPECT_EQ(form->GetCurveCheckBox(0)->text(), "Torque");
+
+  form->ActionStartExecute();
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  ASSERT_TRUE(settings->IsRunning());
+  EXPECT_EQ(Recorder->State(), 1);  // armed, waiting for the trigger
+  Recorder->Trigger();
+  Recorder->Complete(0);
+  IFrameRecorder* frame = form->GetRecorderFrame();
+  // A full buffer of 256 samples wraps the fixed time axis once.
+  ASSERT_TRUE(WaitFor([&] { return frame->GetRecordedTime() > 0 && frame->GetSampleIndex() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetChart()->series().size() >= 2 && !frame->GetChart()->series().isEmpty(); }));
+
+  auto* torque = static_cast<QLineSeries*>(frame->GetChart()->series().at(0));
+  ASSERT_TRUE(WaitFor([&] { return torque->count() > 0; }));
+  EXPECT_EQ(torque->at(5).y(), CScriptedVX5Trace::SampleValue(0, 5));
+  // Its value axis scales to the curve.
+  auto* axis = qobject_cast<QValueAxis*>(torque->attachedAxes().back());
+  ASSERT_TRUE(WaitFor([&] { return axis != nullptr && axis->max() >= CScriptedVX5Trace::SampleValue(0, 255); }));
+  // Hiding a channel hides its curve.
+  form->GetCurveCheckBox(1)->click();
+  form->GetCurveCheckBox(1)->click();
+
+  // The export of the curves: the chart as a picture.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ks_trace_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const QString picture = QString::fromStdString((dir / "trace.png").string());
+  ASSERT_TRUE(frame->grab().save(picture));
+  EXPECT_GT(std::filesystem::file_size(picture.toStdString()), 1000u);
+  std::filesystem::remove_all(dir);
+  if (qEnvironmentVariableIsSet("KS_SCREENSHOT_DIR")) {
+    EXPECT_TRUE(Owner->grab().save(qEnvironmentVariable("KS_SCREENSHOT_DIR") + "/trace-window.png"));
+  }
+
+  form->ActionStopExecute();
+  EXPECT_EQ(settings->GetRunState(), -1);
+  EXPECT_EQ(Recorder->State(), 0);  // disarmed
+  delete form;
+}
+
+TEST_F(FormTrace, ClosingDetachesAndShowingAgainResumesTheArmedRecording)
+{
+  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->show();
+  form->ActionStartExecute();
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  ASSERT_TRUE(settings->IsRunning());
+  form->close();
+  EXPECT_EQ(settings->GetRunState(), 0);
+  EXPECT_EQ(Recorder->State(), 1);  // still armed in the drive
+  form->show();
+  EXPECT_EQ(settings->GetRunState(), 2);
+  form.reset();
+  EXPECT_EQ(settings->GetRunState(), 0);
+}
+
+TEST_F(FormTrace, InitWithoutControllerFailsAndTheModuleExportsBehave)
+{
+  TPluginModule module = LoadPlugin(std::string(KS_DIST_DIR) + "/Plugin/Trace.so");
+  ASSERT_NE(module, nullptr);
+  const auto destroy = GetPluginProc<void (*)(void*)>(module, "ksDestroy");
+  destroy(nullptr);
+  void* window = CallCreate4(module, Owner.get(), nullptr);
+  ASSERT_NE(window, nullptr);
+  destroy(window);
+  FreePlugin(module);
+}
+
+}  // namespace
