@@ -88,7 +88,7 @@ class TDownloaderVX5 : public TDownloaderBasis {
 
  protected:
   IProt* Prot();
-  // The port type of Part 0.14 (0 CAN, 1 COM, 2 USB, 3 NET, 4 V-USB).
+  // The port type of the drive's port (0 CAN, 1 COM, 2 USB, 3 NET, 4 V-USB).
   int PortType();
   // Node number answering on the port's current rate, or below 1.
   int ConnectCheck();
