@@ -1,5 +1,7 @@
 #include "CCfgSystem.h"
 
+#include "HlpContParams.h"
+
 #include "CDeviceSettings.h"
 #include "CDriveData.h"
 
@@ -31,25 +33,10 @@ bool CCfgSystem::IsRotarySystem()
 
 double CCfgSystem::GetReflectedInertiaFactor(const SLoadTransmission& transmission)
 {
-  double gear = 1.0;
-  if (CDeviceSettings* settings = GetDeviceSettings()) {
-    const SGear& g = settings->GetDriveData()->GetGear();
-    if (g.Denominator != 0)
-      gear = static_cast<double>(g.Numerator) / static_cast<double>(g.Denominator);
-  }
-  double factor = 1.0 / (gear * gear);
-  if (transmission.Type == eLoadTransmissionRotary) {
-    if (transmission.Denominator != 0) {
-      const double t = static_cast<double>(transmission.Numerator) / static_cast<double>(transmission.Denominator);
-      factor *= 1.0 / (t * t);
-    }
-  } else if (transmission.Type == eLoadTransmissionLinear) {
-    // The feed in µm per revolution, as the drive's integer arithmetic has it; no feed: no load.
-    const int64_t feed = transmission.Numerator != 0 ? transmission.Denominator / transmission.Numerator : 0;
-    const double lever = static_cast<double>(feed) * 0.0001 / 6.283185307179586;
-    factor *= lever * lever;
-  }
-  return factor;
+  SGear gear;
+  if (CDeviceSettings* settings = GetDeviceSettings())
+    gear = settings->GetDriveData()->GetGear();
+  return CalcInertiaFactor(gear, transmission);
 }
 
 double CCfgSystem::GetLoadConversionFactor(const SLoadTransmission& transmission)
