@@ -1,0 +1,116 @@
+#include "UserUnitScaling.h"
+
+namespace {
+
+SFraction Times(const SFraction& a, const SFraction& b)
+{
+  return MultiplyFractions(a, b);
+}
+
+}  // namespace
+
+SFraction LinearMotorFeed(int32_t polePitch, int32_t positionUnit)
+{
+  const int64_t pitch = polePitch;
+  return ReduceFraction({positionUnit == eUnitMicrometre ? pitch * 1000 : pitch, 1});
+}
+
+SFraction CalcVelocityFactor(int32_t increments, const SFraction& feed, const SFraction& gear, const SUnits& units)
+{
+  SFraction u{1, 1};
+  int64_t k = 60;
+  SFraction f = feed;
+  switch (units.VelocityUnit) {
+    case eUnitPerSecond:
+      break;
+    case eUnitRadPerSecond:
+      u = {6283, 1000};
+      break;
+    case eUnitDegreePerSecond:
+      u = {360, 1};
+      break;
+    case eUnitIncPerSecond:
+      u = Times({gear.Numerator, gear.Denominator}, {increments, 1});
+      break;
+    case eUnitMmPerSecond:
+      u = units.PositionUnit == eUnitMicrometre ? SFraction{1, 1000} : SFraction{1, 1};
+      f = {1, 1};
+      break;
+    case eUnitUmPerSecond:
+      u = units.PositionUnit == eUnitMillimetre ? SFraction{1000, 1} : SFraction{1, 1};
+      f = {1, 1};
+      break;
+    default:
+      k = 1;
+      break;
+  }
+  u = ReduceFraction(u);
+  return Times(Times(u, InvertFraction(f)), {1, k});
+}
+
+SFactorGroup CalcFactorGroup(const SFraction& gear, const SLoadTransmission& transmission, const SUnits& units,
+                             int32_t positionIncrements, bool positionOnMotor, int32_t velocityIncrements,
+                             bool velocityOnMotor)
+{
+  const SFraction t{transmission.Numerator, transmission.Denominator};
+  SFraction g = gear;
+  if (units.Reference == eUnitRefLoad && transmission.Type == eLoadTransmissionRotary)
+    g = Times(g, t);
+  g = ReduceFraction(g);
+
+  SFraction f{1, 1};
+  switch (units.PositionUnit) {
+    case eUnitInc:
+      f = positionOnMotor ? Times(g, {positionIncrements, 1}) : SFraction{positionIncrements, 1};
+      break;
+    case eUnitRad:
+      f = {6283, 1000};
+      break;
+    case eUnitDeciDegree:
+      f = {3600, 1};
+      break;
+    case eUnitMicrometre:
+      f = {transmission.Denominator, transmission.Numerator};
+      break;
+    case eUnitMillimetre:
+      // The feed in µm per revolution over 1000, exact: a feed of 4007 µm stays 4007/1000.
+      f = Times({transmission.Denominator, 1}, {1, transmission.Numerator});
+      f = Times(f, {1, 1000});
+      break;
+    default:
+      break;
+  }
+  f = ReduceFraction(f);
+
+  SFraction v = CalcVelocityFactor(velocityIncrements, f, g, units);
+  SFraction h{1, 1};
+  SFraction x = gear;
+  if (transmission.Type == eLoadTransmissionRotary)
+    x = Times(x, t);
+  x = ReduceFraction(x);
+  if (positionOnMotor && velocityOnMotor) {
+  } else if (!positionOnMotor && !velocityOnMotor) {
+    g = {1, 1};
+  } else if (velocityOnMotor) {
+    if (units.Reference == eUnitRefMotor)
+      f = Times(f, t);
+    h = x;
+    v = Times(v, {x.Denominator, x.Numerator});
+    g = {1, 1};
+  } else {
+    h = {x.Denominator, x.Numerator};
+    v = Times(v, x);
+    if (units.Reference == eUnitRefLoad)
+      f = Times(f, {x.Denominator, x.Numerator});
+    g = {1, 1};
+  }
+  return {g, f, v, h};
+}
+
+SFactorGroup LinearMotorFactors(int32_t polePitch, const SUnits& units, int32_t velocityIncrements)
+{
+  SFactorGroup result;
+  result.FeedConstant = LinearMotorFeed(polePitch, units.PositionUnit);
+  result.VelocityFactor = CalcVelocityFactor(velocityIncrements, result.FeedConstant, {1, 1}, units);
+  return result;
+}
