@@ -1,5 +1,8 @@
 #include "UserUnitScaling.h"
 
+#include "CCfgGroup.h"
+#include "VX5Objects.h"
+
 namespace {
 
 SFraction Times(const SFraction& a, const SFraction& b)
@@ -113,4 +116,17 @@ SFactorGroup LinearMotorFactors(int32_t polePitch, const SUnits& units, int32_t 
   result.FeedConstant = LinearMotorFeed(polePitch, units.PositionUnit);
   result.VelocityFactor = CalcVelocityFactor(velocityIncrements, result.FeedConstant, {1, 1}, units);
   return result;
+}
+
+void WriteFactorGroupObjects(CCfgGroup& group, const SFactorGroup& factors)
+{
+  using namespace vx5obj;
+  group.WriteObjectValue(GearRatioNum, factors.GearRatio.Numerator);
+  group.WriteObjectValue(GearRatioDen, factors.GearRatio.Denominator);
+  group.WriteObjectValue(FeedNum, factors.FeedConstant.Numerator);
+  group.WriteObjectValue(FeedDen, factors.FeedConstant.Denominator);
+  group.WriteObjectValue(VelocityFactorNum, factors.VelocityFactor.Numerator);
+  group.WriteObjectValue(VelocityFactorDen, factors.VelocityFactor.Denominator);
+  group.WriteObjectValue(EncoderRatioNum, factors.EncoderRatio.Numerator);
+  group.WriteObjectValue(EncoderRatioDen, factors.EncoderRatio.Denominator);
 }

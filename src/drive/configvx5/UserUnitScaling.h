@@ -22,3 +22,7 @@ SFactorGroup CalcFactorGroup(const SFraction& gear, const SLoadTransmission& tra
                              bool velocityOnMotor);
 // FeedConstant and VelocityFactor of a linear motor; the two ratios stay 1/1.
 SFactorGroup LinearMotorFactors(int32_t polePitch, const SUnits& units, int32_t velocityIncrements);
+
+class CCfgGroup;
+// Writes the four fractions, numerator before denominator: 0x6091, 0x6092, 0x6096, 0x2319.
+void WriteFactorGroupObjects(CCfgGroup& group, const SFactorGroup& factors);

@@ -1,0 +1,72 @@
+#pragma once
+// The Drive group of the VX5 family: reads motor, gear, Hall sensors, encoder, feedback sources
+// and commutation from the drive's objects, and writes the whole drive system back in the
+// drive's fixed order: motor, gear, sensors and encoder, commutation and sources, factor group,
+// electrical time constant, default controller parameters. A write that fails ends the sequence
+// there; what was written before stays in the drive.
+
+#include <string>
+#include <vector>
+
+#include "CCfgDrive.h"
+#include "CContParamsVX5.h"
+
+class CCfgDriveVX5 : public CCfgDrive
+{
+public:
+  CCfgDriveVX5(IVX* device, ICfgDeviceAccess* access);
+  ~CCfgDriveVX5() override;
+
+  // Group protocol.
+  void UpdateFromDevice() override;
+  void OnDataChanged(int event) override;
+  void BeginEdit() override;
+  void BeginApply() override;
+  void WriteToDevice() override;
+  void EndApply() override;
+  void DiscardChanges() override;
+
+  CDriveData& GetWorkingData() { return m_driveData; }
+  bool IsMotorOrGearChanged() const { return m_motorOrGearChanged; }
+
+  virtual void WriteDriveSystem(bool full);
+  virtual std::string GetDriveCatalogNumber();
+  virtual std::string GetMotorCatalogNumber();
+  virtual SMotor ReadMotor();
+  virtual SGear ReadGear();
+  virtual SSensor ReadSensor();
+  virtual SEncoder ReadEncoder();
+  virtual SSignalSource ReadSignalSource();
+  virtual int ReadCommutation();
+  virtual std::vector<int> GetCommutationSources();
+  virtual bool IsFeatureAvailable(int) { return true; }
+  int GetOption(int option) override;
+  // Warning 2009 when a motor that needs commutation has nothing to commutate with.
+  void CheckCommutationSensor();
+
+  // The steps of WriteDriveSystem.
+  void WriteMotor();
+  int GetPeakCurrentFactor();
+  void WriteGear();
+  void WriteEncoder(const CDriveData& stored);
+  void WriteSensor();
+  void WriteIncrementalEncoder();
+  void WriteAbsoluteEncoder();
+  void WriteCommutationAndSources();
+  void WriteFactorGroup();
+  void WriteElectricalTimeConstant();
+  void SetupControllerParameters(bool motorOrGearChanged);
+  void WriteAbsolutePositionLimits();
+
+  // Computes and writes the controller parameters, monitoring windows excluded, from the given
+  // drive and system data (the System group passes its working copy).
+  static void WriteControllerParameters(CCfgGroup& group, CDriveData& drive, CSysData& sys);
+
+private:
+  int GetSourceSelector(int source);
+
+  bool m_motorOrGearChanged = false;
+};
+
+// The feedback source a 0x2330 selector stands for (0 none, 1 Hall, 2 encoder, 3 load side).
+int SourceFromSelector(int64_t selector, int64_t flags);
