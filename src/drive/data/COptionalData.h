@@ -43,6 +43,9 @@ public:
   void SetInterfaceFlags(bool nmtRequired, bool canAsync, bool usbEmcy, bool usbAsync, bool usbBootupOff,
                          bool rs232Emcy, bool rs232Async, bool rs232IgnoreCrc, bool rs232NetMode);
 
+  // After the flags reached the drive; reports nothing.
+  void ClearFlagsChanged() { CommSettings.FlagsChanged = false; }
+
   bool IsPdoMappingSet() const { return PdoMappingSet; }
   // Reports nothing: setting up the mapping is no configuration change to apply.
   void SetPdoMappingSet(bool set) { PdoMappingSet = set; }
