@@ -8,6 +8,7 @@
 #include "ICfgDeviceAccess.h"
 #include "IDevice.h"
 #include "ISys.h"
+#include "HexText.h"
 
 CCfgGroup::CCfgGroup(IVX* device, ICfgDeviceAccess* access)
   : m_device(device), m_access(access), m_binder(access ? access->GetObjDictn() : nullptr)
@@ -55,6 +56,8 @@ void CCfgGroup::Close()
 
 bool CCfgGroup::Apply()
 {
+  m_written.clear();
+  m_recordWrites = true;
   BeginApply();
   std::string message;
   try {
@@ -74,7 +77,14 @@ bool CCfgGroup::Apply()
   } catch (...) {
     message = LoadText(2008);
   }
+  m_recordWrites = false;
   EndApply();
+  if (!message.empty() && !m_written.empty()) {
+    std::string list;
+    for (const std::string& object : m_written)
+      list += (list.empty() ? "" : ", ") + object;
+    message += "\n" + LoadText(2011) + " " + list;
+  }
   if (m_device)
     m_device->SetConfigModified(!message.empty());
   m_error = {message, true};
@@ -132,11 +142,19 @@ std::string CCfgGroup::ReadObjectText(const SObjRef& ref) const
 void CCfgGroup::WriteObjectValue(const SObjRef& ref, int64_t value) const
 {
   GetObjectDictionary()->SetObjectByRef(ref, value);
+  RecordWrite(ref);
 }
 
 void CCfgGroup::WriteObjectText(const SObjRef& ref, const std::string& text) const
 {
   GetObjectDictionary()->SetObjectTextByRef(ref, text);
+  RecordWrite(ref);
+}
+
+void CCfgGroup::RecordWrite(const SObjRef& ref) const
+{
+  if (m_recordWrites)
+    m_written.push_back("0x" + ToHexStr(ref.Index, 4) + "." + ToHexStr(ref.SubIndex, 2));
 }
 
 SObjEntry* CCfgGroup::GetParameterObject(int parameter) const

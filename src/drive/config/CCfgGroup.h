@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "CCfgBinder.h"
 #include "CNotifier.h"
@@ -84,8 +85,11 @@ public:
   void ClearError();
 
   CCfgBinder& GetBinder() { return m_binder; }
+  // The objects the last Apply wrote through the group, in order ("0xIIII.SS").
+  const std::vector<std::string>& GetWrittenObjects() const { return m_written; }
 
 protected:
+  void RecordWrite(const SObjRef& ref) const;
   // Derived groups register it with their working copy, and unregister it before it goes.
   static void OnDeviceEvent(void* context, eNotify event);
 
@@ -94,6 +98,9 @@ private:
   IVX* m_device;                 // not owned
   ICfgDeviceAccess* m_access;    // not owned
   CCfgBinder m_binder;
+  // Filled while Apply runs: a failed apply names what already reached the drive, which keeps it.
+  mutable std::vector<std::string> m_written;
+  mutable bool m_recordWrites = false;
 };
 
 // Display name of the device's connector for that function whose two identifying integers equal
