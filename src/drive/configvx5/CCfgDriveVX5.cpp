@@ -307,6 +307,8 @@ void CCfgDriveVX5::UpdateFromDevice()
   stored->SetSignalSource(ReadSignalSource());
   stored->SetCommutation(ReadCommutation());
   m_driveData.Merge(stored, true, true, true);
+  // The merge takes the records over as a whole, without their own events.
+  CheckCommutationSensor();
 }
 
 void CCfgDriveVX5::OnDataChanged(int event)
@@ -360,6 +362,7 @@ void CCfgDriveVX5::DiscardChanges()
 {
   m_driveData.Unregister(&CCfgGroup::OnDeviceEvent, this);
   m_driveData.Merge(GetDeviceSettings()->GetDriveData(), true, true, true);
+  CheckCommutationSensor();
 }
 
 // ---- writing

@@ -1,0 +1,284 @@
+// The Drive and Tuning groups read a drive online and offline and write it back in the drive
+// family's order, request by request.
+#include "GroupsFixture.h"
+
+#include "CCfgDriveVX5.h"
+#include "CCfgTuningVX5.h"
+#include "CDeviceSettings.h"
+#include "CLimitsData.h"
+#include "CSysData.h"
+#include "CTuningData.h"
+#include "MotorFields.h"
+
+namespace groupstest {
+namespace {
+
+class DriveGroup : public GroupsOnScriptedDrive
+{
+protected:
+  // A brushless motor with digital Hall sensors and an incremental encoder with index on the
+  // first input, gear 5:1, as the drive holds it.
+  void PrepareDrive()
+  {
+    PutText(0x6403, 0, "MOT-1");
+    Put(0x2329, 1, 2500);
+    Put(0x2329, 4, 20000);
+    Put(0x2329, 5, 150);
+    Put(0x232A, 1, 1200);
+    Put(0x2329, 7, 4);
+    Put(0x2329, 9, 10000);
+    Put(0x232A, 5, 1000);
+    Put(0x2329, 11, 0);
+    Put(0x2340, 1, 3);
+    Put(0x2604, 0, 2400);
+    Put(0x2600, 1, 5);
+    Put(0x2600, 2, 1);
+    PutText(0x2602, 1, "-");
+    PutText(0x2602, 2, "ENC-1");
+    Put(0x2315, 1, 3);
+    Put(0x2315, 2, 4096);
+    Put(0x2316, 1, 0);
+    Put(0x2605, 0, 0x10);
+    Put(0x2330, 1, 3);
+    Put(0x2330, 2, 5);
+    Put(0x2330, 3, 5);
+    Drive().ClearRequests();
+  }
+  void ExpectDriveSystem(const CDriveData& d)
+  {
+    const SMotor& m = d.GetMotor();
+    EXPECT_EQ(m.Name, "MOT-1");
+    EXPECT_EQ(m.Data.Type, eMotorBrushless);
+    EXPECT_DOUBLE_EQ(m.Data.Values[eMvRatedCurrent], 2.5);
+    EXPECT_DOUBLE_EQ(m.Data.Values[eMvTorqueConstant], 20.0);
+    EXPECT_DOUBLE_EQ(m.Data.Values[eMvResistance], 1.2);
+    EXPECT_DOUBLE_EQ(m.Data.Values[eMvNominalVoltage], 24.0);
+    EXPECT_DOUBLE_EQ(m.Data.Values[eMvRotorInertia], 10.0);
+    EXPECT_EQ(m.Data.PolePairs, 4);
+    EXPECT_EQ(d.GetGear().Numerator, 5);
+    EXPECT_EQ(d.GetGear().Name, "Getriebe 5:1");
+    EXPECT_EQ(d.GetSensor().Type, eSensorDigital);
+    EXPECT_TRUE(d.GetSensor().Optimized);
+    EXPECT_EQ(d.GetEncoder().Type, eEncoderIncrementalIndex);
+    EXPECT_EQ(d.GetEncoder().Connector.type, 3);
+    EXPECT_EQ(d.GetEncoder().LinesPerRevolution, 1024);
+    EXPECT_FALSE(d.GetEncoder().IndexRisingEdge);
+    EXPECT_EQ(d.GetEncoder().Name, "ENC-1");
+    EXPECT_EQ(d.GetSignalSource().PositionSource, eSignalSourceEncoder);
+    EXPECT_EQ(d.GetSignalSource().VelocitySource, eSignalSourceEncoder);
+    EXPECT_EQ(d.GetCommutation(), eCommutationSine);
+  }
+};
+
+TEST_F(DriveGroup, ReadsTheDriveOnlineAndTheStoredValuesOffline)
+{
+  CController& controller = MakeController();
+  PrepareDrive();
+  CCfgDriveVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  ExpectDriveSystem(*controller.GetDeviceSettings()->GetDriveData());
+  ExpectDriveSystem(group.GetWorkingData());
+  EXPECT_FALSE(Drive().Requests().empty());
+  // Both commutation types are possible: no warning.
+  EXPECT_EQ(group.GetCommutationSources(), (std::vector<int>{eCommutationSine, eCommutationBlock}));
+  EXPECT_TRUE(group.GetError().Text.empty());
+
+  // Offline the dictionary's values, without a request.
+  Device->Online = false;
+  Drive().ClearRequests();
+  controller.GetDeviceSettings()->GetDriveData()->SetMotor(SMotor{});
+  ASSERT_TRUE(group.Reload());
+  EXPECT_TRUE(Drive().Requests().empty());
+  ExpectDriveSystem(*controller.GetDeviceSettings()->GetDriveData());
+}
+
+TEST_F(DriveGroup, WritesTheDriveSystemInTheFamilysOrder)
+{
+  CController& controller = MakeController();
+  PrepareDrive();
+  CCfgDriveVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  group.Open();
+  Drive().ClearRequests();
+  ASSERT_TRUE(group.Apply()) << group.GetError().Text;
+  const std::vector<SKey> expected = {
+    // motor
+    {0x6403, 0}, {0x2329, 1}, {0x2329, 2}, {0x2329, 3}, {0x60E0, 0}, {0x60E1, 0}, {0x2329, 4}, {0x2329, 5},
+    {0x2329, 6}, {0x2329, 7}, {0x2329, 8}, {0x2329, 9}, {0x2329, 11}, {0x2604, 0}, {0x232A, 1}, {0x232A, 2},
+    {0x232A, 3}, {0x232A, 4}, {0x232A, 5}, {0x232A, 6}, {0x232A, 7}, {0x232A, 9}, {0x2340, 1},
+    // gear
+    {0x2600, 1}, {0x2600, 2}, {0x2602, 1},
+    // Hall sensors, the old input off, the encoder
+    {0x2318, 1}, {0x2329, 8}, {0x2605, 0}, {0x2326, 11}, {0x2315, 1},
+    {0x2315, 1}, {0x2315, 2}, {0x2315, 4}, {0x2315, 1}, {0x2605, 0}, {0x2602, 2},
+    // commutation and sources
+    {0x2330, 1}, {0x2330, 2}, {0x2330, 3},
+    // factor group
+    {0x6091, 1}, {0x6091, 2}, {0x6092, 1}, {0x6092, 2}, {0x6096, 1}, {0x6096, 2}, {0x2319, 1}, {0x2319, 2},
+    // electrical time constant
+    {0x2502, 13},
+    // monitoring windows, controller parameters, profile
+    {0x6065, 0}, {0x6066, 0}, {0x6067, 0}, {0x6068, 0}, {0x606D, 0}, {0x606E, 0}, {0x606F, 0}, {0x6070, 0},
+    {0x2342, 1}, {0x2342, 2}, {0x2343, 1}, {0x2343, 2}, {0x2344, 1}, {0x2344, 2}, {0x2345, 1}, {0x2346, 1},
+    {0x2348, 1}, {0x6081, 0}, {0x6083, 0}, {0x6084, 0}, {0x2349, 1}, {0x234A, 1}, {0x2344, 6}, {0x609A, 0},
+    {0x2605, 0},
+  };
+  EXPECT_EQ(WrittenKeys(), expected);
+  // 3 x 2500 mA is above the drive's 5000 mA: 5000, twice the rated current.
+  EXPECT_EQ(LastWrite(0x2329, 3), 5000);
+  EXPECT_EQ(LastWrite(0x60E0, 0), 2000);
+  EXPECT_EQ(controller.GetDeviceSettings()->GetLimitsData()->GetMaxCurrent(), 200u);
+  EXPECT_EQ(LastWrite(0x2315, 1), 3);
+  EXPECT_EQ(LastWrite(0x2315, 2), 4096);
+  EXPECT_EQ(LastWrite(0x2330, 1), 3);  // sine from digital Hall sensors
+  EXPECT_EQ(LastWrite(0x2330, 2), 5);
+  EXPECT_EQ(LastWrite(0x6065, 0), 4096);
+  EXPECT_EQ(LastWrite(0x6067, 0), 40);
+  // The tuning bits go, the optimised Hall sensors stay.
+  EXPECT_EQ(LastWrite(0x2605, 0) & 0x1C, 0x10);
+  EXPECT_EQ(LastWrite(0x232A, 5), 1000);
+}
+
+// A drive without encoder connector keeps 0.58 of 0x232A.5; reading and writing it back leaves it.
+TEST_F(DriveGroup, MotorValueOfDrivesWithoutEncoderConnectorDoesNotShrink)
+{
+  Device->Row.Flag5 = true;
+  CController& controller = MakeController();
+  ASSERT_FALSE(controller.HasEncoderConnector());
+  PrepareDrive();
+  Put(0x232A, 5, 581);
+  CCfgDriveVX5 group(&controller, &controller);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(group.Reload());
+    group.Open();
+    Drive().ClearRequests();
+    group.WriteMotor();
+    EXPECT_EQ(LastWrite(0x232A, 5), 581) << round;
+  }
+}
+
+TEST_F(DriveGroup, AFailedWriteNamesTheObjectAndWhatWasWritten)
+{
+  CController& controller = MakeController();
+  PrepareDrive();
+  CCfgDriveVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  group.Open();
+  SGear gear = group.GetWorkingData().GetGear();
+  gear.Numerator = 7;
+  group.GetWorkingData().SetGear(gear);
+  Drive().OnWrite(0x2600, 2, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortValueRange); });
+  Drive().ClearRequests();
+  EXPECT_FALSE(group.Apply());
+  const std::string text = group.GetError().Text;
+  EXPECT_NE(text.find("(0x2600.02)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bereits in den Antrieb geschrieben: 0x6403.00, 0x2329.01"), std::string::npos) << text;
+  EXPECT_NE(text.find("0x2340.01, 0x2600.01"), std::string::npos) << text;
+  EXPECT_EQ(text.find("0x2602.01"), std::string::npos) << text;
+  // No rollback: the sequence ends at the refused object, the gear numerator stays written.
+  EXPECT_EQ(WrittenKeys().back(), (SKey{0x2600, 2}));
+  EXPECT_EQ(LastWrite(0x2600, 1), 7);
+  // The settings keep the drive system as read.
+  EXPECT_EQ(controller.GetDeviceSettings()->GetDriveData()->GetGear().Numerator, 5);
+  EXPECT_TRUE(controller.IsConfigModified());
+}
+
+TEST_F(DriveGroup, EncoderMovesFromTheSecondToTheFirstInput)
+{
+  CController& controller = MakeController();
+  PrepareDrive();
+  Put(0x2315, 1, 0);
+  Put(0x2316, 1, 1);
+  Put(0x2316, 2, 2000);
+  Put(0x2605, 0, 0x2);
+  CCfgDriveVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  ASSERT_EQ(group.GetWorkingData().GetEncoder().Connector.type, 4);
+  ASSERT_EQ(group.GetWorkingData().GetEncoder().LinesPerRevolution, 500);
+  group.Open();
+  SEncoder encoder = group.GetWorkingData().GetEncoder();
+  encoder.Connector.type = 3;
+  encoder.Type = eEncoderIncremental;
+  group.GetWorkingData().SetEncoder(encoder);
+  Drive().ClearRequests();
+  group.WriteEncoder(*controller.GetDeviceSettings()->GetDriveData());
+  const std::vector<SKey> expected = {{0x2318, 1}, {0x2329, 8}, {0x2605, 0}, {0x2326, 11},
+                                      {0x2316, 1}, {0x2605, 0},  // the second input off
+                                      {0x2315, 1}, {0x2315, 2}, {0x2315, 4}, {0x2315, 1}, {0x2605, 0}, {0x2602, 2}};
+  EXPECT_EQ(WrittenKeys(), expected);
+  const auto writes = Drive().Writes();
+  EXPECT_EQ(std::get<2>(writes[4]), 0);
+  EXPECT_EQ(std::get<2>(writes[5]) & 0x2, 0);
+  EXPECT_EQ(std::get<2>(writes[9]), 1);
+
+  // A load-side encoder on the same input refuses the write before the input is configured.
+  SExtEncoder ext = controller.GetDeviceSettings()->GetSysData()->GetExtEncoder();
+  ext.Type = eEncoderIncremental;
+  ext.Connector.type = 3;
+  controller.GetDeviceSettings()->GetSysData()->SetExtEncoder(ext);
+  EXPECT_FALSE(group.Apply());
+  EXPECT_NE(group.GetError().Text.find("Der ausgewählte Anschluss ist bereits belegt!"), std::string::npos);
+}
+
+TEST_F(DriveGroup, CommutationWarning)
+{
+  CController& controller = MakeController();
+  CCfgDriveVX5 group(&controller, &controller);
+  SMotor motor;
+  motor.Data.Type = eMotorBrushless;
+  group.GetWorkingData().SetMotor(motor);
+  EXPECT_EQ(group.GetError().Text, "Hallsensoren oder Absolutencoder für Kommutierung benötigt");
+  EXPECT_FALSE(group.GetError().ApplyAllowed);
+  motor.Data.Type = eMotorDc;
+  group.GetWorkingData().SetMotor(motor);
+  EXPECT_TRUE(group.GetError().Text.empty());
+  EXPECT_TRUE(group.IsMotorOrGearChanged());
+  // Digital Hall sensors and an encoder on the second input: only block commutation.
+  motor.Data.Type = eMotorBrushless;
+  group.GetWorkingData().SetMotor(motor);
+  group.GetWorkingData().SetSensor({eSensorDigital, false});
+  SEncoder encoder;
+  encoder.Type = eEncoderIncremental;
+  encoder.Connector.type = 4;
+  group.GetWorkingData().SetEncoder(encoder);
+  EXPECT_EQ(group.GetCommutationSources(), (std::vector<int>{eCommutationBlock}));
+  EXPECT_TRUE(group.GetError().Text.empty());
+}
+
+TEST_F(GroupsOnScriptedDrive, TuningFlagsKeepTheOtherBits)
+{
+  CController& controller = MakeController();
+  Put(0x2605, 0, 0x13);
+  CCfgTuningVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  EXPECT_FALSE(group.GetTuningData().IsContParamsModified());
+  std::vector<int> events;
+  struct SProbe {
+    std::vector<int>* Events;
+    CScriptedVX5* Drive;
+    size_t Requests = 0;
+  } probe{&events, &Drive()};
+  const TNotifyCallback callback = [](void* context, eNotify event) {
+    auto* p = static_cast<SProbe*>(context);
+    p->Events->push_back(event);
+    if (event == eNotifyTuningWrite)
+      p->Requests = p->Drive->Requests().size();
+  };
+  group.Register(callback, &probe);
+  group.Open();
+  group.GetTuningData().SetContParamsModified(true);
+  group.GetTuningData().SetProfileParamsModified(true);
+  Drive().ClearRequests();
+  ASSERT_TRUE(group.Apply());
+  EXPECT_EQ(probe.Requests, 0u);  // event 40 before the drive is touched
+  EXPECT_EQ(LastWrite(0x2605, 0), 0x1F);
+  EXPECT_TRUE(controller.GetDeviceSettings()->GetTuningData()->IsContParamsModified());
+  group.GetTuningData().SetContParamsModified(false);
+  group.GetTuningData().SetProfileParamsModified(false);
+  ASSERT_TRUE(group.Apply());
+  EXPECT_EQ(LastWrite(0x2605, 0), 0x13);
+  group.Unregister(callback, &probe);
+}
+
+}  // namespace
+}  // namespace groupstest
