@@ -51,7 +51,12 @@ protected:
     ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode, [](const fs::path& xdc) {
       ASSERT_TRUE(CScriptedVX5Link::EditFile(xdc, "", "defaultValue=\"0x00060500\" actualValue=\"0x00060500\"",
                                              "defaultValue=\"0x00000030\" actualValue=\"0x00000030\""));
-      for (const char* index : {"2604", "2605", "2600", "2602", "2315", "2316", "2601"})
+      // The family keeps the user units' reference and texts in 0x2603.
+      ASSERT_TRUE(CScriptedVX5Link::EditFile(
+          xdc, "index=\"2603\"",
+          "subIndex=\"02\" name=\"Test date\" objectType=\"7\" dataType=\"0007\" accessType=\"ro\" lowLimit=\"0\" highLimit=\"4294967295\" defaultValue=\"0\" actualValue=\"0\"",
+          "subIndex=\"02\" name=\"Unit texts\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\""));
+      for (const char* index : {"2604", "2605", "2600", "2602", "2315", "2316", "2601", "2603"})
         ASSERT_TRUE(MakeWritable(xdc, index)) << index;
     }));
     Sys.Drive = Link.Drive.get();

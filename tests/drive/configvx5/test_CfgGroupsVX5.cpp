@@ -1,0 +1,245 @@
+// The Limits, Operation, System and Optional groups of the VX5 family on the scripted drive.
+#include "GroupsFixture.h"
+
+#include "CCfgLimitsVX5.h"
+#include "CCfgOperationVX5.h"
+#include "CCfgOptionalVX5.h"
+#include "CCfgSystemVX5.h"
+#include "CDeviceSettings.h"
+#include "CDriveData.h"
+#include "CLimitsData.h"
+#include "COperationData.h"
+#include "COptionalData.h"
+#include "CSysData.h"
+#include "MotorFields.h"
+
+namespace groupstest {
+namespace {
+
+class Groups : public GroupsOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    GroupsOnScriptedDrive::SetUp();
+    // The emulator keeps 0x233F as a record; the family's drives have one option word.
+    Drive().OnWrite(0x233F, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+    Drive().Store(0x233F, 0, {0x00, 0x80});
+  }
+  // 2.5 A x 20 mNm/A: 0.05 Nm per unit of the drive's current limits.
+  void SetMotor(CController& controller)
+  {
+    SMotor motor;
+    motor.Name = motor.CatalogNumber = "M";
+    motor.Data.Type = eMotorBrushless;
+    motor.Data.Values[eMvRatedCurrent] = 2.5;
+    motor.Data.Values[eMvTorqueConstant] = 20;
+    controller.GetDeviceSettings()->GetDriveData()->SetMotor(motor);
+  }
+};
+
+TEST_F(Groups, HomingTorqueDoesNotDriftOverApplies)
+{
+  CController& controller = MakeController();
+  SetMotor(controller);
+  Put(0x2350, 0, 777, 6);
+  CCfgLimitsVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  EXPECT_EQ(group.GetLimitsData().GetHoming().TorqueLimit, 38);  // 777 x 0.05, truncated
+  for (int round = 0; round < 3; ++round) {
+    group.Open();
+    Drive().ClearRequests();
+    ASSERT_TRUE(group.Apply()) << group.GetError().Text;
+    EXPECT_EQ(LastWrite(0x2350, 0), 777) << round;
+    EXPECT_EQ(LastWrite(0x2351, 0), 777) << round;
+    ASSERT_TRUE(group.Reload());
+    EXPECT_EQ(group.GetLimitsData().GetHoming().TorqueLimit, 38) << round;
+  }
+  // A torque the user enters is written as the nearest drive value.
+  SHoming homing = group.GetLimitsData().GetHoming();
+  homing.TorqueLimit = 41;
+  group.GetLimitsData().SetHoming(homing);
+  ASSERT_TRUE(group.Apply());
+  EXPECT_EQ(LastWrite(0x2350, 0), 820);
+  // Read back it stays as entered.
+  ASSERT_TRUE(group.Reload());
+  EXPECT_EQ(group.GetLimitsData().GetHoming().TorqueLimit, 41);
+}
+
+TEST_F(Groups, LimitsWrittenInOrder)
+{
+  CController& controller = MakeController();
+  SetMotor(controller);
+  CCfgLimitsVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  group.Open();
+  group.GetLimitsData().SetMaxCurrent(150);
+  group.GetLimitsData().SetPosLimits({0, 0, true, false});
+  Drive().ClearRequests();
+  ASSERT_TRUE(group.Apply()) << group.GetError().Text;
+  const std::vector<SKey> expected = {
+    {0x2329, 3}, {0x60E0, 0}, {0x60E1, 0}, {0x6080, 0},
+    {0x2310, 1}, {0x2310, 2}, {0x2310, 4}, {0x2310, 16},
+    {0x607C, 0}, {0x6098, 0}, {0x6099, 1}, {0x6099, 2},
+    {0x2350, 0}, {0x2351, 0}, {0x2324, 2},
+    {0x607D, 2}, {0x607D, 1}, {0x607D, 2}, {0x607B, 2}, {0x607B, 1}, {0x607B, 2}, {0x233F, 0},
+  };
+  EXPECT_EQ(WrittenKeys(), expected);
+  EXPECT_EQ(LastWrite(0x2329, 3), 3750);
+  EXPECT_EQ(LastWrite(0x60E0, 0), 1500);
+  EXPECT_EQ(LastWrite(0x607D, 1), INT32_MIN);
+  EXPECT_EQ(LastWrite(0x607B, 1), -2147483647);
+  EXPECT_EQ(LastWrite(0x607B, 2), 2147483646);
+  EXPECT_EQ(LastWrite(0x233F, 0) & 0x12, 0);
+  // No limits read back as none.
+  ASSERT_TRUE(group.Reload());
+  EXPECT_EQ(group.GetLimitsData().GetPosLimits().LowerLimit, 0);
+  EXPECT_EQ(group.GetLimitsData().GetPosLimits().UpperLimit, 0);
+  EXPECT_EQ(group.GetLimitsData().GetMaxCurrent(), 150u);
+
+  group.GetLimitsData().SetPosLimits({-1000, 1000, true, true});
+  SDigIn in;
+  in.connector.type = 5;
+  in.connector.number = 10;
+  group.GetLimitsData().SetNegativeLimitSwitches({in});
+  Drive().ClearRequests();
+  ASSERT_TRUE(group.Apply()) << group.GetError().Text;
+  EXPECT_EQ(LastWrite(0x2300, 4), 10 - controller.GetDigitalInputCount());
+  EXPECT_EQ(LastWrite(0x607B, 1), INT32_MIN);
+  EXPECT_EQ(LastWrite(0x233F, 0) & 0x12, 0x2);
+  ASSERT_TRUE(group.Reload());
+  EXPECT_EQ(group.GetLimitsData().GetPosLimits().LowerLimit, -1000);
+  EXPECT_TRUE(group.GetLimitsData().GetPosLimits().LimitsInHomingMode);
+}
+
+TEST_F(Groups, OperationFromAnalogInputTwo)
+{
+  CController& controller = MakeController();
+  CCfgOperationVX5 group(&controller, &controller);
+  group.Open();
+  SControl control = group.GetOperationData().GetControl();
+  control.ControlValue = 2;
+  control.SetpointSource = eConnectorAnalog;
+  control.SetpointConnector.type = 7;
+  control.SetpointConnector.number = 2;
+  control.AutoEnable = true;
+  group.GetOperationData().SetControl(control);
+  SSignalScaling scaling;
+  scaling.GainNumerator = 3;
+  scaling.GainDenominator = 2;
+  group.GetOperationData().SetSignalScaling(scaling);
+  Drive().ClearRequests();
+  ASSERT_TRUE(group.Apply()) << group.GetError().Text;
+  const std::vector<SKey> expected = {{0x2313, 17}, {0x2313, 18}, {0x2313, 22}, {0x2313, 23}, {0x2331, 2},
+                                      {0x2331, 3},  {0x2331, 4},  {0x2331, 3},  {0x233F, 0},  {0x6060, 0},
+                                      {0x2346, 2}};
+  EXPECT_EQ(WrittenKeys(), expected);
+  EXPECT_EQ(LastWrite(0x2313, 17), (3 << 16) | 2);
+  EXPECT_EQ(LastWrite(0x2331, 3), 2);
+  EXPECT_EQ(LastWrite(0x6060, 0), controller.ToDeviceMode(11));
+  EXPECT_EQ(LastWrite(0x2346, 2), 1);
+  EXPECT_EQ(LastWrite(0x233F, 0) & 0x44, 0x4);
+
+  controller.GetDeviceSettings()->GetOperationData()->SetControl(SControl{});
+  ASSERT_TRUE(group.Reload());
+  const SControl& read = controller.GetDeviceSettings()->GetOperationData()->GetControl();
+  EXPECT_EQ(read.ControlValue, 2);
+  EXPECT_EQ(read.SetpointSource, eConnectorAnalog);
+  EXPECT_EQ(read.SetpointConnector.number, 2);
+  EXPECT_TRUE(read.AutoEnable);
+  EXPECT_EQ(controller.GetDeviceSettings()->GetOperationData()->GetSignalScaling().GainNumerator, 3);
+  EXPECT_EQ(group.GetOpMode(), 11);
+}
+
+TEST(PackedGain, SignedHalves)
+{
+  int64_t n = 0, d = 0;
+  UnpackGain(0xFFFF0001, 4, n, d);
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(d, 1);
+  UnpackGain(0x0302, 2, n, d);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(d, 2);
+}
+
+TEST_F(Groups, SystemWritesThresholdThermalLoadAndControllerDefaults)
+{
+  CController& controller = MakeController();
+  CCfgSystemVX5 group(&controller, &controller);
+  group.Open();
+  group.GetSysData().SetOverVoltageThreshold(31999);
+  group.GetSysData().SetLoad(50.0);
+  SThermal thermal = group.GetSysData().GetThermal();
+  thermal.Mounting = eMountingPlasticFlange;
+  group.GetSysData().SetThermal(thermal);
+  Drive().ClearRequests();
+  // Without motor data the default controller parameters cannot be computed: text 2006, after
+  // the load went to the drive.
+  EXPECT_FALSE(group.Apply());
+  EXPECT_NE(group.GetError().Text.find("Bei der Konfiguration der Reglerparameter ist ein Fehler aufgetreten."),
+            std::string::npos) << group.GetError().Text;
+  EXPECT_EQ(LastWrite(0x2325, 4), 3199);
+  EXPECT_EQ(LastWrite(0x232A, 9), 15);
+  EXPECT_EQ(LastWrite(0x2329, 10), 50000);  // rotary: gcm² x 1000
+  EXPECT_EQ(LastWrite(0x2342, 1), -1);
+  EXPECT_EQ(group.ReadOverVoltageThreshold(), 31990u);
+  EXPECT_EQ(group.GetItemMode(9), 1);
+  EXPECT_EQ(group.IsItemAvailable(8), 1);
+}
+
+TEST_F(Groups, SystemReadsUnitsAndKeepsAnEnteredLoad)
+{
+  CController& controller = MakeController();
+  CCfgSystemVX5 group(&controller, &controller);
+  // Offline the dictionary's values count; the unit texts as the drive keeps them.
+  Device->Online = false;
+  const auto texts = CSysData::GetUnitTexts();
+  controller.GetObject({0x2603, 2, 9, 0, 0})->ValueText = texts.at(eUnitMillimetre) + "|" + texts.at(eUnitMmPerSecond);
+  controller.GetObject({0x2329, 10, 7, 0, 0xFFFFFFFF})->Value = 12346;
+  ASSERT_TRUE(group.Reload());
+  const CSysData& stored = *controller.GetDeviceSettings()->GetSysData();
+  EXPECT_EQ(stored.GetUnits().PositionUnit, eUnitMillimetre);
+  EXPECT_EQ(stored.GetUnits().VelocityUnit, eUnitMmPerSecond);
+  EXPECT_DOUBLE_EQ(stored.GetLoad(), 12.346);
+  // An entered load that maps to the drive's value stays as entered.
+  group.GetSysData().SetLoad(12.3456);
+  controller.GetDeviceSettings()->GetSysData()->SetLoad(12.3456);
+  ASSERT_TRUE(group.Reload());
+  EXPECT_DOUBLE_EQ(stored.GetLoad(), 12.3456);
+  // A text with two bars keeps the defaults.
+  controller.GetObject({0x2603, 2, 9, 0, 0})->ValueText = "a|b|c";
+  ASSERT_TRUE(group.Reload());
+  EXPECT_EQ(stored.GetUnits().PositionUnit, eUnitInc);
+  EXPECT_EQ(stored.GetUnits().VelocityUnit, eUnitRpm);
+}
+
+TEST(StepFractions, LinearMeasuringSystem)
+{
+  const SFraction feed{1, 5000};
+  EXPECT_EQ(IncrementsFromStep({1, 1}, feed), 5000);
+  EXPECT_EQ(StepFromIncrements(5000, feed), (SFraction{1, 1}));
+  EXPECT_EQ(AbsoluteGainFromStep({1, 1}, 12, feed), ReduceFraction({5000, 4096}));
+}
+
+TEST_F(Groups, OptionalFlagsAndBitRateIndex)
+{
+  CController& controller = MakeController();
+  Put(0x2400, 1, 2, 5);
+  CCfgOptionalVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  EXPECT_EQ(group.GetOptionalData().GetCommSettings().CanBaudrateIndex, 6);
+  EXPECT_EQ(group.GetOptionalData().GetCommSettings().NodeNumber, 0);
+  group.Open();
+  Drive().ClearRequests();
+  // Nothing edited: neither node number nor bit rate nor flags are touched.
+  ASSERT_TRUE(group.Apply()) << group.GetError().Text;
+  EXPECT_TRUE(Drive().Writes().empty());
+  group.GetOptionalData().SetInterfaceFlags(true, false, false, false, true, false, false, true, false);
+  ASSERT_TRUE(group.Apply()) << group.GetError().Text;
+  EXPECT_EQ(LastWrite(0x2400, 4), 0x48001);
+  EXPECT_EQ(LastWrite(0x2400, 5), 0);
+  EXPECT_FALSE(group.GetOptionalData().GetCommSettings().FlagsChanged);
+}
+
+}  // namespace
+}  // namespace groupstest
