@@ -158,6 +158,12 @@ TEST_F(SeriesFile, LineEndsAndByteOrderMarks)
   }
   utf16 += "\xDC";
   utf16 += '\0';
+  // The same text big-endian.
+  std::string utf16be = "\xFE\xFF";
+  for (size_t i = 2; i + 1 < utf16.size(); i += 2) {
+    utf16be += utf16[i + 1];
+    utf16be += utf16[i];
+  }
 
   const struct {
     std::string bytes;
@@ -168,6 +174,7 @@ TEST_F(SeriesFile, LineEndsAndByteOrderMarks)
       {a + "\r" + b + "\r", 2, "b"},
       {"\xEF\xBB\xBF" + a + "\r\n\r\n" + b + "\r\n", 2, "b"},  // blank lines are no rows
       {utf16, 1, "\xC3\x9C"},
+      {utf16be, 1, "\xC3\x9C"},
   };
   for (const auto& c : cases) {
     CMeasurementTable table;

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "SIdentRecords.h"
+#include "TextUtil.h"
 
 namespace {
 
@@ -67,47 +69,17 @@ std::vector<std::string> SplitKeepEmpty(const std::string& line, size_t maxPiece
   return pieces;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Other programs may have saved the series as UTF-16 with a byte-order mark.
 std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian)
 {
   if (bytes.size() % 2 != 0)
     throw EMeasurementFileError("The series file ends inside a UTF-16 character.", 0);
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 2) {
-    const auto b0 = static_cast<unsigned char>(bytes[i]);
-    const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-    uint32_t unit = bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-      const auto c0 = static_cast<unsigned char>(bytes[i + 2]);
-      const auto c1 = static_cast<unsigned char>(bytes[i + 3]);
-      const uint32_t low = bigEndian ? (c0 << 8 | c1) : (c1 << 8 | c0);
-      if (low >= 0xDC00 && low < 0xE000) {
-        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-    }
-    AppendUtf8(out, unit);
-  }
-  return out;
+  if (!bigEndian)
+    return platform::Utf16LeToUtf8(bytes);
+  std::string swapped(bytes);
+  for (size_t i = 0; i < swapped.size(); i += 2)
+    std::swap(swapped[i], swapped[i + 1]);
+  return platform::Utf16LeToUtf8(swapped);
 }
 
 std::vector<std::string> SplitLines(const std::string& text)
