@@ -1,7 +1,6 @@
 #include "ControllerSecrets.h"
 
 #include <exception>
-#include <map>
 
 #include "IProt.h"
 #include "Settings.h"
@@ -20,12 +19,6 @@ uint32_t ReadValue(const char* ident, uint32_t fallback)
   }
 }
 
-std::map<IProt*, int>& Pauses()
-{
-  static std::map<IProt*, int> pauses;
-  return pauses;
-}
-
 }  // namespace
 
 uint32_t GetDriveUnlockValue()
@@ -40,17 +33,12 @@ uint32_t GetFamilyVendorId()
 
 CHistoryPause::CHistoryPause(IProt* prot) : Prot(prot)
 {
-  if (Prot != nullptr && Pauses()[Prot]++ == 0)
+  if (Prot != nullptr)
     Prot->WriteHistory(false);
 }
 
 CHistoryPause::~CHistoryPause()
 {
-  if (Prot == nullptr)
-    return;
-  auto it = Pauses().find(Prot);
-  if (it != Pauses().end() && --it->second == 0) {
-    Pauses().erase(it);
+  if (Prot != nullptr)
     Prot->WriteHistory(true);
-  }
 }

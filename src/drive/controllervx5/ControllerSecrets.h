@@ -12,8 +12,8 @@ uint32_t GetDriveUnlockValue();
 // "Drive"/"VendorId": the family's CANopen vendor ID of the LSS identity.
 uint32_t GetFamilyVendorId();
 
-// Pauses the port's communication history while it lives. Pauses nest per protocol object:
-// the history comes back when the outermost pause ends. Main thread only.
+// Pauses the port's communication history while it lives. The protocol object nests pauses:
+// the history comes back when the outermost pause of any module ends.
 class CHistoryPause
 {
 public:

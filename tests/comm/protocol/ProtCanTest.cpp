@@ -538,6 +538,27 @@ TEST_F(ProtCan, NmtAndRawTelegramsInTheHistory) {
   EXPECT_EQ(history[0].text, "Hidden communication...");
 }
 
+TEST_F(ProtCan, HiddenHistoryNestsAcrossCallers) {
+  Open();
+  History();
+  prot->WriteHistory(false);
+  prot->WriteHistory(false);  // a second module hides its own secret write inside the first
+  prot->WriteHistory(true);
+  prot->NMTCommand(5, 0x81);
+  auto history = History();
+  ASSERT_EQ(history.size(), 1u) << "the inner end uncovers nothing";
+  EXPECT_EQ(history[0].text, "Hidden communication...");
+  prot->WriteHistory(true);
+  prot->WriteHistory(true);  // one too many changes nothing
+  prot->NMTCommand(5, 0x81);
+  history = History();
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].frames, "Id: 0x000   Transmit-Data: 81 05");
+  prot->WriteHistory(false);
+  prot->NMTCommand(5, 0x81);
+  EXPECT_EQ(History().size(), 1u) << "hidden again after the extra end";
+}
+
 using ksCreateProtFn = IProt* (*)(int32_t, IAdapter*);
 using ksDestroyProtFn = void (*)(IProt*);
 

@@ -24,7 +24,7 @@ std::string CHistoryBuffer::TimeStamp() {
 void CHistoryBuffer::Write(const SHistoryRecord& record) {
   std::string stamp = TimeStamp();
   std::lock_guard lock(mutex_);
-  if (hidden_ && record.status == HistoryOk && record.kind != HistoryReceived) return;
+  if (hiddenDepth_ > 0 && record.status == HistoryOk && record.kind != HistoryReceived) return;
   SHistoryRecord& slot = records_[writeIndex_];
   slot.kind = record.kind;
   slot.text = record.text;
@@ -49,7 +49,15 @@ bool CHistoryBuffer::Read(SHistoryRecord& out) {
 
 void CHistoryBuffer::Enable(bool enable) {
   std::lock_guard lock(mutex_);
-  hidden_ = !enable;
+  if (!enable)
+    ++hiddenDepth_;
+  else if (hiddenDepth_ > 0)
+    --hiddenDepth_;
+}
+
+bool CHistoryBuffer::IsHidden() {
+  std::lock_guard lock(mutex_);
+  return hiddenDepth_ > 0;
 }
 
 }  // namespace protocol

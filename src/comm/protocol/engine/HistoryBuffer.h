@@ -21,7 +21,11 @@ class CHistoryBuffer {
   void Write(const SHistoryRecord& record);
   // Oldest unread record; false (out untouched) when none is left.
   bool Read(SHistoryRecord& out);
+  // Hiding nests: each Enable(false) needs its Enable(true) before ordinary traffic shows again,
+  // so one module's end of a secret write never uncovers another's. An extra Enable(true) is
+  // ignored.
   void Enable(bool enable);
+  bool IsHidden();
 
   // "hh:mm:ss.mmm" of the current local time.
   static std::string TimeStamp();
@@ -31,7 +35,7 @@ class CHistoryBuffer {
   std::array<SHistoryRecord, kCapacity> records_;  // guarded by mutex_
   int32_t writeIndex_ = 0;                         // guarded by mutex_
   int32_t unread_ = 0;                             // guarded by mutex_
-  bool hidden_ = false;                            // guarded by mutex_
+  int32_t hiddenDepth_ = 0;                        // guarded by mutex_
 };
 
 }  // namespace protocol

@@ -254,7 +254,7 @@ void CProtCO::RequestSDO(SSdoio request) {
 
 void CProtCO::WriteHistory(bool enable) {
   CHistoryBuffer* history = transport_.load()->GetHistory();
-  if (!enable) {
+  if (!enable && !history->IsHidden()) {
     SHistoryRecord record;
     record.kind = HistoryInfo;
     record.text = "Hidden communication...";
