@@ -1,10 +1,21 @@
 #include "CAlgProc.h"
 
+#include <exception>
+
+#include "ICANopen.h"
+#include "IDeviceControl.h"
 #include "ISys.h"
+#include "IVX.h"
 
 namespace {
+constexpr int kTextInitializing = 1570;
+constexpr int kTextInitFailed = 1571;
+constexpr int kTextRestoreFailed = 1572;
+constexpr int kTextReadFailed = 1573;
+constexpr int kTextCleared = 1574;
 constexpr int kTextSucceeded = 1575;
 constexpr int kTextCancelled = 1576;
+constexpr int kTextFault = 1579;
 }  // namespace
 
 CAlgProc::CAlgProc()
@@ -81,4 +92,124 @@ void CAlgProc::SetStatusText(const std::string& text)
   if (&text != &StatusText)
     StatusText = text;
   Notify(eNotifyProcChanged);
+}
+
+bool CAlgProcVX::CheckReady()
+{
+  try {
+    IDeviceControl* control = Controller->GetCANopen()->GetDeviceControl();
+    if (!control->RefreshStatusword()) {
+      SetStatusText(GetSys().LoadText(kTextReadFailed));
+      return false;
+    }
+    if (control->IsFault()) {
+      SetStatusText(GetSys().LoadText(kTextFault));
+      return false;
+    }
+    return CanRun();
+  } catch (...) {
+    return false;
+  }
+}
+
+void CAlgProcVX::Restore()
+{
+  bool restored = false;
+  try {
+    if (Controller->DisablePowerStage()) {
+      RestoreConfiguration();
+      restored = true;
+    }
+  } catch (...) {
+  }
+  if (!restored)
+    SetStatusText(GetSys().LoadText(kTextRestoreFailed));
+}
+
+bool CAlgProcVX::DoExecute()
+{
+  const ISys& sys = GetSys();
+  Idle = false;
+  Controller->SetObjectLogging(false);
+  bool result = false;
+  // Set once the preparation may have changed the drive: from then on the restore runs on
+  // every path, also after an exception or a cancel.
+  bool prepared = false;
+  try {
+    bool ok = true;
+    if (IsRunning()) {
+      SetStatusText(sys.LoadText(kTextInitializing));
+      ok = CheckReady();
+    }
+    if (ok && IsRunning()) {
+      SetStatusText(sys.LoadText(kTextInitializing));
+      try {
+        ReadConfiguration();
+      } catch (...) {
+        SetStatusText(sys.LoadText(kTextReadFailed));
+        ok = false;
+      }
+    }
+    if (ok && IsRunning()) {
+      SetStatusText(sys.LoadText(kTextInitializing));
+      bool initialized = false;
+      try {
+        if (Controller->DisablePowerStage()) {
+          prepared = true;
+          Initialize();
+          initialized = true;
+        }
+      } catch (...) {
+      }
+      if (!initialized) {
+        SetStatusText(sys.LoadText(kTextInitFailed));
+        ok = false;
+      }
+    }
+    if (ok && IsRunning()) {
+      SetStatusText(sys.LoadText(kTextInitializing));
+      ok = Controller->EnablePowerStage();
+      if (!ok)
+        SetStatusText(sys.LoadText(kTextInitFailed));
+    }
+    if (ok && IsRunning()) {
+      SetStatusText(sys.LoadText(kTextInitializing));
+      ok = Process();
+    }
+    result = ok;
+  } catch (const std::exception& e) {
+    SetStatusText(e.what());
+    result = false;
+  } catch (...) {
+    SetStatusText(sys.LoadText(kTextCleared));
+    result = false;
+  }
+  if (prepared)
+    Restore();
+  if (!IsRunning()) {
+    SetStatusText(sys.LoadText(kTextCancelled));
+    result = false;
+  }
+  Controller->SetObjectLogging(true);
+  Idle = true;
+  SetProgress(100);
+  return result;
+}
+
+void CAlgProcVX::OnFinished()
+{
+  Controller->SetObjectLogging(false);
+  try {
+    OnBeforeFinish();
+  } catch (...) {
+  }
+  try {
+    Controller->DisablePowerStage();
+  } catch (...) {
+  }
+  try {
+    OnAfterFinish();
+  } catch (...) {
+  }
+  Controller->SetObjectLogging(Idle);
 }

@@ -55,7 +55,11 @@ private:
   std::string StatusText;
 };
 
-// A procedure of the controller family: it keeps the controller interface it runs on.
+// A procedure of the controller family that changes the drive's configuration for the time of
+// a run: check the drive, keep what the run changes, power stage off, prepare, power stage on,
+// work, power stage off and put everything back. Every run ends with the power stage off, and
+// once the preparation has begun the settings are put back on every path (failure, exception,
+// cancel), so a partly prepared drive is never left behind.
 class __attribute__((visibility("default"))) CAlgProcVX : public CAlgProc
 {
 public:
@@ -63,5 +67,28 @@ public:
   IVX* GetController() const { return Controller; }
 
 protected:
+  void OnFinished() override;
+  bool DoExecute() override;
+
+  // A derived procedure's own readiness test; it sets its own text when it answers false.
+  virtual bool CanRun() { return true; }
+  // Reads and keeps what the run will change; throws on failure.
+  virtual void ReadConfiguration() = 0;
+  // Prepares the drive, power stage off; throws on failure.
+  virtual void Initialize() = 0;
+  // Writes back what ReadConfiguration kept, power stage off; throws on failure.
+  virtual void RestoreConfiguration() = 0;
+  // The work, power stage on; waits pump events and stop once IsRunning is false.
+  virtual bool Process() = 0;
+  virtual void OnBeforeFinish() {}
+  virtual void OnAfterFinish() {}
+
   IVX* Controller;  // not owned
+
+private:
+  bool CheckReady();
+  // Power stage off, then RestoreConfiguration; text 1572 when either fails.
+  void Restore();
+
+  bool Idle = true;
 };

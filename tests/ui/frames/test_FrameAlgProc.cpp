@@ -30,6 +30,11 @@ public:
   std::function<void(int)> OnStep;
 
 protected:
+  // The frame's tests drive DoExecute directly; the runner's steps are not used here.
+  void ReadConfiguration() override {}
+  void Initialize() override {}
+  void RestoreConfiguration() override {}
+  bool Process() override { return Result; }
   bool DoExecute() override
   {
     for (int step = 1; step <= 10; ++step) {

@@ -1,0 +1,163 @@
+// A homing run on the VX5 controller against the scripted drive through the real protocol
+// stack: what the run writes, that it puts the operating mode back on every path and that the
+// power stage is off at the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "CHoming.h"
+#include "ControllerFixture.h"
+#include "ISys.h"
+
+using namespace ctrltest;
+
+namespace {
+
+constexpr int kMethod = 35;
+
+class HomingRun : public ControllerOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    ControllerOnScriptedDrive::SetUp();
+    Previous = &GetSys();
+    SetSys(&Sys);
+    MakeController();
+    SetUpDriveSystem();
+    // Profile Position before the run.
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    Drive().ClearRequests();
+  }
+  void TearDown() override
+  {
+    SetSys(Previous);
+    ControllerOnScriptedDrive::TearDown();
+  }
+  // Writes to the operating mode and the homing method, in order.
+  std::vector<SWrite> ModeWrites()
+  {
+    std::vector<SWrite> out;
+    for (const auto& w : Drive().Writes())
+      if (std::get<0>(w) == 0x6060 || std::get<0>(w) == 0x6098)
+        out.push_back(w);
+    return out;
+  }
+  // The drive never reports "homing attained".
+  void NeverAttains()
+  {
+    Drive().OnRead(0x6041, 0, [this] {
+      return SSdoReply::Value(CScriptedVX5::Bytes(Drive().Statusword() & ~0x1000, 2));
+    });
+  }
+  bool PowerOff() { return Drive().StateMachine().State() != CCiA402Responder::OperationEnabled; }
+
+  ISys* Previous = nullptr;
+};
+
+TEST_F(HomingRun, SuccessSwitchesToHomingStartsAndPutsTheModeBack)
+{
+  CHoming homing(Controller.get(), kMethod);
+  EXPECT_TRUE(homing.Execute());
+  EXPECT_EQ(homing.GetStatusText(), "Der Vorgang wurde erfolgreich beendet.");
+  // Homing mode, then the method; StartHoming finds 6 already there; the old mode at the end.
+  EXPECT_EQ(ModeWrites(), (std::vector<SWrite>{{0x6060, 0, 6}, {0x6098, 0, kMethod}, {0x6060, 0, 1}}));
+  EXPECT_TRUE(Drive().Motion().HomingAttained);
+  EXPECT_TRUE(PowerOff());
+  EXPECT_EQ(Controller->GetOperatingMode(), 1);
+  EXPECT_EQ(homing.GetProgress(), 100);
+
+  // The same object runs again and reads the mode anew.
+  ASSERT_TRUE(Controller->ActivateOperatingMode(3));
+  Drive().ClearRequests();
+  EXPECT_TRUE(homing.Execute());
+  EXPECT_EQ(std::get<2>(ModeWrites().back()), Controller->ToDeviceMode(3));
+}
+
+TEST_F(HomingRun, CancelDuringTheWaitRestoresAndSwitchesOff)
+{
+  NeverAttains();
+  CHoming homing(Controller.get(), kMethod);
+  bool powerOffAtCancel = false;
+  int waits = 0;
+  Sys.OnDelay = [&](unsigned ms) {
+    if (ms == 500 && ++waits == 3) {
+      homing.Cancel();
+      powerOffAtCancel = PowerOff();
+    }
+  };
+  EXPECT_FALSE(homing.Execute());
+  EXPECT_EQ(waits, 3) << "the loop ends at its next test";
+  EXPECT_TRUE(powerOffAtCancel);
+  EXPECT_EQ(homing.GetStatusText(), "Der Vorgang wurde abgebrochen.");
+  EXPECT_EQ(ModeWrites(), (std::vector<SWrite>{{0x6060, 0, 6}, {0x6098, 0, kMethod}, {0x6060, 0, 1}}));
+  EXPECT_TRUE(PowerOff());
+}
+
+// Failures after the drive was prepared: each one still puts the mode back and ends powered off.
+TEST_F(HomingRun, FailuresRestoreTheModeOnEveryPath)
+{
+  struct SCase
+  {
+    const char* Name;
+    std::function<void(CScriptedVX5&)> Arrange;
+    std::vector<SWrite> Writes;
+  };
+  const std::vector<SCase> cases = {
+    // The drive goes away while homing: the statusword read fails.
+    {"drive lost",
+     [](CScriptedVX5& d) {
+       auto started = std::make_shared<bool>(false);
+       d.OnWrite(0x6098, 0, [started](const std::vector<uint8_t>&) {
+         *started = true;
+         return SSdoReply::Passed();
+       });
+       d.OnRead(0x6041, 0, [&d, started] {
+         if (*started)
+           return SSdoReply::Refused(kAbortGeneral);
+         return SSdoReply::Value(CScriptedVX5::Bytes(d.Statusword() & ~0x1000, 2));
+       });
+     },
+     {{0x6060, 0, 6}, {0x6098, 0, kMethod}, {0x6060, 0, 1}}},
+    // The drive refuses the homing mode: preparation fails half way, the old mode is written back.
+    {"homing mode refused",
+     [](CScriptedVX5& d) {
+       d.OnWrite(0x6060, 0, [](const std::vector<uint8_t>& data) {
+         return CScriptedVX5::Signed(data) == 6 ? SSdoReply::Refused(kAbortValueRange) : SSdoReply::Passed();
+       });
+     },
+     {{0x6060, 0, 6}, {0x6060, 0, 1}}},
+    // The method is refused: the start fails.
+    {"method refused",
+     [](CScriptedVX5& d) {
+       d.OnWrite(0x6098, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortValueRange); });
+     },
+     {{0x6060, 0, 6}, {0x6098, 0, kMethod}, {0x6060, 0, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    Drive().RemoveHooks(0x6041, 0);
+    Drive().RemoveHooks(0x6060, 0);
+    Drive().RemoveHooks(0x6098, 0);
+    c.Arrange(Drive());
+    Drive().ClearRequests();
+    CHoming homing(Controller.get(), kMethod);
+    EXPECT_FALSE(homing.Execute());
+    EXPECT_EQ(ModeWrites(), c.Writes);
+    EXPECT_TRUE(PowerOff());
+  }
+}
+
+TEST_F(HomingRun, DriveInFaultChangesNothing)
+{
+  Drive().OnRead(0x6041, 0, [this] { return SSdoReply::Value(CScriptedVX5::Bytes(Drive().Statusword() | 0x0008, 2)); });
+  CHoming homing(Controller.get(), kMethod);
+  EXPECT_FALSE(homing.Execute());
+  EXPECT_EQ(homing.GetStatusText(), "Der Antrieb befindet sich im Fehlerzustand.");
+  EXPECT_TRUE(ModeWrites().empty());
+  EXPECT_TRUE(PowerOff());
+}
+
+}  // namespace
