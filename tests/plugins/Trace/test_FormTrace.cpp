@@ -261,3 +261,33 @@ TEST_F(FormTrace, InitWithoutControllerFailsAndTheModuleExportsBehave)
 }
 
 }  // namespace
+
+#include <QLineEdit>
+
+#include "TFormEditSource.h"
+
+namespace {
+
+TEST(FormEditSource, ShowsTheRecordAndWritesItOnOk)
+{
+  SObjEntry source;
+  source.Name = "Fix";
+  source.Index = -100;
+  source.DataType = 9;  // "Str": not offered, shown as the first type
+  source.Flags = 1;
+  TFormEditSource dialog(nullptr, &source);
+  EXPECT_EQ(dialog.ComboBoxSourceType->currentIndex(), 1);
+  EXPECT_EQ(dialog.EditFixVal->text(), "-100");
+  EXPECT_EQ(dialog.ComboBoxDataType->currentText(), "S8");
+  dialog.ComboBoxSourceType->setCurrentIndex(0);
+  dialog.EditIndex->setText("6064");
+  dialog.EditSubIndex->setText("0");
+  dialog.ComboBoxDataType->setCurrentText("S32");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(source.Index, 0x6064);
+  EXPECT_EQ(source.DataType, 4);
+  EXPECT_EQ(source.Flags, 0);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "CMapping.h"
 #include "UserTraceSources.h"
 
 namespace {
@@ -188,6 +189,57 @@ TEST_F(UserSources, AFailedSaveLeavesTheOldFile)
   if (::geteuid() != 0) {
     EXPECT_EQ(list.size(), 1u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserSourceEdit, WritesAllOrNothing)
+{
+  struct SCase
+  {
+    SSourceEdit Edit;
+    bool Ok;
+    int32_t Index, SubIndex, Type, Size;
+    uint16_t Flags;
+  };
+  const SCase cases[] = {
+    {{"Test", false, "0", "0", "", "S8"}, true, 0, 0, 2, 1, 0},
+    {{"Pos", false, "6064", "0", "", "S32"}, true, 0x6064, 0, 4, 4, 0},
+    {{"Fix", true, "", "", "-100", "U16"}, true, -100, 0, 6, 2, 1},
+    {{"Hex", true, "", "", "0x1000", "U32"}, true, 4096, 0, 7, 4, 1},
+    {{"Twice", false, "0x6064", "0", "", "S32"}, false, 0, 0, 0, 0, 0},
+    {{"NoSub", false, "6064", "", "", "S32"}, false, 0, 0, 0, 0, 0},
+    {{"", false, "6064", "0", "", "S32"}, false, 0, 0, 0, 0, 0},
+    {{"a,b", false, "6064", "0", "", "S32"}, false, 0, 0, 0, 0, 0},
+    {{"Str", false, "6064", "0", "", "Str"}, false, 0, 0, 0, 0, 0},
+    {{"Big", true, "", "", "4294967296", "S8"}, false, 0, 0, 0, 0, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Edit.Name + "/" + c.Edit.IndexHex + c.Edit.FixVal);
+    SObjEntry e;
+    e.Name = "old";
+    EXPECT_EQ(ApplySourceEdit(c.Edit, e), c.Ok);
+    if (!c.Ok) {
+      EXPECT_EQ(e.Name, "old");  // nothing written
+      EXPECT_EQ(e.UniqueIdRef, "");
+      continue;
+    }
+    EXPECT_EQ(e.Index, c.Index);
+    EXPECT_EQ(e.SubIndex, c.SubIndex);
+    EXPECT_EQ(e.DataType, c.Type);
+    EXPECT_EQ(e.Size, c.Size);
+    EXPECT_EQ(e.Flags, c.Flags);
+    EXPECT_EQ(e.UniqueIdRef, "UserDefined");
+    EXPECT_TRUE(e.PdoMapping);
+    // What the editor makes reads back from the file's text form.
+    SObjEntry back;
+    EXPECT_EQ(ParseUserSource(ObjEntryToText(e), back), "");
+  }
+  EXPECT_EQ(SourceTypeName(9), "Str");
+  EXPECT_EQ(SourceTypeName(8), "");
+  EXPECT_EQ(SourceTypeCode("s8"), -1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "AtomicFile.h"
+#include "ConvertToNumber.h"
 #include "CMapping.h"
 #include "SplitString.h"
 
@@ -165,4 +166,61 @@ void SaveUserSources(const std::string& path, const TUserSources& list)
   tinyxml2::XMLPrinter printer;
   doc.Print(&printer);
   platform::WriteFileAtomic(path, std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)));
+}
+
+namespace {
+
+struct SSourceType
+{
+  int32_t Code;
+  const char* Name;
+};
+constexpr SSourceType kSourceTypes[] = {{2, "S8"}, {3, "S16"}, {4, "S32"}, {5, "U8"}, {6, "U16"}, {7, "U32"}, {9, "Str"}};
+
+}  // namespace
+
+std::string SourceTypeName(int32_t dataType)
+{
+  for (const SSourceType& t : kSourceTypes)
+    if (t.Code == dataType)
+      return t.Name;
+  return {};
+}
+
+int32_t SourceTypeCode(const std::string& name)
+{
+  for (const SSourceType& t : kSourceTypes)
+    if (name == t.Name)
+      return t.Code;
+  return -1;
+}
+
+bool ApplySourceEdit(const SSourceEdit& edit, SObjEntry& entry)
+{
+  if (edit.Name.empty() || edit.Name.find_first_of(",\r\n") != std::string::npos)
+    return false;
+  const int32_t type = SourceTypeCode(edit.TypeName);
+  if (type < 2 || type > 7)
+    return false;
+  int32_t index = 0;
+  int32_t subIndex = 0;
+  try {
+    if (edit.FixedValue) {
+      index = ConvertToNumber(edit.FixVal);
+    } else {
+      index = ConvertToNumber("0x" + edit.IndexHex);
+      subIndex = ConvertToNumber("0x" + edit.SubIndexHex);
+    }
+  } catch (const EConvertToNumError&) {
+    return false;
+  }
+  entry.Name = edit.Name;
+  entry.DataType = type;
+  entry.Size = ObjDataTypeSize(type);
+  entry.Index = index;
+  entry.SubIndex = subIndex;
+  entry.Flags = static_cast<uint16_t>(edit.FixedValue ? (entry.Flags | kFixedValueFlag) : (entry.Flags & ~kFixedValueFlag));
+  entry.UniqueIdRef = "UserDefined";
+  entry.PdoMapping = true;
+  return true;
 }

@@ -3,6 +3,7 @@
 // drives and projects. The file comes from users and other projects: every record is checked,
 // and a record that does not fit is left out with a message naming its line.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,3 +27,23 @@ void SaveUserSources(const std::string& path, const TUserSources& list);
 // Reads one record's text form strictly: eleven fields, numbers where numbers belong, a data
 // type of a trace source, no comma or line break in a text. Empty on success, else the reason.
 std::string ParseUserSource(const std::string& text, SObjEntry& entry);
+
+// What the source editor's fields hold.
+struct SSourceEdit
+{
+  std::string Name;
+  bool FixedValue = false;
+  std::string IndexHex;     // object mode, without "0x"
+  std::string SubIndexHex;  // object mode, without "0x"
+  std::string FixVal;       // fixed-value mode: decimal or "0x" hexadecimal
+  std::string TypeName;     // "S8", "S16", "S32", "U8", "U16", "U32"
+};
+
+// The editor's type names and codes; "" and -1 for what the table does not hold.
+std::string SourceTypeName(int32_t dataType);
+int32_t SourceTypeCode(const std::string& name);
+
+// Writes the edit into entry as a user source, or nothing at all: a name that is empty or holds
+// a comma or line break (the file's separators), or a number that does not convert, leaves
+// entry unchanged and returns false.
+bool ApplySourceEdit(const SSourceEdit& edit, SObjEntry& entry);
