@@ -1,0 +1,295 @@
+#include "TFormController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "CController.h"
+#include "ICANopen.h"
+#include "IDevice.h"
+#include "IDeviceControl.h"
+#include "IGUI.h"
+#include "ISys.h"
+#include "ProgramImage.h"
+#include "TFormContParams.h"
+#include "TFormDeviceState.h"
+#include "TFormMaintenance.h"
+#include "TFrameHintBar.h"
+
+namespace {
+
+constexpr int kTextFactorySettings = 2028;
+
+QToolButton* ToolButton(QAction* action)
+{
+  auto* button = new QToolButton;
+  button->setDefaultAction(action);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return button;
+}
+
+}  // namespace
+
+TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> controller, IGUI* gui)
+  : TFormControllerBase(owner, std::shared_ptr<CController>(controller), gui)
+{
+  ActionProgSeqStart = new QAction("Programm ausführen", this);
+  ActionProgSeqStart->setObjectName("ActionProgSeqStart");
+  ActionProgSeqStart->setEnabled(false);
+  ActionProgSeqStop = new QAction("Programm beenden", this);
+  ActionProgSeqStop->setObjectName("ActionProgSeqStop");
+  ActionProgSeqStop->setEnabled(false);
+  ActionDeviceState = new QAction("Statusanzeige", this);
+  ActionDeviceState->setObjectName("ActionDeviceState");
+  ActionContParams = new QAction("Reglerparameter", this);
+  ActionContParams->setObjectName("ActionContParams");
+  ActionHallAdapt = new QAction("Sensorsignale optimieren", this);
+  ActionHallAdapt->setObjectName("ActionHallAdapt");
+  ActionEncComp = new QAction("Encodersignale optimieren", this);
+  ActionEncComp->setObjectName("ActionEncComp");
+
+  PopupMenuProgSeq = new QMenu(this);
+  PopupMenuProgSeq->setObjectName("PopupMenuProgSeq");
+  PopupMenuProgSeq->addAction(ActionProgSeqStart);
+  PopupMenuProgSeq->addAction(ActionProgSeqStop);
+
+  connect(ActionProgSeqStart, &QAction::triggered, this, [this] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Controller->GetProgSeq()->Run();
+    QApplication::restoreOverrideCursor();
+    UpdateProgSeqActions();
+  });
+  connect(ActionProgSeqStop, &QAction::triggered, this, [this] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Controller->GetProgSeq()->Stop();
+    QApplication::restoreOverrideCursor();
+    UpdateProgSeqActions();
+  });
+  connect(ActionDeviceState, &QAction::triggered, this, [this] {
+    CreateToolWindows();
+    ShowDockableForm(FormDeviceState);
+  });
+  connect(ActionContParams, &QAction::triggered, this, [this] {
+    CreateToolWindows();
+    ShowDockableForm(FormContParams);
+  });
+  AddTool(ActionDeviceState, eToolGroupAnalyze);
+  AddTool(ActionContParams, eToolGroupControl);
+
+  // The page: the drive, its state and its commands; the factory hint at the bottom.
+  auto* layout = new QVBoxLayout(this);
+  LabelDrive = new QLabel;
+  QFont font = LabelDrive->font();
+  font.setPointSizeF(font.pointSizeF() * 1.4);
+  LabelDrive->setFont(font);
+  LabelState = new QLabel;
+  LabelState->setObjectName("LabelState");
+  layout->addWidget(LabelDrive);
+  layout->addWidget(LabelState);
+  auto addRow = [layout](std::initializer_list<QAction*> actions) {
+    auto* row = new QHBoxLayout;
+    for (QAction* action : actions)
+      row->addWidget(ToolButton(action));
+    row->addStretch(1);
+    layout->addLayout(row);
+  };
+  addRow({ActionDeviceState, ActionContParams, ActionOpenMaintenance});
+  addRow({ActionEnable, ActionDisable, ActionFaultReset});
+  addRow({ActionProgSeqStart, ActionProgSeqStop});
+  layout->addStretch(1);
+  FrameHintBarFactorySettings = new TFrameHintBar(this);
+  FrameHintBarFactorySettings->setObjectName("FrameHintBarFactorySettings");
+  FrameHintBarFactorySettings->SetHintType(0);
+  ButtonResetFactoryMarker = new QPushButton("Entsperren", FrameHintBarFactorySettings);
+  ButtonResetFactoryMarker->setObjectName("ButtonResetFactoryMarker");
+  connect(ButtonResetFactoryMarker, &QPushButton::clicked, this, [this] { Controller->ResetFactoryMarker(); });
+  auto* hintRow = new QHBoxLayout;
+  hintRow->addWidget(FrameHintBarFactorySettings, 1);
+  hintRow->addWidget(ButtonResetFactoryMarker);
+  layout->addLayout(hintRow);
+  FrameHintBarFactorySettings->hide();
+  ButtonResetFactoryMarker->hide();
+
+  Controller->SetHostCallback([this](int action) { ExecuteHostAction(action); });
+  Controller->Register(&TFormController::OnControllerNotify, this);
+  Controller->GetProgSeq()->Register(&TFormController::OnControllerNotify, this);
+  Controller->GetProgSeq()->SetKeyPrompt(
+    [this](uint32_t& key, bool& erase, bool& lockMode) { return RequestProgramMemoryKey(key, erase, lockMode); });
+
+  UpdateDeviceFolder();
+  UpdateStateLabel();
+  UpdateProgSeqActions();
+}
+
+TFormController::~TFormController()
+{
+  Controller->Unregister(&TFormController::OnControllerNotify, this);
+  Controller->GetProgSeq()->Unregister(&TFormController::OnControllerNotify, this);
+  Controller->GetProgSeq()->SetKeyPrompt({});
+  Controller->SetHostCallback({});
+  Deactivate();
+  delete FormDeviceState;
+  delete FormMaintenance;
+  delete FormContParams;
+}
+
+void TFormController::UpdateDeviceFolder()
+{
+  IDevice* device = Controller->GetDevice();
+  if (!device)
+    return;
+  ProgSeqFolder = device->GetDriveFolder() + "ProgSeq";
+  std::error_code ec;
+  std::filesystem::create_directories(ProgSeqFolder, ec);
+}
+
+void TFormController::OnControllerNotify(void* context, eNotify event)
+{
+  auto* self = static_cast<TFormController*>(context);
+  switch (int(event)) {
+  case 9:
+  case 10:
+  case 13:
+  case 14:
+  case 23:
+    self->UpdateProgSeqActions();
+    break;
+  case 20:
+    if (!self->FrameHintBarFactorySettings->isVisible()) {
+      self->FrameHintBarFactorySettings->SetHint(QString::fromStdString(GetSys().LoadText(kTextFactorySettings)));
+      self->FrameHintBarFactorySettings->show();
+      self->ButtonResetFactoryMarker->show();
+    }
+    break;
+  case 21:
+    self->FrameHintBarFactorySettings->hide();
+    self->ButtonResetFactoryMarker->hide();
+    break;
+  default:
+    break;
+  }
+}
+
+void TFormController::OnNotify(eNotify event)
+{
+  TFormControllerBase::OnNotify(event);
+  UpdateStateLabel();
+}
+
+void TFormController::UpdateStateLabel()
+{
+  IDevice* device = Controller->GetDevice();
+  if (!device)
+    return;
+  LabelDrive->setText(QString::fromStdString(device->GetDispName()));
+  QString state = device->IsOnline() ? "Online" : "Offline";
+  if (ICANopen* canopen = Controller->GetCANopen()) {
+    IDeviceControl* control = canopen->GetDeviceControl();
+    const std::string text = GetSys().LoadText(control->GetStateTextId());
+    if (device->IsOnline() && !text.empty())
+      state += " - " + QString::fromStdString(text);
+  }
+  LabelState->setText(state);
+}
+
+void TFormController::UpdateProgSeqActions()
+{
+  IDevice* device = Controller->GetDevice();
+  const bool online = device && device->IsOnline();
+  CProgSeqVX5* progSeq = Controller->GetProgSeq();
+  const bool running = online && progSeq->IsRunning();
+  ActionProgSeqStart->setEnabled(online && !running && progSeq->GetCurrentProgram() > 0);
+  ActionProgSeqStop->setEnabled(running);
+}
+
+void TFormController::CreateToolWindows()
+{
+  QWidget* owner = Gui ? Gui->GetMainForm() : nullptr;
+  if (!FormDeviceState)
+    FormDeviceState = new TFormDeviceState(owner, Controller.get());
+  if (!FormMaintenance)
+    FormMaintenance = new TFormMaintenance(owner, Controller.get());
+  if (!FormContParams)
+    FormContParams = new TFormContParams(owner, Controller.get());
+  if (Gui && Activated)
+    for (TFormDockable* form : {static_cast<TFormDockable*>(FormDeviceState),
+                                static_cast<TFormDockable*>(FormMaintenance),
+                                static_cast<TFormDockable*>(FormContParams)})
+      Gui->AddWindow(form);
+}
+
+void TFormController::ReleaseToolWindows()
+{
+  if (!Gui)
+    return;
+  for (TFormDockable* form : {static_cast<TFormDockable*>(FormDeviceState), static_cast<TFormDockable*>(FormMaintenance),
+                              static_cast<TFormDockable*>(FormContParams)})
+    if (form)
+      Gui->RemoveWindow(form);
+}
+
+void TFormController::OpenMaintenance()
+{
+  CreateToolWindows();
+  ShowDockableForm(FormMaintenance);
+}
+
+int TFormController::DownloadPendingProgram()
+{
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool stored = Controller->GetProgSeq()->StoreProgram(0);
+  QApplication::restoreOverrideCursor();
+  UpdateProgSeqActions();
+  return stored ? 1 : 0;
+}
+
+bool TFormController::DownloadProgram(const std::string& fileName, int slot)
+{
+  std::string error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool done = progimage::DownloadImage(*Controller->GetProgSeq(), ProgSeqFolder, fileName, slot, error);
+  QApplication::restoreOverrideCursor();
+  if (!done)
+    GetSys().ShowMessage(error, eMsgError, eMsgOk);
+  UpdateProgSeqActions();
+  return done;
+}
+
+void TFormController::ExecuteHostAction(int action)
+{
+  switch (action) {
+  case 0: ActionHallAdapt->trigger(); break;
+  case 1: ActionEncComp->trigger(); break;
+  case 2:
+    if (Gui)
+      Gui->ShowHelp("", false);
+    break;
+  default: TFormControllerBase::ExecuteHostAction(action); break;
+  }
+}
+
+bool TFormController::RequestProgramMemoryKey(uint32_t& key, bool& erase, bool& lockMode)
+{
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, "Programmspeicher",
+                                             lockMode ? "Schlüssel zum Sperren:" : "Schlüssel zum Entsperren:",
+                                             QLineEdit::Password, QString(), &ok);
+  if (!ok)
+    return false;
+  bool parsed = false;
+  const uint32_t value = text.trimmed().toUInt(&parsed, 0);
+  if (!parsed)
+    return false;
+  key = value;
+  erase = false;
+  return true;
+}

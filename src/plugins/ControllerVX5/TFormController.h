@@ -1,0 +1,68 @@
+#pragma once
+// The VX5 controller page: the program sequences of the drive with their start and stop
+// actions and their download from the drive's "ProgSeq" folder, the tool windows (device
+// state, maintenance, controller parameters), the factory-settings hint with its unlock,
+// and the host actions.
+
+#include <string>
+
+#include "TFormControllerBase.h"
+
+class QLabel;
+class QPushButton;
+class TFormContParams;
+class TFormDeviceState;
+class TFormMaintenance;
+class TFrameHintBar;
+
+class TFormController : public TFormControllerBase
+{
+  Q_OBJECT
+
+public:
+  TFormController(QWidget* owner, std::shared_ptr<CController> controller, IGUI* gui);
+  ~TFormController() override;
+
+  QMenu* GetProgSeqMenu() override { return PopupMenuProgSeq; }
+  void UpdateDeviceFolder() override;
+  void CreateToolWindows() override;
+  void ReleaseToolWindows() override;
+  int DownloadPendingProgram() override;
+  void ExecuteHostAction(int action) override;
+
+  // Downloads the compiled program file (its name without ".out") into the slot; false after
+  // a message when the name, the file or the drive refuses.
+  bool DownloadProgram(const std::string& fileName, int slot);
+  const std::string& GetProgSeqFolder() const { return ProgSeqFolder; }
+
+  TFormDeviceState* GetDeviceState() const { return FormDeviceState; }
+  TFormMaintenance* GetMaintenance() const { return FormMaintenance; }
+  TFormContParams* GetContParams() const { return FormContParams; }
+
+  QAction* ActionProgSeqStart;
+  QAction* ActionProgSeqStop;
+  QAction* ActionDeviceState;
+  QAction* ActionContParams;
+  QAction* ActionHallAdapt;
+  QAction* ActionEncComp;
+  QMenu* PopupMenuProgSeq;
+  TFrameHintBar* FrameHintBarFactorySettings;
+  QPushButton* ButtonResetFactoryMarker;
+  QLabel* LabelDrive;
+  QLabel* LabelState;
+
+protected:
+  void OnNotify(eNotify event) override;
+  void OpenMaintenance() override;
+
+private:
+  static void OnControllerNotify(void* context, eNotify event);
+  void UpdateProgSeqActions();
+  void UpdateStateLabel();
+  bool RequestProgramMemoryKey(uint32_t& key, bool& erase, bool& lockMode);
+
+  std::string ProgSeqFolder;
+  TFormDeviceState* FormDeviceState = nullptr;
+  TFormMaintenance* FormMaintenance = nullptr;
+  TFormContParams* FormContParams = nullptr;
+};

@@ -1,0 +1,317 @@
+#include "TFormControllerBase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include <atomic>
+#include <filesystem>
+
+#include "CController.h"
+#include "ICANopen.h"
+#include "IDevice.h"
+#include "IDeviceControl.h"
+#include "IGUI.h"
+#include "INMT.h"
+
+namespace {
+
+std::atomic<int> g_pageCounter{0};
+
+// Drive operations from a menu run under the hourglass.
+class CWaitCursor
+{
+public:
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QAction* NewAction(QWidget* owner, const char* name, const char* caption, const char* hint = nullptr)
+{
+  auto* action = new QAction(QString::fromUtf8(caption), owner);
+  action->setObjectName(name);
+  if (hint) {
+    action->setToolTip(QString::fromUtf8(hint));
+    action->setStatusTip(QString::fromUtf8(hint));
+  }
+  return action;
+}
+
+}  // namespace
+
+TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CController>&& controller, IGUI* gui)
+  : QWidget(owner), Controller(std::move(controller)), Gui(gui)
+{
+  setObjectName(QString("FormController%1").arg(++g_pageCounter));
+
+  ActionStartRemoteNode = NewAction(this, "ActionStartRemoteNode", "Start Remote Node",
+    "Knoten starten und in den Zustand 'Operational' versetzen (alle Kommunikationsobjekte verfügbar)");
+  ActionStopRemoteNode = NewAction(this, "ActionStopRemoteNode", "Stop Remote Node",
+    "Knoten stoppen und in den Zustand 'Stopped' versetzen");
+  ActionEnterPreOp = NewAction(this, "ActionEnterPreOp", "Enter Pre-Operational",
+    "Knoten in den Zustand 'Pre-Operational' versetzen");
+  ActionResetNode = NewAction(this, "ActionResetNode", "Reset Node", "Knoten zurücksetzen (neu initialisieren)");
+  ActionStartAllRemoteNodes = NewAction(this, "ActionStartAllRemoteNodes", "Start all Remote Nodes",
+    "Alle Knoten starten und in den Zustand 'Operational' setzen (alle Kommunikationsobjekte verfügbar)");
+  ActionRebootDrive = NewAction(this, "ActionRebootDrive", "Antrieb neu starten");
+  ActionShutDown = NewAction(this, "ActionShutDown", "Shutdown",
+    "Antrieb in den Zustand 'Ready to Switch On' versetzen (Startvoraussetzung)");
+  ActionSwitchOn = NewAction(this, "ActionSwitchOn", "Switch on",
+    "Leistungsverstärker des Antriebs einschalten und in den Zustand 'Switched On' wechseln");
+  ActionDisableVoltage = NewAction(this, "ActionDisableVoltage", "Disable Voltage",
+    "Leistungsverstärker des Antriebs ausschalten und in den Zustand 'Switch On Disabled' wechseln");
+  ActionQuickStop = NewAction(this, "ActionQuickStop", "Quick Stop", "Antrieb schnell stoppen");
+  ActionDisableOperation = NewAction(this, "ActionDisableOperation", "Disable Operation",
+    "Aktuelle Operation des Antriebs beenden und in den Zustand 'Switched On' wechseln");
+  ActionEnableOperation = NewAction(this, "ActionEnableOperation", "Enable Operation",
+    "Antriebsfunktion freigeben und in den Zustand 'Operation Enable' wechseln");
+  ActionFaultReset = NewAction(this, "ActionFaultReset", "Fault Reset",
+    "Fehlerzustand zurücksetzen und wechseln in den Zustand 'Switch On Disabled'");
+  ActionEnable = NewAction(this, "ActionEnable", "Endstufe einschalten");
+  ActionDisable = NewAction(this, "ActionDisable", "Endstufe ausschalten");
+  ActionObjectBrowser = NewAction(this, "ActionObjectBrowser", "Objekt-Browser");
+  ActionTerminal = NewAction(this, "ActionTerminal", "Terminal");
+  ActionOpenMaintenance = NewAction(this, "ActionOpenMaintenance", "Details anzeigen");
+
+  for (QAction* a : {ActionStartRemoteNode, ActionStopRemoteNode, ActionEnterPreOp, ActionResetNode,
+                     ActionStartAllRemoteNodes})
+    connect(a, &QAction::triggered, this, [this, a] { RunNMT(a); });
+  for (QAction* a : {ActionShutDown, ActionSwitchOn, ActionDisableVoltage, ActionQuickStop, ActionDisableOperation,
+                     ActionEnableOperation, ActionFaultReset})
+    connect(a, &QAction::triggered, this, [this, a] { RunDeviceControl(a); });
+  connect(ActionEnable, &QAction::triggered, this, [this] {
+    CWaitCursor wait;
+    Controller->EnablePowerStage();
+    UpdateActions();
+  });
+  connect(ActionDisable, &QAction::triggered, this, [this] {
+    CWaitCursor wait;
+    Controller->DisablePowerStage();
+    UpdateActions();
+  });
+  connect(ActionRebootDrive, &QAction::triggered, this, [this] {
+    ICANopen* canopen = Controller->GetCANopen();
+    if (!canopen)
+      return;
+    CWaitCursor wait;
+    canopen->GetNMT()->ResetNode();
+    TimerCheckOnline->start();
+  });
+  connect(ActionObjectBrowser, &QAction::triggered, this, [this] {
+    if (ICANopen* canopen = Controller->GetCANopen())
+      canopen->ShowObjectBrowser();
+  });
+  connect(ActionTerminal, &QAction::triggered, this, [this] {
+    if (ICANopen* canopen = Controller->GetCANopen())
+      canopen->ShowTerminal();
+  });
+  connect(ActionOpenMaintenance, &QAction::triggered, this, [this] { OpenMaintenance(); });
+
+  PopupMenuDeviceControl = new QMenu(this);
+  PopupMenuDeviceControl->setObjectName("PopupMenuDeviceControl");
+  PopupMenuDeviceControl->addAction(ActionEnable);
+  PopupMenuDeviceControl->addAction(ActionRebootDrive);
+  PopupMenuDeviceControl->addSeparator();
+  MenuNMT = PopupMenuDeviceControl->addMenu("NMT");
+  for (QAction* a : {ActionResetNode, ActionEnterPreOp, ActionStartRemoteNode, ActionStopRemoteNode,
+                     ActionStartAllRemoteNodes})
+    MenuNMT->addAction(a);
+  MenuDeviceControl = PopupMenuDeviceControl->addMenu("Device Control");
+  for (QAction* a : {ActionShutDown, ActionSwitchOn, ActionDisableOperation, ActionEnableOperation,
+                     ActionDisableVoltage, ActionFaultReset, ActionQuickStop})
+    MenuDeviceControl->addAction(a);
+
+  PopupMenuError = new QMenu(this);
+  PopupMenuError->setObjectName("PopupMenuError");
+  PopupMenuError->addAction(ActionOpenMaintenance);
+  QAction* reset = PopupMenuError->addAction(QString::fromUtf8("Fehlerzustand zurücksetzen"));
+  connect(reset, &QAction::triggered, ActionFaultReset, &QAction::trigger);
+
+  TimerCheckOnline = new QTimer(this);
+  TimerCheckOnline->setSingleShot(true);
+  TimerCheckOnline->setInterval(2000);
+  connect(TimerCheckOnline, &QTimer::timeout, this, [this] { TimerCheckOnlineTimer(); });
+
+  if (ICANopen* canopen = Controller->GetCANopen()) {
+    canopen->GetNMT()->Register(&TFormControllerBase::OnNotifyCallback, this);
+    NMTRegistered = true;
+  }
+  Controller->Register(&TFormControllerBase::OnNotifyCallback, this);
+
+  IDevice* device = Controller->GetDevice();
+  if (device && (device->GetNodeNumber() != 255 || device->GetConnectionKind() != 0)) {
+    MenuNMT->menuAction()->setVisible(device->GetConnectionKind() == 0);
+    MenuDeviceControl->menuAction()->setVisible(device->IsApplicationMode());
+    UpdateActions();
+  } else {
+    MenuNMT->menuAction()->setVisible(false);
+    MenuDeviceControl->menuAction()->setVisible(false);
+  }
+}
+
+TFormControllerBase::~TFormControllerBase()
+{
+  Controller->Unregister(&TFormControllerBase::OnNotifyCallback, this);
+  if (NMTRegistered && Controller->GetCANopen())
+    Controller->GetCANopen()->GetNMT()->Unregister(&TFormControllerBase::OnNotifyCallback, this);
+}
+
+void TFormControllerBase::OnNotifyCallback(void* context, eNotify event)
+{
+  static_cast<TFormControllerBase*>(context)->OnNotify(event);
+}
+
+void TFormControllerBase::OnNotify(eNotify)
+{
+  UpdateActions();
+}
+
+void TFormControllerBase::UpdateActions()
+{
+  ICANopen* canopen = Controller->GetCANopen();
+  IDevice* device = Controller->GetDevice();
+  const bool online = device && device->IsOnline();
+  INMT* nmt = canopen ? canopen->GetNMT() : nullptr;
+  IDeviceControl* control = canopen ? canopen->GetDeviceControl() : nullptr;
+  ActionStartRemoteNode->setEnabled(online && nmt && nmt->CanStart());
+  ActionStopRemoteNode->setEnabled(online && nmt);
+  ActionEnterPreOp->setEnabled(online && nmt && nmt->CanEnterPreOperational());
+  ActionResetNode->setEnabled(online && nmt && nmt->CanReset());
+  ActionStartAllRemoteNodes->setEnabled(online && nmt);
+  ActionRebootDrive->setEnabled(online && nmt);
+  ActionShutDown->setEnabled(online && control && control->CanShutdown());
+  ActionSwitchOn->setEnabled(online && control && control->CanSwitchOn());
+  ActionDisableVoltage->setEnabled(online && control && control->CanDisableVoltage());
+  ActionQuickStop->setEnabled(online && control && control->CanQuickStop());
+  ActionDisableOperation->setEnabled(online && control && control->CanDisableOperation());
+  ActionEnableOperation->setEnabled(online && control && control->CanEnableOperation());
+  ActionFaultReset->setEnabled(online && control);
+  // The menu's power-stage item switches between the two actions.
+  const bool enabled = online && control && control->IsOperationEnabled();
+  QList<QAction*> items = PopupMenuDeviceControl->actions();
+  QAction* shown = enabled ? ActionDisable : ActionEnable;
+  if (!items.isEmpty() && items.first() != shown) {
+    PopupMenuDeviceControl->removeAction(items.first());
+    PopupMenuDeviceControl->insertAction(PopupMenuDeviceControl->actions().value(0), shown);
+  }
+  ActionEnable->setEnabled(online && control);
+  ActionDisable->setEnabled(online && control);
+}
+
+void TFormControllerBase::RunNMT(QAction* action)
+{
+  ICANopen* canopen = Controller->GetCANopen();
+  if (!canopen)
+    return;
+  CWaitCursor wait;
+  INMT* nmt = canopen->GetNMT();
+  if (action == ActionStartRemoteNode)
+    nmt->Start();
+  else if (action == ActionStopRemoteNode)
+    nmt->Stop();
+  else if (action == ActionEnterPreOp)
+    nmt->EnterPreOperational();
+  else if (action == ActionStartAllRemoteNodes)
+    nmt->StartAll();
+  else if (action == ActionResetNode) {
+    nmt->ResetNode();
+    TimerCheckOnline->start();
+  }
+  UpdateActions();
+}
+
+void TFormControllerBase::RunDeviceControl(QAction* action)
+{
+  ICANopen* canopen = Controller->GetCANopen();
+  if (!canopen)
+    return;
+  CWaitCursor wait;
+  IDeviceControl* control = canopen->GetDeviceControl();
+  if (action == ActionShutDown)
+    control->Shutdown();
+  else if (action == ActionSwitchOn)
+    control->SwitchOn();
+  else if (action == ActionDisableVoltage)
+    control->DisableVoltage();
+  else if (action == ActionQuickStop)
+    control->QuickStop();
+  else if (action == ActionDisableOperation)
+    control->DisableOperation();
+  else if (action == ActionEnableOperation)
+    control->EnableOperation();
+  else if (action == ActionFaultReset)
+    control->FaultReset();
+  UpdateActions();
+}
+
+void TFormControllerBase::TimerCheckOnlineTimer()
+{
+  Controller->CheckOnline(false);
+  UpdateActions();
+}
+
+void TFormControllerBase::AddTool(QAction* action, int group)
+{
+  Tools.emplace_back(action, group);
+}
+
+void TFormControllerBase::Activate()
+{
+  if (Activated)
+    return;
+  Activated = true;
+  CreateToolWindows();
+  if (Gui)
+    for (auto& [action, group] : Tools)
+      Gui->AddTool(action, eToolGroup(group));
+  if (ICANopen* canopen = Controller->GetCANopen())
+    canopen->SetActive(true);
+  UpdateActions();
+}
+
+void TFormControllerBase::Deactivate()
+{
+  if (!Activated)
+    return;
+  Activated = false;
+  if (Gui)
+    for (auto& [action, group] : Tools)
+      Gui->RemoveTool(action);
+  ReleaseToolWindows();
+  if (ICANopen* canopen = Controller->GetCANopen())
+    canopen->SetActive(false);
+}
+
+void TFormControllerBase::Save()
+{
+  if (Controller->IsConfigModified())
+    Controller->NotifyRefresh();
+}
+
+bool TFormControllerBase::ChangeNodeNumber(int32_t node)
+{
+  return Controller->ChangeNodeNumber(node);
+}
+
+bool TFormControllerBase::ChangeBaudrate(uint32_t bitRate, bool save)
+{
+  if (bitRate > uint32_t(INT32_MAX))
+    return false;
+  return Controller->ChangeBaudrate(int(bitRate), save);
+}
+
+bool TFormControllerBase::GetProgramFolder(std::string& folder)
+{
+  IDevice* device = Controller->GetDevice();
+  if (!device)
+    return false;
+  folder = device->GetDriveFolder() + "ProgSeq";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".out")
+      return true;
+  return false;
+}
+
+void TFormControllerBase::ExecuteHostAction(int) {}

@@ -1,0 +1,354 @@
+#include "TFrameErrorState.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "EObjError.h"
+#include "ErrorState.h"
+#include "ICANopen.h"
+#include "IDevice.h"
+#include "IDeviceControl.h"
+#include "IObjUpdater.h"
+#include "IPort.h"
+#include "IProt.h"
+#include "ISys.h"
+#include "IVX.h"
+
+namespace {
+
+constexpr SObjRef kErrorRegister{0x2320, 0, 6, 0, 0xFFFF};
+constexpr SObjRef kErrorMask{0x2321, 2, 6, 0, 0xBFD3};
+constexpr SObjRef kCiaErrorRegister{0x1001, 0, 5, 0, 255};
+constexpr SObjRef kErrorFieldCount{0x1003, 0, 5, 0, 255};
+
+constexpr int kCiaRows = 15;  // rows 0..14: 0x2320; from 15: 0x1001
+
+QIcon StateIcon(int state)
+{
+  QStyle* style = QApplication::style();
+  switch (state) {
+  case errorstate::eRowOk: return style->standardIcon(QStyle::SP_DialogApplyButton);
+  case errorstate::eRowWarning: return style->standardIcon(QStyle::SP_MessageBoxWarning);
+  case errorstate::eRowError: return style->standardIcon(QStyle::SP_MessageBoxCritical);
+  default: return style->standardIcon(QStyle::SP_BrowserReload);
+  }
+}
+
+}  // namespace
+
+TFrameErrorState::TFrameErrorState(QWidget* owner, IVX* controller) : QWidget(owner), Controller(controller)
+{
+  setObjectName("FrameErrorState");
+  auto* layout = new QVBoxLayout(this);
+  PageControlMain = new QTabWidget(this);
+  layout->addWidget(PageControlMain, 1);
+
+  auto* pageErrors = new QWidget;
+  auto* errorsLayout = new QHBoxLayout(pageErrors);
+  ListViewErrorOverview = new QListWidget;
+  ListViewErrorOverview->setObjectName("ListViewErrorOverview");
+  ListViewErrorOverview->setIconSize(QSize(24, 24));
+  ListViewErrorDetails = new QTreeWidget;
+  ListViewErrorDetails->setObjectName("ListViewErrorDetails");
+  ListViewErrorDetails->setColumnCount(2);
+  ListViewErrorDetails->setHeaderLabels({"Bit", "Fehler"});
+  ListViewErrorDetails->setRootIsDecorated(false);
+  errorsLayout->addWidget(ListViewErrorOverview, 1);
+  errorsLayout->addWidget(ListViewErrorDetails, 1);
+  PageControlMain->addTab(pageErrors, "Fehler und Warnungen");
+
+  auto* pageField = new QWidget;
+  auto* fieldLayout = new QVBoxLayout(pageField);
+  ListViewErrorField = new QListWidget;
+  ListViewErrorField->setObjectName("ListViewErrorField");
+  ListViewErrorField->setIconSize(QSize(24, 24));
+  ButtonClearErrorField = new QPushButton("Leeren");
+  ButtonClearErrorField->setObjectName("ButtonClearErrorField");
+  ButtonClearErrorField->setEnabled(false);
+  fieldLayout->addWidget(ListViewErrorField, 1);
+  fieldLayout->addWidget(ButtonClearErrorField, 0, Qt::AlignRight);
+  PageControlMain->addTab(pageField, "Fehlerspeicher");
+
+  PanelFaultState = new QWidget(this);
+  PanelFaultState->setObjectName("PanelFaultState");
+  PanelFaultState->setAutoFillBackground(true);
+  QPalette palette = PanelFaultState->palette();
+  palette.setColor(QPalette::Window, QColor(0xF7, 0xD7, 0xD2));
+  PanelFaultState->setPalette(palette);
+  auto* faultLayout = new QHBoxLayout(PanelFaultState);
+  auto* icon = new QLabel;
+  icon->setPixmap(StateIcon(errorstate::eRowError).pixmap(24, 24));
+  auto* faultText = new QLabel("Der Antrieb befindet sich im Fehlerzustand");
+  faultText->setStyleSheet("color: red");
+  ButtonFaultReset = new QPushButton(QString::fromUtf8("Zurücksetzen"));
+  ButtonFaultReset->setObjectName("ButtonFaultReset");
+  faultLayout->addWidget(icon);
+  faultLayout->addWidget(faultText, 1);
+  faultLayout->addWidget(ButtonFaultReset);
+  PanelFaultState->setVisible(false);
+  layout->addWidget(PanelFaultState);
+
+  for (const auto& bit : errorstate::ErrorRegisterBits())
+    new QTreeWidgetItem(ListViewErrorDetails, {QString::number(bit.Bit), QString::fromStdString(bit.Text)});
+  for (const auto& bit : errorstate::CiaErrorRegisterBits())
+    new QTreeWidgetItem(ListViewErrorDetails, {QString::number(bit.Bit), QString::fromStdString(bit.Text)});
+  ListViewErrorDetails->resizeColumnToContents(0);
+
+  connect(ButtonFaultReset, &QPushButton::clicked, this, [this] { ButtonFaultResetClick(); });
+  connect(ButtonClearErrorField, &QPushButton::clicked, this, [this] { ButtonClearErrorFieldClick(); });
+  connect(PageControlMain, &QTabWidget::currentChanged, this, [this] {
+    if (Active)
+      Resubscribe();
+  });
+
+  MainSubscription = Controller->SubscribeObjects(&TFrameErrorState::OnObjectValue, this, {});
+  MaskSubscription = Controller->SubscribeObjects(&TFrameErrorState::OnObjectValue, this, {kErrorMask});
+  FieldSubscription = Controller->SubscribeObjects(&TFrameErrorState::OnObjectValue, this, {});
+  RebuildOverview();
+}
+
+TFrameErrorState::~TFrameErrorState()
+{
+  if (DeviceRegistered)
+    Controller->GetDevice()->Unregister(&TFrameErrorState::OnDeviceEvent, this);
+  for (IUpdateElement* element : {MainSubscription, MaskSubscription, FieldSubscription})
+    if (element)
+      Controller->Unsubscribe(element);
+}
+
+void TFrameErrorState::ResetCaches()
+{
+  FieldCount = CiaRegister = Register = Mask = -1;
+  FieldValues.clear();
+}
+
+void TFrameErrorState::SetActive(bool active)
+{
+  IDevice* device = Controller->GetDevice();
+  if (active) {
+    if (!DeviceRegistered && device) {
+      device->Register(&TFrameErrorState::OnDeviceEvent, this);
+      DeviceRegistered = true;
+    }
+    ShowFaultPanel();
+    Active = true;
+    if (Controller->CheckOnline(false)) {
+      Resubscribe();
+      if (MaskSubscription)
+        MaskSubscription->Update(false);
+    }
+  } else {
+    if (DeviceRegistered && device)
+      device->Unregister(&TFrameErrorState::OnDeviceEvent, this);
+    DeviceRegistered = false;
+    for (IUpdateElement* element : {MainSubscription, FieldSubscription})
+      if (element)
+        element->SetEnabled(false);
+    ResetCaches();
+    Active = false;
+  }
+}
+
+void TFrameErrorState::ShowFaultPanel()
+{
+  IDevice* device = Controller->GetDevice();
+  PanelFaultState->setVisible(device && device->GetFlag());
+}
+
+void TFrameErrorState::Resubscribe()
+{
+  std::vector<SObjRef> refs{kErrorRegister, kCiaErrorRegister, kErrorFieldCount};
+  if (MainSubscription)
+    Controller->Unsubscribe(MainSubscription);
+  MainSubscription = Controller->SubscribeObjects(&TFrameErrorState::OnObjectValue, this, refs);
+  if (MainSubscription) {
+    MainSubscription->SetEnabled(true);
+    MainSubscription->Update(false);
+  }
+}
+
+void TFrameErrorState::OnObjectValue(void* context, SObjEntry* entry)
+{
+  if (entry)
+    static_cast<TFrameErrorState*>(context)->ObjectValue(entry);
+}
+
+void TFrameErrorState::OnDeviceEvent(void* context, eNotify event)
+{
+  auto* self = static_cast<TFrameErrorState*>(context);
+  if (event == eNotifyOffline)
+    self->ResetCaches();
+  else if (event == eNotifyOnline)
+    self->Resubscribe();
+  else if (event == eNotifyActiveChanged)
+    self->ShowFaultPanel();
+}
+
+void TFrameErrorState::ObjectValue(SObjEntry* entry)
+{
+  const int64_t value = entry->Value;
+  switch (entry->Index * 256 + entry->SubIndex) {
+  case 0x100100:
+    if (value == CiaRegister)
+      return;
+    CiaRegister = value;
+    ShowRegisterBits(kCiaRows, ListViewErrorDetails->topLevelItemCount() - kCiaRows, value);
+    return;
+  case 0x100300:
+    if (value == FieldCount)
+      return;
+    FieldCount = value;
+    RebuildErrorField(int(value));
+    return;
+  case 0x232000:
+    if (value == Register)
+      return;
+    Register = value;
+    RebuildOverview();
+    ShowRegisterBits(0, kCiaRows, value);
+    RefreshErrorFieldStates();
+    return;
+  case 0x232102:
+    if (value == Mask)
+      return;
+    Mask = value;
+    RebuildOverview();
+    RefreshErrorFieldStates();
+    return;
+  default:
+    break;
+  }
+  if (entry->Index != 0x1003)
+    return;
+  const int row = entry->SubIndex - 1;
+  if (row < 0 || row >= ListViewErrorField->count() || row >= int(FieldValues.size()))
+    return;
+  if (FieldValues[row] == value)
+    return;
+  FieldValues[row] = value;
+  const uint16_t code = uint16_t(value & 0xFFFF);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, " (0x%04X)", unsigned(code));
+  ListViewErrorField->item(row)->setText(QString::fromStdString(ErrorCodeText(code) + hex));
+  RefreshErrorFieldStates();
+}
+
+void TFrameErrorState::RebuildOverview()
+{
+  const uint16_t reg = Register < 0 ? 0 : uint16_t(Register);
+  const uint16_t mask = Mask < 0 ? 0 : uint16_t(Mask);
+  ListViewErrorOverview->clear();
+  for (const auto& row : errorstate::BuildOverview(reg, mask))
+    new QListWidgetItem(StateIcon(row.State), QString::fromStdString(row.Text), ListViewErrorOverview);
+}
+
+void TFrameErrorState::ShowRegisterBits(int firstRow, int rows, int64_t value)
+{
+  for (int i = 0; i < rows; ++i) {
+    QTreeWidgetItem* item = ListViewErrorDetails->topLevelItem(firstRow + i);
+    if (!item)
+      return;
+    bool ok = false;
+    const int bit = item->text(0).toInt(&ok);
+    if (!ok)
+      continue;
+    const bool set = (value >> bit) & 1;
+    item->setIcon(0, QApplication::style()->standardIcon(set ? QStyle::SP_DialogNoButton : QStyle::SP_DialogYesButton));
+    item->setData(0, Qt::UserRole, set);
+  }
+}
+
+void TFrameErrorState::RebuildErrorField(int count)
+{
+  ListViewErrorField->clear();
+  FieldValues.assign(std::max(count, 0), -1);
+  std::vector<SObjRef> refs;
+  IObjDictn* dictn = Controller->GetObjDictn();
+  if (count > 0) {
+    for (int n = 1; n <= count; ++n) {
+      new QListWidgetItem(ListViewErrorField);
+      if (dictn && dictn->FindObject(0x1003, n))
+        refs.push_back({0x1003, uint16_t(n), 7, 0, 0xFFFFFFFF});
+    }
+  } else {
+    new QListWidgetItem(StateIcon(errorstate::eRowOk), QString::fromStdString(GetSys().LoadText(2011)),
+                        ListViewErrorField);
+  }
+  if (FieldSubscription)
+    Controller->Unsubscribe(FieldSubscription);
+  FieldSubscription = Controller->SubscribeObjects(&TFrameErrorState::OnObjectValue, this, refs);
+  if (FieldSubscription) {
+    // With eight entries the count stays; only the entries show a new error.
+    FieldSubscription->SetEnabled(count == 8);
+    if (count > 0)
+      FieldSubscription->Update(false);
+  }
+  ButtonClearErrorField->setEnabled(count > 0);
+}
+
+void TFrameErrorState::RefreshErrorFieldStates()
+{
+  if (FieldCount < 1)
+    return;
+  std::vector<uint16_t> codes;
+  std::vector<int> rows;
+  for (int row = 0; row < int(FieldValues.size()) && row < ListViewErrorField->count(); ++row) {
+    if (FieldValues[row] < 0)
+      continue;
+    codes.push_back(uint16_t(FieldValues[row] & 0xFFFF));
+    rows.push_back(row);
+  }
+  const auto states = errorstate::ErrorFieldStates(codes, Register < 0 ? 0 : uint16_t(Register),
+                                                   Mask < 0 ? 0 : uint16_t(Mask));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    QListWidgetItem* item = ListViewErrorField->item(rows[i]);
+    if (item->data(Qt::UserRole).toInt() != states[i] + 1) {
+      item->setData(Qt::UserRole, states[i] + 1);
+      item->setIcon(StateIcon(states[i]));
+    }
+  }
+}
+
+std::string TFrameErrorState::ErrorCodeText(uint16_t code)
+{
+  IDevice* device = Controller->GetDevice();
+  IPort* port = device ? device->GetPort() : nullptr;
+  IProt* prot = port ? port->GetProtocol() : nullptr;
+  if (!prot)
+    return errorstate::FallbackErrorText(code);
+  return prot->GetEmcyMessage(code);
+}
+
+void TFrameErrorState::ButtonFaultResetClick()
+{
+  ICANopen* canopen = Controller->GetCANopen();
+  if (!canopen)
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  IDeviceControl* control = canopen->GetDeviceControl();
+  control->RefreshStatusword();
+  if (control->IsFault())
+    control->FaultReset();
+  QApplication::restoreOverrideCursor();
+}
+
+void TFrameErrorState::ButtonClearErrorFieldClick()
+{
+  if (IObjDictn* dictn = Controller->GetObjDictn()) {
+    try {
+      dictn->SetObjectByRef(kErrorFieldCount, 0);
+    } catch (const EObjError& error) {
+      dictn->ShowError(error);
+    }
+  }
+}
