@@ -97,6 +97,7 @@ void TFormContParams::Bind()
     auto* frame = new TFrameObjUpDown;
     frame->setObjectName(QString("FrameObjUpDown%1_%2").arg(row.Ref.Index, 4, 16).arg(row.Ref.SubIndex));
     tab->addWidget(frame);
+    // Write-through: Enter, a step or leaving the edit sends the value to the drive.
     Config->AddFrame(frame, row.Ref, true);
     if (row.Member)
       this->*row.Member = frame;

@@ -220,17 +220,20 @@ void TFormController::CreateToolWindows()
     FormMaintenance = new TFormMaintenance(owner, Controller.get());
   if (!FormContParams)
     FormContParams = new TFormContParams(owner, Controller.get());
-  if (Gui && Activated)
+  if (Gui && Activated && !WindowsAdded) {
+    WindowsAdded = true;
     for (TFormDockable* form : {static_cast<TFormDockable*>(FormDeviceState),
                                 static_cast<TFormDockable*>(FormMaintenance),
                                 static_cast<TFormDockable*>(FormContParams)})
       Gui->AddWindow(form);
+  }
 }
 
 void TFormController::ReleaseToolWindows()
 {
-  if (!Gui)
+  if (!Gui || !WindowsAdded)
     return;
+  WindowsAdded = false;
   for (TFormDockable* form : {static_cast<TFormDockable*>(FormDeviceState), static_cast<TFormDockable*>(FormMaintenance),
                               static_cast<TFormDockable*>(FormContParams)})
     if (form)

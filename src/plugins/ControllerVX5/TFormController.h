@@ -4,6 +4,8 @@
 // state, maintenance, controller parameters), the factory-settings hint with its unlock,
 // and the host actions.
 
+#include <QPointer>
+
 #include <string>
 
 #include "TFormControllerBase.h"
@@ -35,9 +37,6 @@ public:
   bool DownloadProgram(const std::string& fileName, int slot);
   const std::string& GetProgSeqFolder() const { return ProgSeqFolder; }
 
-  TFormDeviceState* GetDeviceState() const { return FormDeviceState; }
-  TFormMaintenance* GetMaintenance() const { return FormMaintenance; }
-  TFormContParams* GetContParams() const { return FormContParams; }
 
   QAction* ActionProgSeqStart;
   QAction* ActionProgSeqStop;
@@ -62,7 +61,9 @@ private:
   bool RequestProgramMemoryKey(uint32_t& key, bool& erase, bool& lockMode);
 
   std::string ProgSeqFolder;
-  TFormDeviceState* FormDeviceState = nullptr;
-  TFormMaintenance* FormMaintenance = nullptr;
-  TFormContParams* FormContParams = nullptr;
+  // Docked into the main window, which may delete them first when it closes.
+  QPointer<TFormDeviceState> FormDeviceState;
+  QPointer<TFormMaintenance> FormMaintenance;
+  QPointer<TFormContParams> FormContParams;
+  bool WindowsAdded = false;
 };

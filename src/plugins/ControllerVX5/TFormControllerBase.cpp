@@ -41,8 +41,11 @@ QAction* NewAction(QWidget* owner, const char* name, const char* caption, const 
 }  // namespace
 
 TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CController>&& controller, IGUI* gui)
-  : QWidget(owner), Controller(std::move(controller)), Gui(gui)
+  : QWidget(nullptr), Controller(std::move(controller)), Gui(gui)
 {
+  // The host inserts the page where it shows it and destroys it through ksDestroy only;
+  // the owner's own destruction must not take the page (and its drive) with it.
+  (void)owner;
   setObjectName(QString("FormController%1").arg(++g_pageCounter));
 
   ActionStartRemoteNode = NewAction(this, "ActionStartRemoteNode", "Start Remote Node",

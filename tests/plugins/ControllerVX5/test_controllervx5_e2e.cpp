@@ -1,0 +1,229 @@
+// The VX5 controller page of an emulated drive through the node explorer's real loader, with
+// the installed CANopen and ControllerVX5 plug-ins: device state and errors arrive in the
+// background, a controller parameter typed into its window reaches the drive, and the page
+// is removed with the drive. A picture of the page goes to the build tree for the docs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CDevicePlugin.h"
+#include "CNodeExplorer.h"
+#include "E2eVirtualDevice.h"
+#include "ICANopen.h"
+#include "ICANopenPlugin.h"
+#include "IControllerPlugin.h"
+#include "IDataExporter.h"
+#include "IGUI.h"
+#include "IObjDictn.h"
+#include "PortHub.h"
+#include "TestSys.h"
+
+namespace {
+
+constexpr uint32_t kSerial = 999900281;
+constexpr int kNode = 1;
+
+class CTestExporter final : public IDataExporter
+{
+public:
+  void AddItem(const SExportItem&) override {}
+  void RemoveItem(const SExportItem&) override {}
+};
+
+class CTestGui final : public IGUI
+{
+public:
+  IEditorMgr* GetEditorMgr() override { return nullptr; }
+  IDataExporter* GetDataExporter() override { return &Exporter; }
+  QWidget* GetMainForm() override { return &Main; }
+  ePageId GetActivePage() override { return ePageId(1); }
+  void AddTool(QAction* action, eToolGroup) override { ++Tools; (void)action; }
+  void RemoveTool(QAction*) override { --Tools; }
+  void AddWindow(TFormDockable*) override { ++Windows; }
+  void RemoveWindow(TFormDockable*) override { --Windows; }
+  void RefreshPage() override {}
+  void SetActivePage(ePageId) override {}
+  void InsertControl(QWidget*, int) override {}
+  void SetHintOffset(int) override {}
+  void ShowHintPanel(bool) override {}
+  void SetProjectPane(int) override {}
+  void ShowHelp(const std::string&, bool) override {}
+  void RequestDeviceRefresh() override {}
+  void SetActiveDevice(IDevice*) override {}
+
+  CTestExporter Exporter;
+  QWidget Main;
+  int Tools = 0;
+  int Windows = 0;
+};
+
+class CPluginExplorer : public CNodeExplorer
+{
+public:
+  void LoadDevicePlugins(CDevice* device) override
+  {
+    const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
+    DevicePlugins[device] = std::make_unique<CDevicePlugin>(&Gui, PortManager, device, plugins, plugins + "Controller/");
+  }
+  void CheckDeviceFirmware() override {}
+  CTestGui Gui;
+};
+
+// Lets the message loop run until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, int ms = 8000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > ms)
+      return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class ControllerPage : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    SetSys(&Sys);
+    e2e::ClearOfflineFolder();
+    ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kSerial, kNode, "USB,CAN", "VX5-CORS"}));
+    Explorer = std::make_unique<CPluginExplorer>();
+    const std::string dist = std::string(KS_DIST_DIR) + "/Plugin/";
+    Explorer->PortManager = ksCreatePortman((dist + "Interface/").c_str(), (dist + "Protocol/").c_str());
+  }
+  void TearDown() override
+  {
+    // The plug-ins go before the main window that their windows are docked in.
+    for (CDevice* device : Explorer->GetDevices())
+      Explorer->UnloadDevicePlugins(device);
+    Explorer.reset();
+    SetSys(nullptr);
+  }
+
+  CDevice* FindDrive()
+  {
+    Port = std::make_unique<CNodePort>(portmanager::eIntfVUSB, "VUsbLink", PortInfo{int32_t(kSerial), 0, "virtual"});
+    Port->SetProtocol("ProtoUsb");
+    int status = -1;
+    if (!Port->SetupPort(Explorer->PortManager, &status) || !Port->Open())
+      return nullptr;
+    protocol::SNode found;
+    if (Port->GetProtocol()->ScanNode(kNode, found))
+      return Explorer->AddDevice(Port.get(), found);
+    return nullptr;
+  }
+
+  // Actions live on the page, tool windows in the main window.
+  template <typename T>
+  T* Find(const char* name)
+  {
+    if (T* found = Explorer->Gui.Main.findChild<T*>(name))
+      return found;
+    return Page ? Page->findChild<T*>(name) : nullptr;
+  }
+
+  QWidget* Page = nullptr;
+
+  CTestSys Sys;
+  std::unique_ptr<CNodePort> Port;
+  std::unique_ptr<CPluginExplorer> Explorer;
+};
+
+TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
+{
+  CDevice* drive = FindDrive();
+  ASSERT_NE(drive, nullptr);
+  ASSERT_EQ(drive->GetProductRow()->Controller, "ControllerVX5");
+  ASSERT_NO_THROW(Explorer->LoadDevicePlugins(drive));
+  auto* plugin = dynamic_cast<CDevicePlugin*>(Explorer->GetDevicePlugin(drive));
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_NE(plugin->GetControllerComponent(), nullptr) << plugin->GetControllerError();
+  EXPECT_TRUE(plugin->GetControllerError().empty());
+  auto* page = static_cast<IControllerPlugin*>(plugin->GetControllerComponent());
+  Page = dynamic_cast<QWidget*>(page);
+  ASSERT_NE(Page, nullptr);
+  EXPECT_NE(page->GetDeviceControlMenu(), nullptr);
+  EXPECT_NE(page->GetProgSeqMenu(), nullptr);
+  EXPECT_NE(page->GetErrorMenu(), nullptr);
+  for (const auto& message : Sys.Messages)
+    EXPECT_EQ(message.Text.find("nicht gefunden"), std::string::npos) << message.Text;
+
+  Explorer->Gui.Main.show();
+  Explorer->SetActiveDevice(drive);
+  EXPECT_GT(Explorer->Gui.Tools, 0);
+  EXPECT_EQ(Explorer->Gui.Windows, 3);
+
+  // Device state: the statusword's bits arrive from the cyclic reader.
+  auto* deviceState = Find<QAction>("ActionDeviceState");
+  ASSERT_NE(deviceState, nullptr);
+  deviceState->trigger();
+  auto* statusword = Find<QTreeWidget>("ListStatusword");
+  ASSERT_NE(statusword, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return statusword->topLevelItem(0)->data(0, Qt::UserRole).isValid(); }))
+    << "no statusword";
+
+  // Errors: the overview is built from the drive's error register.
+  auto* maintenance = Find<QAction>("ActionOpenMaintenance");
+  ASSERT_NE(maintenance, nullptr);
+  maintenance->trigger();
+  auto* overview = Find<QListWidget>("ListViewErrorOverview");
+  ASSERT_NE(overview, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return overview->count() > 0; }));
+  auto* field = Find<QListWidget>("ListViewErrorField");
+  ASSERT_NE(field, nullptr);
+
+  // A controller parameter typed into its window and confirmed with Enter reaches the drive.
+  auto* contParams = Find<QAction>("ActionContParams");
+  ASSERT_NE(contParams, nullptr);
+  contParams->trigger();
+  QWidget* frame = Find<QWidget>("FrameObjUpDown2348_1");
+  ASSERT_NE(frame, nullptr);
+  auto* box = frame->findChild<QAbstractSpinBox*>();
+  ASSERT_NE(box, nullptr);
+  auto* edit = box->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  ICANopen* canopen = static_cast<ICANopenPlugin*>(plugin->GetCANopenComponent())->GetCANopen();
+  IObjDictn* dictn = canopen->GetObjDictn();
+  SObjEntry* entry = dictn->FindObject(0x2348, 1);
+  ASSERT_NE(entry, nullptr);
+  const int64_t next = entry->Value == 42 ? 43 : 42;
+  box->setFocus();
+  edit->selectAll();
+  // Typed as a user types: every key through the box.
+  for (QChar c : QString::number(next)) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &key);
+  }
+  ASSERT_EQ(edit->text(), QString::number(next));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(box, &enter);
+  QApplication::processEvents();
+  entry->Value = -1;
+  dictn->UploadObject(entry, false);
+  EXPECT_EQ(entry->Value, next) << "the drive did not get the new value";
+
+  const QString picture = QString::fromUtf8(KS_SCREENSHOT_DIR) + "/controller-page.png";
+  Page->resize(600, 360);
+  EXPECT_TRUE(Page->grab().save(picture));
+
+  Explorer->RemoveDevice(drive);
+  EXPECT_EQ(Explorer->Gui.Windows, 0);
+  EXPECT_EQ(Explorer->Gui.Tools, 0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The error registers as the error state frame shows them, and the download of a compiled
+// program file, without a drive.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ErrorState.h"
+#include "IExecutor.h"
+#include "ProgramImage.h"
+#include "TestSys.h"
+
+namespace {
+
+using namespace errorstate;
+
+class ErrorStateTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { SetSys(&Sys); }
+  void TearDown() override { SetSys(nullptr); }
+  CTestSys Sys;
+};
+
+TEST_F(ErrorStateTest, OverviewRowsFollowRegisterAndMask)
+{
+  const auto clear = BuildOverview(0, 0xFFFF);
+  ASSERT_EQ(clear.size(), 1U);
+  EXPECT_EQ(clear[0].State, eRowOk);
+  EXPECT_EQ(clear[0].Text, Sys.LoadText(2011));
+
+  // Bits 1 (error by the mask), 4 (warning) and 15 (no text of its own).
+  const auto rows = BuildOverview(0x8012, 0x0002);
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_EQ(rows[0].Text, Sys.LoadText(2251));
+  EXPECT_EQ(rows[0].State, eRowError);
+  EXPECT_EQ(rows[1].Text, Sys.LoadText(2254));
+  EXPECT_EQ(rows[1].State, eRowWarning);
+  EXPECT_EQ(rows[2].Text, Sys.LoadTextFmt1(2265, 15));
+  EXPECT_EQ(rows[2].State, eRowWarning);
+}
+
+TEST_F(ErrorStateTest, RegisterBitTables)
+{
+  EXPECT_EQ(ErrorRegisterBits().size(), 15U);
+  const auto cia = CiaErrorRegisterBits();
+  ASSERT_EQ(cia.size(), 7U);
+  EXPECT_EQ(cia.back().Bit, 7);
+  for (const auto& bit : cia)
+    EXPECT_NE(bit.Bit, 6);
+}
+
+TEST_F(ErrorStateTest, ErrorFieldRowsActiveOncePerRegisterBit)
+{
+  struct SCase
+  {
+    std::vector<uint16_t> Codes;
+    uint16_t Register;
+    uint16_t Mask;
+    std::vector<int> States;
+  };
+  const SCase cases[] = {
+    // 0x3210 is bit 2: the newest row claims it, the older one with the same code is past.
+    {{0x3210, 0x3210}, 0x0004, 0x0004, {eRowError, eRowPast}},
+    // Bit set but not in the mask: a warning.
+    {{0x2310}, 0x0010, 0x0000, {eRowWarning}},
+    // Register clear: everything is history; unknown codes always are.
+    {{0x3210, 0x1234}, 0x0000, 0xFFFF, {eRowPast, eRowPast}},
+    // Four codes share bit 11; only the newest is active.
+    {{0x8130, 0x8110, 0x7300}, 0x0840, 0x0800, {eRowError, eRowPast, eRowWarning}},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(ErrorFieldStates(c.Codes, c.Register, c.Mask), c.States);
+  EXPECT_EQ(EmcyCodeErrorBit(0x84FF), 13);
+  EXPECT_EQ(EmcyCodeErrorBit(0x0000), -1);
+  EXPECT_EQ(FallbackErrorText(0x8a1), "Error 0x08A1");
+}
+
+class CFakeExecutor final : public IExecutor
+{
+public:
+  std::string GetSourceExtension() override { return ".bas"; }
+  int PrepareDownload(int slot, const std::string& image) override
+  {
+    Prepared.emplace_back(slot, image);
+    if (PrepareResult != 0)
+      Message = "too big";
+    return PrepareResult;
+  }
+  bool Run() override { return true; }
+  int Pause() override { return 0; }
+  int SingleStep() override { return 0; }
+  bool Stop() override { return true; }
+  bool StoreProgram(int slot) override
+  {
+    Stored.push_back(slot);
+    return StoreResult;
+  }
+  int ReadProgramTable() override { return 0; }
+  bool GetProgramText(int, std::string&, std::string&) override { return false; }
+  bool SelectProgram(int) override { return true; }
+  bool DeleteProgram() override { return true; }
+  void ClearProgramMemory() override {}
+  bool SetBreakpoint(int) override { return true; }
+  bool ClearBreakpoint() override { return true; }
+  bool ReadVariable(int, int32_t&) override { return false; }
+  bool WriteVariable(int, int32_t) override { return false; }
+  void TakeMessage(std::string& text) override { text = std::move(Message); }
+  int GetCallStackEntry(int) override { return 0; }
+  void Register(TNotifyCallback, void*) override {}
+  void Unregister(TNotifyCallback, void*) override {}
+  int GetCurrentProgram() override { return 0; }
+  int GetPosition() override { return 0; }
+  int GetState() override { return 0; }
+  int GetEndReason() override { return 3; }
+  int GetRunErrorCode() override { return 0; }
+  int GetLanguageLevel() override { return 1; }
+  void SetFileProgNr(const std::string&, int) override {}
+  int GetProgNrOfFile(const std::string&) override { return -10; }
+  int SlotOfProgNr(int) override { return 0; }
+  void ValidateProgramFiles() override {}
+  bool IsCurrentProgramFile(const std::string&) override { return false; }
+  int GetRequiredMemory(int& max) override { return max = 0; }
+  bool LockProgramMemory() override { return true; }
+  void UnlockProgramMemory() override {}
+  bool IsProgramMemoryLocked() override { return false; }
+  int GetAutoStartProgram() override { return 0; }
+  bool SetAutoStartProgram(const std::string&) override { return true; }
+
+  int PrepareResult = 0;
+  bool StoreResult = true;
+  std::string Message;
+  std::vector<std::pair<int, std::string>> Prepared;
+  std::vector<int> Stored;
+};
+
+class ProgramImageTest : public ErrorStateTest
+{
+protected:
+  void SetUp() override
+  {
+    ErrorStateTest::SetUp();
+    Folder = std::filesystem::temp_directory_path() / ("progseq_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Folder);
+    std::ofstream(Folder / "Axis.bas.out", std::ios::binary) << "'Axis.bas,2026-01-01\n10 END\n";
+  }
+  void TearDown() override
+  {
+    std::filesystem::remove_all(Folder);
+    ErrorStateTest::TearDown();
+  }
+  std::filesystem::path Folder;
+  CFakeExecutor Executor;
+};
+
+TEST_F(ProgramImageTest, ImageOfAPlainNameIsPreparedAndStored)
+{
+  std::string error;
+  ASSERT_TRUE(progimage::DownloadImage(Executor, Folder.string(), "Axis.bas", 3, error)) << error;
+  ASSERT_EQ(Executor.Prepared.size(), 1U);
+  EXPECT_EQ(Executor.Prepared[0].first, 3);
+  EXPECT_EQ(Executor.Prepared[0].second, "'Axis.bas,2026-01-01\n10 END\n");
+  EXPECT_EQ(Executor.Stored, std::vector<int>{3});
+}
+
+TEST_F(ProgramImageTest, NamesThatLeaveTheFolderNeverReachTheDrive)
+{
+  std::ofstream(Folder.parent_path() / "outside.out") << "x";
+  for (const char* name : {"../outside", "sub/Axis.bas", "/etc/passwd", "", ".."}) {
+    std::string error;
+    EXPECT_FALSE(progimage::DownloadImage(Executor, Folder.string(), name, 1, error)) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+  std::filesystem::remove(Folder.parent_path() / "outside.out");
+  EXPECT_TRUE(Executor.Prepared.empty());
+}
+
+TEST_F(ProgramImageTest, MissingFileAndRefusalsAreReported)
+{
+  std::string error;
+  EXPECT_FALSE(progimage::DownloadImage(Executor, Folder.string(), "Missing.bas", 1, error));
+  EXPECT_NE(error.find("Missing.bas.out"), std::string::npos) << error;
+
+  Executor.PrepareResult = -6;
+  EXPECT_FALSE(progimage::DownloadImage(Executor, Folder.string(), "Axis.bas", 1, error));
+  EXPECT_EQ(error, "too big");
+  EXPECT_TRUE(Executor.Stored.empty());
+
+  Executor.PrepareResult = 0;
+  Executor.StoreResult = false;
+  EXPECT_FALSE(progimage::DownloadImage(Executor, Folder.string(), "Axis.bas", 1, error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
