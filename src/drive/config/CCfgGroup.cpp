@@ -83,7 +83,7 @@ bool CCfgGroup::Apply()
     std::string list;
     for (const std::string& object : m_written)
       list += (list.empty() ? "" : ", ") + object;
-    message += "\n" + LoadText(2011) + " " + list;
+    message += "\n" + LoadText(2090) + " " + list;
   }
   if (m_device)
     m_device->SetConfigModified(!message.empty());

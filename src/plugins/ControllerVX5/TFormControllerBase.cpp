@@ -11,6 +11,7 @@
 #include "CController.h"
 #include "ICANopen.h"
 #include "IDevice.h"
+#include "ISys.h"
 #include "IDeviceControl.h"
 #include "IGUI.h"
 #include "INMT.h"
@@ -95,7 +96,7 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
   });
   connect(ActionRebootDrive, &QAction::triggered, this, [this] {
     ICANopen* canopen = Controller->GetCANopen();
-    if (!canopen)
+    if (!canopen || !GetSys().ShowMessage(GetSys().LoadText(2012), eMsgConfirmation, eMsgYesNo))
       return;
     CWaitCursor wait;
     canopen->GetNMT()->ResetNode();

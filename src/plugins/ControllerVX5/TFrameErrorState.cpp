@@ -281,7 +281,7 @@ void TFrameErrorState::RebuildErrorField(int count)
         refs.push_back({0x1003, uint16_t(n), 7, 0, 0xFFFFFFFF});
     }
   } else {
-    new QListWidgetItem(StateIcon(errorstate::eRowOk), QString::fromStdString(GetSys().LoadText(2012)),
+    new QListWidgetItem(StateIcon(errorstate::eRowOk), QString::fromStdString(GetSys().LoadText(2011)),
                         ListViewErrorField);
   }
   if (FieldSubscription)

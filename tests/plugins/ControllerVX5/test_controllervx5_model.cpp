@@ -29,7 +29,7 @@ TEST_F(ErrorStateTest, OverviewRowsFollowRegisterAndMask)
   const auto clear = BuildOverview(0, 0xFFFF);
   ASSERT_EQ(clear.size(), 1U);
   EXPECT_EQ(clear[0].State, eRowOk);
-  EXPECT_EQ(clear[0].Text, Sys.LoadText(2012));
+  EXPECT_EQ(clear[0].Text, Sys.LoadText(2011));
 
   // Bits 1 (error by the mask), 4 (warning) and 15 (no text of its own).
   const auto rows = BuildOverview(0x8012, 0x0002);

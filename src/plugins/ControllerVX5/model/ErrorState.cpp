@@ -9,7 +9,7 @@ namespace errorstate {
 
 namespace {
 
-constexpr int kNoErrorsText = 2012;
+constexpr int kNoErrorsText = 2011;
 constexpr int kUnnamedBitText = 2265;
 
 const std::map<uint16_t, int>& EmcyBits()
