@@ -39,9 +39,26 @@ constexpr int kTextFile = 1151;
 constexpr int kTextMemory = 1132;
 constexpr int kTextUsed = 1133;
 constexpr int kTextSaveChanges = 1168;
+constexpr int kTextSaveFailed = 1171;
+constexpr int kTextSaveInFolder = 1179;
+constexpr int kTextFileName = 1180;
+constexpr int kTextHelpFolder = 1200;
+constexpr int kTextHelpProgramming = 1204;
 const char* const kGroupNames[] = {nullptr, "Arbeit", "Include", "Output", "Text", "Sonstige"};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+int GroupOfName(const std::string& name)
+{
+  const std::string t = editor::FileTypeOf(name);
+  if (t == ".bas")
+    return 1;
+  if (t == ".bi")
+    return 2;
+  if (t == ".out")
+    return 3;
+  return t == ".txt" ? 4 : 5;
+}
 
 bool FileExists(const std::string& path)
 {
@@ -145,6 +162,18 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui) : TFormDockable(owner, 1, 3,
       OpenFile(f.toStdString());
   });
   toolBarFiles->addAction(fileOpen);
+  auto* examples = new QAction(QStringLiteral("Beispiele"), this);
+  connect(examples, &QAction::triggered, this, [this] {
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Öffnen"),
+                                                      Q(hlp::settings::GetPaths()->Examples));
+    if (!file.isEmpty())
+      OpenFile(file.toStdString());
+  });
+  auto* help = new QAction(QStringLiteral("Hilfe"), this);
+  connect(help, &QAction::triggered, this, [this] {
+    if (Gui)
+      Gui->ShowHelp(LoadText(kTextHelpFolder) + LoadText(kTextHelpProgramming), true);
+  });
   ActionClose = new QAction(QStringLiteral("Schließen"), this);
   ActionClose->setVisible(false);
   connect(ActionClose, &QAction::triggered, this, [this] {
@@ -165,6 +194,9 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui) : TFormDockable(owner, 1, 3,
   more->setText(QStringLiteral("Mehr"));
   more->setPopupMode(QToolButton::InstantPopup);
   auto* moreMenu = new QMenu(more);
+  moreMenu->addAction(examples);
+  moreMenu->addAction(help);
+  moreMenu->addSeparator();
   moreMenu->addAction(ActionUploadProgSeqs);
   moreMenu->addAction(ActionClearProgMemory);
   moreMenu->addAction(ActionLockProgMemory);
@@ -376,32 +408,93 @@ bool TFormEditor::HandleSaveRequest(const std::string& requiredExtension)
 bool TFormEditor::SaveToProgramFolder(const std::string& requiredExtension)
 {
   TFrameEditor* page = ActiveEditor;
-  if (!page)
+  if (!page) {
+    editor::ShowError(this, QStringLiteral("No editor active!"));
     return false;
-  std::string proposal = page->GetShortFileName();
-  if (!requiredExtension.empty() && editor::FileTypeOf(proposal) != requiredExtension)
-    proposal = proposal.substr(0, proposal.rfind('.')) + requiredExtension;
-  std::string target;
-  if (AskFileName) {
-    target = AskFileName(ProgramFolder, proposal);
-  } else if (ProgramFolder.empty()) {
-    target = QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"), Q(proposal)).toStdString();
-  } else {
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("Speichern unter"), QStringLiteral("Dateiname:"),
-                                               QLineEdit::Normal, Q(proposal), &ok);
-    if (ok && !name.isEmpty())
-      target = ProgramFolder + "/" + editor::ShortNameOf(name.toStdString());
   }
-  if (target.empty())
-    return false;
+  std::vector<std::string> includes;
+  page->GetIncludedFiles(includes);
+  std::string name = page->GetShortFileName();
+  if (ProgramFolder.empty()) {
+    // No drive: the user picks any place; the page's text is written there.
+    const std::string target =
+        AskFileName ? AskFileName("", name)
+                    : QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"), Q(name)).toStdString();
+    if (target.empty())
+      return false;
+    if (!page->SaveAs(target)) {
+      editor::ShowError(this, Q(LoadText(kTextSaveFailed)));
+      return false;
+    }
+    PageControl1->setTabText(PageControl1->indexOf(page), Q(page->GetCaption()));
+    PageControl1->setTabToolTip(PageControl1->indexOf(page), Q(page->GetFileName()));
+    return true;
+  }
+  const std::string ext = editor::FileTypeOf(name);
+  bool extensionChanged = false;
+  if (ext != ".out") {
+    const CFileNameValidator validator(ProgramFolder, name, requiredExtension);
+    std::string entered = name;
+    for (;;) {
+      if (AskFileName) {
+        entered = AskFileName(ProgramFolder, entered);
+      } else {
+        bool ok = false;
+        entered = QInputDialog::getText(this, Q(LoadText(kTextSaveInFolder)), Q(LoadText(kTextFileName)),
+                                        QLineEdit::Normal, Q(entered), &ok)
+                      .toStdString();
+        if (!ok)
+          return false;
+      }
+      if (entered.empty())
+        return false;
+      const std::string error = validator(entered);
+      if (error.empty())
+        break;
+      editor::ShowError(this, Q(error));
+      if (AskFileName)
+        return false;
+    }
+    extensionChanged = editor::FileTypeOf(entered) != ext;
+    name = entered;
+  }
+  const std::string target = ProgramFolder + "/" + name;
   if (!page->SaveAs(target)) {
-    editor::ShowError(this, QStringLiteral("Datei '%1' konnte nicht gespeichert werden!").arg(Q(target)));
+    editor::ShowError(this, Q(LoadText(kTextSaveFailed)));
     return false;
   }
-  const int index = PageControl1->indexOf(page);
-  PageControl1->setTabText(index, Q(page->GetCaption()));
-  PageControl1->setTabToolTip(index, Q(page->GetFileName()));
+  PageControl1->setTabText(PageControl1->indexOf(page), Q(page->GetCaption()));
+  PageControl1->setTabToolTip(PageControl1->indexOf(page), Q(page->GetFileName()));
+  AddFileEntry(GroupOfName(name), name, "0");
+  if (editor::FileTypeOf(name) == ".bas") {
+    // Included files come into the program folder only after the user saw which ones.
+    std::vector<std::string> missing;
+    for (const auto& f : includes)
+      if (!FileExists(ProgramFolder + "/" + editor::ShortNameOf(f)) && FileExists(f))
+        missing.push_back(f);
+    if (!missing.empty()) {
+      QString list;
+      for (const auto& f : missing)
+        list += "\n" + Q(f);
+      if (editor::Ask(this, QMessageBox::Question,
+                      QStringLiteral("Diese eingebundenen Dateien in den Projektordner kopieren?%1").arg(list),
+                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        for (const auto& f : missing) {
+          try {
+            std::filesystem::copy_file(f, ProgramFolder + "/" + editor::ShortNameOf(f),
+                                       std::filesystem::copy_options::overwrite_existing);
+            AddFileEntry(2, editor::ShortNameOf(f), "0");
+          } catch (const std::exception& e) {
+            editor::ShowError(this, QString::fromUtf8(e.what()));
+          }
+        }
+      }
+    }
+  }
+  if (extensionChanged) {
+    ClosePage(PageControl1->indexOf(page));
+    OpenFile(target);
+  }
   return true;
 }
 
@@ -694,7 +787,7 @@ void TFormEditor::dragEnterEvent(QDragEnterEvent* e)
 void TFormEditor::dropEvent(QDropEvent* e)
 {
   for (const QUrl& url : e->mimeData()->urls())
-    if (url.isLocalFile())
+    if (url.isLocalFile() && !editor::FileTypeOf(url.toLocalFile().toStdString()).empty())
       OpenFile(url.toLocalFile().toStdString());
   e->acceptProposedAction();
 }
@@ -850,18 +943,6 @@ void TFormEditor::ActionUploadProgSeqsExecute()
 namespace {
 constexpr int kTextDeleteFile = 1134;
 
-int GroupOf(const std::string& name)
-{
-  const std::string t = editor::FileTypeOf(name);
-  if (t == ".bas")
-    return 1;
-  if (t == ".bi")
-    return 2;
-  if (t == ".out")
-    return 3;
-  return t == ".txt" ? 4 : 5;
-}
-
 void CopyOver(const std::string& from, const std::string& to)
 {
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
@@ -923,7 +1004,7 @@ void TFormEditor::RenameFile1Click()
     return;
   }
   delete entry;
-  AddFileEntry(GroupOf(newName), newName, "0");
+  AddFileEntry(GroupOfName(newName), newName, "0");
   ClosePage(PageControl1->indexOf(page));
   OpenFile(ProgramFolder + "/" + newName);
 }
@@ -951,7 +1032,7 @@ void TFormEditor::CopyFile1Click()
   if (oldExt == ".out" && newExt == ".bas")
     page->SetText(page->GetText());
   if (page->SaveAs(ProgramFolder + "/" + newName)) {
-    AddFileEntry(GroupOf(newName), newName, "0");
+    AddFileEntry(GroupOfName(newName), newName, "0");
     PageControl1->setTabText(PageControl1->indexOf(page), Q(page->GetCaption()));
   } else {
     editor::ShowError(this, QStringLiteral("Datei '%1' konnte nicht gespeichert werden!").arg(Q(newName)));

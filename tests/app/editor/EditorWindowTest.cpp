@@ -411,3 +411,32 @@ TEST_F(EditorWindow, TypingVxDotOffersTheDefinedMembers)
   QTest::keyClicks(page->Memo()->viewport(), "c.");
   EXPECT_FALSE(page->Memo()->isListActive());
 }
+
+TEST_F(EditorWindow, AFileFromElsewhereGoesIntoTheProgramFolderWithItsIncludesListedFirst)
+{
+  fs::create_directories(Dir + "/Other");
+  const std::string far = Write(Dir + "/Other/Far.bi", "#DEFINE FAR 1\r\n");
+  Write(Folder + "/Taken.bas", "x = 1\r\n");
+  Window->SetProgramFolder(Folder);
+  // A program from elsewhere whose include lies beside it.
+  auto* page = Bas(Window->OpenFile(Write(Dir + "/Other/Datei1.bas", "#INCLUDE \"Far.bi\"\r\na = FAR\r\n")));
+  ASSERT_NE(page, nullptr);
+
+  // A name that exists is refused; the page keeps its bare name.
+  Window->AskFileName = [](const std::string&, const std::string&) { return std::string("Taken.bas"); };
+  EXPECT_FALSE(Window->HandleSaveRequest(".bas"));
+  EXPECT_EQ(page->GetFileName(), Dir + "/Other/Datei1.bas");
+  EXPECT_EQ(Questions.size(), 1u);
+
+  Window->AskFileName = [](const std::string&, const std::string&) { return std::string("Axis.bas"); };
+  Questions.clear();
+  Answer = QMessageBox::Yes;
+  EXPECT_TRUE(Window->HandleSaveRequest(".bas"));
+  EXPECT_EQ(page->GetFileName(), Folder + "/Axis.bas");
+  EXPECT_EQ(Window->Tabs()->tabText(0), "Axis.bas");
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_NE(Questions[0].find(far), std::string::npos);
+  EXPECT_TRUE(fs::exists(Folder + "/Far.bi"));
+  EXPECT_NE(Window->FindFileEntry("Axis.bas"), nullptr);
+  EXPECT_NE(Window->FindFileEntry("Far.bi"), nullptr);
+}
