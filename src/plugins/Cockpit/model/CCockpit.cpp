@@ -1,0 +1,170 @@
+#include "CCockpit.h"
+
+#include <exception>
+#include <string>
+
+#include "ICANopen.h"
+#include "IDeviceControl.h"
+
+CCockpit::CCockpit(IVX* controller) : Controller(controller)
+{
+  ModeSubscription = Controller->SubscribeParameters(&CCockpit::OnParameterValue, this, {eParamModesOfOperation});
+  if (ModeSubscription != nullptr) {
+    ModeSubscription->SetEnabled(false);
+    ModeSubscription->SetActive(true);
+  }
+  Controller->Register(&CCockpit::OnControllerEvent, this);
+}
+
+CCockpit::~CCockpit()
+{
+  Controller->Unregister(&CCockpit::OnControllerEvent, this);
+  // The drive goes with its project, or the program ends: leave it standing.
+  StopDrive();
+  if (ModeSubscription != nullptr)
+    Controller->Unsubscribe(ModeSubscription);
+  if (ActualSubscription != nullptr)
+    Controller->Unsubscribe(ActualSubscription);
+}
+
+void CCockpit::GetOperatingModes(std::vector<SOperatingMode>& modes)
+{
+  modes.clear();
+  for (const SOperatingMode& row : OperatingModeTable) {
+    if (!Controller->IsOperatingModeSupported(row.Mode))
+      continue;
+    SOperatingMode copy = row;
+    copy.Name = Controller->GetOperatingModeName(row.Mode);
+    if (const int device = Controller->ToDeviceMode(row.Mode); device != 0)
+      copy.Name += " (" + std::to_string(device) + ")";
+    modes.push_back(copy);
+  }
+}
+
+void CCockpit::SetOperatingMode(const SOperatingMode& mode)
+{
+  if (mode.Mode == Selected.Mode)
+    return;
+  Selected = mode;
+  Active = false;
+}
+
+void CCockpit::ActivateOperatingMode()
+{
+  if (Selected.Mode == 0)
+    return;
+  Active = Controller->ActivateOperatingMode(Selected.Mode);
+}
+
+void CCockpit::EnableUpdates(bool on)
+{
+  if (ModeSubscription != nullptr)
+    ModeSubscription->SetActive(on);
+  if (on) {
+    if (ActualSubscription != nullptr)
+      return;
+    ActualSubscription = Controller->SubscribeParameters(&CCockpit::OnParameterValue, this, {Selected.ActualValue});
+    if (ActualSubscription != nullptr) {
+      ActualSubscription->SetEnabled(true);
+      ActualSubscription->SetActive(true);
+    }
+    if (ModeSubscription != nullptr)
+      ModeSubscription->Update(true);
+    if (ActualSubscription != nullptr)
+      ActualSubscription->Update(true);
+  } else if (ActualSubscription != nullptr) {
+    IUpdateElement* handle = ActualSubscription;
+    ActualSubscription = nullptr;
+    Controller->Unsubscribe(handle);
+  }
+}
+
+bool CCockpit::IsSetpointFromCommunication()
+{
+  return Controller->IsSetpointFromCommunication(Selected.TargetValue);
+}
+
+bool CCockpit::SetTargetValue(int32_t value, bool absolute, bool immediately)
+{
+  Engaged = true;
+  bool ok = false;
+  switch (Selected.TargetValue) {
+    case tvTargetPosition:
+      ok = Controller->MoveToPosition(value, !absolute, immediately);
+      break;
+    case tvTargetVelocity:
+      ok = Controller->SetTargetVelocity(value);
+      break;
+    case tvTargetVoltage:
+      ok = Controller->SetTargetVoltage(value);
+      break;
+    case tvHomingMethod: {
+      ICANopen* canopen = Controller->GetCANopen();
+      ok = canopen != nullptr && canopen->GetDeviceControl()->StartHoming(value);
+      break;
+    }
+    default:
+      ok = Controller->SetParameter(Selected.TargetValue, int64_t(value));
+      break;
+  }
+  // A drive that refused part of a move may be moving on an old target.
+  if (!ok)
+    StopDrive();
+  return ok;
+}
+
+bool CCockpit::EnablePowerStage()
+{
+  Engaged = true;
+  return Controller->EnablePowerStage();
+}
+
+bool CCockpit::DisablePowerStage()
+{
+  const bool off = Controller->DisablePowerStage();
+  if (off)
+    Engaged = false;
+  return off;
+}
+
+void CCockpit::StopDrive()
+{
+  if (!Engaged || Stopping)
+    return;
+  Stopping = true;
+  try {
+    Controller->Halt();
+  } catch (const std::exception&) {
+  }
+  bool off = false;
+  try {
+    off = Controller->DisablePowerStage();
+  } catch (const std::exception&) {
+  }
+  Stopping = false;
+  // A drive that could not be reached stays engaged: the next way out tries again.
+  if (off)
+    Engaged = false;
+}
+
+void CCockpit::OnParameterValue(void* context, int parameter, int64_t value)
+{
+  auto* self = static_cast<CCockpit*>(context);
+  if (parameter == eParamModesOfOperation || parameter == eParamModesOfOperationDisplay) {
+    self->Active = self->Controller->FromDeviceMode(int32_t(value)) == self->Selected.Mode;
+    return;
+  }
+  if (parameter != self->Selected.ActualValue)
+    return;
+  if (value == int64_t(self->ActualValue))
+    return;
+  self->ActualValue = int32_t(value);
+  self->Notify(eNotifyActualValueChanged);
+}
+
+void CCockpit::OnControllerEvent(void* context, eNotify event)
+{
+  // The connection is gone: stop as far as the drive can still be reached.
+  if (event == eNotifyOffline)
+    static_cast<CCockpit*>(context)->StopDrive();
+}

@@ -1,0 +1,289 @@
+// The cockpit model on the VX5 controller against the scripted drive: what reaches the drive
+// when the user moves it, and that every way out leaves it halted with the power stage off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "CCockpit.h"
+#include "CCockpitSequence.h"
+#include "ControllerFixture.h"
+
+namespace ctrltest {
+namespace {
+
+std::vector<int64_t> Controlwords(CScriptedVX5& drive)
+{
+  std::vector<int64_t> out;
+  for (const SWrite& w : drive.Writes())
+    if (std::get<0>(w) == 0x6040)
+      out.push_back(std::get<2>(w));
+  return out;
+}
+
+const SOperatingMode& Row(int mode)
+{
+  return *std::find_if(OperatingModeTable.begin(), OperatingModeTable.end(),
+                       [mode](const SOperatingMode& r) { return r.Mode == mode; });
+}
+
+class CockpitOnScriptedDrive : public ControllerOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    ControllerOnScriptedDrive::SetUp();
+    MakeController();
+    SetUpDriveSystem();
+    Cockpit = std::make_unique<CCockpit>(Controller.get());
+    Cockpit->Register(&CockpitOnScriptedDrive::OnCockpitEvent, this);
+  }
+  void TearDown() override
+  {
+    Cockpit.reset();
+    ControllerOnScriptedDrive::TearDown();
+  }
+  static void OnCockpitEvent(void* context, eNotify event)
+  {
+    static_cast<CockpitOnScriptedDrive*>(context)->CockpitEvents.push_back(event);
+  }
+
+  // Power on, profile position active, a long move under way.
+  void StartLongMove()
+  {
+    ASSERT_TRUE(Cockpit->EnablePowerStage());
+    Cockpit->SetOperatingMode(Row(1));
+    Cockpit->ActivateOperatingMode();
+    ASSERT_TRUE(Cockpit->IsOperatingModeActive());
+    ASSERT_TRUE(Cockpit->SetTargetValue(1000000, true, true));
+    Drive().Tick(200);
+    ASSERT_NE(Drive().Motion().Velocity, 0) << "the motor moves";
+    Drive().ClearRequests();
+  }
+  // Halted (the halt controlword first), then the power stage switched off.
+  void ExpectHaltedAndOff()
+  {
+    EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+    const std::vector<int64_t> cw = Controlwords(Drive());
+    ASSERT_GE(cw.size(), 2u);
+    EXPECT_EQ(cw.front(), 0x10F) << "halt first";
+    EXPECT_EQ(cw.back() & 0x82, 0) << "disable voltage last";
+    EXPECT_FALSE(Controller->IsPowerStageEnabled());
+  }
+
+  std::unique_ptr<CCockpit> Cockpit;
+  std::vector<eNotify> CockpitEvents;
+};
+
+TEST_F(CockpitOnScriptedDrive, OffersTheTableRowsWithTheirDeviceNumbers)
+{
+  std::vector<SOperatingMode> modes{Row(2)};
+  Cockpit->GetOperatingModes(modes);
+  std::vector<std::string> names;
+  for (const SOperatingMode& m : modes)
+    names.push_back(m.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Profile Position Mode (1)", "Profile Velocity Mode (3)",
+                                             "Cyclic Synch Position Mode (8)", "Cyclic Synch Velocity Mode (9)",
+                                             "Cyclic Synch Torque Mode (10)", "Voltage Mode (-1)", "Homing Mode (6)"}));
+  std::vector<SOperatingMode> again;
+  Cockpit->GetOperatingModes(again);
+  EXPECT_EQ(again.size(), modes.size());
+  EXPECT_EQ(std::count_if(modes.begin(), modes.end(), [](const SOperatingMode& m) { return m.MakerModeOnly; }), 3);
+}
+
+TEST_F(CockpitOnScriptedDrive, PowerOnAndMoveInProfilePosition)
+{
+  Drive().ClearRequests();
+  ASSERT_TRUE(Cockpit->EnablePowerStage());
+  EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::OperationEnabled);
+
+  Cockpit->SetOperatingMode(Row(1));
+  EXPECT_FALSE(Cockpit->IsOperatingModeActive());
+  Cockpit->ActivateOperatingMode();
+  EXPECT_TRUE(Cockpit->IsOperatingModeActive());
+  EXPECT_EQ(Drive().Motion().Mode, 1);
+  EXPECT_TRUE(Cockpit->IsSetpointFromCommunication());
+
+  Drive().ClearRequests();
+  ASSERT_TRUE(Cockpit->SetTargetValue(500, true, true));
+  EXPECT_EQ(Drive().Writes(), (std::vector<SWrite>{{0x607A, 0, 500}, {0x6040, 0, 0x0F}, {0x6040, 0, 0x3F}}));
+  Drive().Tick(2000);
+  EXPECT_EQ(Drive().Motion().Position, 500);
+
+  // A relative move, not immediately: relative bit without change-set-immediately.
+  Drive().ClearRequests();
+  ASSERT_TRUE(Cockpit->SetTargetValue(-100, false, false));
+  EXPECT_EQ(Drive().Writes(), (std::vector<SWrite>{{0x607A, 0, -100}, {0x6040, 0, 0x0F}, {0x6040, 0, 0x5F}}));
+  Drive().Tick(2000);
+  EXPECT_EQ(Drive().Motion().Position, 400);
+
+  // The actual position arrives through the subscription, on the main thread.
+  Cockpit->EnableUpdates(true);
+  ASSERT_TRUE(WaitFor([&] { return Cockpit->GetActualValue() == 400; }));
+  EXPECT_FALSE(CockpitEvents.empty());
+  EXPECT_EQ(CockpitEvents.back(), eNotifyActualValueChanged);
+  Cockpit->EnableUpdates(false);
+  Cockpit->EnableUpdates(false);
+}
+
+TEST_F(CockpitOnScriptedDrive, HomingStartsWithTheGivenMethod)
+{
+  ASSERT_TRUE(Cockpit->EnablePowerStage());
+  Cockpit->SetOperatingMode(Row(4));
+  Cockpit->ActivateOperatingMode();
+  EXPECT_TRUE(Cockpit->IsOperatingModeActive());
+  Drive().ClearRequests();
+  ASSERT_TRUE(Cockpit->SetTargetValue(35, true, true));
+  const auto writes = Drive().Writes();
+  EXPECT_TRUE(std::find(writes.begin(), writes.end(), SWrite{0x6098, 0, 35}) != writes.end());
+  const std::vector<int64_t> cw = Controlwords(Drive());
+  ASSERT_FALSE(cw.empty());
+  EXPECT_NE(cw.back() & 0x10, 0) << "homing operation start";
+  Drive().Tick(5000);
+  EXPECT_TRUE(Drive().Motion().HomingAttained);
+}
+
+TEST_F(CockpitOnScriptedDrive, ModeReportsSetAndClearTheActiveFlag)
+{
+  Cockpit->SetOperatingMode(Row(2));
+  CCockpit::OnParameterValue(Cockpit.get(), eParamModesOfOperation, 3);
+  EXPECT_TRUE(Cockpit->IsOperatingModeActive());
+  CCockpit::OnParameterValue(Cockpit.get(), eParamModesOfOperationDisplay, 1);
+  EXPECT_FALSE(Cockpit->IsOperatingModeActive());
+  CCockpit::OnParameterValue(Cockpit.get(), eParamModesOfOperation, 3);
+  Cockpit->SetOperatingMode(Row(8));
+  EXPECT_FALSE(Cockpit->IsOperatingModeActive()) << "a new row is inactive until the drive reports it";
+
+  CockpitEvents.clear();
+  CCockpit::OnParameterValue(Cockpit.get(), tvActualTorque, 7);
+  CCockpit::OnParameterValue(Cockpit.get(), tvActualTorque, 7);
+  CCockpit::OnParameterValue(Cockpit.get(), tvActualPosition, 9);
+  CCockpit::OnParameterValue(Cockpit.get(), tvActualTorque, 7 + (int64_t(1) << 32));
+  EXPECT_EQ(CockpitEvents.size(), 2u) << "one per change, the upper half counts";
+  EXPECT_EQ(Cockpit->GetActualValue(), 7);
+}
+
+TEST_F(CockpitOnScriptedDrive, TorqueGoesThroughTheBoundParameter)
+{
+  Cockpit->SetOperatingMode(Row(8));
+  Drive().ClearRequests();
+  EXPECT_TRUE(Cockpit->SetTargetValue(-12, true, true));
+  EXPECT_EQ(Drive().Writes(), (std::vector<SWrite>{{0x6071, 0, -12}}));
+}
+
+// Every way out halts the moving drive and switches its power stage off.
+TEST_F(CockpitOnScriptedDrive, EveryWayOutStopsTheDrive)
+{
+  struct SCase
+  {
+    const char* Name;
+    std::function<void()> Exit;
+  };
+  const SCase cases[] = {
+      {"window closed", [this] { Cockpit->StopDrive(); }},
+      {"drive removed or program ends", [this] { Cockpit.reset(); }},
+      {"connection lost", [this] { Device->SetOnline(false); }},
+      {"failed set-point write",
+       [this] {
+         Drive().OnWrite(0x607A, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortNotNow); });
+         EXPECT_FALSE(Cockpit->SetTargetValue(5, true, true));
+         Drive().RemoveHooks(0x607A, 0);
+       }},
+  };
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    if (!Cockpit)
+      Cockpit = std::make_unique<CCockpit>(Controller.get());
+    Device->Online = true;
+    ASSERT_NO_FATAL_FAILURE(StartLongMove());
+    k.Exit();
+    ExpectHaltedAndOff();
+    if (Cockpit) {
+      EXPECT_FALSE(Cockpit->IsEngaged());
+    }
+  }
+}
+
+TEST_F(CockpitOnScriptedDrive, AnUntouchedDriveIsLeftAlone)
+{
+  ASSERT_TRUE(Controller->EnablePowerStage());  // switched on elsewhere, not by the cockpit
+  Drive().ClearRequests();
+  Cockpit.reset();
+  EXPECT_TRUE(Controlwords(Drive()).empty());
+  EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::OperationEnabled);
+}
+
+TEST_F(CockpitOnScriptedDrive, AStopThatCannotReachTheDriveIsTriedAgain)
+{
+  ASSERT_NO_FATAL_FAILURE(StartLongMove());
+  Drive().OnWrite(0x6040, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortGeneral); });
+  Cockpit->StopDrive();
+  EXPECT_TRUE(Cockpit->IsEngaged());
+  Drive().RemoveHooks(0x6040, 0);
+  Drive().ClearRequests();
+  Cockpit.reset();
+  ExpectHaltedAndOff();
+}
+
+// Automatic sending against the real controller: the sends are the page's buttons.
+class SequenceOnScriptedDrive : public CockpitOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    CockpitOnScriptedDrive::SetUp();
+    Sequence = std::make_unique<CCockpitSequence>(
+        Controller.get(), [this](int box) { Sent.push_back({box, Ticks}); Cockpit->SetTargetValue(box == 0 ? 100 : 300, true, false); },
+        [this] { ++Stops; });
+  }
+  void RunTicks(int n)
+  {
+    for (int i = 0; i < n && Sequence->IsRunning(); ++i) {
+      ++Ticks;
+      Sequence->Tick();
+    }
+  }
+  std::unique_ptr<CCockpitSequence> Sequence;
+  std::vector<std::pair<int, int>> Sent;  // (box, tick)
+  int Ticks = 0;
+  int Stops = 0;
+};
+
+TEST_F(SequenceOnScriptedDrive, DelaysRoundUpToTheTick)
+{
+  const std::pair<int, int> cases[] = {{250, 3}, {500, 5}, {2000, 20}};
+  for (const auto& [delay, period] : cases) {
+    SCOPED_TRACE(delay);
+    Sent.clear();
+    Ticks = 0;
+    Sequence->Start(delay, false);
+    RunTicks(2 * period);
+    Sequence->Stop();
+    ASSERT_EQ(Sent.size(), 3u);
+    EXPECT_EQ(Sent[0], std::make_pair(0, 0));
+    EXPECT_EQ(Sent[1], std::make_pair(1, period));
+    EXPECT_EQ(Sent[2], std::make_pair(0, 2 * period));
+  }
+}
+
+TEST_F(SequenceOnScriptedDrive, OnceSendsTwiceThenHalts)
+{
+  ASSERT_TRUE(Cockpit->EnablePowerStage());
+  Cockpit->SetOperatingMode(Row(1));
+  Cockpit->ActivateOperatingMode();
+  Drive().ClearRequests();
+  Sequence->Start(500, true);
+  RunTicks(100);
+  EXPECT_FALSE(Sequence->IsRunning());
+  EXPECT_EQ(Sent.size(), 2u);
+  EXPECT_EQ(Stops, 1);
+  const auto cw = Controlwords(Drive());
+  EXPECT_EQ(std::count(cw.begin(), cw.end(), 0x10F), 1) << "the end halts";
+  Sequence->Stop();
+  EXPECT_EQ(Stops, 1) << "a second stop does nothing";
+}
+
+}  // namespace
+}  // namespace ctrltest
