@@ -1,0 +1,327 @@
+#include "TFormCockpit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "IVX.h"
+#include "Settings.h"
+#include "TFrameCockpit.h"
+#include "TFrameCockpitHoming.h"
+#include "TFrameCockpitPP.h"
+
+namespace {
+
+// The tool-bar text buttons get a margin on both sides.
+void PadCaption(QAction* action)
+{
+  action->setText(QStringLiteral("   ") + action->text() + QStringLiteral("   "));
+}
+
+bool MakerMode()
+{
+  try {
+    return hlp::settings::IsTvnMode();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+class CWaitCursor
+{
+public:
+  CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
+  : TFormDockable(owner, 8, 0, false), Controller(controller), CockpitModel(controller)
+{
+  setObjectName(QStringLiteral("FormCockpit"));
+  setWindowTitle(QStringLiteral("Drive Cockpit"));
+  setMinimumWidth(260);
+  resize(365, 584);
+
+  ActionEnable = new QAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Endstufe einschalten"), this);
+  ActionDisable = new QAction(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Endstufe ausschalten"), this);
+  ActionStop = new QAction(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("Antrieb anhalten"), this);
+  // F5 only while the keyboard focus is in this window.
+  ActionDisable->setShortcut(QKeySequence(Qt::Key_F5));
+  ActionDisable->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(ActionDisable);
+  for (QAction* a : {ActionEnable, ActionDisable, ActionStop})
+    PadCaption(a);
+  connect(ActionEnable, &QAction::triggered, this, [this] { ActionEnableExecute(); });
+  connect(ActionDisable, &QAction::triggered, this, [this] { ActionDisableExecute(); });
+  connect(ActionStop, &QAction::triggered, this, [this] { ActionStopExecute(); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* toolBar = new QToolBar(this);
+  toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  toolBar->setIconSize(QSize(24, 24));
+  ToolButtonPower = new QToolButton(toolBar);
+  ToolButtonPower->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  ToolButtonPower->setDefaultAction(ActionDisable);
+  ToolButtonStop = new QToolButton(toolBar);
+  ToolButtonStop->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  ToolButtonStop->setDefaultAction(ActionStop);
+  toolBar->addWidget(ToolButtonPower);
+  toolBar->addWidget(ToolButtonStop);
+  layout->addWidget(toolBar);
+
+  auto* modePanel = new QWidget(this);
+  modePanel->setAutoFillBackground(true);
+  QPalette pal = modePanel->palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+  modePanel->setPalette(pal);
+  auto* modeLayout = new QVBoxLayout(modePanel);
+  modeLayout->setContentsMargins(12, 12, 12, 0);
+  modeLayout->setSpacing(5);
+  modeLayout->addWidget(new QLabel(QStringLiteral("Betriebsart"), modePanel));
+  auto* modeRow = new QHBoxLayout;
+  modeRow->setSpacing(5);
+  ComboBoxOpmode = new QComboBox(modePanel);
+  ComboBoxOpmode->setMinimumWidth(225);
+  ButtonOpmode = new QPushButton(modePanel);
+  ButtonOpmode->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+  ButtonOpmode->setToolTip(QStringLiteral("Betriebsart aktivieren"));
+  ButtonOpmode->setMinimumSize(48, 30);
+  ButtonOpmode->setVisible(false);
+  modeRow->addWidget(ComboBoxOpmode);
+  modeRow->addWidget(ButtonOpmode);
+  modeRow->addStretch(1);
+  modeLayout->addLayout(modeRow);
+  layout->addWidget(modePanel);
+  connect(ComboBoxOpmode, &QComboBox::activated, this, [this](int) { ComboBoxOpmodeSelect(); });
+  connect(ButtonOpmode, &QPushButton::clicked, this, [this] { ButtonOpmodeClick(); });
+
+  PageHost = new QWidget(this);
+  auto* hostLayout = new QVBoxLayout(PageHost);
+  hostLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(PageHost, 1);
+
+  PanelRefSrcOk = new QWidget(this);
+  PanelRefSrcOk->setAutoFillBackground(true);
+  QPalette warn = PanelRefSrcOk->palette();
+  warn.setColor(QPalette::Window, QColor(0xFC, 0xFA, 0xDA));
+  PanelRefSrcOk->setPalette(warn);
+  PanelRefSrcOk->setMinimumHeight(48);
+  auto* warnLayout = new QHBoxLayout(PanelRefSrcOk);
+  auto* icon = new QLabel(PanelRefSrcOk);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
+  auto* warnText = new QLabel(QStringLiteral("Sollwertquelle ungültig"), PanelRefSrcOk);
+  QPalette warnTextPal = warnText->palette();
+  warnTextPal.setColor(QPalette::WindowText, QColor(0xFC, 0x7C, 0x19));
+  warnText->setPalette(warnTextPal);
+  warnLayout->addWidget(icon);
+  warnLayout->addWidget(warnText, 1);
+  PanelRefSrcOk->setVisible(false);
+  layout->addWidget(PanelRefSrcOk);
+
+  std::vector<SOperatingMode> modes;
+  CockpitModel.GetOperatingModes(modes);
+  const bool maker = MakerMode();
+  for (const SOperatingMode& row : modes) {
+    if (row.MakerModeOnly && !maker)
+      continue;
+    CockpitModel.SetOperatingMode(row);
+    TFrameCockpit* frame = nullptr;
+    if (row.Mode == 1)
+      frame = new TFrameCockpitPP(nullptr, row, &CockpitModel, Controller);
+    else if (row.Mode == 4)
+      frame = new TFrameCockpitHoming(nullptr, row, &CockpitModel, Controller);
+    else
+      frame = new TFrameCockpit(nullptr, row, &CockpitModel, Controller);
+    frame->setVisible(false);
+    Pages.push_back({frame, row});
+    ComboBoxOpmode->addItem(QString::fromStdString(Controller->GetOperatingModeName(row.Mode)));
+  }
+  ComboBoxOpmode->setCurrentIndex(-1);
+
+  // The program ends: stop what the cockpit moved while the drive can still be reached.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { FormClose(); });
+}
+
+TFormCockpit::~TFormCockpit()
+{
+  Controller->Unregister(&TFormCockpit::OnControllerEvent, this);
+  for (SCockpitPage& page : Pages) {
+    page.Frame->StopSequence();
+    page.Frame->setParent(nullptr);
+    delete page.Frame;
+  }
+  Pages.clear();
+  CurrentPage = nullptr;
+  // CockpitModel goes next and stops the drive it moved.
+}
+
+bool TFormCockpit::IsSequenceRunning()
+{
+  return CurrentPage != nullptr && CurrentPage->Frame->IsSequenceRunning();
+}
+
+void TFormCockpit::StopSequence()
+{
+  if (CurrentPage != nullptr)
+    CurrentPage->Frame->StopSequence();
+}
+
+void TFormCockpit::ShowPage(SCockpitPage& page)
+{
+  if (CurrentPage != nullptr) {
+    CockpitModel.EnableUpdates(false);
+    CurrentPage->Frame->SetActive(false);
+    CurrentPage->Frame->hide();
+  }
+  CockpitModel.SetOperatingMode(page.OperatingMode);
+  CockpitModel.EnableUpdates(true);
+  CurrentPage = &page;
+  page.Frame->SetActive(true);
+  if (page.Frame->parentWidget() != PageHost) {
+    page.Frame->setParent(PageHost);
+    PageHost->layout()->addWidget(page.Frame);
+  }
+  page.Frame->show();
+}
+
+void TFormCockpit::UpdateControls()
+{
+  const bool active = CockpitModel.IsOperatingModeActive();
+  const bool fromBus = CockpitModel.IsSetpointFromCommunication();
+  ButtonOpmode->setVisible(!active);
+  PanelRefSrcOk->setVisible(!fromBus);
+  if (CurrentPage != nullptr)
+    CurrentPage->Frame->SetInputEnabled(active && fromBus && ToolButtonPower->defaultAction() == ActionDisable);
+}
+
+void TFormCockpit::FormShow()
+{
+  if (!FirstShow)
+    return;
+  FirstShow = false;
+  setUpdatesEnabled(false);
+  try {
+    const int driveMode = Controller->GetOperatingMode();
+    int index = -1;
+    for (size_t i = 0; i < Pages.size() && index < 0; ++i)
+      if (Pages[i].OperatingMode.Mode == driveMode)
+        index = int(i);
+    for (size_t i = 0; i < Pages.size() && index < 0; ++i)
+      if (Pages[i].OperatingMode.Mode == 1)
+        index = int(i);
+    if (index >= 0) {
+      ComboBoxOpmode->setCurrentIndex(index);
+      ShowPage(Pages[size_t(index)]);
+      UpdateControls();
+    }
+  } catch (const std::exception&) {
+  }
+  setUpdatesEnabled(true);
+  Controller->Register(&TFormCockpit::OnControllerEvent, this);
+  Controller->RefreshDeviceState();
+}
+
+void TFormCockpit::FormClose()
+{
+  if (FirstShow)
+    return;
+  CockpitModel.EnableUpdates(false);
+  if (CurrentPage != nullptr)
+    CurrentPage->Frame->SetActive(false);
+  Controller->Unregister(&TFormCockpit::OnControllerEvent, this);
+  FirstShow = true;
+  // Nobody watches the drive any more: leave it standing with the power stage off.
+  CockpitModel.StopDrive();
+}
+
+void TFormCockpit::ComboBoxOpmodeSelect()
+{
+  const int index = ComboBoxOpmode->currentIndex();
+  setUpdatesEnabled(false);
+  try {
+    if (index >= 0 && size_t(index) < Pages.size())
+      ShowPage(Pages[size_t(index)]);
+    UpdateControls();
+  } catch (...) {
+    setUpdatesEnabled(true);
+    throw;
+  }
+  setUpdatesEnabled(true);
+}
+
+void TFormCockpit::ButtonOpmodeClick()
+{
+  CockpitModel.ActivateOperatingMode();
+  UpdateControls();
+}
+
+void TFormCockpit::ActionEnableExecute()
+{
+  CWaitCursor wait;
+  CockpitModel.EnablePowerStage();
+}
+
+void TFormCockpit::ActionDisableExecute()
+{
+  StopSequence();
+  CWaitCursor wait;
+  CockpitModel.DisablePowerStage();
+}
+
+void TFormCockpit::ActionStopExecute()
+{
+  StopSequence();
+  CWaitCursor wait;
+  Controller->Halt();
+}
+
+void TFormCockpit::OnControllerEvent(void* context, eNotify event)
+{
+  auto* self = static_cast<TFormCockpit*>(context);
+  if ((event == eNotifyStateChanged || event == eNotifyStateOn || event == eNotifyStateOff) && self->CurrentPage != nullptr) {
+    if (self->Controller->IsPowerStageEnabled()) {
+      self->ToolButtonPower->setDefaultAction(self->ActionDisable);
+      self->ActionStop->setEnabled(true);
+    } else {
+      self->CurrentPage->Frame->StopSequence();
+      self->ToolButtonPower->setDefaultAction(self->ActionEnable);
+      self->ActionStop->setEnabled(false);
+    }
+  }
+  self->UpdateControls();
+}
+
+void TFormCockpit::showEvent(QShowEvent* event)
+{
+  TFormDockable::showEvent(event);
+  FormShow();
+}
+
+void TFormCockpit::hideEvent(QHideEvent* event)
+{
+  TFormDockable::hideEvent(event);
+  // The window itself was hidden (its dock panel closed), not merely an ancestor.
+  if (isHidden())
+    FormClose();
+}
+
+void TFormCockpit::closeEvent(QCloseEvent* event)
+{
+  FormClose();
+  TFormDockable::closeEvent(event);
+}

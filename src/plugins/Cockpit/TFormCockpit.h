@@ -1,0 +1,75 @@
+#pragma once
+// The cockpit window of one drive: power stage, halt, the operating mode and one page per
+// offered mode. Every way out of the window (closed, destroyed with its drive, the program
+// ending) stops the drive the cockpit moved; the model keeps that rule.
+
+#include <QWidget>
+
+#include <vector>
+
+#include "CCockpit.h"
+#include "TFormDockable.h"
+
+class IVX;
+class QAction;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class TFrameCockpit;
+
+struct SCockpitPage
+{
+  TFrameCockpit* Frame = nullptr;
+  SOperatingMode OperatingMode;
+};
+
+class TFormCockpit final : public TFormDockable
+{
+  Q_OBJECT
+
+public:
+  TFormCockpit(QWidget* owner, IVX* controller);
+  ~TFormCockpit() override;
+
+  bool IsSequenceRunning();
+  void StopSequence();
+
+  void FormShow();
+  void FormClose();
+  void ComboBoxOpmodeSelect();
+  void ButtonOpmodeClick();
+  void ActionEnableExecute();
+  void ActionDisableExecute();
+  void ActionStopExecute();
+  static void OnControllerEvent(void* context, eNotify event);
+
+  CCockpit& GetModel() { return CockpitModel; }
+  const std::vector<SCockpitPage>& GetPages() const { return Pages; }
+  TFrameCockpit* GetShownFrame() const { return CurrentPage != nullptr ? CurrentPage->Frame : nullptr; }
+
+  QToolButton* ToolButtonPower = nullptr;
+  QToolButton* ToolButtonStop = nullptr;
+  QComboBox* ComboBoxOpmode = nullptr;
+  QPushButton* ButtonOpmode = nullptr;
+  QWidget* PanelRefSrcOk = nullptr;
+  QAction* ActionEnable = nullptr;
+  QAction* ActionDisable = nullptr;
+  QAction* ActionStop = nullptr;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void ShowPage(SCockpitPage& page);
+  void UpdateControls();
+
+  IVX* Controller;
+  CCockpit CockpitModel;
+  bool FirstShow = true;
+  std::vector<SCockpitPage> Pages;
+  SCockpitPage* CurrentPage = nullptr;
+  QWidget* PageHost = nullptr;
+};
