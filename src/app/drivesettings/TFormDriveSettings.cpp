@@ -151,7 +151,7 @@ void TFormDriveSettings::showEvent(QShowEvent* event)
 
 void TFormDriveSettings::FillInfoRows()
 {
-  drivesettings::CWaitCursor wait;
+  CWaitCursor wait;
   Device->Reconnect();
   char serial[16];
   std::snprintf(serial, sizeof serial, "%u", Device->GetSerialNumber());
@@ -182,7 +182,7 @@ bool TFormDriveSettings::NameTakenByOtherDrive(const std::string& name) const
 
 void TFormDriveSettings::ButtonOkClick()
 {
-  drivesettings::CWaitCursor wait;
+  CWaitCursor wait;
   const std::string name = EditDriveName->text().toStdString();
   if (name != Device->GetDriveName()) {
     // A refused name stops here: the node number is not touched, so the dialog never closes

@@ -142,7 +142,7 @@ TFormImportSettings::TFormImportSettings(QWidget* owner, CDevice* target, TNodeE
 {
   ImportFile = importFile;
   LabelImportFile->setText(QString::fromStdString(ImportFile));
-  drivesettings::CWaitCursor wait;
+  CWaitCursor wait;
   const SSettingsImport read = ReadSettingsArchive(ImportFile, Target->GetDriveFolder());
   ImportFolder = read.ImportFolder;
   ImportConfigFile = read.ConfigFile;
@@ -225,7 +225,7 @@ void TFormImportSettings::ButtonOkClick()
 {
   bool transferred = false;
   {
-    drivesettings::CWaitCursor wait;
+    CWaitCursor wait;
     ButtonOk->setEnabled(false);
     RunGuarded([&] { transferred = TransferSettings(); });
   }

@@ -29,6 +29,7 @@
 #include "EditorDialogs.h"
 #include "ISys.h"
 #include "Settings.h"
+#include "WaitCursor.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -486,13 +487,6 @@ constexpr int kTextTooLong = 1176;
 constexpr int kTextStoreFailed = 1177;
 constexpr int kTextNoAnswer = 1544;
 constexpr int kStepLimitMs = 3000;
-
-class CWaitCursor
-{
-public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 int64_t NowMs()
 {

@@ -22,6 +22,7 @@
 #include "TBaudrateSelector.h"
 #include "TComboVector.h"
 #include "TNodeExplorerWin.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -30,16 +31,6 @@ constexpr int kTextConfirmBusRate = 1110;
 constexpr int kTextNoRateOnNetwork = 1111;
 constexpr int kTextCannotOpenPort = 1580;
 constexpr int kTextRateRefused = 1581;
-
-// Hourglass for a short step on the GUI thread (a drive's controller page).
-class CWaitCursor
-{
-public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 }  // namespace
 

@@ -17,18 +17,9 @@
 #include "PortHub.h"
 #include "ProjectStore.h"
 #include "Settings.h"
+#include "WaitCursor.h"
 
 namespace {
-
-// Hourglass for the length of a scope.
-class CWaitCursor
-{
-public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 std::string ProjectPath() { return hlp::settings::GetPaths()->ProjectPath; }
 

@@ -19,6 +19,7 @@
 #include "TFrameCockpit.h"
 #include "TFrameCockpitHoming.h"
 #include "TFrameCockpitPP.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ bool MakerMode()
     return false;
   }
 }
-
-class CWaitCursor
-{
-public:
-  CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

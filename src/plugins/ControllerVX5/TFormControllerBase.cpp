@@ -15,18 +15,11 @@
 #include "IDeviceControl.h"
 #include "IGUI.h"
 #include "INMT.h"
+#include "WaitCursor.h"
 
 namespace {
 
 std::atomic<int> g_pageCounter{0};
-
-// Drive operations from a menu run under the hourglass.
-class CWaitCursor
-{
-public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QAction* NewAction(QWidget* owner, const char* name, const char* caption, const char* hint = nullptr)
 {

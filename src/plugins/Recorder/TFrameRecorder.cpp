@@ -52,6 +52,7 @@
 #include "ISys.h"
 #include "Settings.h"
 #include "TFrameUpDownEdit.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -66,15 +67,6 @@ constexpr int kStatusPanels = 7;
 const QColor kChannelColours[4] = {QColor(255, 72, 80), QColor(31, 179, 0), QColor(244, 171, 0), QColor(0, 128, 192)};
 
 const char* const kSection = "Recorder";
-
-class CWaitCursor
-{
-public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 QString Text(int id)
 {

@@ -30,6 +30,7 @@
 #include "TNodeExplorerWin.h"
 #include "TNumberBox.h"
 #include "TRangeInputHandler.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -38,16 +39,6 @@ constexpr int kRowIndexRole = Qt::UserRole + 1;
 const QColor kInfoColour(0xFC, 0xFC, 0xDA);  // the form's info panels: colour 14351356
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// Hourglass while the port lists are rebuilt: enumerating loads interface libraries.
-class CWaitCursor
-{
-public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 QLabel* Heading(const QString& text, QWidget* parent, int pixelSize)
 {
