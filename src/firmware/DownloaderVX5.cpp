@@ -143,35 +143,21 @@ void TDownloaderVX5::ShowHistory()
     Prot()->WriteHistory(true);
 }
 
-bool TDownloaderVX5::ReadSoftwareVersion(std::string& text)
+bool TDownloaderVX5::ReadText(uint16_t index, std::string& text)
 {
   std::string value;
   uint32_t abort = 0;
-  if (Prot()->GetStrObj(NodeId, 0x100A, 0, value, &abort) != 0)
+  if (Prot()->GetStrObj(NodeId, index, 0, value, &abort) != 0)
     return false;
   text = value;
   return true;
 }
 
-bool TDownloaderVX5::ReadDeviceName(std::string& text)
-{
-  std::string value;
-  uint32_t abort = 0;
-  if (Prot()->GetStrObj(NodeId, 0x1008, 0, value, &abort) != 0)
-    return false;
-  text = value;
-  return true;
-}
+bool TDownloaderVX5::ReadSoftwareVersion(std::string& text) { return ReadText(0x100A, text); }
 
-bool TDownloaderVX5::ReadHardwareVersion(std::string& text)
-{
-  std::string value;
-  uint32_t abort = 0;
-  if (Prot()->GetStrObj(NodeId, 0x1009, 0, value, &abort) != 0)
-    return false;
-  text = value;
-  return true;
-}
+bool TDownloaderVX5::ReadDeviceName(std::string& text) { return ReadText(0x1008, text); }
+
+bool TDownloaderVX5::ReadHardwareVersion(std::string& text) { return ReadText(0x1009, text); }
 
 // ---- images ----
 

@@ -88,6 +88,8 @@ class TDownloaderVX5 : public TDownloaderBasis {
 
  protected:
   IProt* Prot();
+  // Text object (sub 0) of the drive; false when it does not read.
+  bool ReadText(uint16_t index, std::string& text);
   // The port type of the drive's port (0 CAN, 1 COM, 2 USB, 3 NET, 4 V-USB).
   int PortType();
   // Node number answering on the port's current rate, or below 1.
