@@ -20,6 +20,7 @@
 #include "SharedLibrary.h"
 #include "TestSys.h"
 #include "TraceSink.h"
+#include "StaticPort.h"
 
 namespace {
 
@@ -31,27 +32,6 @@ constexpr int32_t kKey1 = 0x606C00;
 constexpr int32_t kKey2 = 0x607800;
 
 // The port as the host hands it over; its type decides whether a logger exists.
-class CTypedPort final : public IPort
-{
-public:
-  CTypedPort(IProt* prot, int32_t type) : Prot(prot), Type(type) {}
-  bool Open() override { return true; }
-  void Close() override {}
-  bool IsOpen() override { return true; }
-  IProt* GetProtocol() override { return Prot; }
-  std::string GetDisplayText() override { return "CAN1"; }
-  int32_t GetType() override { return Type; }
-  void SetBaudrate(int32_t) override {}
-  bool IsConnected(int32_t, bool) override { return true; }
-  void PushHistory(const protocol::SHistoryRecord&) override {}
-  bool GetHistoryRecord(uint32_t, const protocol::SHistoryRecord**) override { return false; }
-  void ClearHistory() override {}
-  int32_t GetHistoryCount(std::string&) override { return 0; }
-
-  IProt* Prot;
-  int32_t Type;
-};
-
 class TraceData : public ::testing::Test
 {
 protected:
@@ -68,7 +48,7 @@ protected:
     ASSERT_NE(Prot, nullptr);
     ASSERT_TRUE(Prot->SetBaudrate(500000));
     ASSERT_EQ(Prot->OpenCom(), 0);
-    Port = std::make_unique<CTypedPort>(Prot, 0);
+    Port = std::make_unique<CStaticPort>(Prot, 0);
     Device = std::make_unique<CFakeDevice>(Port.get());
     Device->Node = kNode;
     Dictn = std::make_unique<CObjDictn>(Device.get(), &Sys);
@@ -136,7 +116,7 @@ protected:
   std::unique_ptr<CScriptedVX5Trace> Recorder;
   std::unique_ptr<CTraceBus> Bus;
   IProt* Prot = nullptr;
-  std::unique_ptr<CTypedPort> Port;
+  std::unique_ptr<CStaticPort> Port;
   std::unique_ptr<CFakeDevice> Device;
   std::unique_ptr<CObjDictn> Dictn;
   std::unique_ptr<CTraceDataVX5> Trace;
@@ -306,7 +286,7 @@ TEST_F(TraceData, ObjectsDestroyedWhileMessagesArrive)
 
 TEST_F(TraceData, NoLoggerOnANetworkPort)
 {
-  CTypedPort net(Prot, 3);
+  CStaticPort net(Prot, 3);
   CFakeDevice device(&net);
   CTraceDataVX5 trace(Dictn.get(), &device);
   EXPECT_FALSE(trace.HasLogger());

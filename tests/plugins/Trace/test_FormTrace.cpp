@@ -35,6 +35,7 @@
 #include "ScriptedVX5Trace.h"
 #include "Settings.h"
 #include "SharedLibrary.h"
+#include "StaticPort.h"
 #include "TFormTrace.h"
 #include "TestSys.h"
 #include "VXStub.h"
@@ -45,26 +46,6 @@ using namespace e2e;
 
 constexpr uint32_t kSerial = 999900095;
 constexpr int kNode = 7;
-
-class CCanPort final : public IPort
-{
-public:
-  explicit CCanPort(IProt* prot) : Prot(prot) {}
-  bool Open() override { return true; }
-  void Close() override {}
-  bool IsOpen() override { return true; }
-  IProt* GetProtocol() override { return Prot; }
-  std::string GetDisplayText() override { return "CAN1"; }
-  int32_t GetType() override { return 0; }
-  void SetBaudrate(int32_t) override {}
-  bool IsConnected(int32_t, bool) override { return true; }
-  void PushHistory(const protocol::SHistoryRecord&) override {}
-  bool GetHistoryRecord(uint32_t, const protocol::SHistoryRecord**) override { return false; }
-  void ClearHistory() override {}
-  int32_t GetHistoryCount(std::string&) override { return 0; }
-
-  IProt* Prot;
-};
 
 class CTraceVX final : public CVXStub
 {
@@ -108,7 +89,7 @@ protected:
     ASSERT_NE(Prot, nullptr);
     ASSERT_TRUE(Prot->SetBaudrate(500000));
     ASSERT_EQ(Prot->OpenCom(), 0);
-    Port = std::make_unique<CCanPort>(Prot);
+    Port = std::make_unique<CStaticPort>(Prot);
     Device = std::make_unique<CFakeDevice>(Port.get());
     Device->Node = kNode;
     Dictn = std::make_unique<CObjDictn>(Device.get(), &Sys);
@@ -171,7 +152,7 @@ protected:
   std::unique_ptr<CScriptedVX5Trace> Recorder;
   std::unique_ptr<CTraceBus> Bus;
   IProt* Prot = nullptr;
-  std::unique_ptr<CCanPort> Port;
+  std::unique_ptr<CStaticPort> Port;
   std::unique_ptr<CFakeDevice> Device;
   std::unique_ptr<CObjDictn> Dictn;
   std::unique_ptr<CTraceDataVX5> Data;
