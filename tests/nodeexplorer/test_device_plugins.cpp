@@ -11,7 +11,7 @@
 #include "CDevicePlugin.h"
 #include "CNodeExplorer.h"
 #include "E2eVirtualDevice.h"
-#include "IGUI.h"
+#include "GuiStub.h"
 #include "PortHub.h"
 #include "TestSys.h"
 
@@ -30,28 +30,11 @@ constexpr uint32_t kSerial = 999900191;
 constexpr int kNode = 1;
 const std::string kPlugins = KS_TEST_DRIVE_PLUGINS "/";
 
-class CTestGui final : public IGUI
+class CTestGui final : public CGuiStub
 {
 public:
-  IEditorMgr* GetEditorMgr() override { return nullptr; }
-  IDataExporter* GetDataExporter() override { return nullptr; }
-  QWidget* GetMainForm() override { return &Main; }
-  ePageId GetActivePage() override { return ePageId(1); }
-  void AddTool(QAction*, eToolGroup) override {}
-  void RemoveTool(QAction*) override {}
-  void AddWindow(TFormDockable*) override {}
-  void RemoveWindow(TFormDockable*) override {}
   void RefreshPage() override { ++Refreshes; }
-  void SetActivePage(ePageId) override {}
-  void InsertControl(QWidget*, int) override {}
-  void SetHintOffset(int) override {}
-  void ShowHintPanel(bool) override {}
-  void SetProjectPane(int) override {}
-  void ShowHelp(const std::string&, bool) override {}
-  void RequestDeviceRefresh() override {}
-  void SetActiveDevice(IDevice*) override {}
 
-  QWidget Main;
   int Refreshes = 0;
 };
 

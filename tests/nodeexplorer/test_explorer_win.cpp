@@ -18,7 +18,7 @@
 
 #include "ExplorerFixture.h"
 #include "HlpVcl.h"
-#include "IGUI.h"
+#include "GuiStub.h"
 #include "PortHub.h"
 #include "ProjectStore.h"
 #include "Settings.h"
@@ -29,28 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CHintGui final : public IGUI
+class CHintGui final : public CGuiStub
 {
 public:
-  IEditorMgr* GetEditorMgr() override { return nullptr; }
-  IDataExporter* GetDataExporter() override { return nullptr; }
-  QWidget* GetMainForm() override { return &Main; }
-  ePageId GetActivePage() override { return ePageId(1); }
-  void AddTool(QAction*, eToolGroup) override {}
-  void RemoveTool(QAction*) override {}
-  void AddWindow(TFormDockable*) override {}
-  void RemoveWindow(TFormDockable*) override {}
-  void RefreshPage() override {}
-  void SetActivePage(ePageId) override {}
-  void InsertControl(QWidget*, int) override {}
   void SetHintOffset(int offset) override { Offset = offset; }
   void ShowHintPanel(bool show) override { Shown = show; }
-  void SetProjectPane(int) override {}
-  void ShowHelp(const std::string&, bool) override {}
-  void RequestDeviceRefresh() override {}
-  void SetActiveDevice(IDevice*) override {}
 
-  QWidget Main;
   int Offset = -1;
   bool Shown = false;
 };

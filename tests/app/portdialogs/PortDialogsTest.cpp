@@ -17,7 +17,7 @@
 #include "CNodePort.h"
 #include "DialogTestSys.h"
 #include "E2eVirtualDevice.h"
-#include "IGUI.h"
+#include "GuiStub.h"
 #include "PortHub.h"
 #include "TComboVector.h"
 #include "TFormPortSettings.h"
@@ -31,28 +31,8 @@ using namespace e2e;
 constexpr uint32_t kSerialA = 999900301;
 constexpr uint32_t kSerialB = 999900302;
 
-class CTestGui final : public IGUI
+class CTestGui final : public CGuiStub
 {
-public:
-  IEditorMgr* GetEditorMgr() override { return nullptr; }
-  IDataExporter* GetDataExporter() override { return nullptr; }
-  QWidget* GetMainForm() override { return &Main; }
-  ePageId GetActivePage() override { return ePageId(1); }
-  void AddTool(QAction*, eToolGroup) override {}
-  void RemoveTool(QAction*) override {}
-  void AddWindow(TFormDockable*) override {}
-  void RemoveWindow(TFormDockable*) override {}
-  void RefreshPage() override {}
-  void SetActivePage(ePageId) override {}
-  void InsertControl(QWidget*, int) override {}
-  void SetHintOffset(int) override {}
-  void ShowHintPanel(bool) override {}
-  void SetProjectPane(int) override {}
-  void ShowHelp(const std::string&, bool) override {}
-  void RequestDeviceRefresh() override {}
-  void SetActiveDevice(IDevice*) override {}
-
-  QWidget Main;
 };
 
 class PortDialogs : public ::testing::Test

@@ -16,7 +16,7 @@
 #include "DialogTestSys.h"
 #include "E2eVirtualDevice.h"
 #include "EmuCanAdapter.h"
-#include "IGUI.h"
+#include "GuiStub.h"
 #include "IProt.h"
 #include "PortHub.h"
 #include "SharedLibrary.h"
@@ -29,26 +29,10 @@ using namespace e2e;
 
 constexpr uint32_t kSerial = 999900401;
 
-class CNoGui final : public IGUI
+class CNoGui final : public CGuiStub
 {
 public:
-  IEditorMgr* GetEditorMgr() override { return nullptr; }
-  IDataExporter* GetDataExporter() override { return nullptr; }
   QWidget* GetMainForm() override { return nullptr; }
-  ePageId GetActivePage() override { return ePageId(1); }
-  void AddTool(QAction*, eToolGroup) override {}
-  void RemoveTool(QAction*) override {}
-  void AddWindow(TFormDockable*) override {}
-  void RemoveWindow(TFormDockable*) override {}
-  void RefreshPage() override {}
-  void SetActivePage(ePageId) override {}
-  void InsertControl(QWidget*, int) override {}
-  void SetHintOffset(int) override {}
-  void ShowHintPanel(bool) override {}
-  void SetProjectPane(int) override {}
-  void ShowHelp(const std::string&, bool) override {}
-  void RequestDeviceRefresh() override {}
-  void SetActiveDevice(IDevice*) override {}
 };
 
 class PortRate : public ::testing::Test

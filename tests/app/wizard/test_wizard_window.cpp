@@ -27,7 +27,7 @@
 #include "CWizConnection.h"
 #include "E2eVirtualDevice.h"
 #include "IDataExporter.h"
-#include "IGUI.h"
+#include "GuiStub.h"
 #include "PortHub.h"
 #include "Settings.h"
 #include "TFormWizConnection.h"
@@ -46,29 +46,13 @@ public:
   void RemoveItem(const SExportItem&) override {}
 };
 
-class CTestGui final : public IGUI
+class CTestGui final : public CGuiStub
 {
 public:
-  IEditorMgr* GetEditorMgr() override { return nullptr; }
   IDataExporter* GetDataExporter() override { return &Exporter; }
-  QWidget* GetMainForm() override { return &Main; }
-  ePageId GetActivePage() override { return ePageId(1); }
-  void AddTool(QAction*, eToolGroup) override {}
-  void RemoveTool(QAction*) override {}
-  void AddWindow(TFormDockable*) override {}
-  void RemoveWindow(TFormDockable*) override {}
-  void RefreshPage() override {}
-  void SetActivePage(ePageId) override {}
-  void InsertControl(QWidget*, int) override {}
-  void SetHintOffset(int) override {}
-  void ShowHintPanel(bool) override {}
-  void SetProjectPane(int) override {}
   void ShowHelp(const std::string& topic, bool) override { Help.push_back(topic); }
-  void RequestDeviceRefresh() override {}
-  void SetActiveDevice(IDevice*) override {}
 
   CNoExporter Exporter;
-  QWidget Main;
   std::vector<std::string> Help;
 };
 

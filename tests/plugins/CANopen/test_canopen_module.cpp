@@ -14,7 +14,7 @@
 #include "FakeDrive.h"
 #include "ICANopen.h"
 #include "IDataExporter.h"
-#include "IGUI.h"
+#include "GuiStub.h"
 #include "IObjDictn.h"
 #include "PluginLoader.h"
 
@@ -27,26 +27,12 @@ public:
 
 namespace {
 
-class CHostGui final : public IGUI, public IDataExporter
+class CHostGui final : public CGuiStub, public IDataExporter
 {
 public:
-  IEditorMgr* GetEditorMgr() override { return nullptr; }
   IDataExporter* GetDataExporter() override { return this; }
-  QWidget* GetMainForm() override { return &Main; }
-  ePageId GetActivePage() override { return ePageId(1); }
-  void AddTool(QAction*, eToolGroup) override {}
-  void RemoveTool(QAction*) override {}
   void AddWindow(TFormDockable*) override { ++Windows; }
   void RemoveWindow(TFormDockable*) override { --Windows; }
-  void RefreshPage() override {}
-  void SetActivePage(ePageId) override {}
-  void InsertControl(QWidget*, int) override {}
-  void SetHintOffset(int) override {}
-  void ShowHintPanel(bool) override {}
-  void SetProjectPane(int) override {}
-  void ShowHelp(const std::string&, bool) override {}
-  void RequestDeviceRefresh() override {}
-  void SetActiveDevice(IDevice*) override {}
   void AddItem(const SExportItem& item) override { Items.push_back(item); }
   void RemoveItem(const SExportItem& item) override
   {
@@ -55,7 +41,6 @@ public:
       Items.erase(it);
   }
 
-  QWidget Main;
   int Windows = 0;
   std::vector<SExportItem> Items;
 };

@@ -35,7 +35,7 @@
 #include "CRecorder.h"
 #include "HlpVcl.h"
 #include "IDataExporter.h"
-#include "IGUI.h"
+#include "GuiStub.h"
 #include "ISys.h"
 #include "TFrameRecorder.h"
 #include "TFrameUpDownEdit.h"
@@ -73,30 +73,15 @@ private:
   TSysWin m_win;
 };
 
-class CHostGui final : public IGUI
+class CHostGui final : public CGuiStub
 {
 public:
-  IEditorMgr* GetEditorMgr() override { return nullptr; }
-  IDataExporter* GetDataExporter() override { return nullptr; }
   QWidget* GetMainForm() override { return nullptr; }
-  ePageId GetActivePage() override { return ePageId(1); }
-  void AddTool(QAction*, eToolGroup) override {}
-  void RemoveTool(QAction*) override {}
-  void AddWindow(TFormDockable*) override {}
-  void RemoveWindow(TFormDockable*) override {}
-  void RefreshPage() override {}
-  void SetActivePage(ePageId) override {}
-  void InsertControl(QWidget*, int) override {}
-  void SetHintOffset(int) override {}
-  void ShowHintPanel(bool) override {}
-  void SetProjectPane(int) override {}
   void ShowHelp(const std::string& topic, bool relative) override
   {
     Topic = topic;
     Relative = relative;
   }
-  void RequestDeviceRefresh() override {}
-  void SetActiveDevice(IDevice*) override {}
 
   std::string Topic;
   bool Relative = false;

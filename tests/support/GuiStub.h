@@ -1,0 +1,33 @@
+#pragma once
+// A host window interface that does nothing: a test derives from it and overrides only
+// what it watches.
+
+#include <QWidget>
+
+#include <string>
+
+#include "IGUI.h"
+
+class CGuiStub : public IGUI
+{
+public:
+  IEditorMgr* GetEditorMgr() override { return nullptr; }
+  IDataExporter* GetDataExporter() override { return nullptr; }
+  QWidget* GetMainForm() override { return &Main; }
+  ePageId GetActivePage() override { return ePageId(1); }
+  void AddTool(QAction*, eToolGroup) override {}
+  void RemoveTool(QAction*) override {}
+  void AddWindow(TFormDockable*) override {}
+  void RemoveWindow(TFormDockable*) override {}
+  void RefreshPage() override {}
+  void SetActivePage(ePageId) override {}
+  void InsertControl(QWidget*, int) override {}
+  void SetHintOffset(int) override {}
+  void ShowHintPanel(bool) override {}
+  void SetProjectPane(int) override {}
+  void ShowHelp(const std::string&, bool) override {}
+  void RequestDeviceRefresh() override {}
+  void SetActiveDevice(IDevice*) override {}
+
+  QWidget Main;
+};
