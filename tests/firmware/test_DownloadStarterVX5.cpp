@@ -13,7 +13,7 @@
 #include "DownloadStarterVX5.h"
 #include "E2eVirtualDevice.h"
 #include "FirmwareTestFiles.h"
-#include "IDevice.h"
+#include "DeviceStub.h"
 #include "ISys.h"
 #include "ScriptedVX5Bootloader.h"
 #include "ScriptedVX5Link.h"
@@ -29,44 +29,18 @@ namespace {
 constexpr uint32_t kSerial = 999900532;
 constexpr int kNode = 6;
 
-class CFirmwareDevice final : public IDevice
+class CFirmwareDevice final : public CDeviceStub
 {
 public:
-  explicit CFirmwareDevice(IPort* port) : Port(port) {}
-  std::string GetDriveName() override { return "Drive"; }
-  uint32_t GetSerialNumber() override { return kSerial; }
-  int32_t GetNodeNumber() override { return kNode; }
-  std::string GetFirmware() override { return Firmware; }
-  std::string GetHardwareId() override { return {}; }
+  explicit CFirmwareDevice(IPort* port) : CDeviceStub(port)
+  {
+    Serial = kSerial;
+    Node = kNode;
+    Firmware = "0110.05K03";
+  }
   void SetNodeNumber(int32_t) override {}
-  std::string GetDispName() override { return "Drive"; }
-  void SetOnline(bool) override {}
-  bool IsOnline() override { return true; }
-  bool IsApplicationMode() override { return true; }
-  int32_t GetConnectionKind() override { return 0; }
-  SProductRow* GetProductRow() override { return nullptr; }
-  void SetFlag(bool) override {}
-  bool GetFlag() override { return false; }
-  int32_t GetProductState() override { return 1; }
-  void SetStateValue(int32_t) override {}
-  int32_t GetStateValue() override { return 0; }
-  void SetStateFlag(bool) override {}
-  bool GetStateFlag() override { return false; }
-  void SetModified(bool) override {}
-  bool IsModified() override { return false; }
   void Reconnect() override { ++Reconnects; }
-  IPort* GetPort() override { return Port; }
-  std::vector<int32_t> GetCanBaudrates() override { return {}; }
-  std::vector<int32_t> GetSerialBaudrates() override { return {}; }
-  void SetProjectFolder(const std::string&) override {}
-  std::string GetDriveFolder() override { return {}; }
-  void LockModified(bool) override {}
-  bool TestFirmwareChanged(bool) override { return false; }
-  void Register(TNotifyCallback, void*) override {}
-  void Unregister(TNotifyCallback, void*) override {}
 
-  IPort* Port;
-  std::string Firmware = "0110.05K03";
   int Reconnects = 0;
 };
 

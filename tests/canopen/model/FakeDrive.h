@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "IDevice.h"
+#include "DeviceStub.h"
 #include "IPort.h"
 #include "IProt.h"
 
@@ -343,33 +343,15 @@ public:
   std::vector<int> Probes;
 };
 
-class CFakeDevice final : public IDevice
+class CFakeDevice final : public CDeviceStub
 {
 public:
-  explicit CFakeDevice(IPort* port) : Port(port) {}
-  std::string GetDriveName() override { return "Drive"; }
-  uint32_t GetSerialNumber() override { return 1; }
-  int32_t GetNodeNumber() override { return Node; }
-  std::string GetFirmware() override { return {}; }
-  std::string GetHardwareId() override { return {}; }
-  void SetNodeNumber(int32_t node) override { Node = node; }
-  std::string GetDispName() override { return "Drive"; }
+  explicit CFakeDevice(IPort* port) : CDeviceStub(port) { Node = 5; }
   void SetOnline(bool online) override
   {
     OnlineCalls.push_back(online);
     Online = online;
   }
-  bool IsOnline() override { return Online; }
-  bool IsApplicationMode() override { return true; }
-  int32_t GetConnectionKind() override { return 0; }
-  SProductRow* GetProductRow() override { return nullptr; }
-  void SetFlag(bool) override {}
-  bool GetFlag() override { return false; }
-  int32_t GetProductState() override { return 1; }
-  void SetStateValue(int32_t) override {}
-  int32_t GetStateValue() override { return 0; }
-  void SetStateFlag(bool) override {}
-  bool GetStateFlag() override { return false; }
   void SetModified(bool modified) override { Modified = modified; }
   bool IsModified() override { return Modified; }
   void Reconnect() override
@@ -377,19 +359,7 @@ public:
     ++Reconnects;
     Online = ReconnectResult;
   }
-  IPort* GetPort() override { return Port; }
-  std::vector<int32_t> GetCanBaudrates() override { return {}; }
-  std::vector<int32_t> GetSerialBaudrates() override { return {}; }
-  void SetProjectFolder(const std::string&) override {}
-  std::string GetDriveFolder() override { return {}; }
-  void LockModified(bool) override {}
-  bool TestFirmwareChanged(bool) override { return false; }
-  void Register(TNotifyCallback, void*) override {}
-  void Unregister(TNotifyCallback, void*) override {}
 
-  IPort* Port;
-  int Node = 5;
-  bool Online = true;
   bool Modified = true;
   bool ReconnectResult = true;
   int Reconnects = 0;

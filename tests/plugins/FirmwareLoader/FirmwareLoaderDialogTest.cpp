@@ -18,7 +18,7 @@
 #include "DownloadStarterVX5.h"
 #include "FirmwareTestFiles.h"
 #include "IControllerPlugin.h"
-#include "IDevice.h"
+#include "DeviceStub.h"
 #include "KsPluginApi.h"
 #include "ScriptedVX5Bootloader.h"
 #include "ScriptedVX5Link.h"
@@ -36,44 +36,18 @@ namespace {
 constexpr uint32_t kSerial = 999900533;
 constexpr int kNode = 7;
 
-class CDialogDevice final : public IDevice
+class CDialogDevice final : public CDeviceStub
 {
 public:
-  explicit CDialogDevice(IPort* port) : Port(port) {}
-  std::string GetDriveName() override { return "Drive"; }
-  uint32_t GetSerialNumber() override { return kSerial; }
-  int32_t GetNodeNumber() override { return kNode; }
-  std::string GetFirmware() override { return "0110.05K03"; }
-  std::string GetHardwareId() override { return {}; }
+  explicit CDialogDevice(IPort* port) : CDeviceStub(port)
+  {
+    Serial = kSerial;
+    Node = kNode;
+    Firmware = "0110.05K03";
+  }
   void SetNodeNumber(int32_t) override {}
-  std::string GetDispName() override { return "Drive"; }
-  void SetOnline(bool) override {}
-  bool IsOnline() override { return true; }
-  bool IsApplicationMode() override { return true; }
-  int32_t GetConnectionKind() override { return 0; }
-  SProductRow* GetProductRow() override { return nullptr; }
-  void SetFlag(bool) override {}
-  bool GetFlag() override { return false; }
   int32_t GetProductState() override { return ProductState; }
-  void SetStateValue(int32_t) override {}
-  int32_t GetStateValue() override { return 0; }
-  void SetStateFlag(bool) override {}
-  bool GetStateFlag() override { return false; }
-  void SetModified(bool) override {}
-  bool IsModified() override { return false; }
-  void Reconnect() override {}
-  IPort* GetPort() override { return Port; }
-  std::vector<int32_t> GetCanBaudrates() override { return {}; }
-  std::vector<int32_t> GetSerialBaudrates() override { return {}; }
-  void SetProjectFolder(const std::string&) override {}
-  std::string GetDriveFolder() override { return Folder; }
-  void LockModified(bool) override {}
-  bool TestFirmwareChanged(bool) override { return false; }
-  void Register(TNotifyCallback, void*) override {}
-  void Unregister(TNotifyCallback, void*) override {}
 
-  IPort* Port;
-  std::string Folder;
   int ProductState = 1;
 };
 
