@@ -8,15 +8,10 @@
 
 #include "CCfgItem.h"
 #include "COperationData.h"
+#include "SValueRow.h"
 
 class CCfgOperation;
 
-// One row of a name/value/unit list.
-struct SValueRow {
-  std::string Name;
-  std::string Value;
-  std::string Unit;
-};
 
 class CCfgControl : public CCfgItem
 {

@@ -121,12 +121,12 @@ TEST_F(DriveSettings, InfoRowsAfterThePresenceCheck)
   EXPECT_TRUE(dialog.ComboBoxNodeNo->isEnabled());
   const auto& rows = dialog.InfoList->GetValues();
   ASSERT_EQ(rows.size(), 3U);
-  EXPECT_EQ(rows[0].name, "Gerätename");
-  EXPECT_EQ(rows[0].value, "VX5-CO");
-  EXPECT_EQ(rows[1].name, "Seriennummer");
-  EXPECT_EQ(rows[1].value, "4000000001");
-  EXPECT_EQ(rows[2].name, "Firmware");
-  EXPECT_EQ(rows[2].value, "0100020V12");
+  EXPECT_EQ(rows[0].Name, "Gerätename");
+  EXPECT_EQ(rows[0].Value, "VX5-CO");
+  EXPECT_EQ(rows[1].Name, "Seriennummer");
+  EXPECT_EQ(rows[1].Value, "4000000001");
+  EXPECT_EQ(rows[2].Name, "Firmware");
+  EXPECT_EQ(rows[2].Value, "0100020V12");
 }
 
 TEST_F(DriveSettings, NamesThatCannotNameAFolderAreRefusedAsTyped)

@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "SValueRow.h"
+
 class QGridLayout;
 class QLabel;
 
-struct SValueRow
-{
-  std::string name;
-  std::string value;
-  std::string unit;  // may be empty
-};
 
 class TFrameValueList : public QWidget
 {

@@ -44,7 +44,7 @@ void TFrameValueList::SetValues(const std::vector<SValueRow>& rows)
 
   int widest = 0;
   for (const SValueRow& row : Rows)
-    widest = std::max(widest, GetTextWidth(font(), QString::fromStdString(row.name)));
+    widest = std::max(widest, GetTextWidth(font(), QString::fromStdString(row.Name)));
   NameWidth = widest + ScaleToDpi(kNameGap);
 
   QPalette grey = palette();
@@ -56,13 +56,13 @@ void TFrameValueList::SetValues(const std::vector<SValueRow>& rows)
     auto* h = new QHBoxLayout(line);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    auto* name = new QLabel(QString::fromStdString(row.name), line);
+    auto* name = new QLabel(QString::fromStdString(row.Name), line);
     name->setFixedWidth(NameWidth);
-    auto* value = new QLabel(QString::fromStdString(row.value), line);
+    auto* value = new QLabel(QString::fromStdString(row.Value), line);
     value->setContentsMargins(ScaleToDpi(3), 0, ScaleToDpi(3), 0);
     value->setLayoutDirection(Qt::LeftToRight);
     value->setPalette(grey);
-    auto* unit = new QLabel(QString::fromStdString(row.unit), line);
+    auto* unit = new QLabel(QString::fromStdString(row.Unit), line);
     unit->setPalette(grey);
     for (QLabel* label : {name, value, unit})
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
