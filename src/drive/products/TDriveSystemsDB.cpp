@@ -12,6 +12,7 @@
 #include "AtomicFile.h"
 #include "CSqlite.h"
 #include "ProductExchangeFile.h"
+#include "ProductValueCheck.h"
 
 using products::CSqliteDb;
 using products::CSqliteStmt;
@@ -588,6 +589,14 @@ bool TDriveSystemsDB::SaveUserProduct(int id, const std::string& name, int mainC
 {
   if (id > 0 || !UserFileWritable())
     return false;
+  if (!values.empty()) {
+    // A value that its parameter cannot hold never reaches the file; nor one that cannot be checked.
+    std::vector<SProductParameter> definitions;
+    std::string error;
+    GetProductParameters(definitions);
+    if (!products::CheckProductValues(definitions, values, error))
+      return false;
+  }
   CSqliteDb db(m_userPath, CSqliteDb::eOpen::ReadWrite);
   try {
     CSqliteTransaction transaction(db);
@@ -721,7 +730,9 @@ int TDriveSystemsDB::ImportUserProduct(const std::string& fileName, std::string&
       throw CImportError("line " + std::to_string(product.Rows[0].Line) + ", record 1 of Products: no product name");
 
     std::vector<std::vector<SImportValue>> dataRows;
+    std::vector<SProductParameter> definitions;
     if (docs.size() > 1) {
+      GetProductParameters(definitions);
       const size_t offset = static_cast<size_t>(docs[1].data() - data.data());
       const int firstLine = 1 + static_cast<int>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
       const products::SExchangeTable values = products::ReadExchangeTable(docs[1], firstLine);
@@ -735,6 +746,13 @@ int TDriveSystemsDB::ImportUserProduct(const std::string& fileName, std::string&
           if (!v || v->Null)
             throw CImportError("line " + std::to_string(values.Rows[i].Line) + ", " + record + ": no " + required);
         }
+        const products::eProductValueFault fault = products::CheckProductValue(
+          products::FindProductParameter(definitions, static_cast<int>(Find(row, "Parameters_Id")->Integer)),
+          Find(row, "Value")->Real);
+        if (fault != products::eProductValueFault::None)
+          throw CImportError("line " + std::to_string(values.Rows[i].Line) + ", " + record + ": parameter " +
+                             std::to_string(Find(row, "Parameters_Id")->Integer) + " " +
+                             products::ProductValueFaultText(fault));
         dataRows.push_back(std::move(row));
       }
     }
