@@ -10,65 +10,29 @@
 
 #include "CInertiaIdentV2.h"
 #include "CRecorder.h"
-#include "ControllerFixture.h"
-#include "ISys.h"
-#include "ScriptedVX5RunUp.h"
+#include "IdentFixture.h"
 
-using namespace ctrltest;
+using namespace identtest;
 
 namespace {
 
-constexpr double kJ0 = 1e-5;    // rotor, 100 g cm^2
-constexpr double kLoadJ = 4e-5;  // total at the shaft: 300 g cm^2 of load
-constexpr double kKm = 0.1;
-constexpr double kRated = 5.0;
-
-class IdentOnDrive : public ControllerOnScriptedDrive
+class IdentOnDrive : public RunUpDrive
 {
 protected:
   void SetUp() override
   {
-    ControllerOnScriptedDrive::SetUp();
-    Previous = &GetSys();
-    SetSys(&Sys);
-    MakeController();
-    SetUpDriveSystem();
-    CDriveData* data = Controller->GetDeviceSettings()->GetDriveData();
-    SMotor motor = data->GetMotor();
-    motor.Data.Values[0] = 48.0;           // V: 480 rad/s without load
-    motor.Data.Values[5] = kKm * 1000.0;   // mNm/A
-    motor.Data.Values[7] = kJ0 * 1e7;      // g cm^2
-    motor.Data.Values[12] = kRated;        // A
-    data->SetMotor(motor);
-
-    Trace = std::make_unique<CScriptedVX5Trace>(Drive());
-    CScriptedVX5RunUp::SConfig config;
-    config.Motor.J = kLoadJ;
-    config.Motor.Fs = 0.02;
-    config.Motor.Fd = 2e-5;
-    config.Motor.km = kKm;
-    config.Motor.speedNoise = 0.3;
-    config.Motor.currentNoise = 0.02;
-    config.RatedCurrent = kRated;
-    config.EncoderIncrements = double(Controller->GetObjDictn()->GetObjectByRef({0x608F, 1, 7, 0, 0xFFFFFFFF}));
-    config.PositionFactor = Controller->GetCANopen()->GetFactorGroup()->GetPositionFactor();
-    RunUp = std::make_unique<CScriptedVX5RunUp>(Drive(), *Trace, config);
-
+    SetUpDrive(true);
     // The Recorder frame's part: the trace data hands samples to the engine, the engine polls it.
     Engine = std::make_unique<CRecorder>(Sys);
     Controller->GetTraceData()->AddListener(&IdentOnDrive::PushToEngine, Engine.get());
     Engine->SetSampleCallback(&TraceDataPoll, Controller->GetTraceData());
-    Drive().ClearRequests();
   }
   void TearDown() override
   {
     Ident.reset();
     Controller->GetTraceData()->RemoveListener(&IdentOnDrive::PushToEngine, Engine.get());
     Engine.reset();
-    RunUp.reset();
-    Trace.reset();
-    SetSys(Previous);
-    ControllerOnScriptedDrive::TearDown();
+    TearDownDrive();
   }
   static void PushToEngine(void* engine, int32_t, const int32_t* values, int32_t counter)
   {
@@ -78,13 +42,6 @@ protected:
   {
     Ident = std::make_unique<CInertiaIdentV2>(Controller.get(), Engine.get());
     return *Ident;
-  }
-  bool PowerOff() { return Drive().StateMachine().State() != CCiA402Responder::OperationEnabled; }
-  bool Faulted() { return Drive().StateMachine().State() == CCiA402Responder::Fault; }
-  int64_t Kept(uint16_t index, uint8_t sub)
-  {
-    const auto v = Drive().Stored(index, sub);
-    return v ? CScriptedVX5::Signed(*v) : -999;
   }
   // The objects the run changes are back at the drive's values from before.
   void ExpectRestored()
@@ -103,18 +60,7 @@ protected:
       EXPECT_EQ(Kept(k.index, k.sub), k.value) << std::hex << k.index << "." << int(k.sub);
     EXPECT_EQ(Controller->GetOperatingMode(), 1) << "the mode from before the run";
   }
-  std::vector<SWrite> WritesTo(uint16_t index)
-  {
-    std::vector<SWrite> out;
-    for (const auto& w : Drive().Writes())
-      if (std::get<0>(w) == index)
-        out.push_back(w);
-    return out;
-  }
 
-  ISys* Previous = nullptr;
-  std::unique_ptr<CScriptedVX5Trace> Trace;
-  std::unique_ptr<CScriptedVX5RunUp> RunUp;
   std::unique_ptr<CRecorder> Engine;
   std::unique_ptr<CInertiaIdentV2> Ident;
 };
