@@ -549,14 +549,30 @@ QWidget* FindParentByName(QWidget* frame, const QString& name)
 
 }  // namespace
 
+// Locks nest: frames inside one card lock it in turn, and the card draws again after the last unlock.
+constexpr const char* kDrawingLocks = "ksDrawingLocks";
+
 void LockParentDrawing(QWidget* frame, const QString& name)
 {
-  if (QWidget* p = FindParentByName(frame, name)) p->setUpdatesEnabled(false);
+  QWidget* p = FindParentByName(frame, name);
+  if (!p) return;
+  const int locks = p->property(kDrawingLocks).toInt() + 1;
+  p->setProperty(kDrawingLocks, locks);
+  if (locks == 1) p->setUpdatesEnabled(false);
 }
 
 void UnlockParentDrawing(QWidget* frame, const QString& name)
 {
-  if (QWidget* p = FindParentByName(frame, name)) p->setUpdatesEnabled(true);
+  QWidget* p = FindParentByName(frame, name);
+  if (!p) return;
+  const int locks = std::max(0, p->property(kDrawingLocks).toInt() - 1);
+  p->setProperty(kDrawingLocks, locks);
+  if (locks == 0) p->setUpdatesEnabled(true);
+}
+
+int GetDrawingLocks(const QWidget* control)
+{
+  return control ? control->property(kDrawingLocks).toInt() : 0;
 }
 
 bool CloseDropDowns(QWidget* control)

@@ -90,9 +90,12 @@ void RealignStackPanel(QWidget* panel);
 void RealignStackPanels(QWidget* control);
 // One wheel notch (120) scrolls 30 pixels, upward for a positive delta.
 void ScrollByWheelDelta(QScrollArea* box, int wheelDelta);
-// Stops (resumes) painting of the first ancestor with that object name.
+// Stops (resumes) painting of the first ancestor with that object name. Locks are counted:
+// painting resumes with the unlock that matches the first lock.
 void LockParentDrawing(QWidget* frame, const QString& name);
 void UnlockParentDrawing(QWidget* frame, const QString& name);
+// How many locks the control holds now.
+int GetDrawingLocks(const QWidget* control);
 // Closes the first open combo-box popup in the tree; true when one was open.
 bool CloseDropDowns(QWidget* control);
 

@@ -1,0 +1,427 @@
+#include "TFrameProductSelector.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QPixmap>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <sstream>
+
+#include "HandlerGuard.h"
+#include "HlpVcl.h"
+#include "ISys.h"
+#include "TDriveSystemsDB.h"
+#include "TFrameProductEditor.h"
+#include "TSearchExtProduct.h"
+#include "TTreeComboBox.h"
+
+namespace {
+
+const QString kCardContent = QStringLiteral("CardContent");
+constexpr int kHeightTimerMs = 25;
+constexpr int kTextNotAvailable = 1512;
+constexpr int kTextGearRatio = 2540;
+constexpr int kTextManualSetting = 2543;
+constexpr int kTextProductSelection = 2544;
+constexpr int kGearNumeratorParameter = 21;
+
+QString Q(const std::string& text)
+{
+  return QString::fromStdString(text);
+}
+
+QString WithName(int textId, const std::string& name)
+{
+  std::string text = LoadText(textId);
+  if (const size_t at = text.find("%s"); at != std::string::npos)
+    text.replace(at, 2, name);
+  return Q(text);
+}
+
+// The page content's drawing, locked for the length of a scope.
+class CContentLock
+{
+public:
+  explicit CContentLock(QWidget* frame) : m_frame(frame) { LockParentDrawing(m_frame, kCardContent); }
+  ~CContentLock() { UnlockParentDrawing(m_frame, kCardContent); }
+  CContentLock(const CContentLock&) = delete;
+  CContentLock& operator=(const CContentLock&) = delete;
+
+private:
+  QWidget* m_frame;
+};
+
+int g_frameCount = 0;  // names every frame uniquely
+
+QLabel* MakeLinkLabel(QWidget* parent, const char* name)
+{
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  return label;
+}
+
+int CountNodes(QTreeWidget* tree)
+{
+  int n = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    ++n;
+  return n;
+}
+
+QTreeWidgetItem* NodeAt(QTreeWidget* tree, int index)
+{
+  int n = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it, ++n)
+    if (n == index)
+      return *it;
+  return nullptr;
+}
+
+}  // namespace
+
+TFrameProductSelector::TFrameProductSelector(QWidget* owner, TDriveSystemsDB* database, const SProductCategory& category)
+  : QWidget(owner), Selector(database, category), CardPanelProduct(new QStackedWidget(this)),
+    CardProductSelector(new QWidget(CardPanelProduct)), PanelProductSelector(new QWidget(CardProductSelector)),
+    StackPanelProduct(new QWidget(PanelProductSelector)), ComboBoxProduct(new TTreeComboBox(StackPanelProduct)),
+    LabelParameter(new QLabel(StackPanelProduct)), LabelType(new QLabel(StackPanelProduct)),
+    LinkLabelDataSheet(MakeLinkLabel(StackPanelProduct, "LinkLabelDataSheet")),
+    LinkLabelManualSetting(MakeLinkLabel(StackPanelProduct, "LinkLabelManualSetting")),
+    PanelImage(new QWidget(PanelProductSelector)), ImageMotor(new QLabel(PanelImage)),
+    CardProductEditor(new QWidget(CardPanelProduct)),
+    LinkLabelProductSelection(MakeLinkLabel(CardProductEditor, "LinkLabelProductSelection")),
+    FrameProductEditor(nullptr)
+{
+  setObjectName(QStringLiteral("FrameProductSelector") + QString::number(++g_frameCount));
+  CardPanelProduct->setObjectName("CardPanelProduct");
+  ComboBoxProduct->setObjectName("ComboBoxProduct");
+
+  auto* frameLayout = new QVBoxLayout(this);
+  frameLayout->setContentsMargins(0, 0, 0, 0);
+  frameLayout->addWidget(CardPanelProduct);
+  frameLayout->addStretch();
+  CardPanelProduct->addWidget(CardProductSelector);
+  CardPanelProduct->addWidget(CardProductEditor);
+
+  auto* cardLayout = new QVBoxLayout(CardProductSelector);
+  cardLayout->setContentsMargins(0, 0, 0, 0);
+  cardLayout->addWidget(PanelProductSelector);
+  auto* panelLayout = new QHBoxLayout(PanelProductSelector);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(StackPanelProduct, 0, Qt::AlignTop);
+  panelLayout->addWidget(PanelImage, 1);
+  auto* stack = new QVBoxLayout(StackPanelProduct);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(5);
+  for (QWidget* w : {static_cast<QWidget*>(ComboBoxProduct), static_cast<QWidget*>(LabelParameter),
+                     static_cast<QWidget*>(LabelType), static_cast<QWidget*>(LinkLabelDataSheet),
+                     static_cast<QWidget*>(LinkLabelManualSetting)})
+    stack->addWidget(w);
+  StackPanelProduct->setFixedWidth(ScaleToDpi(200));
+  ComboBoxProduct->setFixedHeight(ScaleToDpi(28));
+  for (QLabel* info : {LabelParameter, LabelType}) {
+    info->setForegroundRole(QPalette::PlaceholderText);
+    info->setWordWrap(true);
+  }
+  auto* imageLayout = new QVBoxLayout(PanelImage);
+  imageLayout->addWidget(ImageMotor, 0, Qt::AlignCenter);
+  ImageMotor->setFixedSize(ScaleToDpi(130), ScaleToDpi(70));
+  ImageMotor->setScaledContents(true);
+  ImageMotor->hide();
+
+  auto* editorLayout = new QVBoxLayout(CardProductEditor);
+  editorLayout->setContentsMargins(0, 0, 0, 0);
+
+  CardPanelProduct->setCurrentWidget(CardProductSelector);
+  const std::string categoryName = database->GetCategoryName(category.Category);
+  SetLinkText(LinkLabelManualSetting, WithName(kTextManualSetting, categoryName));
+  SetLinkText(LinkLabelProductSelection, WithName(kTextProductSelection, categoryName));
+  SetLinkText(LinkLabelDataSheet, QStringLiteral("Datenblatt"));
+  LinkLabelDataSheet->hide();
+  LabelParameter->hide();
+  LabelType->hide();
+
+  FrameProductEditor = new TFrameProductEditor(CardProductEditor, category, database);
+  editorLayout->addWidget(FrameProductEditor);
+  editorLayout->addWidget(LinkLabelProductSelection);
+  FrameProductEditor->show();
+
+  connect(LinkLabelDataSheet, &QLabel::linkActivated, this, [this] { RunGuarded([this] { LinkLabelDataSheetClick(); }); });
+  connect(LinkLabelManualSetting, &QLabel::linkActivated, this,
+          [this] { RunGuarded([this] { LinkLabelManualSettingLinkClick(); }); });
+  connect(LinkLabelProductSelection, &QLabel::linkActivated, this,
+          [this] { RunGuarded([this] { LinkLabelProductSelectionLinkClick(); }); });
+  connect(ComboBoxProduct, &TTreeComboBox::droppingDown, this, [this] { RunGuarded([this] { ComboBoxProductDropDown(); }); });
+
+  QTreeWidget* tree = ComboBoxProduct->Tree();
+  tree->setMouseTracking(true);  // hot tracking
+  tree->viewport()->installEventFilter(this);
+
+  m_search = std::make_unique<TSearchExtProduct>(ComboBoxProduct, &Selector.GetGroups(), [this](QTreeWidgetItem* const node) {
+    const QString text = node->text(0);
+    ComboBoxProduct->hidePopup();
+    SelectByText(text);
+  });
+}
+
+TFrameProductSelector::~TFrameProductSelector()
+{
+  OnProductSelected = nullptr;
+  m_search.reset();
+  if (m_timerUpdateHeight) {
+    // The lock taken with the pending fit would otherwise keep the page content from drawing.
+    delete m_timerUpdateHeight;
+    m_timerUpdateHeight = nullptr;
+    UnlockParentDrawing(this, kCardContent);
+  }
+}
+
+void TFrameProductSelector::Setup(unsigned mode, int productId, std::function<void(const CProduct&)> onSelect,
+                                  std::function<void(products::eProductCategory)> onTypeChanged)
+{
+  const CContentLock lock(this);
+  m_mode = mode;
+  if (mode <= 1) {
+    Selector.Update();
+    FillProductTree(ComboBoxProduct->Tree(), Selector.GetGroups());
+    SelectNodeAt1();
+    if (productId != 0) {
+      Selector.SelectProduct(productId);
+      ShowSelectedNode();
+    }
+  } else {
+    CardPanelProduct->setCurrentWidget(CardProductEditor);
+    LinkLabelProductSelection->hide();
+    FrameProductEditor->EditProductName->setText(Q(LoadText(kTextNotAvailable)));
+    FrameProductEditor->StackPanelProductEditName->hide();
+  }
+  FrameProductEditor->SetEditMode(mode == 1);
+  OnProductSelected = onSelect;
+  FrameProductEditor->OnProductSelected = std::move(onSelect);
+  FrameProductEditor->OnTypeChanged = std::move(onTypeChanged);
+  UpdateHeight();
+}
+
+void TFrameProductSelector::SelectProduct(int productId)
+{
+  auto callback = std::move(OnProductSelected);
+  OnProductSelected = nullptr;
+  SetControlsEnabled(CardProductEditor, true);
+  CardPanelProduct->setCurrentWidget(CardProductSelector);
+  Selector.SelectProduct(productId);
+  ShowSelectedNode();
+  OnProductSelected = std::move(callback);
+}
+
+void TFrameProductSelector::SelectFirstProduct()
+{
+  SelectNodeAt1();
+}
+
+void TFrameProductSelector::SelectNodeAt1()
+{
+  if (CountNodes(ComboBoxProduct->Tree()) >= 2)
+    SelectByText(NodeAt(ComboBoxProduct->Tree(), 1)->text(0));
+}
+
+void TFrameProductSelector::ShowProductData(const CProduct& product, bool readOnly)
+{
+  FrameProductEditor->ShowProduct(product);
+  CardPanelProduct->setCurrentWidget(CardProductEditor);
+  SetControlsEnabled(CardProductEditor, !readOnly);
+  LinkLabelProductSelection->setVisible(m_mode != 2 && !readOnly);
+}
+
+void TFrameProductSelector::DisableSelection()
+{
+  ComboBoxProduct->setEnabled(false);
+  LinkLabelManualSetting->hide();
+}
+
+void TFrameProductSelector::UpdateHeight()
+{
+  PanelProductSelector->setFixedHeight(GetStackPanelHeight(StackPanelProduct));
+  UpdateCardPanelHeight(CardPanelProduct);
+  if (m_timerUpdateHeight) {
+    m_timerUpdateHeight->stop();
+    m_timerUpdateHeight->start();
+    return;
+  }
+  m_timerUpdateHeight = new QTimer(this);
+  m_timerUpdateHeight->setSingleShot(true);
+  m_timerUpdateHeight->setInterval(kHeightTimerMs);
+  connect(m_timerUpdateHeight, &QTimer::timeout, this, [this] { RunGuarded([this] { TimerUpdateHeightTimer(); }); });
+  m_timerUpdateHeight->start();
+  LockParentDrawing(this, kCardContent);
+}
+
+void TFrameProductSelector::TimerUpdateHeightTimer()
+{
+  m_timerUpdateHeight->deleteLater();
+  m_timerUpdateHeight = nullptr;
+  UpdateCardPanelHeight(CardPanelProduct);
+  UnlockParentDrawing(this, kCardContent);
+}
+
+bool TFrameProductSelector::IsWebAddress(const std::string& link)
+{
+  const QUrl url(Q(link), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+void TFrameProductSelector::LinkLabelDataSheetClick()
+{
+  // The address comes from a database file: only web pages go to the browser, never files or programs.
+  const std::string link = Selector.GetDataSheetLink();
+  if (IsWebAddress(link))
+    QDesktopServices::openUrl(QUrl(Q(link), QUrl::StrictMode));
+}
+
+void TFrameProductSelector::LinkLabelManualSettingLinkClick()
+{
+  const CContentLock lock(this);
+  LinkLabelProductSelection->show();
+  CardPanelProduct->setCurrentWidget(CardProductEditor);
+  UpdateCardPanelHeight(CardPanelProduct);
+}
+
+void TFrameProductSelector::LinkLabelProductSelectionLinkClick()
+{
+  const CContentLock lock(this);
+  CardPanelProduct->setCurrentWidget(CardProductSelector);
+  Selector.Update();
+  FillProductTree(ComboBoxProduct->Tree(), Selector.GetGroups());
+  if (CountNodes(ComboBoxProduct->Tree()) > 1)
+    SelectByText(NodeAt(ComboBoxProduct->Tree(), 1)->text(0));
+  UpdateCardPanelHeight(CardPanelProduct);
+}
+
+void TFrameProductSelector::SelectByText(const QString& text)
+{
+  const CContentLock lock(this);
+  Selector.SelectProductByName(text.toStdString());
+  const CProduct product = Selector.GetProduct();
+  ComboBoxProduct->SetText(text);
+  if (product.Entry.Id == 0)
+    return;
+  if (product.Entry.Id < 0)
+    FrameProductEditor->ShowProduct(product);
+  ShowProduct(product);
+  if (OnProductSelected) {
+    const auto callback = OnProductSelected;
+    callback(product);
+  }
+}
+
+QTreeWidgetItem* TFrameProductSelector::FindProductNode() const
+{
+  const QString name = Q(Selector.GetProduct().Entry.Name);
+  for (QTreeWidgetItemIterator it(ComboBoxProduct->Tree()); *it; ++it)
+    if ((*it)->parent() && (*it)->text(0) == name)
+      return *it;
+  return nullptr;
+}
+
+void TFrameProductSelector::ShowSelectedNode()
+{
+  QTreeWidgetItem* node = FindProductNode();
+  if (!node) {
+    if (CountNodes(ComboBoxProduct->Tree()) < 2)
+      return;
+    node = NodeAt(ComboBoxProduct->Tree(), 1);
+  }
+  SelectByText(node->text(0));
+}
+
+void TFrameProductSelector::ShowProduct(const CProduct& product)
+{
+  setUpdatesEnabled(false);
+  const SProductType& type = product.Entry.Type;
+  LabelType->setText(Q(type.Text));
+  LabelType->setVisible(!type.Text.empty());
+  LabelParameter->setVisible(!type.Parameter1.Name.empty());
+  QString caption = type.Parameter1.ParameterId == kGearNumeratorParameter ? Q(LoadText(kTextGearRatio))
+                                                                           : Q(type.Parameter1.Name);
+  caption += QStringLiteral(": ") + Q(product.Entry.Info) + QStringLiteral(" ");
+  if (!type.Parameter1.Unit.empty())
+    caption += Q(type.Parameter1.Unit);
+  LabelParameter->setText(caption);
+  LinkLabelDataSheet->setVisible(IsWebAddress(Selector.GetDataSheetLink()));
+  UpdateHeight();
+
+  std::ostringstream bytes;
+  Selector.GetImage(product.Entry.ImagesId, bytes);
+  const std::string data = bytes.str();
+  QPixmap picture;
+  if (!data.empty() && picture.loadFromData(reinterpret_cast<const uchar*>(data.data()), static_cast<uint>(data.size()))) {
+    ImageMotor->setPixmap(picture);
+    ImageMotor->show();
+  } else {
+    ImageMotor->hide();
+  }
+  setUpdatesEnabled(true);
+}
+
+void TFrameProductSelector::ComboBoxProductDropDown()
+{
+  QTreeWidgetItem* node = FindProductNode();
+  if (!node)
+    return;
+  QTreeWidget* tree = ComboBoxProduct->Tree();
+  tree->setCurrentItem(node);
+  if (QTreeWidgetItem* group = node->parent()) {
+    group->setExpanded(true);
+    tree->scrollToItem(group);
+  }
+}
+
+void TFrameProductSelector::ComboBoxProductMouseDown(Qt::MouseButton button, const QPoint& at)
+{
+  if (button == Qt::RightButton)
+    return;
+  QTreeWidget* tree = ComboBoxProduct->Tree();
+  QTreeWidgetItem* node = tree->itemAt(at);
+  if (!node)
+    return;
+  const QRect rect = tree->visualItemRect(node);
+  const int textRight = rect.left() + GetTextWidth(tree->font(), node->text(0)) + 2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
+  const bool onItem = at.x() >= rect.left() && (at.x() <= textRight || ComboBoxProduct->RowSelect());
+  if (!onItem)
+    return;
+  if (node->parent()) {
+    const QString text = node->text(0);
+    ComboBoxProduct->hidePopup();
+    SelectByText(text);
+  } else {
+    node->setExpanded(!node->isExpanded());
+  }
+}
+
+bool TFrameProductSelector::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == ComboBoxProduct->Tree()->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint at = mouse->position().toPoint();
+      QTreeWidget* tree = ComboBoxProduct->Tree();
+      QTreeWidgetItem* node = tree->itemAt(at);
+      // The branch arrows left of an item stay the tree's own.
+      if (node && at.x() < tree->visualItemRect(node).left())
+        return false;
+      RunGuarded([&] { ComboBoxProductMouseDown(mouse->button(), at); });
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick)
+      return true;  // a second click toggles nothing more
+  }
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// How a configuration page lets the user choose the motor, encoder or gear of the drive
+// system: a drop-down tree of the category's products in named groups with a search box,
+// the chosen product's key parameters, type, data sheet link and picture; or, on a second
+// card, the product editor for a product entered by hand. Every product the user picks
+// reaches the host through OnProductSelected.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ProductTypes.h"
+#include "TProductSelector.h"
+
+class QLabel;
+class QStackedWidget;
+class QTimer;
+class QTreeWidgetItem;
+class TDriveSystemsDB;
+class TFrameProductEditor;
+class TSearchExtProduct;
+class TTreeComboBox;
+
+class TFrameProductSelector : public QWidget
+{
+  Q_OBJECT
+public:
+  // database is borrowed and must outlive the frame.
+  TFrameProductSelector(QWidget* owner, TDriveSystemsDB* database, const SProductCategory& category);
+  ~TFrameProductSelector() override;
+
+  // mode 0 and 1 fill the tree (1 lets the editor keep user products), 2 and above show the
+  // editor card only. The callbacks are taken last: selections made here reach the previous ones.
+  void Setup(unsigned mode, int productId, std::function<void(const CProduct&)> onSelect,
+             std::function<void(products::eProductCategory)> onTypeChanged);
+  // Selects without telling the host.
+  void SelectProduct(int productId);
+  void SelectFirstProduct();
+  // A product built from the drive's own data, on the editor card.
+  void ShowProductData(const CProduct& product, bool readOnly);
+  void DisableSelection();
+  void UpdateHeight();
+
+  // Opens the data sheet of the selected product; only http and https addresses are opened.
+  void LinkLabelDataSheetClick();
+  void LinkLabelManualSettingLinkClick();
+  void LinkLabelProductSelectionLinkClick();
+  // A click on the drop-down's tree: a product is chosen, a group opens or closes.
+  void ComboBoxProductMouseDown(Qt::MouseButton button, const QPoint& at);
+  void ComboBoxProductDropDown();
+
+  bool IsHeightUpdatePending() const { return m_timerUpdateHeight != nullptr; }
+  // Whether the address may be handed to the user's browser.
+  static bool IsWebAddress(const std::string& link);
+
+  TProductSelector Selector;
+  std::function<void(const CProduct&)> OnProductSelected;
+
+  QStackedWidget* CardPanelProduct;
+  QWidget* CardProductSelector;
+  QWidget* PanelProductSelector;
+  QWidget* StackPanelProduct;
+  TTreeComboBox* ComboBoxProduct;
+  QLabel* LabelParameter;
+  QLabel* LabelType;
+  QLabel* LinkLabelDataSheet;
+  QLabel* LinkLabelManualSetting;
+  QWidget* PanelImage;
+  QLabel* ImageMotor;
+  QWidget* CardProductEditor;
+  QLabel* LinkLabelProductSelection;
+  TFrameProductEditor* FrameProductEditor;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void SelectByText(const QString& text);
+  void ShowSelectedNode();
+  QTreeWidgetItem* FindProductNode() const;
+  void ShowProduct(const CProduct& product);
+  void SelectNodeAt1();
+  void TimerUpdateHeightTimer();
+
+  QTimer* m_timerUpdateHeight = nullptr;  // only while a late fit is pending
+  unsigned m_mode = 0;
+  std::unique_ptr<TSearchExtProduct> m_search;
+};

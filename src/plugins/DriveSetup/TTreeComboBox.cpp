@@ -1,0 +1,105 @@
+#include "TTreeComboBox.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "HlpVcl.h"
+
+namespace {
+
+constexpr int kDropDownWidth = 200;
+constexpr int kDropDownHeight = 200;
+
+}  // namespace
+
+TTreeComboBox::TTreeComboBox(QWidget* parent)
+  : QComboBox(parent), m_dropDown(new QFrame(this, Qt::Popup)), m_tree(new QTreeWidget(m_dropDown))
+{
+  setEditable(false);
+  addItem(QString());
+  m_dropDown->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QVBoxLayout(m_dropDown);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(m_tree);
+  m_tree->setHeaderHidden(true);
+  m_tree->setRootIsDecorated(true);
+  m_tree->setIndentation(19);
+  m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_tree->setFrameShape(QFrame::NoFrame);
+  m_dropDown->installEventFilter(this);
+  m_tree->installEventFilter(this);
+}
+
+TTreeComboBox::~TTreeComboBox() = default;
+
+void TTreeComboBox::SetText(const QString& text)
+{
+  setItemText(0, text);
+  setCurrentIndex(0);
+}
+
+bool TTreeComboBox::IsDroppedDown() const
+{
+  return m_dropDown->isVisible();
+}
+
+void TTreeComboBox::showPopup()
+{
+  if (IsDroppedDown())
+    return;
+  emit droppingDown();
+  QTreeWidgetItem* selected = m_tree->currentItem();
+  m_selectedOnDrop = selected ? selected->text(0) : QString();
+  const QSize size(std::max(width(), ScaleToDpi(kDropDownWidth)), ScaleToDpi(kDropDownHeight));
+  QPoint at = mapToGlobal(QPoint(0, height()));
+  if (const QScreen* s = screen()) {
+    const QRect area = s->availableGeometry();
+    if (at.y() + size.height() > area.bottom())
+      at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+  }
+  m_dropDown->resize(size);
+  m_dropDown->move(at);
+  m_dropDown->show();
+  m_tree->setFocus();
+  emit droppedDown();
+}
+
+void TTreeComboBox::hidePopup()
+{
+  m_dropDown->hide();
+}
+
+bool TTreeComboBox::HandleTreeKey(int key, Qt::KeyboardModifiers modifiers)
+{
+  const bool close = key == Qt::Key_Escape || key == Qt::Key_F4 ||
+                     (key == Qt::Key_Up && (modifiers & Qt::AltModifier));
+  if (!close)
+    return false;
+  // Back to what was selected when the drop-down opened.
+  for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+    if ((*it)->parent() && (*it)->text(0) == m_selectedOnDrop) {
+      m_tree->setCurrentItem(*it);
+      break;
+    }
+  hidePopup();
+  return true;
+}
+
+bool TTreeComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == m_dropDown && event->type() == QEvent::Hide) {
+    emit closedUp();
+    setFocus();
+  } else if (watched == m_tree && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (HandleTreeKey(key->key(), key->modifiers()))
+      return true;
+  }
+  return QComboBox::eventFilter(watched, event);
+}
