@@ -52,6 +52,8 @@ void TTreeComboBox::showPopup()
 {
   if (IsDroppedDown())
     return;
+  // Every drop-down starts with the groups closed; the owner opens the one of the chosen item.
+  m_tree->collapseAll();
   emit droppingDown();
   QTreeWidgetItem* selected = m_tree->currentItem();
   m_selectedOnDrop = selected ? selected->text(0) : QString();
