@@ -84,6 +84,7 @@ TFormSetupWizard::TFormSetupWizard(QWidget* owner, IVX* controller) : QDialog(ow
     if (!supported) {
       SetControlsEnabled(StackPanelPosRange, false);
       ButtonInertiaIdent->setEnabled(false);
+      ActionInertiaIdent->setEnabled(false);
     }
     RecorderFrame = LoadRecorder(hlp::settings::GetPaths()->Plugin.Root + "Recorder.so");
     if (RecorderFrame == nullptr)

@@ -1,6 +1,8 @@
 // The measurement series and its file: line form, strict whole-file reading, atomic saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -236,6 +238,35 @@ TEST(TrialLines, SignalColumnsAndValues)
   EXPECT_TRUE(names.ends_with(",Idmnd_512"));
   EXPECT_EQ(GetSignalValueLine({0.5, 1234567.0, -2.5e-06}), "0.5,1.23457e+06,-2.5e-06");
   EXPECT_EQ(GetSignalValueLine({}), "");
+}
+
+}  // namespace
+
+#include "CInertiaIdentV2.h"
+
+namespace {
+
+// The export of one trial: its three records and four signals, names and values in step.
+TEST(TrialLines, HeaderAndValuesMatchColumnForColumn)
+{
+  SIdentMeasurement m;
+  m.sysData.J0 = 1e-5;
+  m.signalData.demand = 2.5;
+  m.estData.Load = 4e-5;
+  m.recording.current = {0.5, -0.5};
+  m.recording.speed = {10, 20};
+  m.recording.demand = {2.5, -2.5};
+  m.recording.position = {0.125, 1234567.0};
+  const std::string header = GetTrialHeaderLine(m);
+  const std::string values = GetTrialValueLine(m);
+  EXPECT_EQ(header.rfind(GetHeaderLine(m.sysData) + "," + GetHeaderLine(m.signalData) + "," +
+                             GetHeaderLine(m.estData) + ",",
+                         0),
+            0u);
+  EXPECT_NE(header.find(",I_1,I_2,N_1,N_2,Idmnd_1,Idmnd_2,Pos_1,Pos_2"), std::string::npos);
+  EXPECT_EQ(values.rfind(GetValueLine(m.sysData) + ",", 0), 0u);
+  EXPECT_NE(values.find(",0.5,-0.5,10,20,2.5,-2.5,0.125,1.23457e+06"), std::string::npos);
+  EXPECT_EQ(std::count(header.begin(), header.end(), ','), std::count(values.begin(), values.end(), ','));
 }
 
 }  // namespace

@@ -210,8 +210,10 @@ TEST_F(WizardWindows, IdentifiesTheLoadThroughTheDialogAndHandsItOver)
   transmission.Denominator = 1;
   Controller->GetDeviceSettings()->GetSysData()->SetLoadTransmission(transmission);
 
+  ASSERT_TRUE(Controller->GetObjDictn()->ObjectExistsByRef(kRunUpFunction));
   TFormSetupWizard form(nullptr, Controller.get());
   EXPECT_TRUE(form.PanelFWUpdateNeeded->isHidden());
+  EXPECT_TRUE(form.LinkLabelInertiaIdentAdvanced->isHidden());
   EXPECT_TRUE(form.PanelStatus->isHidden());
   EXPECT_TRUE(form.StackPanelResult->isHidden());
   EXPECT_EQ(double(form.NumberBoxPosRange->Value()), 10.0) << "ten revolutions before the caller says more";
@@ -291,6 +293,25 @@ TEST_F(WizardWindows, CancelClosingAndLosingTheDriveDuringARunStopTheDrive)
     EXPECT_TRUE(PowerOff());
   }
   Device->SetOnline(true);
+}
+
+// A firmware without the run-up function (no 0x2381 sub 8 in its description): the red line,
+// and neither a run nor the alignment can start.
+TEST_F(WizardWindows, AFirmwareWithoutTheRunUpFunctionBlocksTheDialog)
+{
+  const fs::path copy = Link.Description().parent_path() / "without-runup.xdc";
+  fs::copy_file(Link.Description(), copy, fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(CScriptedVX5Link::EditFile(copy, "index=\"2381\"", "subIndex=\"08\"", "subIndex=\"F8\""));
+  ASSERT_TRUE(Controller->GetObjDictn()->LoadDescription(copy.string()));
+  ASSERT_FALSE(Controller->GetObjDictn()->ObjectExistsByRef(kRunUpFunction));
+  TFormSetupWizard form(nullptr, Controller.get());
+  EXPECT_FALSE(form.PanelFWUpdateNeeded->isHidden());
+  EXPECT_FALSE(form.ButtonInertiaIdent->isEnabled());
+  EXPECT_FALSE(form.ButtonAdjustDrive->isEnabled());
+  EXPECT_FALSE(form.NumberBoxPosRange->isEnabled());
+  form.ActionInertiaIdent->trigger();
+  EXPECT_FALSE(form.ButtonInertiaIdent->isEnabled()) << "nothing enables them again";
+  EXPECT_EQ(RunUp->Trials(), 0);
 }
 
 TEST_F(WizardWindows, PendingChangesThatStayPendingKeepTheRunFromStarting)

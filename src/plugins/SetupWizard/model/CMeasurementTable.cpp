@@ -1,5 +1,7 @@
 #include "CMeasurementTable.h"
 
+#include "CInertiaIdentV2.h"
+
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -240,4 +242,22 @@ std::string GetSignalValueLine(const std::vector<double>& samples)
     text += FormatValue(samples[i]);
   }
   return text;
+}
+
+std::string GetTrialHeaderLine(const SIdentMeasurement& m)
+{
+  const SIdentRecording& r = m.recording;
+  return GetHeaderLine(m.sysData) + "," + GetHeaderLine(m.signalData) + "," + GetHeaderLine(m.estData) + "," +
+         GetSignalColumnNames("I", static_cast<int>(r.current.size())) + "," +
+         GetSignalColumnNames("N", static_cast<int>(r.speed.size())) + "," +
+         GetSignalColumnNames("Idmnd", static_cast<int>(r.demand.size())) + "," +
+         GetSignalColumnNames("Pos", static_cast<int>(r.position.size()));
+}
+
+std::string GetTrialValueLine(const SIdentMeasurement& m)
+{
+  const SIdentRecording& r = m.recording;
+  return GetValueLine(m.sysData) + "," + GetValueLine(m.signalData) + "," + GetValueLine(m.estData) + "," +
+         GetSignalValueLine(r.current) + "," + GetSignalValueLine(r.speed) + "," + GetSignalValueLine(r.demand) + "," +
+         GetSignalValueLine(r.position);
 }

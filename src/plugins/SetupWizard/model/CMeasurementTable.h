@@ -68,3 +68,9 @@ std::string GetSeriesHeaderLine();
 
 std::string GetSignalColumnNames(const std::string& name, int count);
 std::string GetSignalValueLine(const std::vector<double>& samples);
+
+// The single-measurement export: the records of one trial (system, signal, estimate) and its
+// four recorded signals, as column names and as values.
+struct SIdentMeasurement;
+std::string GetTrialHeaderLine(const SIdentMeasurement& m);
+std::string GetTrialValueLine(const SIdentMeasurement& m);
