@@ -532,28 +532,27 @@
           <CANopenSubObject subIndex="07" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
           <CANopenSubObject subIndex="08" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
         </CANopenObject>
-        <CANopenObject index="2370" name="Holding brake" objectType="9" subNumber="8">
-          <CANopenSubObject subIndex="00" name="Highest sub-index supported" objectType="7" dataType="0005" accessType="ro" lowLimit="0" highLimit="255" defaultValue="7" actualValue="7" PDOmapping="no"/>
-          <CANopenSubObject subIndex="01" name="Brake output" objectType="7" dataType="0005" accessType="rw" lowLimit="0" highLimit="255" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="02" name="Brake mode" objectType="7" dataType="0005" accessType="rw" lowLimit="0" highLimit="255" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="03" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="04" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="05" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="06" name="Release delay" objectType="7" dataType="0006" accessType="rw" lowLimit="0" highLimit="65535" defaultValue="100" actualValue="100" PDOmapping="no"/>
-          <CANopenSubObject subIndex="07" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
+        <CANopenObject index="2370" name="Trace configuration" objectType="9" subNumber="11">
+          <CANopenSubObject subIndex="00" name="Highest sub-index supported" objectType="7" dataType="0005" accessType="ro" lowLimit="0" highLimit="255" defaultValue="10" actualValue="10" PDOmapping="no"/>
+          <CANopenSubObject subIndex="01" name="Trigger source" objectType="7" dataType="0007" accessType="rw" lowLimit="0x00000000" highLimit="0xFFFFFFFF" defaultValue="0x00000000" actualValue="0x00000000" PDOmapping="no"/>
+          <CANopenSubObject subIndex="02" name="Trigger threshold" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
+          <CANopenSubObject subIndex="03" name="Trigger delay" objectType="7" dataType="0003" accessType="rw" lowLimit="-32768" highLimit="32767" defaultValue="0" actualValue="0" PDOmapping="no"/>
+          <CANopenSubObject subIndex="04" name="Control word" objectType="7" dataType="0006" accessType="rw" lowLimit="0x0000" highLimit="0xFFFF" defaultValue="0x0000" actualValue="0x0000" PDOmapping="no"/>
+          <CANopenSubObject subIndex="05" name="Number of samples" objectType="7" dataType="0006" accessType="rw" lowLimit="0" highLimit="65535" defaultValue="512" actualValue="512" PDOmapping="no"/>
+          <CANopenSubObject subIndex="06" name="Sample interval" objectType="7" dataType="0005" accessType="rw" lowLimit="0" highLimit="255" defaultValue="1" actualValue="1" PDOmapping="no"/>
+          <CANopenSubObject subIndex="07" name="Source channel 1" objectType="7" dataType="0007" accessType="rw" lowLimit="0x00000000" highLimit="0xFFFFFFFF" defaultValue="0x00000000" actualValue="0x00000000" PDOmapping="no"/>
+          <CANopenSubObject subIndex="08" name="Source channel 2" objectType="7" dataType="0007" accessType="rw" lowLimit="0x00000000" highLimit="0xFFFFFFFF" defaultValue="0x00000000" actualValue="0x00000000" PDOmapping="no"/>
+          <CANopenSubObject subIndex="09" name="Source channel 3" objectType="7" dataType="0007" accessType="rw" lowLimit="0x00000000" highLimit="0xFFFFFFFF" defaultValue="0x00000000" actualValue="0x00000000" PDOmapping="no"/>
+          <CANopenSubObject subIndex="0A" name="Source channel 4" objectType="7" dataType="0007" accessType="rw" lowLimit="0x00000000" highLimit="0xFFFFFFFF" defaultValue="0x00000000" actualValue="0x00000000" PDOmapping="no"/>
         </CANopenObject>
-        <CANopenObject index="2371" name="Brake supervision" objectType="9" subNumber="6">
-          <CANopenSubObject subIndex="00" name="Highest sub-index supported" objectType="7" dataType="0005" accessType="ro" lowLimit="0" highLimit="255" defaultValue="5" actualValue="5" PDOmapping="no"/>
-          <CANopenSubObject subIndex="01" name="Supervision 1" objectType="7" dataType="0005" accessType="rw" lowLimit="0" highLimit="255" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="02" name="Supervision 2" objectType="7" dataType="0005" accessType="rw" lowLimit="0" highLimit="255" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="03" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="04" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="05" name="Supervision 5" objectType="7" dataType="0005" accessType="rw" lowLimit="0" highLimit="255" defaultValue="0" actualValue="0" PDOmapping="no"/>
+        <CANopenObject index="2371" name="Trace status" objectType="9" subNumber="2">
+          <CANopenSubObject subIndex="00" name="Highest sub-index supported" objectType="7" dataType="0005" accessType="ro" lowLimit="0" highLimit="255" defaultValue="1" actualValue="1" PDOmapping="no"/>
+          <CANopenSubObject subIndex="01" name="Status word" objectType="7" dataType="0006" accessType="ro" lowLimit="0x0000" highLimit="0xFFFF" defaultValue="0x0000" actualValue="0x0000" PDOmapping="no"/>
         </CANopenObject>
-        <CANopenObject index="2372" name="Safe torque off" objectType="9" subNumber="3">
+        <CANopenObject index="2372" name="Trace logic trigger" objectType="9" subNumber="3">
           <CANopenSubObject subIndex="00" name="Highest sub-index supported" objectType="7" dataType="0005" accessType="ro" lowLimit="0" highLimit="255" defaultValue="2" actualValue="2" PDOmapping="no"/>
-          <CANopenSubObject subIndex="01" name="State" objectType="7" dataType="0005" accessType="ro" lowLimit="0" highLimit="255" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="02" name="Delay" objectType="7" dataType="0006" accessType="rw" lowLimit="0" highLimit="65535" defaultValue="0" actualValue="0" PDOmapping="no"/>
+          <CANopenSubObject subIndex="01" name="AND mask" objectType="7" dataType="0007" accessType="rw" lowLimit="0x00000000" highLimit="0xFFFFFFFF" defaultValue="0x00000000" actualValue="0x00000000" PDOmapping="no"/>
+          <CANopenSubObject subIndex="02" name="OR mask" objectType="7" dataType="0007" accessType="rw" lowLimit="0x00000000" highLimit="0xFFFFFFFF" defaultValue="0x00000000" actualValue="0x00000000" PDOmapping="no"/>
         </CANopenObject>
         <CANopenObject index="2373" name="Output mode" objectType="9" subNumber="2">
           <CANopenSubObject subIndex="00" name="Highest sub-index supported" objectType="7" dataType="0005" accessType="ro" lowLimit="0" highLimit="255" defaultValue="1" actualValue="1" PDOmapping="no"/>

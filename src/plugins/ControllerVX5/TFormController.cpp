@@ -42,6 +42,7 @@ QToolButton* ToolButton(QAction* action)
 TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> controller, IGUI* gui)
   : TFormControllerBase(owner, std::shared_ptr<CController>(controller), gui)
 {
+  TriggerChannelCount = 1;
   ActionProgSeqStart = new QAction("Programm ausführen", this);
   ActionProgSeqStart->setObjectName("ActionProgSeqStart");
   ActionProgSeqStart->setEnabled(false);

@@ -15,6 +15,11 @@
 #include "IDeviceControl.h"
 #include "IGUI.h"
 #include "INMT.h"
+#include "PluginLoader.h"
+#include "Settings.h"
+#include "TFormDockable.h"
+#include "TFormTraceBase.h"
+#include "TraceDefaults.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -70,6 +75,8 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
   ActionObjectBrowser = NewAction(this, "ActionObjectBrowser", "Objekt-Browser");
   ActionTerminal = NewAction(this, "ActionTerminal", "Terminal");
   ActionOpenMaintenance = NewAction(this, "ActionOpenMaintenance", "Details anzeigen");
+  ActionCockpit = NewAction(this, "ActionCockpit", "Drive Cockpit");
+  ActionTrace = NewAction(this, "ActionTrace", "Grafische Analyse");
 
   for (QAction* a : {ActionStartRemoteNode, ActionStopRemoteNode, ActionEnterPreOp, ActionResetNode,
                      ActionStartAllRemoteNodes})
@@ -104,6 +111,16 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
       canopen->ShowTerminal();
   });
   connect(ActionOpenMaintenance, &QAction::triggered, this, [this] { OpenMaintenance(); });
+  connect(ActionCockpit, &QAction::triggered, this, [this] {
+    if (CockpitPage)
+      ShowDockableForm(CockpitPage);
+  });
+  connect(ActionTrace, &QAction::triggered, this, [this] {
+    if (TracePage)
+      ShowDockableForm(TracePage);
+  });
+  AddTool(ActionCockpit, eToolGroupControl);
+  AddTool(ActionTrace, eToolGroupAnalyze);
 
   PopupMenuDeviceControl = new QMenu(this);
   PopupMenuDeviceControl->setObjectName("PopupMenuDeviceControl");
@@ -149,6 +166,8 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
 
 TFormControllerBase::~TFormControllerBase()
 {
+  // Before the controller goes: a cockpit that moved the drive stops it on its way out.
+  UnloadPages();
   Controller->Unregister(&TFormControllerBase::OnNotifyCallback, this);
   if (NMTRegistered && Controller->GetCANopen())
     Controller->GetCANopen()->GetNMT()->Unregister(&TFormControllerBase::OnNotifyCallback, this);
@@ -253,11 +272,78 @@ void TFormControllerBase::AddTool(QAction* action, int group)
   Tools.emplace_back(action, group);
 }
 
+void TFormControllerBase::LoadCockpit()
+{
+  const std::string path = hlp::settings::GetPaths()->Plugin.Root + "Cockpit.so";
+  try {
+    auto* vx = static_cast<IVX*>(Controller.get());
+    CockpitPage = static_cast<TFormDockable*>(CreatePluginObject3(path, CockpitLibrary, ToolOwner(), vx));
+  } catch (const std::exception& e) {
+    GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
+    CockpitPage = nullptr;
+  }
+  if (!CockpitPage)
+    UnloadPlugin(CockpitLibrary, nullptr, nullptr);
+}
+
+void TFormControllerBase::LoadTrace()
+{
+  const std::string path = hlp::settings::GetPaths()->Plugin.Root + "Trace.so";
+  TFormTraceBase* trace = nullptr;
+  try {
+    trace = static_cast<TFormTraceBase*>(static_cast<TFormDockable*>(
+      CreatePluginObject4(path, TraceLibrary, ToolOwner(), static_cast<void*>(Gui))));
+    if (trace) {
+      tracedefaults::STexts texts{GetSys().LoadText(2005), GetSys().LoadText(2026), GetSys().LoadText(2027)};
+      ICANopen* canopen = Controller->GetCANopen();
+      tracedefaults::InitTraceSettings(*Controller->GetDeviceSettings()->GetTraceSettings(),
+                                       canopen ? Controller->GetObjDictn() : nullptr, 4, 4, TriggerChannelCount,
+                                       texts, DefaultTraceObjects);
+      TracePage = trace;
+      if (!trace->Init(static_cast<IVX*>(Controller.get()), canopen, DefaultTraceObjects)) {
+        TracePage = nullptr;
+        UnloadPlugin(TraceLibrary, trace, nullptr);
+        return;
+      }
+    }
+  } catch (const std::exception& e) {
+    GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
+    TracePage = nullptr;
+    UnloadPlugin(TraceLibrary, trace, nullptr);
+    return;
+  }
+  if (!TracePage)
+    UnloadPlugin(TraceLibrary, nullptr, nullptr);
+}
+
+void TFormControllerBase::UnloadPages()
+{
+  // A page the main window already took down is not destroyed twice.
+  if (CockpitLibrary)
+    UnloadPlugin(CockpitLibrary, CockpitPage.data(), nullptr);
+  CockpitPage = nullptr;
+  if (TraceLibrary)
+    UnloadPlugin(TraceLibrary, static_cast<TFormTraceBase*>(TracePage.data()), nullptr);
+  TracePage = nullptr;
+}
+
+QWidget* TFormControllerBase::ToolOwner() const { return Gui ? Gui->GetMainForm() : nullptr; }
+
 void TFormControllerBase::Activate()
 {
   if (Activated)
     return;
   Activated = true;
+  if (!CockpitPage)
+    LoadCockpit();
+  if (!TracePage)
+    LoadTrace();
+  if (Gui && !PagesAdded) {
+    PagesAdded = true;
+    for (TFormDockable* page : {CockpitPage.data(), TracePage.data()})
+      if (page)
+        Gui->AddWindow(page);
+  }
   CreateToolWindows();
   if (Gui)
     for (auto& [action, group] : Tools)
@@ -272,9 +358,17 @@ void TFormControllerBase::Deactivate()
   if (!Activated)
     return;
   Activated = false;
+  if (TracePage)
+    static_cast<TFormTraceBase*>(TracePage.data())->StopTrace();
   if (Gui)
     for (auto& [action, group] : Tools)
       Gui->RemoveTool(action);
+  if (Gui && PagesAdded) {
+    PagesAdded = false;
+    for (TFormDockable* page : {CockpitPage.data(), TracePage.data()})
+      if (page)
+        Gui->RemoveWindow(page);
+  }
   ReleaseToolWindows();
   if (ICANopen* canopen = Controller->GetCANopen())
     canopen->SetActive(false);

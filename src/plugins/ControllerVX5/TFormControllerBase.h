@@ -4,19 +4,23 @@
 // the tool actions for the main window, and the one-shot check that brings a drive back
 // online after a reset. Owns the drive's controller (shared with whoever else holds it).
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CNotifier.h"
 #include "IControllerPlugin.h"
+#include "TFormDockable.h"
 
 class CController;
 class IGUI;
 class QAction;
 class QMenu;
 class QTimer;
+struct SObjEntry;
 
 class TFormControllerBase : public QWidget, public IControllerPlugin
 {
@@ -49,6 +53,10 @@ public:
 
   CController* GetController() const { return Controller.get(); }
   bool IsActivated() const { return Activated; }
+  // The drive's Cockpit and Trace windows from their plug-ins, loaded at the first activation;
+  // null until then or while a library is missing.
+  TFormDockable* GetCockpitPage() const { return CockpitPage; }
+  TFormDockable* GetTracePage() const { return TracePage; }
 
   // Actions (named as the host and the tests find them).
   QAction* ActionStartRemoteNode;
@@ -69,6 +77,8 @@ public:
   QAction* ActionObjectBrowser;
   QAction* ActionTerminal;
   QAction* ActionOpenMaintenance;
+  QAction* ActionCockpit;
+  QAction* ActionTrace;
   QMenu* PopupMenuDeviceControl;
   QMenu* PopupMenuError;
   QMenu* MenuNMT;
@@ -87,6 +97,7 @@ protected:
   std::shared_ptr<CController> Controller;
   IGUI* Gui;
   bool Activated = false;
+  int TriggerChannelCount = 0;  // trigger sources per trace configuration
 
 private:
   static void OnNotifyCallback(void* context, eNotify event);
@@ -94,6 +105,18 @@ private:
   void RunDeviceControl(QAction* action);
   void TimerCheckOnlineTimer();
 
+  void LoadCockpit();
+  void LoadTrace();
+  QWidget* ToolOwner() const;
+  void UnloadPages();
+
   std::vector<std::pair<QAction*, int>> Tools;
   bool NMTRegistered = false;
+  void* CockpitLibrary = nullptr;  // TPluginModule
+  void* TraceLibrary = nullptr;
+  // The plug-ins' windows; the main window may take them down first at program end.
+  QPointer<TFormDockable> CockpitPage;
+  QPointer<TFormDockable> TracePage;
+  bool PagesAdded = false;
+  std::vector<SObjEntry*> DefaultTraceObjects;  // dictionary entries, borrowed
 };

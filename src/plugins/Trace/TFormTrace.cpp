@@ -69,7 +69,7 @@ struct SHourglass
 
 }  // namespace
 
-TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormDockable(owner, kTracePanel, 0, false), FHost(host)
+TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTracePanel, 0, false), FHost(host)
 {
   setObjectName(QStringLiteral("FormTrace"));
   setWindowTitle(QStringLiteral("Grafische Analyse"));
@@ -475,7 +475,7 @@ void TFormTrace::StopTrace()
 
 void TFormTrace::showEvent(QShowEvent* event)
 {
-  TFormDockable::showEvent(event);
+  TFormTraceBase::showEvent(event);
   if (FRecorderFrame != nullptr)
     FRecorderFrame->RequestRefresh();
   if (!FInitialised || FSettings->IsRunning())
@@ -499,7 +499,7 @@ void TFormTrace::closeEvent(QCloseEvent* event)
 {
   if (FSettings != nullptr && FSettings->IsRunning())
     StopTrace();
-  TFormDockable::closeEvent(event);
+  TFormTraceBase::closeEvent(event);
 }
 
 // ---- channel panel ----

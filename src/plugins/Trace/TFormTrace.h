@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TFormDockable.h"
+#include "TFormTraceBase.h"
 #include "eNotify.h"
 
 class CMappingTrace;
@@ -32,7 +32,7 @@ class QVBoxLayout;
 class QWidget;
 struct SObjEntry;
 
-class TFormTrace : public TFormDockable
+class TFormTrace : public TFormTraceBase
 {
   Q_OBJECT
 
@@ -40,10 +40,8 @@ public:
   TFormTrace(QWidget* owner, void* host);
   ~TFormTrace() override;
 
-  // The host's second step after ksCreate4; false: the host unloads the library again.
-  virtual bool Init(IVX* controller, ICANopen* canopen, const std::vector<SObjEntry*>& proposedSources);
-  // Detaches a running trace, stops the chart and removes the sample sink.
-  virtual void StopTrace();
+  bool Init(IVX* controller, ICANopen* canopen, const std::vector<SObjEntry*>& proposedSources) override;
+  void StopTrace() override;
 
   // For the host and tests: the window's own actions.
   void ActionStartExecute();

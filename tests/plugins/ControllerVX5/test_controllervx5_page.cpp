@@ -4,14 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "CDeviceSettings.h"
+#include "CTraceSettings.h"
 #include "ControllerFixture.h"
 #include "ScriptedVX5Program.h"
+#include "Settings.h"
+#include "TFormCockpit.h"
 #include "TFormController.h"
+#include "TFormDockable.h"
 
 namespace {
 
@@ -73,6 +81,66 @@ TEST_F(PageOnScriptedDrive, ProgramFileDownloadedIntoItsSlotAndStartable)
     EXPECT_EQ(Program->Slot(3).Start, 0xFFFF);
   }
   // The page released its hold: the controller is the test's alone again.
+  EXPECT_EQ(controller.use_count(), 1);
+}
+
+// The page's Cockpit and Trace windows come from the installation's Cockpit.so and Trace.so;
+// a page that goes (the drive removed from the project) takes both down and the cockpit
+// leaves a moving drive halted with its power stage off.
+TEST_F(PageOnScriptedDrive, ActivationOpensCockpitAndTraceAndTheirEndStopsTheDrive)
+{
+  hlp::settings::GetPaths()->Plugin.Root = std::string(KS_DIST_DIR) + "/Plugin/";
+  auto controller = std::make_shared<CController>(Device.get(), CANopen.get(), &Sys);
+  CDriveData* data = controller->GetDeviceSettings()->GetDriveData();
+  SMotor motor = data->GetMotor();
+  motor.Name = "Motor";
+  motor.Data.Type = eMotorBrushless;
+  data->SetMotor(motor);
+
+  auto page = std::make_unique<TFormController>(nullptr, controller, nullptr);
+  EXPECT_EQ(page->GetCockpitPage(), nullptr);
+  page->Activate();
+  ASSERT_NE(page->GetCockpitPage(), nullptr) << (Sys.Inner.Messages.empty() ? "" : Sys.Inner.Messages.back().Text);
+  ASSERT_NE(page->GetTracePage(), nullptr);
+  EXPECT_EQ(page->GetTracePage()->GetPanelId(), 5);
+
+  // A new drive gets the four default configurations; the second one triggers on 0x607A.
+  CTraceSettings* settings = controller->GetDeviceSettings()->GetTraceSettings();
+  ASSERT_EQ(settings->GetConfigCount(), 4);
+  EXPECT_EQ(settings->GetConfig(0)->GetDispName(), Sys.LoadText(2005) + " 1");
+  ASSERT_NE(settings->GetConfig(1)->GetTriggerMapping(), nullptr);
+  ASSERT_EQ(settings->GetConfig(1)->GetTriggerMapping()->GetEntryCount(), 1u);
+  EXPECT_EQ(settings->GetConfig(1)->GetTriggerMapping()->GetSource(0)->GetObjEntry().Index, 0x607A);
+
+  // The tool actions show the windows; activating again keeps the same windows.
+  page->ActionTrace->trigger();
+  EXPECT_TRUE(page->GetTracePage()->isVisible());
+  page->ActionCockpit->trigger();
+  EXPECT_TRUE(page->GetCockpitPage()->isVisible());
+  TFormDockable* trace = page->GetTracePage();
+  page->Deactivate();
+  page->Activate();
+  EXPECT_EQ(page->GetTracePage(), trace);
+
+  // The cockpit moves the motor; then the drive leaves the project.
+  auto* cockpit = static_cast<TFormCockpit*>(page->GetCockpitPage());
+  Sys.Inner.RunQueued();
+  QApplication::processEvents();
+  cockpit->ActionEnable->trigger();
+  Sys.Inner.RunQueued();
+  ASSERT_TRUE(controller->IsPowerStageEnabled());
+  cockpit->ButtonOpmodeClick();
+  ASSERT_TRUE(cockpit->GetModel().SetTargetValue(1000000, true, true));
+  Drive().Tick(200);
+  ASSERT_NE(Drive().Motion().Velocity, 0);
+
+  QPointer<QWidget> cockpitWindow = page->GetCockpitPage();
+  QPointer<QWidget> traceWindow = page->GetTracePage();
+  page.reset();
+  EXPECT_TRUE(cockpitWindow.isNull());
+  EXPECT_TRUE(traceWindow.isNull());
+  EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+  EXPECT_EQ(Drive().Motion().Velocity, 0);
   EXPECT_EQ(controller.use_count(), 1);
 }
 

@@ -206,6 +206,33 @@ TEST_F(TraceController, DetachKeepsTheRecordingThatResumeTakesOverAgain)
   EXPECT_EQ(Settings.GetRunState(), 0);
 }
 
+// The drive's full description holds the recorder objects with their own types: a start arms
+// the recorder with the trigger source in 0x2370 sub 1 and a detached window takes it over again.
+TEST_F(TraceController, RecorderStartWithTheDrivesDescriptionWritesTheTriggerSource)
+{
+  LoadDescription();
+  Config->SetMode(1);
+  AddChannel(Entry("Velocity", 0x606C, 0, 4));
+  const SObjEntry status = Entry("Statusword", 0x6041, 0, 6);
+  Config->GetTriggerMapping()->AddEntry(&status, -1);
+  CTriggerSet& trig = Config->GetRecorder()->GetTrigger();
+  trig.TrigMode = 1;
+  trig.Threshold = 100;
+  trig.Delay = 10;
+  Config->GetRecorder()->SetRecBuf(512);
+  Drive->ClearRequests();
+  ASSERT_EQ(Trace->Start(), eTraceStarted);
+  using W = std::tuple<int, int, int64_t>;
+  const auto writes = WritesTo(0x2370, 0x2372);
+  for (const W& w : {W{0x2370, 1, 0x604100}, W{0x2370, 2, 100}, W{0x2370, 3, 10}, W{0x2370, 5, 512}, W{0x2370, 4, 0x41}})
+    EXPECT_NE(std::find(writes.begin(), writes.end(), w), writes.end())
+      << std::hex << std::get<0>(w) << "." << std::get<1>(w) << " = " << std::dec << std::get<2>(w);
+  EXPECT_EQ(Recorder->State(), 1);
+  Trace->Detach();
+  EXPECT_TRUE(Trace->Resume());
+  EXPECT_EQ(Settings.GetRunState(), 2);
+}
+
 TEST_F(TraceController, LoggerPacksChannelsIntoReleasedTxPdosAndStopRestoresThem)
 {
   LoadDescription();
