@@ -11,7 +11,10 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -22,6 +25,7 @@
 #include <exception>
 
 #include "CDeviceSettings.h"
+#include "CPDOMapping.h"
 #include "CTrace.h"
 #include "CTraceSettings.h"
 #include "ICANopen.h"
@@ -35,6 +39,7 @@
 #include "PluginLoader.h"
 #include "Settings.h"
 #include "StringTable.h"
+#include "TFormTraceConfig.h"
 
 namespace {
 
@@ -76,9 +81,35 @@ TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTrac
   auto* main = new QHBoxLayout(this);
   main->setContentsMargins(0, 0, 0, 0);
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter1 = splitter;
   main->addWidget(splitter);
 
-  PanelSettings = new QWidget(splitter);
+  // The settings panel with its collapse button on the right edge.
+  PanelMain = new QWidget(splitter);
+  PanelMain->setObjectName(QStringLiteral("PanelMain"));
+  auto* panelMain = new QHBoxLayout(PanelMain);
+  panelMain->setContentsMargins(0, 0, 0, 0);
+  panelMain->setSpacing(0);
+  PanelSettings = new QWidget(PanelMain);
+  panelMain->addWidget(PanelSettings, 1);
+  ToolBarPanel = new QToolBar(PanelMain);
+  ToolBarPanel->setObjectName(QStringLiteral("ToolBarPanel"));
+  ToolBarPanel->setOrientation(Qt::Vertical);
+  panelMain->addWidget(ToolBarPanel);
+  ActionCollapsePanel = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Kurvenauswahl ausblenden"), this);
+  ActionCollapsePanel->setObjectName(QStringLiteral("ActionCollapsePanel"));
+  ActionCollapsePanel->setToolTip(ActionCollapsePanel->text());
+  ActionExpandPanel = new QAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Kurvenauswahl einblenden"), this);
+  ActionExpandPanel->setObjectName(QStringLiteral("ActionExpandPanel"));
+  ActionExpandPanel->setToolTip(ActionExpandPanel->text());
+  ToolButtonPanel = new QToolButton(ToolBarPanel);
+  ToolButtonPanel->setObjectName(QStringLiteral("ToolButtonPanel"));
+  ToolButtonPanel->setDefaultAction(ActionCollapsePanel);
+  ToolButtonPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  ToolBarPanel->addWidget(ToolButtonPanel);
+  connect(ActionCollapsePanel, &QAction::triggered, this, [this] { ActionCollapsePanelExecute(); });
+  connect(ActionExpandPanel, &QAction::triggered, this, [this] { ActionExpandPanelExecute(); });
+
   PanelSettings->setObjectName(QStringLiteral("PanelSettings"));
   auto* settings = new QVBoxLayout(PanelSettings);
   auto* options = new QFormLayout;
@@ -99,6 +130,11 @@ TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTrac
   trigger->addWidget(ComboBoxTrigMode, 1);
   options->addRow(StackPanelTrigger);
   settings->addLayout(options);
+  LinkLabel4 = new QLabel(QStringLiteral("<a href=\"#\">Einstellungen bearbeiten</a>"), PanelSettings);
+  LinkLabel4->setObjectName(QStringLiteral("LinkLabel4"));
+  LinkLabel4->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  connect(LinkLabel4, &QLabel::linkActivated, this, [this] { ActionConfigExecute(); });
+  settings->addWidget(LinkLabel4);
 
   ScrollBoxCurveOptions = new QScrollArea(PanelSettings);
   ScrollBoxCurveOptions->setWidgetResizable(true);
@@ -125,7 +161,10 @@ TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTrac
   ChartLayout = new QVBoxLayout(chart);
   ChartLayout->setContentsMargins(0, 0, 0, 0);
   splitter->setStretchFactor(1, 1);
+  splitter->setCollapsible(0, false);
   PanelSettings->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
+  PanelSettings->resize(fontMetrics().averageCharWidth() * 40, PanelSettings->height());
+  FPanelWidth = PanelSettings->width();
 
   // Value axes in automatic scaling follow the curves.
   auto* autoScale = new QTimer(this);
@@ -156,8 +195,10 @@ TFormTrace::~TFormTrace()
     FTrace.reset();
     ReleaseRecorder();
     if (FInitialised) {
-      hlp::settings::WriteInteger("Trace", "CurvePanelWidth", PanelSettings->width());
-      hlp::settings::WriteInteger("Trace", "CurvePanelVisible", PanelSettings->isVisible() ? 1 : 0);
+      // A collapsed panel keeps the width it had before.
+      const bool shown = !PanelSettings->isHidden();
+      hlp::settings::WriteInteger("Trace", "CurvePanelWidth", shown ? PanelSettings->width() : FPanelWidth);
+      hlp::settings::WriteInteger("Trace", "CurvePanelVisible", shown ? 1 : 0);
     }
   } catch (const std::exception& e) {
     GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
@@ -215,9 +256,12 @@ bool TFormTrace::Init(IVX* controller, ICANopen* canopen, const std::vector<SObj
     FSettings->SetTotBufSize(totalBuf);
     FSettings->SetTotBufIsLin(totalLin);
 
-    PanelSettings->resize(hlp::settings::ReadInteger("Trace", "CurvePanelWidth", PanelSettings->width()),
-                          PanelSettings->height());
-    PanelSettings->setVisible(hlp::settings::ReadInteger("Trace", "CurvePanelVisible", 1) != 0);
+    FPanelWidth = std::max(PanelSettings->minimumWidth(),
+                           hlp::settings::ReadInteger("Trace", "CurvePanelWidth", PanelSettings->width()));
+    PanelSettings->resize(FPanelWidth, PanelSettings->height());
+    Splitter1->setSizes({FPanelWidth + ToolBarPanel->sizeHint().width(), width()});
+    if (hlp::settings::ReadInteger("Trace", "CurvePanelVisible", 1) == 0)
+      ActionCollapsePanelExecute();
 
     if (data->HasRecorder() && !data->HasLogger()) {
       ComboBoxMode->setEnabled(false);
@@ -471,6 +515,70 @@ void TFormTrace::StopTrace()
     FRecorderFrame->StopRecording(false);
     RemoveSink();
   }
+}
+
+void TFormTrace::ActionConfigExecute()
+{
+  if (FSettings == nullptr)
+    return;
+  std::unique_ptr<CTraceSettings> clone = FSettings->Clone();
+  int txPdoCount = 0;
+  IObjDictn* dictn = FCANopen != nullptr ? FCANopen->GetObjDictn() : FController->GetObjDictn();
+  if (FDevice->GetConnectionKind() == 0 && FCANopen != nullptr && FCANopen->GetObjDictn() != nullptr) {
+    CPDOMapping mapping(FCANopen->GetObjDictn());
+    if (CPDOList* tx = mapping.ReadTxPDOs(false))
+      txPdoCount = static_cast<int>(tx->GetMappingCount());
+  }
+  int result = 2;
+  {
+    TFormTraceConfig dialog(this, txPdoCount, FProposedSources, dictn, clone.get(), hlp::settings::IsTvnMode());
+    result = dialog.exec();
+  }
+  if (result != 1)
+    return;
+  setUpdatesEnabled(false);
+  ActionStopExecute();
+  // The window keeps its own configuration, whatever the dialog's tree showed last.
+  int activeIndex = 0;
+  for (int i = 0; i < FSettings->GetConfigCount(); ++i)
+    if (FSettings->GetConfig(i) == FSettings->GetActiveConfig())
+      activeIndex = i;
+  const int runState = FSettings->GetRunState();
+  FSettings->Merge(clone.get(), true, true, true);
+  FSettings->SetRunState(runState);
+  FSettings->SetActiveConfig(FSettings->GetConfig(activeIndex));
+  CTraceConfig* active = FSettings->GetActiveConfig();
+  if (FRecorderFrame != nullptr) {
+    FRecorderFrame->LeaveEvalMode();
+    FRecorderFrame->SetBufferSettings(FSettings->GetTotBufSize(), FSettings->GetTotBufIsLin());
+    if (active != nullptr && active->GetMode() == 1) {
+      FRecorderFrame->SetTimeFactor(0.1);
+      FRecorderFrame->SetFixedBuffer(active->GetRecorder()->GetRecBuf(), active->GetRecorder()->GetRecTs());
+    }
+  }
+  BuildCurvePanel(active != nullptr ? active->GetChannelMapping() : nullptr);
+  setUpdatesEnabled(true);
+}
+
+void TFormTrace::ActionCollapsePanelExecute()
+{
+  if (!PanelSettings->isHidden())
+    FPanelWidth = PanelSettings->width();
+  PanelSettings->hide();
+  Splitter1->handle(1)->hide();
+  Splitter1->setSizes({ToolBarPanel->sizeHint().width(), std::max(width(), 1)});
+  ToolButtonPanel->setDefaultAction(ActionExpandPanel);
+}
+
+void TFormTrace::ActionExpandPanelExecute()
+{
+  PanelMain->setUpdatesEnabled(false);
+  PanelSettings->show();
+  PanelSettings->resize(FPanelWidth, PanelSettings->height());
+  Splitter1->handle(1)->show();
+  Splitter1->setSizes({ToolBarPanel->sizeHint().width() + FPanelWidth, std::max(width() - FPanelWidth, 1)});
+  ToolButtonPanel->setDefaultAction(ActionCollapsePanel);
+  PanelMain->setUpdatesEnabled(true);
 }
 
 void TFormTrace::showEvent(QShowEvent* event)

@@ -21,6 +21,10 @@ class IDevice;
 class IFrameRecorder;
 class IVX;
 class QAbstractSeries;
+class QAction;
+class QSplitter;
+class QToolBar;
+class QToolButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -46,6 +50,15 @@ public:
   // For the host and tests: the window's own actions.
   void ActionStartExecute();
   void ActionStopExecute();
+  // Opens the trace settings dialog on a clone of the settings; OK takes the clone over.
+  void ActionConfigExecute();
+  void ActionCollapsePanelExecute();
+  void ActionExpandPanelExecute();
+  QAction* GetCollapseAction() const { return ActionCollapsePanel; }
+  QAction* GetExpandAction() const { return ActionExpandPanel; }
+  QToolButton* GetPanelButton() const { return ToolButtonPanel; }
+  QWidget* GetSettingsPanel() const { return PanelSettings; }
+  QLabel* GetConfigLink() const { return LinkLabel4; }
   IFrameRecorder* GetRecorderFrame() const { return FRecorderFrame; }
   QComboBox* GetConfigBox() const { return ComboBoxConfig; }
   QComboBox* GetModeBox() const { return ComboBoxMode; }
@@ -103,6 +116,15 @@ private:
   bool FInitialised = false;
   bool FRegistered = false;
 
+  int FPanelWidth = 0;  // PanelSettings' width to restore on expanding
+
+  QSplitter* Splitter1 = nullptr;
+  QWidget* PanelMain = nullptr;
+  QToolBar* ToolBarPanel = nullptr;
+  QToolButton* ToolButtonPanel = nullptr;
+  QAction* ActionCollapsePanel = nullptr;
+  QAction* ActionExpandPanel = nullptr;
+  QLabel* LinkLabel4 = nullptr;
   QWidget* PanelSettings = nullptr;
   QComboBox* ComboBoxConfig = nullptr;
   QComboBox* ComboBoxMode = nullptr;

@@ -3,11 +3,17 @@
 // back into the curves, the export of the curves, and the module's exports.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QLineSeries>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -17,6 +23,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -37,6 +45,7 @@
 #include "SharedLibrary.h"
 #include "StaticPort.h"
 #include "TFormTrace.h"
+#include "TFormTraceConfig.h"
 #include "TestSys.h"
 #include "VXStub.h"
 
@@ -200,6 +209,21 @@ TEST_F(FormTrace, RecordsWithATriggerShowsTheCurvesAndExportsThem)
   const QString picture = QString::fromStdString((dir / "trace.png").string());
   ASSERT_TRUE(frame->grab().save(picture));
   EXPECT_GT(std::filesystem::file_size(picture.toStdString()), 1000u);
+  // And the curves' values as a CSV file, through the frame's own action and file dialog.
+  QAction* saveCsv = frame->findChild<QAction*>(QStringLiteral("ActionSaveAllAsCSV"));
+  ASSERT_NE(saveCsv, nullptr);
+  const QString csv = QString::fromStdString((dir / "trace.csv").string());
+  QTimer::singleShot(0, [csv] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(csv);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  saveCsv->trigger();
+  std::ifstream csvFile(csv.toStdString());
+  const std::string table((std::istreambuf_iterator<char>(csvFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(table.find("Torque"), std::string::npos);
+  EXPECT_NE(table.find(std::to_string(CScriptedVX5Trace::SampleValue(0, 5))), std::string::npos) << table.substr(0, 400);
   std::filesystem::remove_all(dir);
   if (qEnvironmentVariableIsSet("KS_SCREENSHOT_DIR")) {
     EXPECT_TRUE(Owner->grab().save(qEnvironmentVariable("KS_SCREENSHOT_DIR") + "/trace-window.png"));
@@ -227,6 +251,81 @@ TEST_F(FormTrace, ClosingDetachesAndShowingAgainResumesTheArmedRecording)
   EXPECT_EQ(settings->GetRunState(), 2);
   form.reset();
   EXPECT_EQ(settings->GetRunState(), 0);
+}
+
+// The settings dialog works on a clone: Cancel leaves the window's settings as they were;
+// OK stops the trace, takes the clone over and keeps the window's own configuration active.
+TEST_F(FormTrace, SettingsDialogChangesTheTraceOnlyOnOk)
+{
+  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->show();
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  form->ActionStartExecute();
+  ASSERT_TRUE(settings->IsRunning());
+
+  auto inDialog = [](std::function<void(TFormTraceConfig&)> work) {
+    QTimer::singleShot(0, [work] {
+      auto* dialog = qobject_cast<TFormTraceConfig*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      work(*dialog);
+    });
+  };
+  inDialog([](TFormTraceConfig& d) {
+    d.EditBuffer->setText("100");
+    emit d.EditBuffer->editingFinished();
+    d.TreeView1->setCurrentItem(d.ConfigNode(1));
+    d.done(2);
+  });
+  form->GetConfigLink()->linkActivated(QStringLiteral("#"));
+  EXPECT_EQ(settings->GetConfig(0)->GetRecorder()->GetRecBuf(), 256);
+  EXPECT_EQ(settings->GetActiveConfig(), settings->GetConfig(0));
+  EXPECT_TRUE(settings->IsRunning()) << "Cancel leaves the trace alone";
+
+  inDialog([](TFormTraceConfig& d) {
+    d.EditBuffer->setText("128");
+    emit d.EditBuffer->editingFinished();
+    d.TreeView1->setCurrentItem(d.ConfigNode(1));
+    d.done(1);
+  });
+  form->ActionConfigExecute();
+  EXPECT_EQ(settings->GetConfig(0)->GetRecorder()->GetRecBuf(), 128);
+  EXPECT_EQ(settings->GetActiveConfig(), settings->GetConfig(0)) << "the window keeps its configuration";
+  EXPECT_FALSE(settings->IsRunning()) << "OK stops the trace";
+  EXPECT_EQ(Recorder->State(), 0);
+  EXPECT_EQ(form->GetCurveCount(), 2);
+}
+
+// The curve panel collapsed at closing comes back collapsed and expands to its former width.
+TEST_F(FormTrace, CollapsedSettingsPanelIsRememberedWithItsWidth)
+{
+  int width = 0;
+  {
+    auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+    Owner->layout()->addWidget(form.get());
+    ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+    Owner->show();
+    QApplication::processEvents();
+    width = form->GetSettingsPanel()->width();
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(form->GetPanelButton()->defaultAction(), form->GetCollapseAction());
+    form->GetPanelButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->GetSettingsPanel()->isHidden());
+    EXPECT_EQ(form->GetPanelButton()->defaultAction(), form->GetExpandAction());
+  }
+  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(form->GetSettingsPanel()->isHidden());
+  form->GetPanelButton()->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->GetSettingsPanel()->isHidden());
+  EXPECT_NEAR(form->GetSettingsPanel()->width(), width, 4);
+  EXPECT_EQ(form->GetPanelButton()->defaultAction(), form->GetCollapseAction());
 }
 
 TEST_F(FormTrace, InitWithoutControllerFailsAndTheModuleExportsBehave)
