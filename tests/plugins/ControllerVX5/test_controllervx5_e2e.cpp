@@ -166,7 +166,10 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
   Explorer->Gui.Main.show();
   Explorer->SetActiveDevice(drive);
   EXPECT_GT(Explorer->Gui.Tools, 0);
-  EXPECT_EQ(Explorer->Gui.Windows, 3);
+  // Device state, maintenance, controller parameters, and the Cockpit and Trace windows.
+  EXPECT_EQ(Explorer->Gui.Windows, 5);
+  EXPECT_NE(Find<QWidget>("FormCockpit"), nullptr);
+  EXPECT_NE(Find<QWidget>("FormTrace"), nullptr);
 
   // Device state: the statusword's bits arrive from the cyclic reader.
   auto* deviceState = Find<QAction>("ActionDeviceState");
