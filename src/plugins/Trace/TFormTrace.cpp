@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <exception>
 
@@ -40,6 +41,8 @@
 #include "Settings.h"
 #include "StringTable.h"
 #include "TFormTraceConfig.h"
+#include "TFrameCurve.h"
+#include "TFrameCurveSettings.h"
 
 namespace {
 
@@ -166,10 +169,6 @@ TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTrac
   PanelSettings->resize(fontMetrics().averageCharWidth() * 40, PanelSettings->height());
   FPanelWidth = PanelSettings->width();
 
-  // Value axes in automatic scaling follow the curves.
-  auto* autoScale = new QTimer(this);
-  connect(autoScale, &QTimer::timeout, this, [this] { AutoScaleAxes(); });
-  autoScale->start(250);
 
   connect(ComboBoxConfig, qOverload<int>(&QComboBox::activated), this, [this] { ComboBoxConfigSelect(); });
   connect(ComboBoxMode, qOverload<int>(&QComboBox::activated), this, [this] { ComboBoxModeSelect(); });
@@ -614,7 +613,17 @@ void TFormTrace::closeEvent(QCloseEvent* event)
 
 QCheckBox* TFormTrace::GetCurveCheckBox(int i) const
 {
-  return i >= 0 && i < static_cast<int>(FCurves.size()) ? FCurves[static_cast<size_t>(i)].Check : nullptr;
+  return i >= 0 && i < static_cast<int>(FCurves.size()) ? FCurves[static_cast<size_t>(i)].Curve->CheckBoxCurve : nullptr;
+}
+
+TFrameCurve* TFormTrace::GetCurveFrame(int i) const
+{
+  return i >= 0 && i < static_cast<int>(FCurves.size()) ? FCurves[static_cast<size_t>(i)].Curve : nullptr;
+}
+
+TFrameCurveSettings* TFormTrace::GetCurveSettings(int i) const
+{
+  return i >= 0 && i < static_cast<int>(FCurves.size()) ? FCurves[static_cast<size_t>(i)].Settings : nullptr;
 }
 
 void TFormTrace::BuildCurvePanel(CMappingTrace* channels)
@@ -662,8 +671,16 @@ void TFormTrace::BuildCurvePanel(CMappingTrace* channels)
         continue;
       STraceCurve record;
       record.Source = source;
+      record.Curve = new TFrameCurve(nullptr, source->GetUseSourceMode(), kCurveColours[i],
+                                     QString::fromStdString(source->GetName()));
+      record.Curve->setObjectName(QStringLiteral("CurvePanel%1").arg(i));
+      CurveLayout->insertWidget(CurveLayout->count() - 1, record.Curve);
+      QCheckBox* check = record.Curve->CheckBoxCurve;
+      connect(check, &QCheckBox::clicked, this, [this, check] { CheckBoxSourceClick(check); });
       if (AddChannelCurve(record, static_cast<int>(i)))
         FCurves.push_back(record);
+      else
+        delete record.Curve;
     }
   }
   if (FRecorderFrame != nullptr)
@@ -694,90 +711,60 @@ bool TFormTrace::AddChannelCurve(STraceCurve& record, int index)
     return false;
   }
   record.Series = series;
+  series->setColor(kCurveColours[index]);
+  if (QValueAxis* axis = VerticalAxis(series)) {
+    axis->setMax(std::numeric_limits<double>::max());
+    axis->setMin(static_cast<double>(record.Source->GetYMin()));
+    axis->setMax(static_cast<double>(record.Source->GetYMax()));
+  }
   const QString title = QString::fromStdString(CurveTitle(*record.Source));
   series->setName(title);
-  series->setColor(kCurveColours[index]);
-  QValueAxis* axis = VerticalAxis(series);
-  if (axis != nullptr) {
+  if (QValueAxis* axis = VerticalAxis(series))
     axis->setTitleText(title);
-    if (!record.Source->GetYAuto())
-      axis->setRange(static_cast<double>(record.Source->GetYMin()), static_cast<double>(record.Source->GetYMax()));
-  }
 
-  auto* frame = new QWidget;
-  frame->setObjectName(QStringLiteral("CurvePanel%1").arg(index));
-  auto* layout = new QFormLayout(frame);
-  record.Curve = frame;
-  record.Check = new QCheckBox(QString::fromStdString(record.Source->GetName()), frame);
-  record.Check->setChecked(record.Source->GetUseSourceMode());
-  record.Check->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kCurveColours[index].name()));
-  layout->addRow(record.Check);
-  record.Min = new QSpinBox(frame);
-  record.Max = new QSpinBox(frame);
-  for (QSpinBox* box : {record.Min, record.Max})
-    box->setRange(INT32_MIN, INT32_MAX);
-  record.Min->setValue(static_cast<int>(std::clamp<int64_t>(record.Source->GetYMin(), INT32_MIN, INT32_MAX)));
-  record.Max->setValue(static_cast<int>(std::clamp<int64_t>(record.Source->GetYMax(), INT32_MIN, INT32_MAX)));
-  record.Auto = new QCheckBox(QStringLiteral("Auto"), frame);
-  record.Auto->setChecked(record.Source->GetYAuto());
-  record.Min->setEnabled(!record.Auto->isChecked());
-  record.Max->setEnabled(!record.Auto->isChecked());
-  layout->addRow(QStringLiteral("Max"), record.Max);
-  layout->addRow(QStringLiteral("Min"), record.Min);
-  layout->addRow(record.Auto);
-  CurveLayout->insertWidget(CurveLayout->count() - 1, frame);
-
-  QCheckBox* check = record.Check;
-  connect(check, &QCheckBox::toggled, this, [this, check](bool on) {
-    for (STraceCurve& c : FCurves)
-      if (c.Check == check) {
-        c.Series->setVisible(on);
-        if (QValueAxis* a = VerticalAxis(c.Series))
-          a->setVisible(on);
-        c.Min->setVisible(on);
-        c.Max->setVisible(on);
-        c.Auto->setVisible(on);
-      }
-    if (FRecorderFrame != nullptr)
-      FRecorderFrame->RequestRefresh();
-  });
-  for (QSpinBox* box : {record.Min, record.Max})
-    connect(box, &QSpinBox::editingFinished, this, [this] { OnCurveSettingsChanged(); });
-  connect(record.Auto, &QCheckBox::toggled, this, [this] { OnCurveSettingsChanged(); });
+  record.Settings = new TFrameCurveSettings(
+    record.Curve, [this](TFrameCurveSettings*) { OnCurveSettingsChanged(); }, series);
+  record.Settings->setObjectName(QStringLiteral("CurveSettings%1").arg(FRecorderFrame->GetCurveCount()));
+  record.Curve->layout()->addWidget(record.Settings);
+  record.Settings->SetRange(record.Source->GetYMin(), record.Source->GetYMax());
+  if (record.Source->GetYAuto())
+    record.Settings->EnableAutoScale();
+  if (record.Source->GetYSync())
+    record.Settings->EnableSynchronization();
+  const bool shown = record.Curve->CheckBoxCurve->isChecked();
+  series->setVisible(shown);
+  if (QValueAxis* axis = VerticalAxis(series))
+    axis->setVisible(shown);
+  record.Settings->setVisible(shown);
   return true;
+}
+
+void TFormTrace::CheckBoxSourceClick(QCheckBox* sender)
+{
+  for (STraceCurve& c : FCurves)
+    if (c.Curve->CheckBoxCurve == sender) {
+      const bool on = sender->isChecked();
+      c.Series->setVisible(on);
+      if (QValueAxis* axis = VerticalAxis(c.Series))
+        axis->setVisible(on);
+      c.Settings->setVisible(on);
+    }
+  if (FRecorderFrame != nullptr)
+    FRecorderFrame->RequestRefresh();
 }
 
 void TFormTrace::OnCurveSettingsChanged()
 {
   for (STraceCurve& c : FCurves) {
-    c.Source->SetYMin(c.Min->value());
-    c.Source->SetYMax(c.Max->value());
-    c.Source->SetYAuto(c.Auto->isChecked());
-    c.Min->setEnabled(!c.Auto->isChecked());
-    c.Max->setEnabled(!c.Auto->isChecked());
-    if (QValueAxis* axis = VerticalAxis(c.Series))
-      if (!c.Auto->isChecked() && c.Min->value() < c.Max->value())
-        axis->setRange(c.Min->value(), c.Max->value());
+    if (c.Settings == nullptr)
+      continue;
+    c.Source->SetYMin(c.Settings->GetMinimum());
+    c.Source->SetYMax(c.Settings->GetMaximum());
+    c.Source->SetYAuto(c.Settings->IsAutoScale());
+    c.Source->SetYSync(c.Settings->IsSynchronized());
   }
   if (FSettings != nullptr && !FSettings->IsRunning() && FRecorderFrame != nullptr)
     FRecorderFrame->RequestRefresh();
-}
-
-void TFormTrace::AutoScaleAxes()
-{
-  for (STraceCurve& c : FCurves) {
-    if (!c.Source->GetYAuto() || c.Series == nullptr || c.Series->count() == 0)
-      continue;
-    double low = c.Series->at(0).y();
-    double high = low;
-    for (const QPointF& p : c.Series->points()) {
-      low = std::min(low, p.y());
-      high = std::max(high, p.y());
-    }
-    const double margin = high > low ? (high - low) * 0.05 : 1.0;
-    if (QValueAxis* axis = VerticalAxis(c.Series))
-      axis->setRange(low - margin, high + margin);
-  }
 }
 
 void TFormTrace::UpdateCurveTitles()

@@ -33,6 +33,8 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QVBoxLayout;
+class TFrameCurve;
+class TFrameCurveSettings;
 class QWidget;
 struct SObjEntry;
 
@@ -66,6 +68,8 @@ public:
   QLabel* GetPdoHint() const { return LabelPdoHint; }
   int GetCurveCount() const { return static_cast<int>(FCurves.size()); }
   QCheckBox* GetCurveCheckBox(int i) const;
+  TFrameCurve* GetCurveFrame(int i) const;
+  TFrameCurveSettings* GetCurveSettings(int i) const;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -74,13 +78,10 @@ protected:
 private:
   struct STraceCurve
   {
-    QWidget* Curve = nullptr;
-    QCheckBox* Check = nullptr;
-    QSpinBox* Min = nullptr;
-    QSpinBox* Max = nullptr;
-    QCheckBox* Auto = nullptr;
-    CTraceSource* Source = nullptr;
-    QLineSeries* Series = nullptr;
+    TFrameCurve* Curve = nullptr;            // owns Settings
+    TFrameCurveSettings* Settings = nullptr;
+    CTraceSource* Source = nullptr;          // the settings'
+    QLineSeries* Series = nullptr;           // the recorder frame's
   };
 
   bool BindRecorder();
@@ -91,7 +92,7 @@ private:
   void BuildCurvePanel(CMappingTrace* channels);
   bool AddChannelCurve(STraceCurve& record, int index);
   void UpdateCurveTitles();
-  void AutoScaleAxes();
+  void CheckBoxSourceClick(QCheckBox* sender);
   std::string CurveTitle(CTraceSource& source);
   void OnCurveSettingsChanged();
   void ComboBoxConfigSelect();

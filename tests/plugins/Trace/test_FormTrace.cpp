@@ -46,6 +46,8 @@
 #include "StaticPort.h"
 #include "TFormTrace.h"
 #include "TFormTraceConfig.h"
+#include "TFrameCurve.h"
+#include "TFrameCurveSettings.h"
 #include "TestSys.h"
 #include "VXStub.h"
 
@@ -180,7 +182,8 @@ TEST_F(FormTrace, RecordsWithATriggerShowsTheCurvesAndExportsThem)
   EXPECT_EQ(form->GetModeBox()->currentIndex(), 1);
   EXPECT_EQ(form->GetTrigModeBox()->currentIndex(), 1);
   ASSERT_EQ(form->GetCurveCount(), 2);
-  EXPECT_EQ(form->GetCurveCheckBox(0)->text(), "Torque");
+  EXPECT_EQ(form->GetCurveFrame(0)->LabelCurve->text(), "Torque");
+  EXPECT_EQ(form->GetCurveFrame(1)->objectName(), "CurvePanel1");
 
   form->ActionStartExecute();
   CTraceSettings* settings = VX.Settings.GetTraceSettings();
@@ -199,9 +202,26 @@ TEST_F(FormTrace, RecordsWithATriggerShowsTheCurvesAndExportsThem)
   // Its value axis scales to the curve.
   auto* axis = qobject_cast<QValueAxis*>(torque->attachedAxes().back());
   ASSERT_TRUE(WaitFor([&] { return axis != nullptr && axis->max() >= CScriptedVX5Trace::SampleValue(0, 255); }));
-  // Hiding a channel hides its curve.
+  // A click on a channel's name hides its curve, its axis and its axis settings, as the box does.
+  auto* velocity = static_cast<QLineSeries*>(frame->GetChart()->series().at(1));
+  form->GetCurveFrame(1)->LabelCurveClick();
+  EXPECT_FALSE(form->GetCurveCheckBox(1)->isChecked());
+  EXPECT_FALSE(velocity->isVisible());
+  EXPECT_TRUE(form->GetCurveSettings(1)->isHidden());
   form->GetCurveCheckBox(1)->click();
-  form->GetCurveCheckBox(1)->click();
+  EXPECT_TRUE(velocity->isVisible());
+  // Synchronising the two axes hands the first one's limits to the second and into its source.
+  CTraceSource* torqueSource = settings->GetConfig(0)->GetChannelMapping()->GetSource(0);
+  CTraceSource* velocitySource = settings->GetConfig(0)->GetChannelMapping()->GetSource(1);
+  form->GetCurveSettings(0)->SetRange(-50, 5000);
+  form->GetCurveSettings(0)->ActionSync->trigger();
+  form->GetCurveSettings(1)->ActionSync->trigger();
+  EXPECT_TRUE(torqueSource->GetYSync());
+  EXPECT_FALSE(velocitySource->GetYAuto());
+  EXPECT_EQ(velocitySource->GetYMin(), -50);
+  EXPECT_EQ(velocitySource->GetYMax(), 5000);
+  form->GetCurveSettings(1)->ActionSync->trigger();
+  form->GetCurveSettings(0)->ActionSync->trigger();
 
   // The export of the curves: the chart as a picture.
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ks_trace_" + std::to_string(::getpid()));
