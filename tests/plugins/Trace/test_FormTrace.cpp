@@ -273,6 +273,36 @@ TEST_F(FormTrace, ClosingDetachesAndShowingAgainResumesTheArmedRecording)
   EXPECT_EQ(settings->GetRunState(), 0);
 }
 
+// Logger mode on CAN: the channels stream in a released TxPDO into the curves; stopping puts the
+// drive's mapping back.
+TEST_F(FormTrace, LoggerStreamsTheChannelsIntoTheCurves)
+{
+  ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string()));
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  settings->GetConfig(0)->SetMode(0);
+  settings->SetTxPdos({1});
+  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->show();
+  EXPECT_EQ(form->GetModeBox()->currentIndex(), 0);
+  EXPECT_EQ(form->GetPdoHint()->text(), "Verwendet TxPDO1");
+  form->ActionStartExecute();
+  ASSERT_TRUE(settings->IsRunning());
+  const auto cobId = static_cast<uint32_t>(Dictn->FindObject(0x1800, 1)->Value & 0x7FFFFFFF);
+  Bus->SetPdo(cobId, {7, 0, 9, 0, 0, 0});  // torque (2 bytes), velocity (4 bytes)
+  IFrameRecorder* frame = form->GetRecorderFrame();
+  ASSERT_TRUE(WaitFor([&] { return frame->GetChart()->series().size() >= 2; }));
+  auto* torque = static_cast<QLineSeries*>(frame->GetChart()->series().at(0));
+  auto* velocity = static_cast<QLineSeries*>(frame->GetChart()->series().at(1));
+  ASSERT_TRUE(WaitFor([&] { return torque->count() > 20 && velocity->count() > 20; }));
+  EXPECT_EQ(torque->at(torque->count() - 1).y(), 7);
+  EXPECT_EQ(velocity->at(velocity->count() - 1).y(), 9);
+  form->ActionStopExecute();
+  EXPECT_EQ(settings->GetRunState(), -1);
+  Bus->Drain();
+}
+
 // The settings dialog works on a clone: Cancel leaves the window's settings as they were;
 // OK stops the trace, takes the clone over and keeps the window's own configuration active.
 TEST_F(FormTrace, SettingsDialogChangesTheTraceOnlyOnOk)
