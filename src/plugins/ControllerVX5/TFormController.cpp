@@ -57,6 +57,8 @@ TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> co
   ActionHallAdapt->setObjectName("ActionHallAdapt");
   ActionEncComp = new QAction("Encodersignale optimieren", this);
   ActionEncComp->setObjectName("ActionEncComp");
+  connect(ActionHallAdapt, &QAction::triggered, this, &TFormController::ActionHallAdaptExecute);
+  connect(ActionEncComp, &QAction::triggered, this, &TFormController::ActionEncCompExecute);
 
   PopupMenuProgSeq = new QMenu(this);
   PopupMenuProgSeq->setObjectName("PopupMenuProgSeq");

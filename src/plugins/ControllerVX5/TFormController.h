@@ -36,6 +36,9 @@ public:
   // a message when the name, the file or the drive refuses.
   bool DownloadProgram(const std::string& fileName, int slot);
   const std::string& GetProgSeqFolder() const { return ProgSeqFolder; }
+  // The measurement procedures in their modal dialogs (host actions 0 and 1).
+  void ActionHallAdaptExecute();
+  void ActionEncCompExecute();
 
 
   QAction* ActionProgSeqStart;

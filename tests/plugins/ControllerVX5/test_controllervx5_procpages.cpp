@@ -1,0 +1,359 @@
+// The measurement procedures' pages offscreen on the scripted VX5 drive: the encoder
+// compensation page in its dialog (run, cancel, window closed during a run, table export and
+// import), and both procedures opened from the controller page's actions, the encoder
+// compensation with the installed Recorder library.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+#include "CEncCompensation.h"
+#include "CHallAdaptRZ.h"
+#include "CRecorder.h"
+#include "ControllerFixture.h"
+#include "ISys.h"
+#include "ITraceData.h"
+#include "ScriptedVX5Encoder.h"
+#include "TFormAlgProc.h"
+#include "TFormController.h"
+#include "TFrameEncComp.h"
+#include "TFrameHallAdapt.h"
+
+using namespace ctrltest;
+
+namespace {
+
+void PushToEngine(void* engine, int32_t, const int32_t* values, int32_t counter)
+{
+  static_cast<IRecorder*>(engine)->PushSample(0, values, counter);
+}
+
+class ProcedurePages : public ControllerOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    ControllerOnScriptedDrive::SetUp();
+    Previous = &GetSys();
+    SetSys(&Sys);
+    Folder = std::filesystem::temp_directory_path() / ("vx5proc_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder);
+    Device->Folder = Folder.string() + "/";
+    Shared = std::make_shared<CController>(Device.get(), CANopen.get(), &Sys);
+    // The test drive's description differs from a VX5's at the Hall objects: the VX5's types.
+    using namespace halladapt;
+    for (const SObjRef& ref : {DutyRef[0], DutyRef[1], DutyRef[2], PhaseOffsetRef, SpeedRef, SensedAngleRef,
+                               DirectOutputRef, VoltageLimitRef, DcLinkRef, TestFactor1Ref, TestFactor2Ref,
+                               AmplitudeAdjustRef, OffsetAdjustRef, Ref2331, Ref2331Sub3, PhaseOutputRef})
+      if (SObjEntry* e = Shared->GetObjDictn()->FindObject(ref.Index, ref.SubIndex)) {
+        e->DataType = ref.DataType;
+        e->Size = ObjDataTypeSize(ref.DataType);
+        e->LowLimit = ref.LowLimit;
+        e->HighLimit = ref.HighLimit;
+        e->Access = eObjAccessRead | eObjAccessWrite;
+      }
+    CDriveData* data = Shared->GetDeviceSettings()->GetDriveData();
+    SMotor motor = data->GetMotor();
+    motor.Name = "Motor";
+    motor.Data.Type = eMotorBrushless;
+    motor.Data.Values[0] = 24.0;
+    motor.Data.Values[4] = 100.0;
+    motor.Data.Values[5] = 10.0;
+    motor.Data.PolePairs = 10;
+    data->SetMotor(motor);
+    Encoder = std::make_unique<CScriptedVX5Encoder>(Drive(), 100.0, [](double t) { return 0.02 * std::sin(t); });
+    Sys.OnDelay = [this](unsigned ms) {
+      Encoder->Tick(int(ms));
+      if (OnDelay)
+        OnDelay(ms);
+    };
+    Drive().Store(0x2605, 0, CScriptedVX5::Bytes(0x0C, 4));
+    Drive().OnWrite(0x2605, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+    ASSERT_TRUE(Shared->ActivateOperatingMode(1));
+    Drive().ClearRequests();
+  }
+  void TearDown() override
+  {
+    Sys.OnDelay = nullptr;
+    Encoder.reset();
+    Shared.reset();
+    SetSys(Previous);
+    std::filesystem::remove_all(Folder);
+    ControllerOnScriptedDrive::TearDown();
+  }
+  std::vector<SWrite> WritesTo(uint16_t index)
+  {
+    std::vector<SWrite> out;
+    for (const auto& w : Drive().Writes())
+      if (std::get<0>(w) == index)
+        out.push_back(w);
+    return out;
+  }
+  int64_t Kept(uint16_t index, uint8_t sub)
+  {
+    const auto kept = Drive().Stored(index, sub);
+    return kept ? int64_t(CScriptedVX5::Unsigned(*kept)) : -1;
+  }
+  bool PowerOff() { return Drive().StateMachine().State() != CCiA402Responder::OperationEnabled; }
+
+  ISys* Previous = nullptr;
+  std::filesystem::path Folder;
+  std::shared_ptr<CController> Shared;
+  std::unique_ptr<CScriptedVX5Encoder> Encoder;
+  std::function<void(unsigned)> OnDelay;
+};
+
+// The page in its dialog with the engine of the test.
+class EncCompPage : public ProcedurePages
+{
+protected:
+  void SetUp() override
+  {
+    ProcedurePages::SetUp();
+    Engine = std::make_unique<CRecorder>(Sys);
+    Engine->SetSampleCallback(&TraceDataPoll, Shared->GetTraceData());
+    Shared->GetTraceData()->AddListener(&PushToEngine, Engine.get());
+    Procedure = std::make_unique<CEncCompensation>(Shared.get(), Engine.get());
+    Frame = new TFrameEncComp(nullptr, Procedure.get());
+    Form = new TFormAlgProc(nullptr, Frame);
+    Form->show();
+  }
+  void TearDown() override
+  {
+    delete Form.data();
+    Procedure.reset();
+    Shared->GetTraceData()->RemoveListener(&PushToEngine, Engine.get());
+    Engine.reset();
+    ProcedurePages::TearDown();
+  }
+  bool TableButtonsShown() { return Frame->ButtonExport->isVisibleTo(Frame) && Frame->ButtonResetTable->isVisibleTo(Frame); }
+
+  std::unique_ptr<CRecorder> Engine;
+  std::unique_ptr<CEncCompensation> Procedure;
+  TFrameEncComp* Frame = nullptr;
+  QPointer<TFormAlgProc> Form;
+};
+
+TEST_F(EncCompPage, RunToSuccessShowsTheTableButtons)
+{
+  EXPECT_FALSE(TableButtonsShown()) << "no active table in the drive yet";
+  EXPECT_TRUE(Frame->ButtonLoadFromFile->isVisibleTo(Frame));
+  bool disabledDuringRun = true;
+  OnDelay = [&](unsigned) {
+    disabledDuringRun = disabledDuringRun && !Frame->ButtonLoadFromFile->isEnabled() && !Form->ButtonCancel->isEnabled();
+  };
+  QTest::mouseClick(Frame->ButtonStartStop, Qt::LeftButton);
+  EXPECT_TRUE(disabledDuringRun);
+  EXPECT_EQ(Frame->LabelStatusOpt->text(), "Der Vorgang wurde erfolgreich beendet.");
+  EXPECT_TRUE(TableButtonsShown());
+  EXPECT_TRUE(Frame->ButtonLoadFromFile->isEnabled());
+  EXPECT_TRUE(Form->ButtonCancel->isEnabled());
+  EXPECT_EQ(WritesTo(0x2506).size(), 64u);
+  EXPECT_EQ(Kept(0x2315, 1) & 0x8000, 0x8000);
+  EXPECT_TRUE(PowerOff());
+
+  // Reset: zeros, enable bit off, buttons hidden.
+  Drive().ClearRequests();
+  QTest::mouseClick(Frame->ButtonResetTable, Qt::LeftButton);
+  EXPECT_EQ(Kept(0x2315, 1) & 0x8000, 0);
+  const auto zeros = WritesTo(0x2506);
+  ASSERT_EQ(zeros.size(), 64u);
+  for (const auto& w : zeros)
+    EXPECT_EQ(std::get<2>(w), 0);
+  EXPECT_FALSE(TableButtonsShown());
+}
+
+TEST_F(EncCompPage, CancelOrClosingDuringARunRestoresAndSwitchesOff)
+{
+  for (const int how : {0, 1, 2}) {
+    SCOPED_TRACE(how == 0 ? "cancel button" : how == 1 ? "window closed" : "Escape");
+    Form->show();
+    Drive().ClearRequests();
+    int delays = 0;
+    OnDelay = [&](unsigned) {
+      if (++delays != 5)
+        return;
+      if (how == 0)
+        QTest::mouseClick(Frame->ButtonStartStop, Qt::LeftButton);
+      else if (how == 1)
+        Form->close();
+      else
+        QTest::keyClick(Form, Qt::Key_Escape);
+    };
+    QTest::mouseClick(Frame->ButtonStartStop, Qt::LeftButton);
+    OnDelay = nullptr;
+    EXPECT_FALSE(Frame->IsRunning());
+    EXPECT_EQ(Form->isVisible(), how == 0);
+    EXPECT_EQ(Frame->LabelStatusOpt->text(), "Der Vorgang wurde abgebrochen.");
+    EXPECT_TRUE(PowerOff());
+    EXPECT_EQ(Drive().Motion().Mode, 1);
+    EXPECT_EQ(Kept(0x2331, 1), 4);
+    EXPECT_TRUE(WritesTo(0x2506).empty());
+    EXPECT_FALSE(TableButtonsShown());
+  }
+}
+
+TEST_F(EncCompPage, ExportAndImportTheTableFile)
+{
+  std::vector<int> table(64);
+  for (int i = 0; i < 64; ++i)
+    table[i] = int(std::lround(200 * std::sin(i * 0.1))) - 3;
+  ASSERT_TRUE(Procedure->WriteTable(table));
+  ASSERT_TRUE(Procedure->EnableCompensation());
+  delete Form.data();
+  Frame = new TFrameEncComp(nullptr, Procedure.get());
+  Form = new TFormAlgProc(nullptr, Frame);
+  EXPECT_TRUE(TableButtonsShown()) << "an active table shows export and reset";
+
+  const std::string file = (Folder / "table.csv").string();
+  Frame->ChooseFile = [&](bool) { return QString::fromStdString(file); };
+  QTest::mouseClick(Frame->ButtonExport, Qt::LeftButton);
+  std::stringstream expected;
+  for (int v : table)
+    expected << v << "\r\n";
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected.str());
+
+  // Reset, then import the file: the same values and the enable bit are back.
+  QTest::mouseClick(Frame->ButtonResetTable, Qt::LeftButton);
+  Drive().ClearRequests();
+  QTest::mouseClick(Frame->ButtonLoadFromFile, Qt::LeftButton);
+  std::vector<int> read;
+  ASSERT_TRUE(Procedure->ReadTable(read));
+  EXPECT_EQ(read, table);
+  EXPECT_EQ(Kept(0x2315, 1) & 0x8000, 0x8000);
+  EXPECT_TRUE(TableButtonsShown());
+
+  // Files that are no table: the message, nothing written.
+  const std::vector<std::pair<const char*, std::string>> bad = {
+    {"63 values", std::string(expected.str()).substr(expected.str().find('\n') + 1)},
+    {"an empty line among them", "\r\n" + expected.str()},
+    {"a word", "abc\r\n" + std::string(expected.str()).substr(expected.str().find('\n') + 1)},
+  };
+  for (const auto& [name, text] : bad) {
+    SCOPED_TRACE(name);
+    std::ofstream(file, std::ios::binary) << text;
+    Drive().ClearRequests();
+    Sys.Inner.Messages.clear();
+    Frame->FileOpen1Accept(QString::fromStdString(file));
+    ASSERT_EQ(Sys.Inner.Messages.size(), 1u);
+    EXPECT_EQ(Sys.Inner.Messages[0].Text, "Ungültiges Dateiformat.");
+    EXPECT_TRUE(WritesTo(0x2506).empty());
+  }
+}
+
+// The controller page's actions open the dialogs modally; the test works them as a user would.
+class PageActions : public ProcedurePages
+{
+protected:
+  // Runs `act` once the action's dialog is open, then closes the dialog.
+  void WithDialog(QAction* action, const std::function<void(TFormAlgProc&, TFrameAlgProc&)>& act)
+  {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TFormAlgProc*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      seen = true;
+      auto* frame = form->findChild<TFrameAlgProc*>();
+      ASSERT_NE(frame, nullptr);
+      act(*form, *frame);
+      form->close();
+    });
+    action->trigger();
+    EXPECT_TRUE(seen);
+  }
+};
+
+TEST_F(PageActions, HallAdaptationToSuccessAndToCancel)
+{
+  CScriptedVX5Hall hall(Drive(), 10.0, 500);
+  TFormController page(nullptr, Shared, nullptr);
+  // Cancelled: nothing written afterwards.
+  WithDialog(page.ActionHallAdapt, [&](TFormAlgProc& form, TFrameAlgProc& frame) {
+    auto* hallFrame = qobject_cast<TFrameHallAdapt*>(&frame);
+    ASSERT_NE(hallFrame, nullptr);
+    EXPECT_EQ(form.windowTitle(), "Sensorsignale optimieren");
+    EXPECT_FALSE(hallFrame->PanelStrokePos->isVisibleTo(hallFrame));
+    EXPECT_TRUE(hallFrame->PanelMotionRange->isVisibleTo(hallFrame));
+    int delays = 0;
+    OnDelay = [&](unsigned) {
+      if (++delays == 12)
+        QTest::mouseClick(frame.ButtonStartStop, Qt::LeftButton);
+    };
+    QTest::mouseClick(frame.ButtonStartStop, Qt::LeftButton);
+    OnDelay = nullptr;
+    EXPECT_EQ(frame.LabelStatusOpt->text(), "Der Vorgang wurde abgebrochen.");
+  });
+  EXPECT_TRUE(WritesTo(0x2605).empty());
+  EXPECT_FALSE(Shared->GetDeviceSettings()->GetDriveData()->GetSensor().Optimized);
+  EXPECT_TRUE(PowerOff());
+
+  WithDialog(page.ActionHallAdapt, [&](TFormAlgProc&, TFrameAlgProc& frame) {
+    QTest::mouseClick(frame.ButtonStartStop, Qt::LeftButton);
+    EXPECT_EQ(frame.LabelStatusOpt->text(), "Der Vorgang wurde erfolgreich beendet.");
+  });
+  // The adaptation is recorded: the sensor flag, and bit 4 of 0x2605 with the others kept.
+  EXPECT_TRUE(Shared->GetDeviceSettings()->GetDriveData()->GetSensor().Optimized);
+  EXPECT_EQ(Kept(0x2605, 0), 0x1C);
+  EXPECT_TRUE(PowerOff());
+}
+
+TEST_F(PageActions, LinearMotorGetsTheLinearPage)
+{
+  CDriveData* data = Shared->GetDeviceSettings()->GetDriveData();
+  SMotor motor = data->GetMotor();
+  motor.Data.Type = eMotorLinear;
+  data->SetMotor(motor);
+  TFormController page(nullptr, Shared, nullptr);
+  WithDialog(page.ActionHallAdapt, [&](TFormAlgProc&, TFrameAlgProc& frame) {
+    auto* hallFrame = qobject_cast<TFrameHallAdapt*>(&frame);
+    ASSERT_NE(hallFrame, nullptr);
+    EXPECT_TRUE(hallFrame->PanelStrokePos->isVisibleTo(hallFrame));
+    EXPECT_FALSE(hallFrame->PanelMotionRange->isVisibleTo(hallFrame));
+  });
+}
+
+TEST_F(PageActions, EncoderCompensationWithTheInstalledRecorder)
+{
+  TFormController page(nullptr, Shared, nullptr);
+  WithDialog(page.ActionEncComp, [&](TFormAlgProc& form, TFrameAlgProc& frame) {
+    EXPECT_EQ(form.windowTitle(), "Encodersignale optimieren");
+    QTest::mouseClick(frame.ButtonStartStop, Qt::LeftButton);
+    EXPECT_EQ(frame.LabelStatusOpt->text(), "Der Vorgang wurde erfolgreich beendet.");
+  });
+  EXPECT_EQ(WritesTo(0x2506).size(), 64u);
+  EXPECT_EQ(Kept(0x2315, 1) & 0x8000, 0x8000);
+  EXPECT_TRUE(PowerOff());
+  EXPECT_EQ(Drive().Motion().Mode, 1);
+
+  // Cancelled in the same way: the table stays as it was.
+  Drive().ClearRequests();
+  WithDialog(page.ActionEncComp, [&](TFormAlgProc&, TFrameAlgProc& frame) {
+    int delays = 0;
+    OnDelay = [&](unsigned) {
+      if (++delays == 5)
+        QTest::mouseClick(frame.ButtonStartStop, Qt::LeftButton);
+    };
+    QTest::mouseClick(frame.ButtonStartStop, Qt::LeftButton);
+    OnDelay = nullptr;
+    EXPECT_EQ(frame.LabelStatusOpt->text(), "Der Vorgang wurde abgebrochen.");
+  });
+  EXPECT_TRUE(WritesTo(0x2506).empty());
+  EXPECT_TRUE(PowerOff());
+  EXPECT_EQ(Drive().Motion().Mode, 1);
+}
+
+}  // namespace

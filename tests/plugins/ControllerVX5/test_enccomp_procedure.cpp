@@ -1,0 +1,289 @@
+// The encoder compensation run on the VX5 controller against the scripted drive through the real
+// protocol stack, with the Recorder library's engine and the controller's trace data: a motor
+// whose feedback has a known sine error gets the matching table, and every way a run can end
+// (success, cancel, drive lost, refused write, motor too slow, wrong sample count) leaves the
+// drive's settings as they were and its power stage off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "CEncCompensation.h"
+#include "CRecorder.h"
+#include "ControllerFixture.h"
+#include "ISys.h"
+#include "ITraceData.h"
+#include "ScriptedVX5Encoder.h"
+
+using namespace ctrltest;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kAmplitude = 0.02;  // rad
+constexpr double kPhase = 0.8;
+constexpr double kRpmPerVolt = 100.0;
+constexpr double kMotorVolts = 24.0;
+
+// What the recorder frame does with the trace data: every sample into the engine.
+void PushToEngine(void* engine, int32_t, const int32_t* values, int32_t counter)
+{
+  static_cast<IRecorder*>(engine)->PushSample(0, values, counter);
+}
+
+class EncCompRun : public ControllerOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    ControllerOnScriptedDrive::SetUp();
+    Previous = &GetSys();
+    SetSys(&Sys);
+    MakeController();
+    SetUpDriveSystem();
+    CDriveData* data = Controller->GetDeviceSettings()->GetDriveData();
+    SMotor motor = data->GetMotor();
+    motor.Data.Values[0] = kMotorVolts;
+    motor.Data.Values[4] = kRpmPerVolt;
+    data->SetMotor(motor);
+
+    Encoder = std::make_unique<CScriptedVX5Encoder>(
+      Drive(), kRpmPerVolt, [](double theta) { return kAmplitude * std::sin(theta + kPhase); });
+    Sys.OnDelay = [this](unsigned ms) {
+      Encoder->Tick(int(ms));
+      if (OnDelay)
+        OnDelay(ms);
+    };
+    Engine = std::make_unique<CRecorder>(Sys);
+    Engine->SetSampleCallback(&TraceDataPoll, Controller->GetTraceData());
+    Controller->GetTraceData()->AddListener(&PushToEngine, Engine.get());
+    // Profile Position before the run; the drive's 0x2331.1 is 4.
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    Drive().ClearRequests();
+  }
+  void TearDown() override
+  {
+    if (Controller)
+      Controller->GetTraceData()->RemoveListener(&PushToEngine, Engine.get());
+    Engine.reset();
+    SetSys(Previous);
+    Sys.OnDelay = nullptr;
+    ControllerOnScriptedDrive::TearDown();
+  }
+
+  std::vector<SWrite> WritesTo(uint16_t index, int sub = -1)
+  {
+    std::vector<SWrite> out;
+    for (const auto& w : Drive().Writes())
+      if (std::get<0>(w) == index && (sub < 0 || std::get<1>(w) == sub))
+        out.push_back(w);
+    return out;
+  }
+  int64_t Kept(uint16_t index, uint8_t sub)
+  {
+    const auto kept = Drive().Stored(index, sub);
+    return kept ? int64_t(CScriptedVX5::Unsigned(*kept)) : -1;
+  }
+  bool PowerOff() { return Drive().StateMachine().State() != CCiA402Responder::OperationEnabled; }
+  // The drive as the run must leave it whatever happened: old mode, old 0x2331.1, power off.
+  void ExpectRestored()
+  {
+    EXPECT_TRUE(PowerOff());
+    EXPECT_EQ(Drive().Motion().Mode, 1);
+    EXPECT_EQ(Kept(0x2331, 1), 4);
+    const auto modes = WritesTo(0x6060);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(std::get<2>(modes.back()), 1);
+  }
+
+  ISys* Previous = nullptr;
+  std::unique_ptr<CScriptedVX5Encoder> Encoder;
+  std::unique_ptr<CRecorder> Engine;
+  std::function<void(unsigned)> OnDelay;
+};
+
+TEST_F(EncCompRun, SuccessWritesTheTableOfTheFeedbackErrorAndSwitchesItOn)
+{
+  CEncCompensation proc(Controller.get(), Engine.get());
+  ASSERT_TRUE(proc.Execute()) << proc.GetStatusText();
+  EXPECT_EQ(proc.GetStatusText(), "Der Vorgang wurde erfolgreich beendet.");
+  EXPECT_EQ(proc.GetProgress(), 100);
+
+  // Three speeds forwards, then backwards, three recordings each: 24 V x 1/8, 1/4, 1/2.
+  std::vector<int64_t> volts;
+  for (const auto& w : WritesTo(0x2341))
+    volts.push_back(std::get<2>(w));
+  // The halt after each direction sets 0 V.
+  const std::vector<int64_t> expected = {0,    300,  300,  300,  600,  600,  600,   1200,  1200,  1200, 0,
+                                         -300, -300, -300, -600, -600, -600, -1200, -1200, -1200, 0};
+  EXPECT_EQ(volts, expected);
+  EXPECT_EQ(Encoder->Recordings().size(), 18u);
+
+  // The table: minus the error over the turn, in increments of the 65536 per turn. Its first
+  // harmonic has the error's phase (within 0.05 rad) and 80 to 100 % of its amplitude (the
+  // removal of the trend from recordings of two turns takes about a tenth); the mean and the
+  // next harmonics stay below 6 % of the amplitude.
+  const auto table = WritesTo(0x2506);
+  ASSERT_EQ(table.size(), 64u);
+  const double amplitude = kAmplitude / (2 * kPi) * 65536;
+  double re[4] = {}, im[4] = {};
+  for (int c = 0; c < 64; ++c) {
+    EXPECT_EQ(std::get<1>(table[c]), c + 1);
+    const double value = int16_t(std::get<2>(table[c]));
+    const double centre = 2 * kPi * (c + 0.5) / 64;
+    for (int h = 0; h < 4; ++h) {
+      re[h] += value * std::cos(h * centre) / 32;
+      im[h] += value * std::sin(h * centre) / 32;
+    }
+  }
+  // -A sin(x + phase) = A sin(x + phase + pi): sine part A cos(phase + pi), cosine part A sin(phase + pi).
+  const double gain = std::hypot(re[1], im[1]) / amplitude;
+  EXPECT_GT(gain, 0.8);
+  EXPECT_LT(gain, 1.0);
+  const double phase = std::atan2(re[1], im[1]);
+  EXPECT_NEAR(std::remainder(phase - (kPhase + kPi), 2 * kPi), 0.0, 0.05);
+  EXPECT_LT(std::fabs(re[0] / 2), 0.06 * amplitude);
+  for (int h = 2; h < 4; ++h)
+    EXPECT_LT(std::hypot(re[h], im[h]), 0.06 * amplitude) << h;
+
+  EXPECT_EQ(Kept(0x2315, 1), 0x8103);
+  std::vector<int> read;
+  ASSERT_TRUE(proc.ReadTable(read));
+  for (int c = 0; c < 64; ++c)
+    EXPECT_EQ(read[c], int16_t(std::get<2>(table[c])));
+  EXPECT_TRUE(proc.HasActiveTable());
+  ExpectRestored();
+}
+
+TEST_F(EncCompRun, CancelDuringARecordingSwitchesOffAtOnceAndRestores)
+{
+  CEncCompensation proc(Controller.get(), Engine.get());
+  bool powerOffAtCancel = false;
+  int delays = 0;
+  OnDelay = [&](unsigned) {
+    if (++delays == 8) {
+      proc.Cancel();
+      powerOffAtCancel = PowerOff();
+    }
+  };
+  EXPECT_FALSE(proc.Execute());
+  EXPECT_TRUE(powerOffAtCancel);
+  EXPECT_EQ(proc.GetStatusText(), "Der Vorgang wurde abgebrochen.");
+  EXPECT_TRUE(WritesTo(0x2506).empty());
+  EXPECT_TRUE(WritesTo(0x2315, 1).empty());
+  // The drive's recorder is not left armed.
+  const auto armed = WritesTo(0x2370, 4);
+  ASSERT_FALSE(armed.empty());
+  EXPECT_EQ(std::get<2>(armed.back()) & 1, 0);
+  ExpectRestored();
+}
+
+// Failures after the preparation: each one ends with its text, writes no table entry that
+// stays, leaves the control word alone and puts the drive back.
+TEST_F(EncCompRun, FailuresEndWithTheirTextAndRestore)
+{
+  struct SCase
+  {
+    const char* Name;
+    std::function<void(CScriptedVX5Encoder&, CScriptedVX5&)> Arrange;
+    const char* Text;
+  };
+  const std::vector<SCase> cases = {
+    {"motor blocked", [](CScriptedVX5Encoder& e, CScriptedVX5&) { e.SetSpeedShare(0.3); },
+     "Notwendige Geschwindigkeit nicht erreicht. Motor blockiert?"},
+    {"one sample short", [](CScriptedVX5Encoder& e, CScriptedVX5&) { e.SetRecordedSamples(1023); },
+     "Daten konnten nicht aufgezeichnet werden."},
+    {"refused trace set-up",
+     [](CScriptedVX5Encoder&, CScriptedVX5& d) {
+       d.OnWrite(0x2370, 5, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortValueRange); });
+     },
+     "Daten konnten nicht aufgezeichnet werden."},
+    {"refused table entry",
+     [](CScriptedVX5Encoder&, CScriptedVX5& d) {
+       d.OnWrite(0x2506, 10, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortValueRange); });
+     },
+     "Kompensationswerte konnten nicht übertragen werden."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    Encoder->SetSpeedShare(1.0);
+    Encoder->SetRecordedSamples(0);
+    c.Arrange(*Encoder, Drive());
+    Drive().ClearRequests();
+    Sys.Inner.Messages.clear();
+    CEncCompensation proc(Controller.get(), Engine.get());
+    EXPECT_FALSE(proc.Execute());
+    EXPECT_EQ(proc.GetStatusText(), c.Text);
+    EXPECT_TRUE(WritesTo(0x2315, 1).empty());
+    ExpectRestored();
+    Drive().OnWrite(0x2370, 5, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+    Drive().OnWrite(0x2506, 10, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  }
+  // The refused entry: the entries before it were cleared again, and the refusal was shown.
+  const auto table = WritesTo(0x2506);
+  ASSERT_EQ(table.size(), 20u);
+  for (int i = 10; i < 19; ++i)
+    EXPECT_EQ(table[i], (SWrite{0x2506, uint8_t(i - 9), 0}));
+  EXPECT_FALSE(Sys.Inner.Messages.empty());
+}
+
+// The drive goes away in the middle of the forward recordings: the run gives up at the
+// recording's time-out, switches off and puts back what it still can.
+TEST_F(EncCompRun, DriveLostDuringARecordingEndsTheRun)
+{
+  CEncCompensation proc(Controller.get(), Engine.get());
+  int delays = 0;
+  OnDelay = [&](unsigned) {
+    if (++delays == 6)
+      Encoder->SetLost(true);
+  };
+  EXPECT_FALSE(proc.Execute());
+  EXPECT_EQ(proc.GetStatusText(), "Die Gerätekonfiguration konnte nicht wiederhergestellt werden.");
+  EXPECT_TRUE(PowerOff());
+  EXPECT_EQ(Drive().Motion().Mode, 1);
+  EXPECT_TRUE(WritesTo(0x2506).empty());
+  EXPECT_TRUE(WritesTo(0x2315, 1).empty());
+  // It waited for the recording no longer than its time plus 2 s.
+  EXPECT_LT(delays, 40);
+}
+
+TEST_F(EncCompRun, TableOperations)
+{
+  CEncCompensation proc(Controller.get(), Engine.get());
+  EXPECT_FALSE(proc.HasActiveTable());  // bit 15 clear, table zero
+
+  std::vector<int> table(64);
+  for (int i = 0; i < 64; ++i)
+    table[i] = (i % 2 ? -1 : 1) * (i * 37 % 300);
+  for (const size_t wrong : {63u, 65u}) {
+    Drive().ClearRequests();
+    EXPECT_FALSE(proc.WriteTable(std::vector<int>(wrong, 5)));
+    EXPECT_TRUE(WritesTo(0x2506).empty());
+  }
+  ASSERT_TRUE(proc.WriteTable(table));
+  std::vector<int> read;
+  ASSERT_TRUE(proc.ReadTable(read));
+  EXPECT_EQ(read, table);
+  EXPECT_FALSE(proc.HasActiveTable()) << "entries without the enable bit";
+
+  ASSERT_TRUE(proc.EnableCompensation());
+  EXPECT_EQ(Kept(0x2315, 1), 0x8103);
+  EXPECT_TRUE(proc.HasActiveTable());
+
+  ASSERT_TRUE(proc.ClearTable());
+  EXPECT_FALSE(proc.HasActiveTable()) << "enable bit with an all-zero table";
+  ASSERT_TRUE(proc.DisableCompensation());
+  EXPECT_EQ(Kept(0x2315, 1), 0x0103);
+
+  // A read the drive refuses is shown and answers false.
+  Drive().OnRead(0x2506, 3, [] { return SSdoReply::Refused(kAbortGeneral); });
+  Sys.Inner.Messages.clear();
+  EXPECT_FALSE(proc.ReadTable(read));
+  EXPECT_EQ(Sys.Inner.Messages.size(), 1u);
+}
+
+}  // namespace
