@@ -1,0 +1,423 @@
+#include "CStepSequence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include "IObjDictn.h"
+#include "ISys.h"
+#include "ITraceData.h"
+#include "IVX.h"
+
+namespace
+{
+// Data type codes: 4 INTEGER32, 6 UNSIGNED16, 7 UNSIGNED32.
+const SObjRef kPosActual{0x6064, 0, 4, INT32_MIN, INT32_MAX};
+const SObjRef kVelActual{0x606C, 0, 4, INT32_MIN, INT32_MAX};
+const SObjRef kPosWindow{0x6067, 0, 7, 0, 4294967295LL};
+const SObjRef kPosWindowTime{0x6068, 0, 6, 1, 65535};
+const SObjRef kVelWindow{0x606D, 0, 6, 0, 65535};
+const SObjRef kVelWindowTime{0x606E, 0, 6, 1, 65535};
+const SObjRef kProfileVel{0x6081, 0, 7, 1, 4294967295LL};
+
+// Operating-mode indices of the controller.
+constexpr int kProfilePosition = 1;
+constexpr int kProfileVelocity = 2;
+
+// Holds the flag for the time of a call.
+class CBusy
+{
+public:
+  explicit CBusy(bool& flag) : m_Flag(flag), m_Was(flag) { m_Flag = true; }
+  ~CBusy() { m_Flag = m_Was; }
+  CBusy(const CBusy&) = delete;
+  CBusy& operator=(const CBusy&) = delete;
+
+private:
+  bool& m_Flag;
+  bool m_Was;
+};
+
+int32_t Truncated32(double v)
+{
+  if (!std::isfinite(v) || v >= 2147483648.0 || v <= -2147483649.0)
+    return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+}  // namespace
+
+CStepSequence::CStepSequence(IVX& controller, ISys& sys, ISequenceHost& host)
+  : m_Controller(controller), m_Sys(sys), m_Host(host)
+{
+}
+
+CStepSequence::~CStepSequence()
+{
+  try {
+    if (m_Registered)
+      if (ITraceData* data = m_Controller.GetTraceData())
+        data->RemoveListener(&CStepSequence::OnTraceData, this);
+  } catch (...) {
+  }
+}
+
+double CStepSequence::Now() const { return m_Sys.GetTimeMs(); }
+
+int CStepSequence::Prepare(const SSequenceStart& start)
+{
+  if (m_Running || m_Returning || m_Busy)
+    return eSeqMsgBusy;
+  if (start.Mode > 1)
+    return eSeqMsgContMode;
+  const CBusy busy(m_Busy);
+  IObjDictn* dictn = m_Controller.GetObjDictn();
+  if (dictn == nullptr)
+    return eSeqMsgDeviceLost;
+  try {
+    m_StartPosition = static_cast<int32_t>(dictn->GetObjectByRef(kPosActual));
+    m_ActPos = m_StartPosition;
+  } catch (const std::exception&) {
+    return eSeqMsgDeviceLost;
+  }
+  int32_t stepStart = 0;
+  int32_t stepEnd = 0;
+  if (start.Mode == 0) {
+    stepStart = m_ActPos;
+    stepEnd = Truncated32(static_cast<double>(m_ActPos) + start.TargetValue);
+  } else {
+    stepEnd = Truncated32(start.TargetValue);
+  }
+  if (stepEnd == stepStart)
+    return eSeqMsgTargetZero;
+  m_Mode = start.Mode;
+  m_StepStart = stepStart;
+  m_StepEnd = stepEnd;
+  m_SingleRun = start.Single;
+  try {
+    if (m_Mode == 0) {
+      dictn->SetObjectByRef(kPosWindow, start.PosWindow);
+      dictn->SetObjectByRef(kPosWindowTime, start.PosWindowTime);
+    } else {
+      dictn->SetObjectByRef(kVelWindow, start.VelWindow);
+      dictn->SetObjectByRef(kVelWindowTime, start.VelWindowTime);
+    }
+  } catch (const std::exception& e) {
+    m_LastError = e.what();
+    return eSeqMsgCorridorWrite;
+  }
+  return 0;
+}
+
+int CStepSequence::Launch(bool recordingSetUp)
+{
+  if (m_Running || m_Returning || m_Busy)
+    return eSeqMsgBusy;
+  const CBusy busy(m_Busy);
+  if (!recordingSetUp || !m_Controller.EnablePowerStage())
+    return eSeqMsgPowerStage;
+  if (ITraceData* data = m_Controller.GetTraceData()) {
+    data->AddListener(&CStepSequence::OnTraceData, this);
+    m_Registered = true;
+  }
+  m_TraceDataReceived = false;
+  m_State = 0;
+  m_Running = true;
+  return 0;
+}
+
+void CStepSequence::OnTraceData(void* context, int32_t, const int32_t* values, int32_t counter)
+{
+  auto* self = static_cast<CStepSequence*>(context);
+  if (!self->m_Running)
+    return;
+  self->m_TraceDataReceived = true;
+  self->m_Host.TraceData(values, counter);
+}
+
+void CStepSequence::Tick()
+{
+  if (m_Busy)
+    return;
+  const CBusy busy(m_Busy);
+  if (m_Running)
+    Step();
+  else if (m_Returning)
+    StepReturn();
+}
+
+void CStepSequence::Step()
+{
+  switch (m_State) {
+    case 0: {
+      int t = 0;
+      const bool sent = CommandValue(m_Mode, m_StepStart, t);
+      m_StartDeadline = Now() + t + 2000;
+      m_State = 1;
+      if (!sent) {
+        // A drive that refuses the start value would only run into the time limit.
+        Stop(eSeqMsgStartNotReached);
+        return;
+      }
+      if (!m_Host.IsRecorderRunning() && !m_Host.StartRecording()) {
+        Stop(eSeqMsgRecordNotStarted);
+        return;
+      }
+      m_Sys.Delay(5, true);
+      break;
+    }
+    case 1:
+      if (IsNearTarget(m_Mode, m_StepStart)) {
+        if (m_Mode == 1) {
+          m_State = 2;
+          Step();
+          return;
+        }
+        m_WaitMs = 200;
+        m_NextState = 2;
+        m_State = 5;
+      } else if (Now() > m_StartDeadline) {
+        Stop(eSeqMsgStartNotReached);
+      }
+      break;
+    case 2: {
+      int t = 0;
+      const bool sent = CommandValue(m_Mode, m_StepEnd, t);
+      m_State = 3;
+      m_RecordDeadline = Now() + std::max(2.0 * m_SampleDivider * 500 * 0.1, 5000.0);
+      if (!sent)
+        Stop(eSeqMsgRecordIncomplete);
+      break;
+    }
+    case 3:
+      if (m_Host.PollRecorder(1) != 5) {
+        if (Now() > m_RecordDeadline)
+          Stop(eSeqMsgRecordIncomplete);
+        break;
+      }
+      if (m_Controller.IsPowerStageEnabled()) {
+        m_Controller.ActivateOperatingMode(kProfileVelocity);
+        m_Controller.SetTargetVelocity(0);
+        m_Sys.Delay(100, true);
+        if (m_Mode == 0) {
+          m_Controller.ActivateOperatingMode(kProfilePosition);
+          m_Controller.MoveToPosition(0, true, true);
+        }
+      }
+      m_TraceDataReceived = false;
+      m_RecordDeadline = Now() + 2000;
+      m_State = 8;
+      break;
+    case 4:
+      if (m_SingleRun) {
+        Stop(0);
+      } else {
+        m_Host.ScaleAxes();
+        if (m_Host.GoToStart()) {
+          m_State = 6;
+          BeginReturn(m_StartPosition);
+        } else {
+          m_State = 0;
+        }
+      }
+      break;
+    case 5:
+      m_WaitMs -= kTickMs;
+      if (m_WaitMs <= 0) {
+        m_WaitMs = 0;
+        m_State = m_NextState;
+      }
+      break;
+    case 6:
+      if (m_Returning)
+        StepReturn();
+      if (m_StartReached)
+        m_State = 0;
+      break;
+    case 8:
+      m_Host.PollRecorder(2);
+      if (m_TraceDataReceived)
+        m_State = 4;
+      else if (Now() > m_RecordDeadline)
+        Stop(eSeqMsgRecordIncomplete);
+      break;
+    default:
+      Stop(0);
+      break;
+  }
+}
+
+bool CStepSequence::CommandValue(uint32_t mode, int32_t value, int& expected)
+{
+  expected = 0;
+  try {
+    if (mode == 0) {
+      expected = m_Host.ExpectedDuration(0, m_ActPos, value);
+      return m_Controller.MoveToPosition(value, false, true);
+    }
+    if (mode == 1) {
+      expected = m_Host.ExpectedDuration(1, m_ActVel, value);
+      return m_Controller.SetTargetVelocity(value);
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+bool CStepSequence::IsNearTarget(uint32_t mode, int32_t target)
+{
+  if (mode > 1)
+    return false;
+  IObjDictn* dictn = m_Controller.GetObjDictn();
+  if (dictn == nullptr)
+    return false;
+  int64_t actual = 0;
+  try {
+    actual = static_cast<int32_t>(dictn->GetObjectByRef(mode == 0 ? kPosActual : kVelActual));
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (mode == 0)
+    m_ActPos = static_cast<int32_t>(actual);
+  else
+    m_ActVel = static_cast<int32_t>(actual);
+  int64_t window = 0;
+  try {
+    window = dictn->GetObjectByRef(mode == 0 ? kPosWindow : kVelWindow);
+  } catch (const std::exception&) {
+    window = 0;
+  }
+  return std::llabs(int64_t{target} - actual) <= 5 * window;
+}
+
+void CStepSequence::Halt()
+{
+  bool ok = true;
+  try {
+    if (m_Controller.IsPowerStageEnabled()) {
+      ok = m_Controller.ActivateOperatingMode(kProfileVelocity) && ok;
+      ok = m_Controller.SetTargetVelocity(0) && ok;
+      m_Sys.Delay(100, true);
+    }
+    if (m_Mode == 0) {
+      ok = m_Controller.ActivateOperatingMode(kProfilePosition) && ok;
+      ok = m_Controller.MoveToPosition(0, true, true) && ok;
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  // A drive that does not take the stop is switched off rather than left moving.
+  if (!ok) {
+    try {
+      m_Controller.DisablePowerStage();
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void CStepSequence::Stop(int messageId)
+{
+  if (!m_Running && !m_Returning)
+    return;
+  const CBusy busy(m_Busy);
+  const bool wasRunning = m_Running;
+  if (m_Returning) {
+    // Broken off: the return's own end restores the mode and the profile velocity.
+    m_Returning = false;
+    FinishReturn();
+  }
+  Halt();
+  if (!wasRunning)
+    return;
+  m_Host.StopRecording();
+  m_Running = false;
+  if (m_Registered) {
+    if (ITraceData* data = m_Controller.GetTraceData())
+      data->RemoveListener(&CStepSequence::OnTraceData, this);
+    m_Registered = false;
+  }
+  bool powered = false;
+  try {
+    powered = m_Controller.IsPowerStageEnabled();
+  } catch (const std::exception&) {
+  }
+  if (messageId == 0 && powered && m_Host.GoToStart())
+    BeginReturn(m_StartPosition);
+  m_Host.SequenceStopped(messageId);
+}
+
+void CStepSequence::DriveLost()
+{
+  if (m_Running || m_Returning)
+    Stop(eSeqMsgDeviceLost);
+}
+
+void CStepSequence::BeginReturn(int32_t position)
+{
+  m_StartReached = false;
+  m_Returning = true;
+  m_ReturnMode = m_Mode;
+  m_ReturnPosition = position;
+  IObjDictn* dictn = m_Controller.GetObjDictn();
+  int32_t actual = m_ActPos;
+  try {
+    if (m_ReturnMode == 1) {
+      m_Controller.ActivateOperatingMode(kProfilePosition);
+      m_ReturnMoveActive = true;
+      m_Host.SetProfileVelocityBound(false);
+      const int64_t limit = std::max(std::llabs(m_StepStart), std::llabs(m_StepEnd));
+      if (dictn != nullptr) {
+        const int64_t current = dictn->GetObjectByRef(kProfileVel);
+        dictn->SetObjectByRef(kProfileVel, std::min(current, limit));
+      }
+    }
+    m_Controller.MoveToPosition(position, false, true);
+    if (dictn != nullptr)
+      actual = static_cast<int32_t>(dictn->GetObjectByRef(kPosActual));
+  } catch (const std::exception&) {
+  }
+  const int t = m_Host.ExpectedDuration(0, actual, position);
+  const double span = 2.0 * t;
+  m_ReturnDeadline = Now() + (span <= 1999 ? 2000.0 : span);
+  m_NextReturnPoll = Now() + 100;
+}
+
+void CStepSequence::StepReturn()
+{
+  if (!m_Returning || Now() < m_NextReturnPoll)
+    return;
+  m_NextReturnPoll = Now() + 100;
+  bool done = Now() > m_ReturnDeadline;
+  if (!done) {
+    try {
+      done = IsNearTarget(0, m_ReturnPosition) || !m_Controller.IsPowerStageEnabled();
+    } catch (const std::exception&) {
+      done = true;
+    }
+  }
+  if (done) {
+    m_Returning = false;
+    FinishReturn();
+  }
+}
+
+void CStepSequence::FinishReturn()
+{
+  try {
+    if (m_ReturnMode == 1) {
+      m_Controller.ActivateOperatingMode(kProfileVelocity);
+      m_Controller.SetTargetVelocity(0);
+      m_ReturnMoveActive = false;
+      if (IObjDictn* dictn = m_Controller.GetObjDictn())
+        dictn->SetObjectByRef(kProfileVel, m_Host.ProfileVelocityBox());
+    }
+  } catch (const std::exception&) {
+  }
+  if (m_ReturnMode == 1) {
+    m_ReturnMoveActive = false;
+    m_Host.SetProfileVelocityBound(true);
+  }
+  m_StartReached = true;
+  m_Host.ReturnFinished();
+}

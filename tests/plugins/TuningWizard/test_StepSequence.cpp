@@ -1,0 +1,342 @@
+// The step-response test against the VX5 controller on the scripted drive: the states from the
+// start value to the stored recording, a gain change that changes the response, and every way
+// out (stop, drive lost, refused command, time limits) leaving the drive halted and the gains
+// as they were.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include "CEvalStepResponse.h"
+#include "CStepSequence.h"
+#include "DefaultGains.h"
+#include "ITraceData.h"
+#include "RecordingSetup.h"
+#include "STuningParams.h"
+#include "TuningDriveFixture.h"
+
+namespace ctrltest {
+namespace {
+
+constexpr int kVelocityMode = 3;  // drive modes of 0x6060
+constexpr int kPositionMode = 1;
+
+// The window's part: a recording of the mode's actual and demand value, kept as samples.
+class CHost final : public ISequenceHost
+{
+public:
+  explicit CHost(IVX& vx) : VX(vx) {}
+  bool SetupRecording(uint32_t mode, int32_t divider)
+  {
+    const std::vector<SObjRef>& list = mode == 0 ? PositionSources() : VelocitySources();
+    Channels = BuildChannels(3, divider, {{list[0].Index, list[0].SubIndex, 4, ""}, {list[1].Index, list[1].SubIndex, 4, ""}});
+    Mode = mode;
+    return true;
+  }
+  bool StartRecording() override
+  {
+    ++Starts;
+    if (RefuseRecording)
+      return false;
+    STraceRequest r = Channels.Request;
+    r.Command = 1;
+    const STraceTrigger t = BuildStepTrigger(Mode, Seq->StepStart(), Seq->StepEnd(), Seq->IsSingleRun(), 0);
+    Samples.clear();
+    return VX.GetTraceData()->Configure(r, t);
+  }
+  bool IsRecorderRunning() override { return false; }
+  int PollRecorder(int kind) override { return VX.GetTraceData()->Poll(kind); }
+  void StopRecording() override
+  {
+    STraceRequest r = Channels.Request;
+    r.Command = 0;
+    VX.GetTraceData()->Configure(r, {});
+  }
+  void TraceData(const int32_t* values, int32_t) override
+  {
+    const std::lock_guard<std::mutex> lock(Lock);
+    Samples.push_back({values[0], values[1]});
+  }
+  int ExpectedDuration(uint32_t, int64_t, int64_t) override { return Expected; }
+  bool GoToStart() override { return GoBack; }
+  void ScaleAxes() override { ++Cycles; }
+  void SetProfileVelocityBound(bool bound) override { Bound.push_back(bound); }
+  int64_t ProfileVelocityBox() override { return 1000; }
+  void SequenceStopped(int messageId) override { Stops.push_back(messageId); }
+
+  // The last recording as a stored response, evaluated.
+  bool Evaluate(SStepResponse& r, const STuningParams& params)
+  {
+    r.Chart = std::make_shared<CResponseChart>();
+    r.Mode = Mode;
+    r.StartValue = Seq->StepStart();
+    r.TargetValue = Seq->StepEnd();
+    r.Params = params;
+    const std::lock_guard<std::mutex> lock(Lock);
+    for (size_t i = 0; i < Samples.size(); ++i) {
+      const double t = double(i) * Seq->SampleDivider() * 0.1;
+      r.Chart->Actual.Add(t, Samples[i][0]);
+      r.Chart->Demand.Add(t, Samples[i][1]);
+    }
+    return CEvalStepResponse().Evaluate(r);
+  }
+
+  IVX& VX;
+  CStepSequence* Seq = nullptr;
+  SRecordChannels Channels;
+  uint32_t Mode = 1;
+  bool RefuseRecording = false;
+  bool GoBack = false;
+  int Expected = 100;
+  int Starts = 0;
+  int Cycles = 0;
+  std::vector<bool> Bound;
+  std::vector<int> Stops;
+  std::mutex Lock;
+  std::vector<std::array<int32_t, 2>> Samples;
+};
+
+class StepSequence : public TuningOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    TuningOnScriptedDrive::SetUp();
+    if (HasFatalFailure())
+      return;
+    Host = std::make_unique<CHost>(*Controller);
+    Seq = std::make_unique<CStepSequence>(*Controller, Sys, *Host);
+    Host->Seq = Seq.get();
+  }
+  void TearDown() override
+  {
+    Seq.reset();
+    Host.reset();
+    TuningOnScriptedDrive::TearDown();
+  }
+  int Start(uint32_t mode, double target, bool single = true)
+  {
+    ActivateMode(mode);
+    SSequenceStart s;
+    s.Mode = mode;
+    s.TargetValue = target;
+    s.PosWindow = 20;
+    s.PosWindowTime = 10;
+    s.VelWindow = 20;
+    s.VelWindowTime = 10;
+    s.Single = single;
+    Seq->SetSampleDivider(SampleDivider(mode == 0 ? 500 : 150));
+    return Seq->Start(s, [&] { return Host->SetupRecording(mode, Seq->SampleDivider()); });
+  }
+  void ActivateMode(uint32_t mode) { ASSERT_TRUE(Controller->ActivateOperatingMode(mode == 0 ? 1 : 2)); }
+  // Ticks until the test ends (at most maxTicks).
+  int RunToEnd(int maxTicks = 400)
+  {
+    int ticks = 0;
+    while (Seq->IsRunning() && ticks < maxTicks) {
+      Advance();
+      Seq->Tick();
+      ++ticks;
+    }
+    return ticks;
+  }
+  // The drive stands: velocity mode with target 0, or position held.
+  void ExpectHalted(uint32_t mode)
+  {
+    const CScriptedVX5::SMotion m = Drive().Motion();
+    if (mode == 1) {
+      EXPECT_EQ(m.Mode, kVelocityMode);
+      EXPECT_EQ(m.TargetVelocity, 0);
+    } else {
+      EXPECT_EQ(m.Mode, kPositionMode);
+    }
+    Drive().Tick(500);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+  }
+
+  std::unique_ptr<CHost> Host;
+  std::unique_ptr<CStepSequence> Seq;
+};
+
+TEST_F(StepSequence, VelocityStepIsRecordedAndAHigherGainDampsIt)
+{
+  STuningParams params;
+  ReadParams(*Controller, params);
+  ASSERT_EQ(params.KpVel, uint32_t(CScriptedVX5Tuning::kBaseKpVel));
+
+  ASSERT_EQ(Start(1, 1000), 0);
+  EXPECT_TRUE(Controller->IsPowerStageEnabled());
+  EXPECT_EQ(KeptValue(0x606D, 0), 20) << "the corridor is written at the start";
+  // Standing still is the start value: the step follows in the same tick.
+  Advance();
+  Seq->Tick();  // state 0: start value, recorder armed
+  EXPECT_EQ(Tuning->State(), 1);
+  Advance();
+  Seq->Tick();  // state 1 -> 2: the step
+  EXPECT_EQ(Drive().Motion().TargetVelocity, 1000);
+  EXPECT_EQ(Seq->State(), 3u);
+  RunToEnd();
+  ASSERT_EQ(Host->Stops, (std::vector<int>{0}));
+  EXPECT_EQ(Tuning->Recordings(), 1);
+  ASSERT_EQ(Host->Samples.size(), 500u);
+  ExpectHalted(1);
+
+  SStepResponse slow;
+  ASSERT_TRUE(Host->Evaluate(slow, params));
+  EXPECT_GT(slow.RiseTime, 0);
+  EXPECT_GT(slow.Overshoot, 200) << "the base gain rings";
+
+  // Twice the gain: the drive's loop is damped better.
+  params.KpVel *= 2;
+  WriteParams(*Controller, params);
+  Host->Stops.clear();
+  ASSERT_EQ(Start(1, 1000), 0);
+  RunToEnd();
+  ASSERT_EQ(Host->Stops, (std::vector<int>{0}));
+  SStepResponse fast;
+  ASSERT_TRUE(Host->Evaluate(fast, params));
+  EXPECT_LT(fast.Overshoot, slow.Overshoot);
+  EXPECT_LT(fast.RiseTime, slow.RiseTime);
+  EXPECT_EQ(KeptValue(0x2344, 1), 2 * CScriptedVX5Tuning::kBaseKpVel) << "the test writes no gains";
+}
+
+TEST_F(StepSequence, PositionStepWaitsFourTicksAndReturnsToTheStartWithoutBlocking)
+{
+  CScriptedVX5::SMotion m = Drive().Motion();
+  m.Position = 5000;
+  Drive().SetMotion(m);
+  Host->GoBack = true;
+  ASSERT_EQ(Start(0, -2000), 0);
+  EXPECT_EQ(Seq->StepStart(), 5000);
+  EXPECT_EQ(Seq->StepEnd(), 3000);
+  Advance();
+  Seq->Tick();  // state 0
+  Advance();
+  Seq->Tick();  // state 1: start position found, 200 ms wait
+  ASSERT_EQ(Seq->State(), 5u);
+  for (int i = 0; i < 4; ++i) {
+    Advance();
+    Seq->Tick();
+  }
+  EXPECT_EQ(Seq->State(), 2u) << "the wait counts down over four ticks";
+  Advance();
+  Seq->Tick();
+  EXPECT_EQ(Drive().Motion().TargetPosition, 3000);
+  RunToEnd();
+  ASSERT_EQ(Host->Stops, (std::vector<int>{0}));
+  SStepResponse r;
+  ASSERT_TRUE(Host->Evaluate(r, STuningParams{.PosWindow = 20}));
+  EXPECT_EQ(r.TargetValue, -2000) << "made relative to the start";
+  // The return runs on later ticks.
+  ASSERT_TRUE(Seq->IsReturning());
+  for (int i = 0; i < 200 && Seq->IsReturning(); ++i) {
+    Advance();
+    Seq->Tick();
+  }
+  EXPECT_FALSE(Seq->IsReturning());
+  EXPECT_NEAR(Drive().Motion().Position, 5000, 100);
+}
+
+TEST_F(StepSequence, ContinuousRunRepeatsUntilStopped)
+{
+  ASSERT_EQ(Start(1, 800, false), 0);
+  for (int i = 0; i < 60; ++i) {
+    Advance();
+    Seq->Tick();
+  }
+  EXPECT_GE(Tuning->Recordings(), 2);
+  EXPECT_GE(Host->Cycles, 2);
+  EXPECT_TRUE(Seq->IsRunning());
+  Seq->Stop(0);
+  EXPECT_FALSE(Seq->IsRunning());
+  EXPECT_EQ(Host->Stops, (std::vector<int>{0}));
+  ExpectHalted(1);
+}
+
+TEST_F(StepSequence, EveryWayOutHaltsTheDriveAndKeepsTheGains)
+{
+  enum eWay { Closed, Lost, RefusedStep, NoStart, NoRecording };
+  const struct {
+    eWay Way;
+    uint32_t Mode;
+    int Message;
+  } cases[] = {
+    {Closed, 1, 0}, {Closed, 0, 0}, {Lost, 1, 1540}, {RefusedStep, 1, 5505}, {RefusedStep, 0, 5505},
+    {NoStart, 0, 5504}, {NoRecording, 1, 5510},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "way " << c.Way << " mode " << c.Mode);
+    Host->Stops.clear();
+    Host->RefuseRecording = c.Way == NoRecording;
+    ASSERT_EQ(Start(c.Mode, 1000), 0);
+    Advance();
+    Seq->Tick();
+    if (c.Way == NoStart) {
+      // The drive is held off its start position: the limit is the expected time + 2 s.
+      CScriptedVX5::SMotion m = Drive().Motion();
+      m.Position += 100000;
+      Drive().SetMotion(m);
+      Drive().OnWrite(0x607A, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+    }
+    if (c.Way == RefusedStep) {
+      Drive().OnWrite(c.Mode == 1 ? 0x60FF : 0x607A, 0,
+                      [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortGeneral); });
+    }
+    if (c.Way == Closed) {
+      Advance();
+      Seq->Tick();
+      Seq->Stop(0);
+    }
+    if (c.Way == Lost) {
+      Advance();
+      Seq->Tick();
+      Seq->DriveLost();
+    }
+    RunToEnd();
+    EXPECT_FALSE(Seq->IsRunning());
+    EXPECT_EQ(Host->Stops, (std::vector<int>{c.Message}));
+    EXPECT_EQ(KeptValue(0x2344, 1), CScriptedVX5Tuning::kBaseKpVel);
+    EXPECT_EQ(KeptValue(0x2348, 1), CScriptedVX5Tuning::kBaseKpPos);
+    if (c.Way == RefusedStep && c.Mode == 1) {
+      // The drive did not take velocity 0 either: it is switched off.
+      EXPECT_FALSE(Controller->IsPowerStageEnabled());
+    } else {
+      ExpectHalted(c.Mode);
+    }
+    Drive().RemoveHooks(0x607A, 0);
+    Drive().RemoveHooks(0x60FF, 0);
+    // The scripted drive's own target hooks come back with a fresh drive; here the motion
+    // model keeps its last targets, which is all the next case needs.
+    CScriptedVX5::SMotion m = Drive().Motion();
+    m.Position = 0;
+    m.TargetPosition = 0;
+    m.TargetVelocity = 0;
+    m.Velocity = 0;
+    Drive().SetMotion(m);
+  }
+}
+
+TEST_F(StepSequence, NothingReachesTheDriveForAZeroStepOrWhileBusy)
+{
+  Drive().ClearRequests();
+  EXPECT_EQ(Start(1, 0), eSeqMsgTargetZero);
+  EXPECT_EQ(Start(0, 0.4), eSeqMsgTargetZero);
+  EXPECT_EQ(Start(7, 100), eSeqMsgContMode);
+  for (const SWrite& w : Drive().Writes())
+    EXPECT_EQ(std::get<0>(w), 0x6060) << "only the operating mode";
+  ASSERT_EQ(Start(1, 500), 0);
+  EXPECT_EQ(Start(1, 500), eSeqMsgBusy);
+  Seq->Stop(0);
+}
+
+TEST_F(StepSequence, DefaultGainsOfTheTestMotor)
+{
+  SDefaultGains gains;
+  ASSERT_TRUE(CalcDefaultGains(*Controller, gains));
+  EXPECT_EQ(gains.KpVel, 444);
+  EXPECT_EQ(gains.KpPos, 29);
+  EXPECT_GT(gains.Profile.ProfileAcc, 0u);
+}
+
+}  // namespace
+}  // namespace ctrltest
