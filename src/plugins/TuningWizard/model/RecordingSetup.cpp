@@ -52,7 +52,7 @@ int32_t SampleDivider(double durationMs)
   return static_cast<int32_t>(std::nearbyint(d));  // the default rounding: half to even
 }
 
-SRecordChannels BuildChannels(int32_t nodeId, int32_t divider, const std::vector<SRecordSignal>& signals)
+SRecordChannels BuildChannels(int32_t nodeId, int32_t divider, const std::vector<SRecordSignal>& sources)
 {
   SRecordChannels out;
   STraceRequest& r = out.Request;
@@ -66,16 +66,16 @@ SRecordChannels BuildChannels(int32_t nodeId, int32_t divider, const std::vector
     r.Size[k] = 0;
     r.Tag[k] = -1;
   }
-  const size_t used = std::min<size_t>(signals.size(), 4);
+  const size_t used = std::min<size_t>(sources.size(), 4);
   for (size_t k = 0; k < used; ++k) {
-    const SRecordSignal& s = signals[k];
+    const SRecordSignal& s = sources[k];
     r.Key[k] = (s.Index << 8) | (s.SubIndex & 0xFF);
     r.Size[k] = s.Size;
     r.Tag[k] = 0;
     int axis = k < 2 ? 0 : (k == 2 ? 1 : 3);
     if (k >= 2)
       for (size_t j = k; j-- > 0;)
-        if (SameUnit(signals[j].Unit, s.Unit)) {
+        if (SameUnit(sources[j].Unit, s.Unit)) {
           axis = out.Axes[j];
           break;
         }
