@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <strings.h>
@@ -85,20 +86,51 @@ QLabel* Row(QFormLayout* form, const QString& caption, QWidget* control)
   return unit;
 }
 
-QWidget* SliderScale(const QStringList& captions)
+// The captions under a slider, each centred on its position (0..max of the slider's range).
+class CSliderScale final : public QWidget
 {
-  auto* w = new QWidget();
-  auto* h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  for (int i = 0; i < captions.size(); ++i) {
-    if (i > 0)
-      h->addStretch(1);
-    auto* l = new QLabel(captions[i], w);
-    l->setStyleSheet(QStringLiteral("font-size: 9px; color: gray;"));
-    h->addWidget(l);
+public:
+  CSliderScale(const QStringList& captions, const std::vector<int>& positions, int max)
+    : m_Positions(positions), m_Max(max)
+  {
+    for (const QString& c : captions) {
+      auto* l = new QLabel(c, this);
+      l->setStyleSheet(QStringLiteral("font-size: 9px; color: gray;"));
+      l->adjustSize();
+      m_Labels.push_back(l);
+    }
+    setMinimumHeight(m_Labels.empty() ? 0 : m_Labels.front()->sizeHint().height());
   }
-  return w;
+
+protected:
+  void resizeEvent(QResizeEvent*) override
+  {
+    // The slider's handle keeps half a handle width from each end.
+    const int margin = 8;
+    const int span = std::max(1, width() - 2 * margin);
+    for (size_t i = 0; i < m_Labels.size() && i < m_Positions.size(); ++i) {
+      QLabel* l = m_Labels[i];
+      const int centre = margin + span * m_Positions[i] / std::max(1, m_Max);
+      const int x = std::clamp(centre - l->width() / 2, 0, std::max(0, width() - l->width()));
+      l->move(x, 0);
+    }
+  }
+
+private:
+  std::vector<QLabel*> m_Labels;
+  std::vector<int> m_Positions;
+  int m_Max;
+};
+
+QWidget* GainScale()
+{
+  std::vector<int> ticks;
+  for (double f : {0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0})
+    ticks.push_back(GainTick(f));
+  return new CSliderScale({"0.1x", "0.2x", "0.5x", "1x", "2x", "5x", "10x"}, ticks, 2000);
 }
+
+QWidget* PercentScale() { return new CSliderScale({"0%", "50%", "100%"}, {0, 50, 100}, 100); }
 
 int64_t Trunc64(long double v)
 {
@@ -266,13 +298,12 @@ void TFormTuningWizard::BuildForm()
   LabelKpVelUnit = Row(contForm, QStringLiteral("Verstärkung Geschwindigkeitsregler"), NumberBoxKpVel);
   TrackBarKpVel = Slider(2000, contBox);
   contForm->addRow(QString(), TrackBarKpVel);
-  const QStringList gainScale{"0.1x", "0.2x", "0.5x", "1x", "2x", "5x", "10x"};
-  contForm->addRow(QString(), SliderScale(gainScale));
+  contForm->addRow(QString(), GainScale());
   NumberBoxKpPos = NumberBox(contBox);
   LabelKpPosUnit = Row(contForm, QStringLiteral("Verstärkung Positionsregler"), NumberBoxKpPos);
   TrackBarKpPos = Slider(2000, contBox);
   contForm->addRow(QString(), TrackBarKpPos);
-  contForm->addRow(QString(), SliderScale(gainScale));
+  contForm->addRow(QString(), GainScale());
   TrackBarKpVel->setValue(100);
   TrackBarKpPos->setValue(100);
   tuning->addWidget(contBox);
@@ -302,12 +333,12 @@ void TFormTuningWizard::BuildForm()
   TrackBarFFVel->setTickInterval(10);
   TrackBarFFVel->setTickPosition(QSlider::TicksBelow);
   ffForm->addRow(QStringLiteral("Geschwindigkeit"), TrackBarFFVel);
-  ffForm->addRow(QString(), SliderScale({"0%", "50%", "100%"}));
+  ffForm->addRow(QString(), PercentScale());
   TrackBarFFCur = Slider(100, ffBox);
   TrackBarFFCur->setTickInterval(10);
   TrackBarFFCur->setTickPosition(QSlider::TicksBelow);
   ffForm->addRow(QStringLiteral("Strom"), TrackBarFFCur);
-  ffForm->addRow(QString(), SliderScale({"0%", "50%", "100%"}));
+  ffForm->addRow(QString(), PercentScale());
   NumberBoxFFVel = NumberBox(ffBox);
   NumberBoxFFCur = NumberBox(ffBox);
   NumberBoxFFVel->hide();

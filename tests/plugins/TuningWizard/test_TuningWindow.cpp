@@ -1,0 +1,232 @@
+// The tuning window on the VX5 controller against the scripted drive, under the offscreen
+// platform: a velocity step recorded and evaluated, a gain changed with its slider, a second
+// step, the comparison of both and the apply; closing the window during a step.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "CCfgTuningVX5.h"
+#include "CChartFunctions.h"
+#include "IFrameRecorder.h"
+#include "KsPluginApi.h"
+#include "Settings.h"
+#include "SharedLibrary.h"
+#include "TFormTuningWizard.h"
+#include "TFrameWin10PageControl.h"
+#include "TNumberBox.h"
+#include "TuningDriveFixture.h"
+
+namespace ctrltest {
+namespace {
+
+class TuningWindow : public TuningOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    TuningOnScriptedDrive::SetUp();
+    if (HasFatalFailure())
+      return;
+    hlp::settings::GetPaths()->Plugin.Root = std::string(KS_DIST_DIR) + "/Plugin/";
+    Group = std::make_unique<CCfgTuningVX5>(Controller.get(), Controller.get());
+    Owner = std::make_unique<QWidget>();
+    new QVBoxLayout(Owner.get());
+    Form = new TFormTuningWizard(Owner.get(), Controller.get(), &Sys);
+    Owner->layout()->addWidget(Form);
+    Form->TimerMain->stop();  // the test ticks
+  }
+  void TearDown() override
+  {
+    delete Form;
+    Form = nullptr;
+    Owner.reset();
+    Group.reset();
+    TuningOnScriptedDrive::TearDown();
+  }
+  void Tick()
+  {
+    Advance();
+    Form->TimerMainTimer();
+  }
+  bool Record(bool single = true)
+  {
+    Form->ActionSeqStartExecute(single);
+    if (!Form->Sequence().IsRunning())
+      return false;
+    for (int i = 0; i < 300 && Form->Sequence().IsRunning(); ++i)
+      Tick();
+    QApplication::processEvents();
+    return !Form->Sequence().IsRunning();
+  }
+  bool AnalysisTabVisible()
+  {
+    for (const auto& tab : Form->FrameWin10PageControl1->GetTabs())
+      if (tab.PageIndex == 1)
+        return tab.Label->isVisibleTo(Form->FrameWin10PageControl1);
+    return false;
+  }
+  std::vector<std::string> Messages()
+  {
+    std::vector<std::string> out;
+    for (const auto& m : Sys.Inner.Messages)
+      out.push_back(m.Text);
+    return out;
+  }
+
+  std::unique_ptr<CCfgTuningVX5> Group;
+  std::unique_ptr<QWidget> Owner;
+  TFormTuningWizard* Form = nullptr;
+};
+
+TEST_F(TuningWindow, RecordChangeAGainRecordAgainCompareAndApply)
+{
+  ASSERT_TRUE(Form->Init(Group.get()));
+  Owner->resize(1100, 820);
+  Owner->show();
+  QApplication::processEvents();
+  EXPECT_EQ(Form->BaseKpVel(), CScriptedVX5Tuning::kBaseKpVel);
+  EXPECT_EQ(Form->TrackBarKpVel->value(), 1000) << "the drive's gain is the default: 1x";
+  EXPECT_FALSE(AnalysisTabVisible());
+
+  Form->ComboBoxContMode->setCurrentIndex(1);
+  EXPECT_EQ(Drive().Motion().Mode, 3) << "profile velocity";
+  EXPECT_FALSE(Form->StackPanelActValue->isVisibleTo(Form));
+  EXPECT_FALSE(Form->NumberBoxKpPos->isEnabled());
+  EXPECT_EQ(Form->NumberBoxTargetVal->Value(), 1000) << "1000 units of the velocity factor 1";
+  EXPECT_EQ(Form->DurationOfMode(), 150);
+
+  ASSERT_TRUE(Record());
+  EXPECT_EQ(Form->ResponseCount(), 1);
+  EXPECT_EQ(Drive().Motion().TargetVelocity, 0) << "left standing";
+  EXPECT_TRUE(AnalysisTabVisible());
+
+  // Twice the velocity gain with the slider: written at the next pass.
+  Form->TrackBarKpVel->setValue(1301);
+  Tick();
+  Tick();
+  EXPECT_EQ(KeptValue(0x2344, 1), 2 * CScriptedVX5Tuning::kBaseKpVel);
+  ASSERT_TRUE(Record());
+  ASSERT_EQ(Form->ResponseCount(), 2);
+  EXPECT_EQ(Form->SelectedResponse(), 1);
+
+  SStepResponse first, second;
+  ASSERT_TRUE(Form->ChartFunctions()->GetResponse(0, first));
+  ASSERT_TRUE(Form->ChartFunctions()->GetResponse(1, second));
+  EXPECT_EQ(first.Params.KpVel, uint32_t(CScriptedVX5Tuning::kBaseKpVel));
+  EXPECT_EQ(second.Params.KpVel, uint32_t(2 * CScriptedVX5Tuning::kBaseKpVel));
+  EXPECT_LT(second.Overshoot, first.Overshoot);
+
+  // The analysis page shows the newest; back to the first one, whose gain the drive had at the start.
+  Form->FrameWin10PageControl1->SelectPage(1);
+  QApplication::processEvents();
+  EXPECT_FALSE(Form->NumberBoxKpVel->isEnabled()) << "read-only while a response is shown";
+  EXPECT_EQ(Form->LabelValue->text(), "Geschwindigkeit");
+  EXPECT_EQ(Form->LabelTAnr->text(), QString::number(second.RiseTime) + " ms");
+  EXPECT_FALSE(Form->ButtonNextStep->isEnabled());
+  Form->ButtonPrevStep->click();
+  EXPECT_EQ(Form->SelectedResponse(), 0);
+  EXPECT_EQ(Form->LabelError->text(), QString::number(first.Overshoot) + " " + Form->LabelUnit1->text());
+  EXPECT_EQ(Form->TrackBarKpVel->value(), 1000);
+  EXPECT_EQ(KeptValue(0x2344, 1), 2 * CScriptedVX5Tuning::kBaseKpVel) << "showing writes nothing";
+  Form->ButtonNextStep->click();
+  EXPECT_EQ(Form->TrackBarKpVel->value(), 1301);
+  EXPECT_TRUE(Group->GetTuningData().IsContParamsModified());
+
+  QTemporaryDir dir;
+  const QString folder = qEnvironmentVariableIsSet("KS_SCREENSHOT_DIR") ? qEnvironmentVariable("KS_SCREENSHOT_DIR") : dir.path();
+  EXPECT_TRUE(Owner->grab().save(folder + "/tuning-comparison.png"));
+
+  // The page's apply takes the shown set over.
+  Form->ApplyParameters();
+  EXPECT_EQ(Form->AppliedParams().KpVel, uint32_t(2 * CScriptedVX5Tuning::kBaseKpVel));
+  EXPECT_EQ(KeptValue(0x2344, 1), 2 * CScriptedVX5Tuning::kBaseKpVel);
+
+  // Deleting both returns to the recording page with the live chart.
+  Form->ButtonDeleteClick();
+  EXPECT_EQ(Form->ResponseCount(), 1);
+  EXPECT_EQ(Form->SelectedResponse(), 0);
+  Form->ButtonDeleteClick();
+  EXPECT_EQ(Form->ResponseCount(), 0);
+  EXPECT_FALSE(AnalysisTabVisible());
+  EXPECT_EQ(Form->PageControl1->currentIndex(), 0);
+  EXPECT_EQ(Form->CurvyPanelTrace->currentWidget(), static_cast<QWidget*>(Form->Recorder()));
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(TuningWindow, ClosingDuringAStepHaltsTheDriveAndTakesBackUnappliedGains)
+{
+  ASSERT_TRUE(Form->Init(Group.get()));
+  Owner->show();
+  Form->ComboBoxContMode->setCurrentIndex(1);
+  Form->TrackBarKpVel->setValue(1301);
+  Tick();
+  Tick();
+  ASSERT_EQ(KeptValue(0x2344, 1), 2 * CScriptedVX5Tuning::kBaseKpVel);
+  Form->ActionSeqStartExecute(false);
+  ASSERT_TRUE(Form->Sequence().IsRunning());
+  EXPECT_EQ(Form->ButtonSeq->text(), "Anhalten");
+  EXPECT_FALSE(Form->ButtonSeqSingle->isEnabled());
+  Tick();
+  Tick();
+  ASSERT_EQ(Drive().Motion().TargetVelocity, 1000);
+  // The window goes with its page.
+  delete Form;
+  Form = nullptr;
+  EXPECT_EQ(Drive().Motion().TargetVelocity, 0);
+  EXPECT_EQ(KeptValue(0x2344, 1), CScriptedVX5Tuning::kBaseKpVel) << "the tried gain was never applied";
+  EXPECT_FALSE(Controller->IsPowerStageEnabled()) << "it was off when the window opened";
+  EXPECT_EQ(hlp::settings::ReadInteger("ContTuning", "Tvel", 0), 150);
+}
+
+TEST_F(TuningWindow, ZeroTargetAndALostDriveAreReported)
+{
+  ASSERT_TRUE(Form->Init(Group.get()));
+  Form->ComboBoxContMode->setCurrentIndex(1);
+  Form->NumberBoxTargetVal->SetValueInt64(0);
+  Drive().ClearRequests();
+  Form->ActionSeqStartExecute(true);
+  QApplication::processEvents();
+  EXPECT_FALSE(Form->Sequence().IsRunning());
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Der Sollwert muss ungleich Null sein."}));
+  for (const SWrite& w : Drive().Writes())
+    ADD_FAILURE() << "written: " << std::get<0>(w);
+
+  Form->NumberBoxTargetVal->SetValueInt64(500);
+  Form->ActionSeqStartExecute(true);
+  ASSERT_TRUE(Form->Sequence().IsRunning());
+  Tick();
+  Tick();
+  Device->SetOnline(false);
+  QApplication::processEvents();
+  EXPECT_FALSE(Form->Sequence().IsRunning());
+  EXPECT_EQ(Messages().back(), Sys.LoadText(1540));
+  EXPECT_EQ(Drive().Motion().TargetVelocity, 0);
+  EXPECT_TRUE(Form->ButtonSeqSingle->isEnabled());
+}
+
+TEST_F(TuningWindow, TheModuleCreatesAndDestroysTheWindow)
+{
+  platform::CSharedLibrary lib(std::string(KS_DIST_DIR) + "/Plugin/TuningWizard.so");
+  auto create = lib.Function<void* (*)(QObject*, void*)>("ksCreate3");
+  auto destroy = lib.Function<void (*)(void*)>("ksDestroy");
+  EXPECT_EQ(create(Owner.get(), nullptr), nullptr);
+  void* window = create(Owner.get(), static_cast<IVX*>(Controller.get()));
+  ASSERT_NE(window, nullptr);
+  destroy(window);
+  destroy(nullptr);
+}
+
+}  // namespace
+}  // namespace ctrltest
