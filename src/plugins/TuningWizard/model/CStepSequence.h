@@ -129,7 +129,7 @@ private:
   ISys& m_Sys;
   ISequenceHost& m_Host;
 
-  bool m_Running = false;
+  std::atomic<bool> m_Running{false};  // also read by the trace-data listener
   bool m_SingleRun = true;
   bool m_Busy = false;  // inside Tick, Start or Stop: a nested call waits for the next tick
   bool m_Registered = false;

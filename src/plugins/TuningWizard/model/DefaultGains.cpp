@@ -64,8 +64,9 @@ SDriveScales DriveScales(IVX& controller, uint32_t encoderResolution)
   }
   s.EncoderResolution = encoderResolution;
   const SMotorData* motor = Motor(controller);
-  // A linear motor's travel per motor revolution equivalent is its pole pitch in the data block.
-  s.Scale = motor && motor->Type == eMotorLinear && motor->Values[eMvParam232A4] > 0 ? motor->Values[eMvParam232A4] : 60.0;
+  // A linear motor's scale is its pole pitch (kept in the pole-pair field, in µm), as the default
+  // calculation takes it.
+  s.Scale = motor && motor->Type == eMotorLinear && motor->PolePairs > 0 ? 0.001 * motor->PolePairs : 60.0;
   return s;
 }
 
