@@ -65,7 +65,7 @@ void TFormController::ActionEncCompExecute()
   const std::string path = hlp::settings::GetPaths()->Plugin.Root + "Recorder.so";
   auto* frame = static_cast<IFrameRecorder*>(CreatePluginObject(path, module, this));
   if (!frame) {
-    GetSys().ShowMessage("Couldn't load Recorder!", eMsgError, eMsgOk);
+    GetSys().ShowMessage("Couldn't load Recorder!", eMsgInformation, eMsgOk);
     UnloadPlugin(module, nullptr, this);
     return;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CEncCompLib.h"
+#include "CEncCompRecord.h"
 
 namespace {
 
@@ -288,6 +289,48 @@ TEST(EncCompCalc, AFullTurnSampleFallsInNoBin)
   ASSERT_EQ(flag, 0);
   // Only the fit sees the odd sample: the table moves by far less than the jump of a bin.
   EXPECT_LT(MaxDeviation(table, [&](int b) { return clean[b]; }), 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+// The recorder's angles made continuous, and the speed check of a recording.
+TEST(EncCompRecord, UnwrapFollowsTheRunsDirectionAndIgnoresRepeats)
+{
+  struct SCase
+  {
+    const char* Name;
+    std::vector<double> Samples;
+    std::vector<double> Unwrapped;
+  };
+  const double t = kTwoPi;
+  const std::vector<SCase> cases = {
+    {"one sample", {1.0}, {}},
+    {"rising with a wrap", {6.0, 6.2, 0.1, 0.3}, {6.0, 6.2, 0.1 + t, 0.3 + t}},
+    {"falling with a wrap", {0.3, 0.1, 6.2, 6.0}, {0.3, 0.1, 6.2 - t, 6.0 - t}},
+    {"falling with a repeated value", {0.3, 0.1, 0.1, 6.2}, {0.3, 0.1, 0.1, 6.2 - t}},
+    {"rising, repeated at the start", {1.0, 1.0, 2.0}, {1.0, 1.0, 2.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    CEncCompRecord r;
+    r.Samples = c.Samples;
+    const std::vector<double> u = r.Unwrap();
+    ASSERT_EQ(u.size(), c.Unwrapped.size());
+    for (size_t i = 0; i < u.size(); ++i)
+      EXPECT_NEAR(u[i], c.Unwrapped[i], 1e-12);
+  }
+
+  // 0.1 rad per 1 ms: 100 rad/s; wrong beyond half off.
+  CEncCompRecord r;
+  r.Period = 0.001;
+  for (int i = 0; i < 100; ++i)
+    r.Samples.push_back(std::fmod(0.1 * i, kTwoPi));
+  EXPECT_FALSE(r.IsSpeedWrong(100.0));
+  EXPECT_FALSE(r.IsSpeedWrong(190.0));
+  EXPECT_TRUE(r.IsSpeedWrong(210.0));
+  EXPECT_TRUE(r.IsSpeedWrong(-100.0));
 }
 
 }  // namespace

@@ -158,6 +158,25 @@ TEST_F(EncCompRun, SuccessWritesTheTableOfTheFeedbackErrorAndSwitchesItOn)
   ExpectRestored();
 }
 
+// A 6 V motor: an eighth of its voltage is below one volt, a speed without a sample period.
+// That speed is left out; the other two still make a table.
+TEST_F(EncCompRun, SpeedsBelowOneVoltAreLeftOut)
+{
+  CDriveData* data = Controller->GetDeviceSettings()->GetDriveData();
+  SMotor motor = data->GetMotor();
+  motor.Data.Values[0] = 6.0;
+  data->SetMotor(motor);
+  CEncCompensation proc(Controller.get(), Engine.get());
+  ASSERT_TRUE(proc.Execute()) << proc.GetStatusText();
+  std::vector<int64_t> volts;
+  for (const auto& w : WritesTo(0x2341))
+    volts.push_back(std::get<2>(w));
+  EXPECT_EQ(volts, (std::vector<int64_t>{0, 150, 150, 150, 300, 300, 300, 0, -150, -150, -150, -300, -300, -300, 0}));
+  EXPECT_EQ(WritesTo(0x2506).size(), 64u);
+  EXPECT_EQ(proc.GetProgress(), 100);
+  ExpectRestored();
+}
+
 TEST_F(EncCompRun, CancelDuringARecordingSwitchesOffAtOnceAndRestores)
 {
   CEncCompensation proc(Controller.get(), Engine.get());

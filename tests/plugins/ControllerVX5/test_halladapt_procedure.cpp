@@ -123,13 +123,16 @@ TEST_F(HallRun, RotaryFailuresAndCancelRestore)
     const char* Name;
     int PhaseError;
     double SpeedPerStep;
-    int CancelAtDelay;  // 0: no cancel
+    unsigned CancelWaitMs;  // cancel at the CancelAt-th wait of this length (0: no cancel)
+    int CancelAt;
     const char* Text;
   };
   const std::vector<SCase> cases = {
-    {"motor does not start", 0, 0.0, 0, "Der Motor läuft nicht an."},
-    {"phase error beyond 30 degrees", 6000, 10.0, 0, ""},
-    {"cancel while the drive adjusts the offset", 0, 10.0, 14, "Der Vorgang wurde abgebrochen."},
+    {"motor does not start", 0, 0.0, 0, 0, "Der Motor läuft nicht an."},
+    {"phase error beyond 30 degrees", 6000, 10.0, 0, 0, ""},
+    {"cancel while the drive adjusts the offset", 0, 10.0, 1000, 3, "Der Vorgang wurde abgebrochen."},
+    // No phase offset from sectors sensed after the power stage went off.
+    {"cancel during the phase step", 1000, 10.0, 500, 2, "Der Vorgang wurde abgebrochen."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -138,8 +141,8 @@ TEST_F(HallRun, RotaryFailuresAndCancelRestore)
     CHallAdaptBL proc(Controller.get());
     int delays = 0;
     bool powerOffAtCancel = false;
-    OnDelay = [&](unsigned) {
-      if (++delays == c.CancelAtDelay) {
+    OnDelay = [&](unsigned ms) {
+      if (c.CancelWaitMs != 0 && ms == c.CancelWaitMs && ++delays == c.CancelAt) {
         proc.Cancel();
         powerOffAtCancel = PowerOff();
       }
@@ -148,7 +151,7 @@ TEST_F(HallRun, RotaryFailuresAndCancelRestore)
     if (*c.Text) {
       EXPECT_EQ(proc.GetStatusText(), c.Text);
     }
-    if (c.CancelAtDelay) {
+    if (c.CancelWaitMs) {
       EXPECT_TRUE(powerOffAtCancel);
     }
     // No phase offset but the clearing zeros.
@@ -157,6 +160,16 @@ TEST_F(HallRun, RotaryFailuresAndCancelRestore)
     ExpectRestoredRotary();
     OnDelay = nullptr;
   }
+}
+
+// A voltage limit already below 1.15 x the DC link voltage is left as it is.
+TEST_F(HallRun, TheVoltageLimitIsNeverRaised)
+{
+  Prepare(eMotorBrushless, 0);
+  Drive().Store(0x2325, 4, CScriptedVX5::Bytes(5000, 2));
+  CHallAdaptBL proc(Controller.get());
+  ASSERT_TRUE(proc.Execute()) << proc.GetStatusText();
+  EXPECT_EQ(ValuesWritten(0x2325, 4), (std::vector<int64_t>{5000}));  // the restore only
 }
 
 TEST_F(HallRun, SectorDeviationFoldsAndLimits)
