@@ -20,6 +20,8 @@ public:
   // 2: the motor type (0, 1 or 2, else 0). 3: sensor-signal optimisation, 0 not possible,
   // 1 possible, 2 recommended. Other options: 0.
   virtual int GetOption(int option);
+  // The commutation types the working copy's motor and sensors allow, ascending; none here.
+  virtual std::vector<int> GetCommutationSources() { return {}; }
   virtual std::vector<int> GetSensorTypes();
   // 1 sensor, 2 motor encoder, 3 load-side encoder, as far as configured.
   virtual std::vector<int> GetPositionSources();

@@ -38,7 +38,7 @@ public:
   virtual SEncoder ReadEncoder();
   virtual SSignalSource ReadSignalSource();
   virtual int ReadCommutation();
-  virtual std::vector<int> GetCommutationSources();
+  std::vector<int> GetCommutationSources() override;
   virtual bool IsFeatureAvailable(int) { return true; }
   int GetOption(int option) override;
   // Warning 2009 when a motor that needs commutation has nothing to commutate with.

@@ -133,7 +133,7 @@ public:
   void Reconnect() override { ++Reconnects; }
   IPort* GetPort() override { return Port; }
   std::vector<int32_t> GetCanBaudrates() override { return CanRates; }
-  std::vector<int32_t> GetSerialBaudrates() override { return {}; }
+  std::vector<int32_t> GetSerialBaudrates() override { return SerialRates; }
   void SetProjectFolder(const std::string&) override {}
   std::string GetDriveFolder() override { return Folder; }
   void LockModified(bool) override {}
@@ -151,6 +151,7 @@ public:
   int Reconnects = 0;
   std::vector<int32_t> StateValues;
   std::vector<int32_t> CanRates;
+  std::vector<int32_t> SerialRates;
   std::string Folder;
   CNotifier Observers;
 };
