@@ -62,6 +62,11 @@ protected:
   }
   bool Record(bool single = true)
   {
+    // The move back to the start of the previous step ends first: the start buttons wait for it.
+    for (int i = 0; i < 300 && Form->Sequence().IsReturning(); ++i) {
+      EXPECT_FALSE(Form->ButtonSeqSingle->isEnabled());
+      Tick();
+    }
     Form->ActionSeqStartExecute(single);
     if (!Form->Sequence().IsRunning())
       return false;
@@ -92,6 +97,7 @@ protected:
 
 TEST_F(TuningWindow, RecordChangeAGainRecordAgainCompareAndApply)
 {
+  const bool firstUse = !hlp::settings::KeyExists("ContTuning");
   ASSERT_TRUE(Form->Init(Group.get()));
   Owner->resize(1100, 820);
   Owner->show();
@@ -104,8 +110,11 @@ TEST_F(TuningWindow, RecordChangeAGainRecordAgainCompareAndApply)
   EXPECT_EQ(Drive().Motion().Mode, 3) << "profile velocity";
   EXPECT_FALSE(Form->StackPanelActValue->isVisibleTo(Form));
   EXPECT_FALSE(Form->NumberBoxKpPos->isEnabled());
-  EXPECT_EQ(Form->NumberBoxTargetVal->Value(), 1000) << "1000 units of the velocity factor 1";
-  EXPECT_EQ(Form->DurationOfMode(), 150);
+  if (firstUse) {
+    EXPECT_EQ(Form->NumberBoxTargetVal->Value(), 1000) << "1000 units of the velocity factor 1";
+    EXPECT_EQ(Form->DurationOfMode(), 150);
+  }
+  Form->NumberBoxTargetVal->SetValueInt64(1000);
 
   ASSERT_TRUE(Record());
   EXPECT_EQ(Form->ResponseCount(), 1);
@@ -165,11 +174,54 @@ TEST_F(TuningWindow, RecordChangeAGainRecordAgainCompareAndApply)
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(TuningWindow, BrowsingMarksOnlyWhatDiffersAndDeletingMovesTheNextIntoPlace)
+{
+  ASSERT_TRUE(Form->Init(Group.get()));
+  Form->ComboBoxContMode->setCurrentIndex(1);
+  Form->NumberBoxTargetVal->SetValueInt64(1000);
+  ASSERT_TRUE(Record());
+  Form->NumberBoxTargetVal->SetValueInt64(600);
+  ASSERT_TRUE(Record());
+  // The third with another profile velocity and the applied gains.
+  Form->NumberBoxProfileVel->SetValueInt64(int64_t(Form->AppliedParams().ProfileVel) + 500);
+  Form->NumberBoxTargetVal->SetValueInt64(800);
+  ASSERT_TRUE(Record());
+  ASSERT_EQ(Form->ResponseCount(), 3);
+  Group->GetTuningData().SetContParamsModified(false);
+  Group->GetTuningData().SetProfileParamsModified(false);
+
+  Form->FrameWin10PageControl1->SelectPage(1);
+  EXPECT_EQ(Form->SelectedResponse(), 2);
+  EXPECT_TRUE(Form->LabelEndValue->text().startsWith("800 "));
+  EXPECT_FALSE(Group->GetTuningData().IsContParamsModified());
+  EXPECT_TRUE(Group->GetTuningData().IsProfileParamsModified());
+
+  // The second deleted: the former third takes its place.
+  Form->ButtonPrevStepClick();
+  EXPECT_TRUE(Form->LabelEndValue->text().startsWith("600 "));
+  Form->ButtonDeleteClick();
+  EXPECT_EQ(Form->ResponseCount(), 2);
+  EXPECT_EQ(Form->SelectedResponse(), 1);
+  EXPECT_TRUE(Form->LabelEndValue->text().startsWith("800 "));
+  EXPECT_FALSE(Form->ButtonNextStep->isEnabled());
+  EXPECT_TRUE(Form->ButtonPrevStep->isEnabled());
+  // The last deleted: the one before it is shown.
+  Form->ButtonDeleteClick();
+  EXPECT_EQ(Form->SelectedResponse(), 0);
+  EXPECT_TRUE(Form->LabelEndValue->text().startsWith("1000 "));
+  EXPECT_FALSE(Form->ButtonPrevStep->isEnabled());
+  // Back on the recording page the parameter boxes take the drive's set again.
+  Form->FrameWin10PageControl1->SelectPage(0);
+  EXPECT_TRUE(Form->NumberBoxKpVel->isEnabled());
+  EXPECT_EQ(Form->CurvyPanelTrace->currentWidget(), static_cast<QWidget*>(Form->Recorder()));
+}
+
 TEST_F(TuningWindow, ClosingDuringAStepHaltsTheDriveAndTakesBackUnappliedGains)
 {
   ASSERT_TRUE(Form->Init(Group.get()));
   Owner->show();
   Form->ComboBoxContMode->setCurrentIndex(1);
+  Form->NumberBoxTargetVal->SetValueInt64(1000);
   Form->TrackBarKpVel->setValue(1301);
   Tick();
   Tick();
