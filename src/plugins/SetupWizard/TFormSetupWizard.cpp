@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <stdexcept>
@@ -20,9 +21,11 @@
 #include "CDriveData.h"
 #include "CInertiaIdentV2.h"
 #include "CSysData.h"
+#include "EObjError.h"
 #include "HlpContParams.h"
 #include "HlpVcl.h"
 #include "IFrameRecorder.h"
+#include "ISys.h"
 #include "ITraceData.h"
 #include "IVX.h"
 #include "Settings.h"
@@ -372,12 +375,19 @@ void TFormSetupWizard::ActionIdentCancelExecute()
 
 void TFormSetupWizard::ButtonAdjustDriveClick()
 {
-  std::unique_ptr<TFormAdjustDrive> form;
-  {
-    CWaitCursor wait;
-    form = std::make_unique<TFormAdjustDrive>(this, Controller);
+  // A drive that refuses the preparation gets no alignment dialog; the reason is shown.
+  try {
+    std::unique_ptr<TFormAdjustDrive> form;
+    {
+      CWaitCursor wait;
+      form = std::make_unique<TFormAdjustDrive>(this, Controller);
+    }
+    form->exec();
+  } catch (const EObjError& e) {
+    Controller->GetObjDictn()->ShowError(e);
+  } catch (const std::exception& e) {
+    GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
   }
-  form->exec();
 }
 
 void TFormSetupWizard::closeEvent(QCloseEvent* event)

@@ -22,6 +22,33 @@ inline constexpr double kLoadJ = 4e-5;  // total at the shaft: 300 g cm^2 of loa
 inline constexpr double kKm = 0.1;
 inline constexpr double kRated = 5.0;
 
+// The motor record of the model motor in the drive data, the scripted drive's trace recorder and
+// its run-up function with the model motor behind it.
+inline void InstallRunUpDrive(CController& controller, CScriptedVX5& drive, std::unique_ptr<CScriptedVX5Trace>& trace,
+                              std::unique_ptr<CScriptedVX5RunUp>& runUp)
+{
+  CDriveData* data = controller.GetDeviceSettings()->GetDriveData();
+  SMotor motor = data->GetMotor();
+  motor.Data.Values[0] = 48.0;           // V: 480 rad/s without load
+  motor.Data.Values[5] = kKm * 1000.0;   // mNm/A
+  motor.Data.Values[7] = kJ0 * 1e7;      // g cm^2
+  motor.Data.Values[12] = kRated;        // A
+  data->SetMotor(motor);
+
+  trace = std::make_unique<CScriptedVX5Trace>(drive);
+  CScriptedVX5RunUp::SConfig config;
+  config.Motor.J = kLoadJ;
+  config.Motor.Fs = 0.02;
+  config.Motor.Fd = 2e-5;
+  config.Motor.km = kKm;
+  config.Motor.speedNoise = 0.3;
+  config.Motor.currentNoise = 0.02;
+  config.RatedCurrent = kRated;
+  config.EncoderIncrements = double(controller.GetObjDictn()->GetObjectByRef({0x608F, 1, 7, 0, 0xFFFFFFFF}));
+  config.PositionFactor = controller.GetCANopen()->GetFactorGroup()->GetPositionFactor();
+  runUp = std::make_unique<CScriptedVX5RunUp>(drive, *trace, config);
+}
+
 class RunUpDrive : public ControllerOnScriptedDrive
 {
 protected:
@@ -34,26 +61,7 @@ protected:
       SetSys(&Sys);
     MakeController();
     SetUpDriveSystem();
-    CDriveData* data = Controller->GetDeviceSettings()->GetDriveData();
-    SMotor motor = data->GetMotor();
-    motor.Data.Values[0] = 48.0;           // V: 480 rad/s without load
-    motor.Data.Values[5] = kKm * 1000.0;   // mNm/A
-    motor.Data.Values[7] = kJ0 * 1e7;      // g cm^2
-    motor.Data.Values[12] = kRated;        // A
-    data->SetMotor(motor);
-
-    Trace = std::make_unique<CScriptedVX5Trace>(Drive());
-    CScriptedVX5RunUp::SConfig config;
-    config.Motor.J = kLoadJ;
-    config.Motor.Fs = 0.02;
-    config.Motor.Fd = 2e-5;
-    config.Motor.km = kKm;
-    config.Motor.speedNoise = 0.3;
-    config.Motor.currentNoise = 0.02;
-    config.RatedCurrent = kRated;
-    config.EncoderIncrements = double(Controller->GetObjDictn()->GetObjectByRef({0x608F, 1, 7, 0, 0xFFFFFFFF}));
-    config.PositionFactor = Controller->GetCANopen()->GetFactorGroup()->GetPositionFactor();
-    RunUp = std::make_unique<CScriptedVX5RunUp>(Drive(), *Trace, config);
+    InstallRunUpDrive(*Controller, Drive(), Trace, RunUp);
     Drive().ClearRequests();
   }
   void TearDownDrive()

@@ -109,9 +109,15 @@ TEST_F(IdentOnDrive, RecorderConvertsOneTrialIntoSIUnits)
   d->SetObjectByRef({0x2381, 5, 5, 0, 255}, 1);
   while (d->GetObjectByRef({0x2381, 5, 5, 0, 255}) >= 1) {
   }
+  // The completion arrives before Read is called (the engine polled by someone else): no wait.
+  for (int i = 0; i < 10 && Engine->GetBufferedCount() < 512; ++i)
+    Engine->Poll(0);
+  ASSERT_EQ(Engine->GetBufferedCount(), 512);
+  Sys.Delays.clear();
   SIdentRecording recording;
   const int32_t start = 1000;
   ASSERT_TRUE(recorder.Read(recording, start));
+  EXPECT_TRUE(Sys.Delays.empty());
   recorder.Stop();
   ASSERT_EQ(recording.speed.size(), 512u);
   ASSERT_EQ(recording.position.size(), 512u);
