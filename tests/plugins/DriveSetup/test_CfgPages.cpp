@@ -8,7 +8,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -17,17 +19,21 @@
 #include "CCfgCommutation.h"
 #include "CCfgControl.h"
 #include "CCfgDriveVX5.h"
+#include "CCfgLimitsVX5.h"
 #include "CCfgOperationVX5.h"
 #include "CCfgOptionalVX5.h"
 #include "CDeviceSettings.h"
 #include "COperationData.h"
 #include "COptionalData.h"
 #include "GroupsFixture.h"
+#include "HomingDialog.h"
 #include "ISys.h"
 #include "TFrameBaudrateSelector.h"
 #include "TFrameCfgCommParams.h"
 #include "TFrameCfgCommutation.h"
 #include "TFrameCfgControl.h"
+#include "TFrameHoming.h"
+#include "TFormAlgProc.h"
 #include "TFrameSelConnector.h"
 #include "TFrameValueList.h"
 #include "TNumberBox.h"
@@ -703,6 +709,34 @@ TEST_F(ControlPage, InterpolationRateIsBoundToItsObject)
   Drive().ClearRequests();
   ASSERT_TRUE(Group->Apply()) << Group->GetError().Text;
   EXPECT_EQ(LastWrite(0x2332, 0), 8);
+}
+
+// ---- the homing page's button
+
+TEST_F(Pages, HomingButtonRunsTheChosenMethodInTheProcedureDialog)
+{
+  CController& controller = MakeController();
+  SetUpDriveSystem();
+  ASSERT_TRUE(controller.ActivateOperatingMode(1));
+  CCfgLimitsVX5 limits(&controller, &controller);
+  Drive().ClearRequests();
+  QString title, status;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TFormAlgProc*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    title = form->windowTitle();
+    auto* frame = form->findChild<TFrameHoming*>();
+    ASSERT_NE(frame, nullptr);
+    frame->ButtonStartStop->click();
+    status = frame->LabelStatusOpt->text();
+    form->ButtonCancel->click();
+  });
+  RunHomingDialog(nullptr, &limits, 35, QStringLiteral("Homing durchführen"));
+  EXPECT_EQ(title, "Homing durchführen");
+  EXPECT_EQ(status, "Der Vorgang wurde erfolgreich beendet.");
+  EXPECT_EQ(LastWrite(0x6098, 0), 35);
+  EXPECT_EQ(LastWrite(0x6060, 0), 1) << "the previous mode comes back";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#include "HomingDialog.h"
+
+#include <QPointer>
+
+#include "CCfgGroup.h"
+#include "CHoming.h"
+#include "TFormAlgProc.h"
+#include "TFrameHoming.h"
+
+void RunHomingDialog(QWidget* owner, CCfgGroup* limitsGroup, int method, const QString& caption)
+{
+  CHoming homing(limitsGroup->GetDevice(), method);
+  auto* frame = new TFrameHoming(owner, &homing);
+  // The dialog is a child of the owner: should the owner go while the dialog runs, the dialog
+  // goes with it, and the pointer tells.
+  QPointer<TFormAlgProc> form = new TFormAlgProc(owner, frame);
+  form->setWindowTitle(caption);
+  form->exec();
+  delete form.data();
+}
