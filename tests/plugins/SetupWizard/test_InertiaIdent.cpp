@@ -308,6 +308,26 @@ TEST_F(IdentOnDrive, CancelDuringATrialStopsTheDriveAtOnce)
   EXPECT_FALSE(ident.GetResult(result));
 }
 
+// A cancel while the recording is awaited ends the wait at its next poll, not after 2 s.
+TEST_F(IdentOnDrive, CancelWhileWaitingForTheRecordingEndsTheWaitAtOnce)
+{
+  Drive().OnRead(0x2371, 3, [] { return SSdoReply::Refused(kAbortNotNow); });  // never complete
+  CInertiaIdentV2& ident = MakeIdent();
+  int recordingPolls = 0;
+  Sys.OnDelay = [&](unsigned ms) {
+    if (ms == 100 && RunUp->Trials() >= 1 && ++recordingPolls == 2)
+      ident.Cancel();
+  };
+  double load = 0;
+  EXPECT_FALSE(ident.Identify(load, 10));
+  // Two polls, then at most the power stage's own waits; the full limit would be 21 polls.
+  EXPECT_GE(recordingPolls, 2);
+  EXPECT_LT(recordingPolls, 8);
+  EXPECT_EQ(ident.GetStatusText(), "Der Vorgang wurde abgebrochen.");
+  EXPECT_TRUE(PowerOff());
+  ExpectRestored();
+}
+
 TEST_F(IdentOnDrive, ADriveLostDuringATrialEndsPoweredOffAndSaysSo)
 {
   // From the second trial on the drive answers nothing about the run-up.
