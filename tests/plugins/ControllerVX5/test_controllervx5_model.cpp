@@ -195,3 +195,71 @@ TEST_F(ProgramImageTest, MissingFileAndRefusalsAreReported)
 }
 
 }  // namespace
+
+#include <memory>
+
+#include "CObjDictn.h"
+#include "CTraceSettings.h"
+#include "FakeDrive.h"
+#include "TraceDefaults.h"
+
+namespace {
+
+// The default trace configurations a new drive gets, and what stored ones keep.
+class TraceDefaultsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Device = std::make_unique<CFakeDevice>(nullptr);
+    Dictn = std::make_unique<CObjDictn>(Device.get(), &Sys);
+    ASSERT_TRUE(Dictn->LoadDescription(std::string(KS_SOURCE_DIR) + "/data/devices/605.0150001-0100.xdc"));
+  }
+  std::vector<int> Channels(CTraceConfig* config)
+  {
+    std::vector<int> out;
+    for (unsigned i = 0; i < config->GetChannelMapping()->GetEntryCount(); ++i)
+      out.push_back(config->GetChannelMapping()->GetSource(i)->GetObjEntry().Index);
+    return out;
+  }
+
+  CTestSys Sys;
+  std::unique_ptr<CFakeDevice> Device;
+  std::unique_ptr<CObjDictn> Dictn;
+  std::vector<SObjEntry*> Proposed;
+};
+
+TEST_F(TraceDefaultsTest, NewDriveGetsFourConfigurationsWithTheFamilysChannels)
+{
+  CTraceSettings settings;
+  tracedefaults::InitTraceSettings(settings, Dictn.get(), 4, 4, 1, {}, Proposed);
+  ASSERT_EQ(settings.GetConfigCount(), 4);
+  EXPECT_EQ(settings.GetConfig(3)->GetDispName(), "Konfiguration 4");
+  EXPECT_EQ(Channels(settings.GetConfig(0)), (std::vector<int>{0x6064, 0x606C, 0x6078}));
+  EXPECT_EQ(settings.GetConfig(0)->GetRecorder()->GetRecBuf(), 512) << "4-byte channels";
+  EXPECT_EQ(settings.GetConfig(0)->GetTriggerMapping()->GetEntryCount(), 0u);
+  EXPECT_EQ(settings.GetConfig(2)->GetTriggerMapping()->GetSource(0)->GetObjEntry().Index, 0x60FF);
+  EXPECT_EQ(settings.GetConfig(3)->GetRecorder()->GetRecBuf(), 1024) << "2-byte channels";
+  EXPECT_TRUE(settings.GetAuxFlag()) << "the drive has the logic trigger's masks";
+  ASSERT_FALSE(Proposed.empty());
+  EXPECT_EQ(Proposed.front()->Index, 0x6062);
+
+  // Stored configurations named in another language are named again; their channels stay.
+  settings.GetConfig(0)->SetDispName("Configuration 1");
+  settings.GetConfig(0)->GetChannelMapping()->DeleteChildren();
+  tracedefaults::InitTraceSettings(settings, Dictn.get(), 4, 4, 1, {}, Proposed);
+  EXPECT_EQ(settings.GetConfig(0)->GetDispName(), "Konfiguration 1");
+  EXPECT_EQ(settings.GetConfig(0)->GetChannelMapping()->GetDispName(), "Quellenauswahl");
+  EXPECT_TRUE(Channels(settings.GetConfig(0)).empty());
+
+  // Settings of an older version start again.
+  CTraceSettings old;
+  old.AddChild(new CTraceConfig("Alt"));
+  tracedefaults::InitTraceSettings(old, nullptr, 4, 4, 1, {}, Proposed);
+  ASSERT_EQ(old.GetConfigCount(), 4);
+  EXPECT_EQ(old.GetConfig(0)->GetDispName(), "Konfiguration 1");
+  EXPECT_TRUE(Proposed.empty()) << "no CANopen services, no proposed objects";
+  EXPECT_FALSE(old.GetAuxFlag());
+}
+
+}  // namespace
