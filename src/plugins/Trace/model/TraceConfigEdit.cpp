@@ -89,9 +89,10 @@ CFieldCheck::CFieldCheck(IObjDictn* dictn, const SObjRef& ref)
     Entry.LowLimit = ref.LowLimit;
     Entry.HighLimit = ref.HighLimit;
   }
-  // The type bounds the limits even where a description names wider ones.
-  Entry.LowLimit = std::max(Entry.LowLimit, TypeLowLimit(Entry.DataType));
-  Entry.HighLimit = std::min(Entry.HighLimit, TypeHighLimit(Entry.DataType));
+  // The type and the recorder's own range bound the limits even where a description names
+  // wider ones.
+  Entry.LowLimit = std::max({Entry.LowLimit, TypeLowLimit(Entry.DataType), ref.LowLimit});
+  Entry.HighLimit = std::min({Entry.HighLimit, TypeHighLimit(Entry.DataType), ref.HighLimit});
 }
 
 bool CFieldCheck::Accepts(const std::string& text) const
