@@ -363,6 +363,29 @@ TEST_F(ProductFrames, ImportOfAnotherCategoryIsTakenBackAndAUserProductShowsInTh
   EXPECT_EQ(Value(3)->text(), "SSI mit Gray-Code");
 }
 
+TEST_F(ProductFrames, DisplayOnlyModeShowsTheDrivesOwnData)
+{
+  MakeFrame();
+  Setup(2, 0);
+  EXPECT_EQ(Frame->CardPanelProduct->currentWidget(), Frame->CardProductEditor);
+  EXPECT_TRUE(Frame->LinkLabelProductSelection->isHidden());
+  EXPECT_TRUE(Editor()->StackPanelProductEditName->isHidden());
+  EXPECT_EQ(Editor()->EditProductName->text(), "N/A");
+
+  products::SProduct row;
+  row.SubCategory = 33;
+  SProductEntry entry;
+  entry.Name = "Encoder des Antriebs";
+  Frame->ShowProductData(CProduct(entry, row, {{23, 4096.0}, {53, 12.0}, {55, 2.0}}), true);
+  EXPECT_FALSE(Editor()->ValueListEditor1->isEnabled());
+  EXPECT_TRUE(Frame->LinkLabelProductSelection->isHidden());
+  ASSERT_EQ(Editor()->ValueListEditor1->rowCount(), 3);
+  EXPECT_EQ(Value(0)->text(), "4096");
+  EXPECT_EQ(Value(2)->text(), "SSI");
+  EXPECT_FALSE(Editor()->IsCommitPending());
+  EXPECT_TRUE(Picked.empty());
+}
+
 TEST_F(ProductFrames, TheHeightFitOneLockAndReleasedAlsoWhenTheFrameGoes)
 {
   MakeFrame();
