@@ -197,6 +197,7 @@ TFrameCfgCommParams::TFrameCfgCommParams(QWidget* owner, CCfgOptional* group, CC
   SetCheckedSilent(CheckBoxUSB_Emcy, flags[kUsbEmcy]);
   SetCheckedSilent(CheckBoxUSB_Async, flags[kUsbAsync]);
   SetCheckedSilent(CheckBoxUSB_BootupMsg, flags[kUsbBootupOff]);
+  UpdateTabOrder();
 }
 
 // Bindings of the bound fields end with the fields (the binder tracks them weakly); the group's

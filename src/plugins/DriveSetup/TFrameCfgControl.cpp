@@ -188,6 +188,7 @@ TFrameCfgControl::TFrameCfgControl(QWidget* owner, CCfgOperation* group, CCfgCon
   } else {
     m_controlValues->SelectFirstAndNotify();
   }
+  UpdateTabOrder();
 }
 
 TFrameCfgControl::~TFrameCfgControl()

@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+
 #include <algorithm>
+#include <vector>
 
 #include "CCfgItem.h"
 #include "HlpVcl.h"
@@ -20,6 +24,33 @@ constexpr int kHeightDelayMs = 25;
 QBoxLayout* BoxLayoutOf(QWidget* panel)
 {
   return panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;
+}
+
+void CollectTabStops(QLayout* layout, std::vector<QWidget*>& stops);
+
+// Spin and combo boxes are one stop although Qt builds them from parts.
+void CollectTabStops(QWidget* widget, std::vector<QWidget*>& stops)
+{
+  // Hidden controls stay in the chain: Qt passes over them while they are hidden.
+  if (!widget)
+    return;
+  if (widget->layout() && !qobject_cast<QAbstractSpinBox*>(widget) && !qobject_cast<QComboBox*>(widget)) {
+    CollectTabStops(widget->layout(), stops);
+    return;
+  }
+  if (widget->focusPolicy() & Qt::TabFocus)
+    stops.push_back(widget);
+}
+
+void CollectTabStops(QLayout* layout, std::vector<QWidget*>& stops)
+{
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget())
+      CollectTabStops(item->widget(), stops);
+    else if (item->layout())
+      CollectTabStops(item->layout(), stops);
+  }
 }
 
 }  // namespace
@@ -178,6 +209,14 @@ void TFrameCfgItem::ToggleSwitch1Click(bool checked)
   OnSwitch(checked);
   Refresh();
   AfterSwitch();
+}
+
+void TFrameCfgItem::UpdateTabOrder()
+{
+  std::vector<QWidget*> stops{ToggleSwitch1};
+  CollectTabStops(StackPanelMain, stops);
+  for (size_t i = 1; i < stops.size(); ++i)
+    setTabOrder(stops[i - 1], stops[i]);
 }
 
 void TFrameCfgItem::SetPageVisible(TFrameCfgItem* page, bool visible)

@@ -66,6 +66,8 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab follows the stacks top to bottom, also through controls placed after others were made.
+  void UpdateTabOrder();
 
   // Set while the page writes into its group, so the reload that the write causes does not
   // overwrite the control being edited.

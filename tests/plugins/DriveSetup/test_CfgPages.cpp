@@ -88,6 +88,14 @@ protected:
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
   }
+  // The control Tab moves to: the next one in the chain that takes focus by Tab and can now.
+  static QWidget* NextTabStop(QWidget* from)
+  {
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
+      if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy())
+        return w;
+    return nullptr;
+  }
   static QStringList Texts(const QComboBox* box)
   {
     QStringList out;
@@ -372,6 +380,17 @@ TEST_F(CommPage, InvalidIdentifierIsRefusedAndNeverWritten)
   EXPECT_EQ(Page->NumberBoxGuardTime->Text(), shown);
 }
 
+TEST_F(CommPage, TabWalksTheSectionsTopToBottom)
+{
+  MakePage();
+  // The bit-rate boxes are made after the rest of their section but sit right below the caption.
+  const std::vector<QWidget*> order = {Page->ComboBoxNodeNr, Page->GetCanSelector()->ComboBoxBaudrate,
+                                       Page->CheckBoxCAN_NMT, Page->CheckBoxCAN_Async, Page->EditCobIdSync};
+  for (size_t i = 1; i < order.size(); ++i)
+    EXPECT_EQ(NextTabStop(order[i - 1]), order[i]) << i;
+  EXPECT_EQ(NextTabStop(Page->CheckBoxET_NMT), Page->GetRs232Selector()->ComboBoxBaudrate);
+}
+
 // ---- commutation page
 
 class CommutationPage : public Pages
@@ -608,6 +627,13 @@ TEST_F(ControlPage, AnOfferedConnectorIsKeptAndAnotherReplaced)
   MakePage();
   EXPECT_EQ(Data().GetControl().SetpointConnector, analog[0]);
   EXPECT_EQ(Page->GetConnectorFrame()->GetConnector(), analog[0]);
+}
+
+TEST_F(ControlPage, TabReachesTheConnectorBeforeTheScaling)
+{
+  Store(2, eConnectorAnalog, 1, Controller->GetConnectors(eConnectorAnalog).front());
+  MakePage();
+  EXPECT_EQ(NextTabStop(Page->ComboBoxSignal), Page->GetConnectorFrame()->ComboBoxConnector);
 }
 
 TEST_F(ControlPage, GainHalvesAreWrittenWithTheStoredOtherHalf)
