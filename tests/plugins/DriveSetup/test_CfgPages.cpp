@@ -704,6 +704,18 @@ TEST_F(ControlPage, MasterShowsTheInterpolationRateAndRecommendedParameters)
   EXPECT_FALSE(Shown(Page->StackPanelProfileParams));
 }
 
+TEST_F(ControlPage, RecommendedParametersTheDriveRefusesAreLeftOut)
+{
+  Drive().OnRead(0x6084, 0, [] { return SSdoReply::Refused(0x06020000); });
+  Store(2, kSetpointCommunication, 1);
+  MakePage();
+  PickText(Page->ComboBoxProfileSource, "Master");
+  EXPECT_EQ(Data().GetControl().ProfileSource, 2) << "the choice is stored all the same";
+  EXPECT_TRUE(Shown(Page->StackPanelInterpolationRate));
+  EXPECT_FALSE(Shown(Page->StackPanelProfileParams));
+  EXPECT_TRUE(Sys.Inner.Messages.empty());
+}
+
 TEST_F(ControlPage, OpeningOnStoredTorqueAndMasterShowsTheParameters)
 {
   Store(3, kSetpointCommunication, 2);
