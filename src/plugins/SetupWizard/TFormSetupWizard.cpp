@@ -70,82 +70,103 @@ constexpr bool kAdvancedWindowAvailable = false;
 
 }  // namespace
 
+// The recorder library with its frame, and the identification that records through it. Freed
+// in that order: the identification first, the library last.
+struct TFormSetupWizard::SRunParts {
+  explicit SRunParts(IVX* controller, QWidget* recorderParent) : Controller(controller), RecorderParent(recorderParent)
+  {
+  }
+  ~SRunParts()
+  {
+    Ident.reset();
+    if (Listening)
+      Controller->GetTraceData()->RemoveListener(&IFrameRecorder::PushSampleEntry, Frame);
+    if (Module != nullptr)
+      UnloadPlugin(Module, Frame, RecorderParent);
+    if (OwnsParent)
+      delete RecorderParent;
+  }
+  SRunParts(const SRunParts&) = delete;
+  SRunParts& operator=(const SRunParts&) = delete;
+
+  void Load(const std::string& path)
+  {
+    Module = LoadPlugin(path);
+    if (Module == nullptr)
+      return;
+    void (*init)() = nullptr;
+    try {
+      init = GetPluginProc<void (*)()>(Module, kKsInitLib);
+    } catch (const std::runtime_error&) {
+      init = nullptr;  // optional export
+    }
+    if (init != nullptr)
+      init();
+    Frame = static_cast<IFrameRecorder*>(CallCreate(Module, RecorderParent));
+    if (Frame == nullptr)
+      FreePlugin(Module);
+  }
+
+  IVX* Controller;
+  QWidget* RecorderParent;  // the dialog's until the dialog goes during a run
+  bool OwnsParent = false;
+  TPluginModule Module = nullptr;
+  IFrameRecorder* Frame = nullptr;  // owned by the recorder library
+  bool Listening = false;
+  std::unique_ptr<CInertiaIdentV2> Ident;
+};
+
 TFormSetupWizard::TFormSetupWizard(QWidget* owner, IVX* controller) : QDialog(owner), Controller(controller)
 {
   setObjectName(QStringLiteral("FormSetupWizard"));
   setWindowTitle(QStringLiteral("Last automatisch identifizieren"));
   BuildForm();
-  try {
-    BindButton(ActionInertiaIdent);
-    PanelStatus->hide();
-    SetProgressError(false);
-    NumberBoxPosRange->SetValue(PositionFactor * 10.0);
-    LinkLabelInertiaIdentAdvanced->setVisible(kAdvancedWindowAvailable && hlp::settings::IsTvnMode());
-    PanelCfgPending->setVisible(Controller->IsConfigModified());
-    const bool supported = Controller->GetObjDictn()->ObjectExistsByRef(kRunUpFunction);
-    PanelFWUpdateNeeded->setVisible(!supported);
-    if (!supported) {
-      SetControlsEnabled(StackPanelPosRange, false);
-      ButtonInertiaIdent->setEnabled(false);
-      ActionInertiaIdent->setEnabled(false);
-    }
-    RecorderFrame = LoadRecorder(hlp::settings::GetPaths()->Plugin.Root + "Recorder.so");
-    if (RecorderFrame == nullptr)
-      throw std::runtime_error("Couldn't load recorder!");
-    Recorder = RecorderFrame->GetRecorder();
-    ITraceData* traceData = Controller->GetTraceData();
-    traceData->AddListener(&IFrameRecorder::PushSampleEntry, RecorderFrame);
-    Recorder->SetSampleCallback(&TraceDataPoll, traceData);
-    InertiaIdent = std::make_unique<CInertiaIdentV2>(Controller, Recorder);
-    InertiaIdent->Register(&TFormSetupWizard::OnIdentEvent, this);
-    Controller->Register(&TFormSetupWizard::OnIdentEvent, this);
-    Registered = true;
-  } catch (...) {
-    Release();
-    throw;
+  BindButton(ActionInertiaIdent);
+  PanelStatus->hide();
+  SetProgressError(false);
+  NumberBoxPosRange->SetValue(PositionFactor * 10.0);
+  LinkLabelInertiaIdentAdvanced->setVisible(kAdvancedWindowAvailable && hlp::settings::IsTvnMode());
+  PanelCfgPending->setVisible(Controller->IsConfigModified());
+  const bool supported = Controller->GetObjDictn()->ObjectExistsByRef(kRunUpFunction);
+  PanelFWUpdateNeeded->setVisible(!supported);
+  if (!supported) {
+    SetControlsEnabled(StackPanelPosRange, false);
+    ButtonInertiaIdent->setEnabled(false);
+    ActionInertiaIdent->setEnabled(false);
   }
+  // Whatever fails below leaves nothing loaded: the parts free what they got so far.
+  auto parts = std::make_shared<SRunParts>(Controller, PanelRecParent);
+  parts->Load(hlp::settings::GetPaths()->Plugin.Root + "Recorder.so");
+  if (parts->Frame == nullptr)
+    throw std::runtime_error("Couldn't load recorder!");
+  IRecorder* recorder = parts->Frame->GetRecorder();
+  ITraceData* traceData = Controller->GetTraceData();
+  traceData->AddListener(&IFrameRecorder::PushSampleEntry, parts->Frame);
+  parts->Listening = true;
+  recorder->SetSampleCallback(&TraceDataPoll, traceData);
+  parts->Ident = std::make_unique<CInertiaIdentV2>(Controller, recorder);
+  Parts = parts;
+  InertiaIdent = std::shared_ptr<CInertiaIdentV2>(parts, parts->Ident.get());
+  InertiaIdent->Register(&TFormSetupWizard::OnIdentEvent, this);
+  Controller->Register(&TFormSetupWizard::OnIdentEvent, this);
+  Registered = true;
 }
 
 TFormSetupWizard::~TFormSetupWizard()
 {
-  if (InertiaIdent && InertiaIdent->IsRunning())
-    InertiaIdent->Cancel();
-  Release();
-}
-
-void TFormSetupWizard::Release()
-{
   if (Registered) {
     InertiaIdent->Unregister(&TFormSetupWizard::OnIdentEvent, this);
     Controller->Unregister(&TFormSetupWizard::OnIdentEvent, this);
-    Registered = false;
+  }
+  if (InertiaIdent && InertiaIdent->IsRunning()) {
+    // The run is further down the stack and still uses the identification and the recorder:
+    // stop the drive now and let the run free them when it returns.
+    InertiaIdent->Cancel();
+    PanelRecParent->setParent(nullptr);
+    Parts->OwnsParent = true;
   }
   InertiaIdent.reset();
-  if (RecorderFrame != nullptr)
-    Controller->GetTraceData()->RemoveListener(&IFrameRecorder::PushSampleEntry, RecorderFrame);
-  if (RecorderModule != nullptr)
-    UnloadPlugin(RecorderModule, RecorderFrame, PanelRecParent);
-  RecorderFrame = nullptr;
-  Recorder = nullptr;
-}
-
-IFrameRecorder* TFormSetupWizard::LoadRecorder(const std::string& path)
-{
-  RecorderModule = LoadPlugin(path);
-  if (RecorderModule == nullptr)
-    return nullptr;
-  void (*init)() = nullptr;
-  try {
-    init = GetPluginProc<void (*)()>(RecorderModule, kKsInitLib);
-  } catch (const std::runtime_error&) {
-    init = nullptr;  // optional export
-  }
-  if (init != nullptr)
-    init();
-  auto* frame = static_cast<IFrameRecorder*>(CallCreate(RecorderModule, PanelRecParent));
-  if (frame == nullptr)
-    FreePlugin(RecorderModule);
-  return frame;
+  Parts.reset();
 }
 
 void TFormSetupWizard::BuildForm()
@@ -341,7 +362,8 @@ void TFormSetupWizard::ActionInertiaIdentExecute()
   const int revolutions = RangeToRevolutions(static_cast<double>(NumberBoxPosRange->Value()), PositionFactor);
   double load = 0.0;
   QPointer<TFormSetupWizard> alive(this);
-  const bool ok = InertiaIdent->Identify(load, revolutions);
+  const std::shared_ptr<CInertiaIdentV2> ident = InertiaIdent;
+  const bool ok = ident->Identify(load, revolutions);
   if (!alive)
     return;
 

@@ -3,7 +3,9 @@
 // the user chooses, converts the identified inertia to the load side and hands it back. Loads
 // the Recorder plug-in for its lifetime; its recording engine records the trials. While a run
 // goes on only "Abbrechen" is active; closing the window, destroying it or losing the drive
-// cancels the run, which halts the drive and switches its power stage off.
+// cancels the run, which halts the drive and switches its power stage off. A dialog destroyed
+// while its run is still on the stack leaves the identification and the recorder to the run,
+// which frees them when it returns.
 
 #include <QDialog>
 
@@ -50,6 +52,8 @@ public:
   static double RoundToTenth(double value);
 
   CInertiaIdentV2* GetIdentification() const { return InertiaIdent.get(); }
+  // Keeps the identification and the recorder it records with alive for a run.
+  std::shared_ptr<CInertiaIdentV2> ShareIdentification() const { return InertiaIdent; }
   double GetPositionFactor() const { return PositionFactor; }
 
   QLabel* LabelWatchPosInfo = nullptr;
@@ -85,14 +89,12 @@ private:
   void BuildForm();
   void BindButton(QAction* action);
   void SetProgressError(bool error);
-  IFrameRecorder* LoadRecorder(const std::string& path);
-  void Release();
 
+  struct SRunParts;
   IVX* Controller;  // not owned
-  TPluginModule RecorderModule = nullptr;
-  IFrameRecorder* RecorderFrame = nullptr;  // owned by the recorder library
-  IRecorder* Recorder = nullptr;            // the frame's engine
-  std::unique_ptr<CInertiaIdentV2> InertiaIdent;
+  // The identification and the recorder library; shared with a run in progress.
+  std::shared_ptr<SRunParts> Parts;
+  std::shared_ptr<CInertiaIdentV2> InertiaIdent;
   double PositionFactor = 1.0;
   double IdentifiedLoad = 0.0;
   QAction* BoundAction = nullptr;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -293,6 +294,42 @@ TEST_F(WizardWindows, CancelClosingAndLosingTheDriveDuringARunStopTheDrive)
     EXPECT_TRUE(PowerOff());
   }
   Device->SetOnline(true);
+}
+
+// The dialog's owner goes (or the dialog is destroyed) while a run is still waiting for the drive:
+// the drive stops at once, the run returns into nothing that was freed, and a new dialog on the
+// same drive still identifies.
+TEST_F(WizardWindows, DestroyingTheDialogDuringARunStopsTheDriveAndFreesNothingInUse)
+{
+  for (const bool viaOwner : {true, false}) {
+    SCOPED_TRACE(viaOwner ? "owner destroyed" : "dialog destroyed");
+    auto owner = std::make_unique<QWidget>();
+    QPointer<TFormSetupWizard> form = new TFormSetupWizard(owner.get(), Controller.get());
+    bool powerOffAtOnce = false;
+    bool acted = false;
+    Sys.OnDelay = [&](unsigned ms) {
+      if (!acted && ms == 25 && RunUp->Trials() >= 1 && form && form->GetIdentification()->IsRunning()) {
+        acted = true;
+        if (viaOwner)
+          owner.reset();
+        else
+          delete form.data();
+        powerOffAtOnce = PowerOff();
+      }
+    };
+    form->ButtonInertiaIdent->click();
+    Sys.OnDelay = nullptr;
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(powerOffAtOnce);
+    EXPECT_TRUE(PowerOff());
+    EXPECT_EQ(Controller->GetOperatingMode(), 1) << "the run still put the drive back";
+  }
+  TFormSetupWizard again(nullptr, Controller.get());
+  again.ButtonInertiaIdent->click();
+  double result = 0;
+  ASSERT_TRUE(again.GetIdentification()->GetResult(result)) << again.LabelStatusSysIdent->text().toStdString();
+  EXPECT_NEAR(result, (kLoadJ - kJ0) * 1e7, 0.03 * kLoadJ * 1e7);
 }
 
 // A firmware without the run-up function (no 0x2381 sub 8 in its description): the red line,
