@@ -90,7 +90,7 @@ constexpr double kSubCaption = 1.25;
 template <class T>
 T* Sized(T* control)
 {
-  control->setFixedWidth(ScaleToDpi(100));
+  control->setFixedWidth(ScaleToFont(control, 100));
   return control;
 }
 

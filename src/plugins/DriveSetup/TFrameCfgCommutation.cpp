@@ -30,7 +30,7 @@ TFrameCfgCommutation::TFrameCfgCommutation(QWidget* owner, CCfgDrive* group, CCf
   Label3 = new QLabel(QStringLiteral("Kommutierungsart"), StackPanelCommutation);
   ComboBoxCommutationType = new QComboBox(StackPanelCommutation);
   ComboBoxCommutationType->setObjectName("ComboBoxCommutationType");
-  ComboBoxCommutationType->setMinimumWidth(ScaleToDpi(200));
+  ComboBoxCommutationType->setMinimumWidth(ScaleToFont(ComboBoxCommutationType, 200));
   Label3->setBuddy(ComboBoxCommutationType);
   layout->addWidget(Label3);
   layout->addWidget(ComboBoxCommutationType, 0, Qt::AlignLeft);

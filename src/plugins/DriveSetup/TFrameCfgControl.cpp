@@ -75,7 +75,7 @@ template <class T>
 T* Named(T* control, const char* name, int width = 150)
 {
   control->setObjectName(name);
-  control->setFixedWidth(ScaleToDpi(width));
+  control->setFixedWidth(ScaleToFont(control, width));
   return control;
 }
 
@@ -234,10 +234,10 @@ void TFrameCfgControl::BuildForm()
   StackPanelComMain = NewStack(CardCommunicationOptions, "StackPanelComMain", 12);
   comCard->addWidget(StackPanelComMain);
   comCard->addStretch(1);
-  ComboBoxProfileSource = Named(new QComboBox, "ComboBoxProfileSource", 200);
+  ComboBoxProfileSource = Named(new QComboBox(StackPanelComMain), "ComboBoxProfileSource", 200);
   StackPanelProfileSource = Labelled(StackPanelComMain, "StackPanelProfileSource",
                                      QStringLiteral("Berechnung von Bewegungsprofilen im"), {ComboBoxProfileSource});
-  NumberBoxInterpolationRate = Named(new TNumberBox, "NumberBoxInterpolationRate", 100);
+  NumberBoxInterpolationRate = Named(new TNumberBox(StackPanelComMain), "NumberBoxInterpolationRate", 100);
   LabelInterpolationRateUnit = NewLabel(nullptr, QStringLiteral("-"));
   LabelInterpolationRateUnit->setObjectName("LabelInterpolationRateUnit");
   StackPanelInterpolationRate = Labelled(StackPanelComMain, "StackPanelInterpolationRate", QStringLiteral("Interpolationsrate"),
@@ -257,19 +257,19 @@ void TFrameCfgControl::BuildForm()
   signalCard->addWidget(StackPanelSignalMain);
   signalCard->addStretch(1);
   StackPanelSignalMain->layout()->addWidget(NewLabel(StackPanelSignalMain, QStringLiteral("Skalierung"), 1.25));
-  NumberBoxEncRes = Named(new TNumberBox, "NumberBoxEncRes", 100);
+  NumberBoxEncRes = Named(new TNumberBox(StackPanelSignalMain), "NumberBoxEncRes", 100);
   StackPanelEncRes = Labelled(StackPanelSignalMain, "StackPanelEncRes", QStringLiteral("Auflösung des Inkrementalencoders"),
                               {NumberBoxEncRes, NewLabel(nullptr, QStringLiteral("Impulse/Umdrehung"))});
-  NumberBoxGainNum = Named(new TNumberBox, "NumberBoxGainNum", 100);
-  NumberBoxGainDen = Named(new TNumberBox, "NumberBoxGainDen", 100);
+  NumberBoxGainNum = Named(new TNumberBox(StackPanelSignalMain), "NumberBoxGainNum", 100);
+  NumberBoxGainDen = Named(new TNumberBox(StackPanelSignalMain), "NumberBoxGainDen", 100);
   StackPanelGain = Labelled(StackPanelSignalMain, "StackPanelGain", QStringLiteral("Verstärkung"),
                             {NumberBoxGainNum, NewLabel(nullptr, QStringLiteral("/")), NumberBoxGainDen});
-  NumberBoxOffset = Named(new TNumberBox, "NumberBoxOffset", 100);
+  NumberBoxOffset = Named(new TNumberBox(StackPanelSignalMain), "NumberBoxOffset", 100);
   StackPanelOffset = Labelled(StackPanelSignalMain, "StackPanelOffset", QStringLiteral("Offset"), {NumberBoxOffset});
-  NumberBoxLowerLimit = Named(new TNumberBox, "NumberBoxLowerLimit", 100);
+  NumberBoxLowerLimit = Named(new TNumberBox(StackPanelSignalMain), "NumberBoxLowerLimit", 100);
   StackPanelMin = Labelled(StackPanelSignalMain, "StackPanelMin", QStringLiteral("Untere Begrenzung des Eingangswerts"),
                            {NumberBoxLowerLimit});
-  NumberBoxUpperLimit = Named(new TNumberBox, "NumberBoxUpperLimit", 100);
+  NumberBoxUpperLimit = Named(new TNumberBox(StackPanelSignalMain), "NumberBoxUpperLimit", 100);
   StackPanelMax = Labelled(StackPanelSignalMain, "StackPanelMax", QStringLiteral("Obere Begrenzung des Eingangswerts"),
                            {NumberBoxUpperLimit});
   for (QWidget* w : {StackPanelEncRes, StackPanelGain, StackPanelOffset, StackPanelMin, StackPanelMax})

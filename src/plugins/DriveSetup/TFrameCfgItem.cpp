@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int kHeightDelayMs = 25;
+// Average character width of the standard font the pages were laid out with.
+constexpr int kDesignCharWidth = 7;
 
 QBoxLayout* BoxLayoutOf(QWidget* panel)
 {
@@ -54,6 +57,11 @@ void CollectTabStops(QLayout* layout, std::vector<QWidget*>& stops)
 }
 
 }  // namespace
+
+int ScaleToFont(const QWidget* widget, int designPixels)
+{
+  return designPixels * std::max(1, widget->fontMetrics().averageCharWidth()) / kDesignCharWidth;
+}
 
 int TStackPanelItem::GetIndex() const
 {

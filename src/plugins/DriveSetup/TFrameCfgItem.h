@@ -28,6 +28,10 @@ private:
   QWidget* m_control;
 };
 
+// A width laid out in pixels at the standard font, for the widget's own font, so fields grow
+// with a larger font.
+int ScaleToFont(const QWidget* widget, int designPixels);
+
 class TFrameCfgItem : public QWidget
 {
   Q_OBJECT

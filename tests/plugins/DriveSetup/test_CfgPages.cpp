@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "CCfgCommParams.h"
@@ -747,6 +748,40 @@ TEST_F(ControlPage, InterpolationRateIsBoundToItsObject)
   Drive().ClearRequests();
   ASSERT_TRUE(Group->Apply()) << Group->GetError().Text;
   EXPECT_EQ(LastWrite(0x2332, 0), 8);
+}
+
+// Pages built under a font twice as large take about twice the room: no fixed pixels.
+TEST_F(Pages, PagesFollowTheFont)
+{
+  CController& controller = MakeController();
+  Device->CanRates = {125000, 1000000};
+  CCfgOptionalVX5 optional(&controller, &controller);
+  CCfgCommParams comm(&optional);
+  CCfgOperationVX5 operation(&controller, &controller);
+  CCfgControl control(&operation);
+  CCfgDriveVX5 drive(&controller, &controller);
+  CCfgCommutation commutation(&drive);
+  auto sizes = [&] {
+    TFrameCfgCommParams commPage(nullptr, &optional, &comm);
+    TFrameCfgControl controlPage(nullptr, &operation, &control);
+    TFrameCfgCommutation commutationPage(nullptr, &drive, &commutation);
+    // Fields take the width their texts need at the font, the pages the height.
+    return std::array<int, 6>{commPage.EditCobIdEmcy->width(),
+                              commPage.sizeHint().height(),
+                              controlPage.NumberBoxGainNum->width(),
+                              controlPage.sizeHint().height(),
+                              commutationPage.ComboBoxCommutationType->minimumWidth(),
+                              commutationPage.sizeHint().height()};
+  };
+  const QFont normal = QApplication::font();
+  const auto small = sizes();
+  QFont big = normal;
+  big.setPointSizeF(normal.pointSizeF() * 2);
+  QApplication::setFont(big);
+  const auto large = sizes();
+  QApplication::setFont(normal);
+  for (std::size_t i = 0; i < small.size(); ++i)
+    EXPECT_GT(large[i], small[i] * 3 / 2) << i;
 }
 
 // ---- the homing page's button
