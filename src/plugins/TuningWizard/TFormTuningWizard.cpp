@@ -972,6 +972,12 @@ bool TFormTuningWizard::IsRecorderRunning() { return m_Recorder->GetRecorder()->
 
 int TFormTuningWizard::PollRecorder(int kind) { return m_Recorder->GetRecorder()->Poll(kind); }
 
+int TFormTuningWizard::ReadRecording()
+{
+  ITraceData* data = m_Controller->GetTraceData();
+  return data != nullptr ? data->Poll(2) : 0;
+}
+
 void TFormTuningWizard::StopRecording()
 {
   m_Recorder->StopRecording(false);

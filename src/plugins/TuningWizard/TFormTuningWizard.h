@@ -157,6 +157,7 @@ private:
   bool StartRecording() override;
   bool IsRecorderRunning() override;
   int PollRecorder(int kind) override;
+  int ReadRecording() override;
   void StopRecording() override;
   void TraceData(const int32_t* values, int32_t counter) override;
   int ExpectedDuration(uint32_t mode, int64_t from, int64_t to) override;

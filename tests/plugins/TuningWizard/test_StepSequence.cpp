@@ -4,7 +4,9 @@
 // as they were.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "CEvalStepResponse.h"
@@ -46,6 +48,7 @@ public:
   }
   bool IsRecorderRunning() override { return false; }
   int PollRecorder(int kind) override { return VX.GetTraceData()->Poll(kind); }
+  int ReadRecording() override { return VX.GetTraceData()->Poll(2); }
   void StopRecording() override
   {
     STraceRequest r = Channels.Request;
@@ -137,6 +140,8 @@ protected:
       Advance();
       Seq->Tick();
       ++ticks;
+      if (Seq->State() == 8)  // the read-out runs on its own thread in real time
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return ticks;
   }
@@ -240,9 +245,11 @@ TEST_F(StepSequence, PositionStepWaitsFourTicksAndReturnsToTheStartWithoutBlocki
 TEST_F(StepSequence, ContinuousRunRepeatsUntilStopped)
 {
   ASSERT_EQ(Start(1, 800, false), 0);
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 200 && Tuning->Recordings() < 3; ++i) {
     Advance();
     Seq->Tick();
+    if (Seq->State() == 8)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_GE(Tuning->Recordings(), 2);
   EXPECT_GE(Host->Cycles, 2);

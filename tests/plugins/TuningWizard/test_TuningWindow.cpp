@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "CCfgTuningVX5.h"
 #include "CChartFunctions.h"
@@ -59,6 +61,8 @@ protected:
   {
     Advance();
     Form->TimerMainTimer();
+    if (Form->Sequence().State() == 8)  // the read-out runs on its own thread in real time
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   bool Record(bool single = true)
   {

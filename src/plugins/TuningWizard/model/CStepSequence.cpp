@@ -54,6 +54,7 @@ CStepSequence::CStepSequence(IVX& controller, ISys& sys, ISequenceHost& host)
 
 CStepSequence::~CStepSequence()
 {
+  JoinReadOut();
   try {
     if (m_Registered)
       if (ITraceData* data = m_Controller.GetTraceData())
@@ -235,11 +236,16 @@ void CStepSequence::Step()
         m_State = 0;
       break;
     case 8:
-      m_Host.PollRecorder(2);
+      // The buffer is read on a thread of its own: a full read-out takes longer than a tick.
+      if (m_ReadOut.joinable() && !m_ReadOutDone)
+        break;  // ends by itself; its transfers have their own time-outs
+      JoinReadOut();
       if (m_TraceDataReceived)
         m_State = 4;
       else if (Now() > m_RecordDeadline)
         Stop(eSeqMsgRecordIncomplete);
+      else
+        StartReadOut();
       break;
     default:
       Stop(0);
@@ -327,6 +333,7 @@ void CStepSequence::Stop(int messageId)
     m_Returning = false;
     FinishReturn();
   }
+  JoinReadOut();
   Halt();
   if (!wasRunning)
     return;
@@ -345,6 +352,24 @@ void CStepSequence::Stop(int messageId)
   if (messageId == 0 && powered && m_Host.GoToStart())
     BeginReturn(m_StartPosition);
   m_Host.SequenceStopped(messageId);
+}
+
+void CStepSequence::StartReadOut()
+{
+  m_ReadOutDone = false;
+  m_ReadOut = std::thread([this] {
+    try {
+      m_Host.ReadRecording();
+    } catch (...) {
+    }
+    m_ReadOutDone = true;
+  });
+}
+
+void CStepSequence::JoinReadOut()
+{
+  if (m_ReadOut.joinable())
+    m_ReadOut.join();
 }
 
 void CStepSequence::DriveLost()

@@ -7,11 +7,14 @@
 //
 // Every way out goes through Stop: the drive is halted (velocity 0, position held; power stage
 // off when the drive refuses that) and the recorder stopped. The test never writes gains.
-// Main thread only, except the trace-data listener, which only sets a flag and hands the block on.
+// Main thread only, except the read-out of a complete recording, which runs on a thread of its
+// own (joined before the test ends); the trace-data listener runs there, sets a flag and hands
+// the block on.
 
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 class ISys;
 class IVX;
@@ -38,8 +41,11 @@ public:
   // Arms the trace and starts the recorder; false: the test stops.
   virtual bool StartRecording() = 0;
   virtual bool IsRecorderRunning() = 0;
-  // The recorder engine's poll (1 status, 2 status and read-out of a complete buffer).
+  // The recorder engine's status poll (1).
   virtual int PollRecorder(int kind) = 0;
+  // Reads a complete recording out of the drive; runs on the test's read-out thread, and its
+  // blocks reach TraceData there.
+  virtual int ReadRecording() = 0;
   // Recorder stopped and trace disarmed.
   virtual void StopRecording() = 0;
   // A trace-data block (any thread).
@@ -122,6 +128,8 @@ private:
   void BeginReturn(int32_t position);
   void StepReturn();
   void FinishReturn();
+  void StartReadOut();
+  void JoinReadOut();
   double Now() const;
   static void OnTraceData(void* context, int32_t id, const int32_t* values, int32_t counter);
 
@@ -143,6 +151,8 @@ private:
   int32_t m_ActPos = 0, m_ActVel = 0;
   int32_t m_SampleDivider = 1;
   std::atomic<bool> m_TraceDataReceived{false};
+  std::thread m_ReadOut;  // the read-out of a complete recording
+  std::atomic<bool> m_ReadOutDone{true};
   std::string m_LastError;
 
   // The move back to the start position.
