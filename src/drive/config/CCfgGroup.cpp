@@ -58,9 +58,11 @@ bool CCfgGroup::Apply()
 {
   m_written.clear();
   m_recordWrites = true;
-  BeginApply();
   std::string message;
   try {
+    // Switching the power stage off may fail too: that ends the apply like a failed write, and
+    // EndApply still runs.
+    BeginApply();
     WriteToDevice();
     m_binder.ReadControls();
     m_binder.DownloadObjects();

@@ -13,6 +13,12 @@
 
 #include <filesystem>
 
+#include "CCfgDriveVX5.h"
+#include "CCfgLimitsVX5.h"
+#include "CCfgOperationVX5.h"
+#include "CCfgOptionalVX5.h"
+#include "CCfgSystemVX5.h"
+#include "CCfgTuningVX5.h"
 #include "CController.h"
 #include "ICANopen.h"
 #include "IDevice.h"
@@ -43,6 +49,14 @@ TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> co
   : TFormControllerBase(owner, std::shared_ptr<CController>(controller), gui)
 {
   TriggerChannelCount = 1;
+  // The drive's six configuration groups, for the configuration overview.
+  CfgDrive = std::make_unique<CCfgDriveVX5>(Controller.get(), Controller.get());
+  CfgSystem = std::make_unique<CCfgSystemVX5>(Controller.get(), Controller.get());
+  CfgLimits = std::make_unique<CCfgLimitsVX5>(Controller.get(), Controller.get());
+  CfgTuning = std::make_unique<CCfgTuningVX5>(Controller.get(), Controller.get());
+  CfgOperation = std::make_unique<CCfgOperationVX5>(Controller.get(), Controller.get());
+  CfgOptional = std::make_unique<CCfgOptionalVX5>(Controller.get(), Controller.get());
+
   ActionProgSeqStart = new QAction("Programm ausführen", this);
   ActionProgSeqStart->setObjectName("ActionProgSeqStart");
   ActionProgSeqStart->setEnabled(false);

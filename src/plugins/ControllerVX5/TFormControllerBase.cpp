@@ -8,7 +8,14 @@
 #include <atomic>
 #include <filesystem>
 
+#include "CCfgDrive.h"
+#include "CCfgLimits.h"
+#include "CCfgOperation.h"
+#include "CCfgOptional.h"
+#include "CCfgSystem.h"
+#include "CCfgTuning.h"
 #include "CController.h"
+#include "IDriveSetupPlugin.h"
 #include "ICANopen.h"
 #include "IDevice.h"
 #include "ISys.h"
@@ -171,6 +178,63 @@ TFormControllerBase::~TFormControllerBase()
   Controller->Unregister(&TFormControllerBase::OnNotifyCallback, this);
   if (NMTRegistered && Controller->GetCANopen())
     Controller->GetCANopen()->GetNMT()->Unregister(&TFormControllerBase::OnNotifyCallback, this);
+  // The overview goes before the groups it borrows.
+  if (CfgOptional)
+    CfgOptional->Unregister(&TFormControllerBase::OnNotifyCallback, this);
+  if (Overview) {
+    if (Gui && OverviewAdded)
+      Gui->RemoveWindow(Overview.data());
+    ksDestroyCfgOverview(Overview.data());
+    Overview = nullptr;
+  }
+}
+
+bool TFormControllerBase::CreateOverview()
+{
+  if (Overview)
+    return true;
+  if (!CfgDrive || !CfgSystem || !CfgLimits || !CfgTuning || !CfgOperation || !CfgOptional)
+    return false;
+  Overview = ksCreateCfgOverview(Gui ? Gui->GetMainForm() : nullptr, Gui, CfgDrive.get(), CfgSystem.get(),
+                                 CfgLimits.get(), CfgTuning.get(), CfgOperation.get(), CfgOptional.get());
+  if (!Overview)
+    return false;
+  CfgOptional->Register(&TFormControllerBase::OnNotifyCallback, this);
+  if (Gui && Activated && !OverviewAdded) {
+    OverviewAdded = true;
+    Gui->AddWindow(Overview.data());
+  }
+  return true;
+}
+
+bool TFormControllerBase::SaveDriveConfiguration()
+{
+  return CreateOverview() && Overview->SaveConfigurationFile();
+}
+
+bool TFormControllerBase::ApplyDriveConfiguration()
+{
+  return CreateOverview() && Overview->ApplyConfigurationFile();
+}
+
+std::string TFormControllerBase::GetDocumentLink(const std::string& productName)
+{
+  return CreateOverview() ? Overview->GetDatasheetLink(productName) : std::string();
+}
+
+bool TFormControllerBase::TakeOverSettings(IObjDictn* source)
+{
+  return CreateOverview() && Overview->ImportValues(source);
+}
+
+bool TFormControllerBase::ImportSettingsFile(const std::string& configFile)
+{
+  return CreateOverview() && Overview->ImportConfiguration(configFile);
+}
+
+bool TFormControllerBase::RestoreFactorySettings()
+{
+  return CreateOverview() && Overview->RestoreFactorySettings();
 }
 
 void TFormControllerBase::OnNotifyCallback(void* context, eNotify event)
@@ -334,6 +398,11 @@ void TFormControllerBase::Activate()
   if (Activated)
     return;
   Activated = true;
+  CreateOverview();
+  if (Gui && Overview && !OverviewAdded) {
+    OverviewAdded = true;
+    Gui->AddWindow(Overview.data());
+  }
   if (!CockpitPage)
     LoadCockpit();
   if (!TracePage)
@@ -370,6 +439,10 @@ void TFormControllerBase::Deactivate()
         Gui->RemoveWindow(page);
   }
   ReleaseToolWindows();
+  if (Gui && Overview && OverviewAdded) {
+    OverviewAdded = false;
+    Gui->RemoveWindow(Overview.data());
+  }
   if (ICANopen* canopen = Controller->GetCANopen())
     canopen->SetActive(false);
 }

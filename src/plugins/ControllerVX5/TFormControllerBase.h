@@ -13,8 +13,15 @@
 
 #include "CNotifier.h"
 #include "IControllerPlugin.h"
+#include "IDriveSetupPlugin.h"
 #include "TFormDockable.h"
 
+class CCfgDrive;
+class CCfgLimits;
+class CCfgOperation;
+class CCfgOptional;
+class CCfgSystem;
+class CCfgTuning;
 class CController;
 class IGUI;
 class QAction;
@@ -35,15 +42,17 @@ public:
   void Activate() override;
   void Deactivate() override;
   void Save() override;
-  // The configuration overview is not part of this page.
-  bool SaveDriveConfiguration() override { return false; }
-  bool ApplyDriveConfiguration() override { return false; }
-  std::string GetDocumentLink(const std::string&) override { return {}; }
+  // Forwarded to the configuration overview, which is made on first use.
+  bool SaveDriveConfiguration() override;
+  bool ApplyDriveConfiguration() override;
+  std::string GetDocumentLink(const std::string& productName) override;
   bool ImportDriveSettings(const std::string&) override { return false; }
   bool ChangeNodeNumber(int32_t node) override;
   bool GetProgramFolder(std::string& folder) override;
-  bool TakeOverSettings(IObjDictn*) override { return false; }
-  bool ImportSettingsFile(const std::string&) override { return false; }
+  bool TakeOverSettings(IObjDictn* source) override;
+  bool ImportSettingsFile(const std::string& configFile) override;
+  // Factory settings of the drive's application parameters, through the overview.
+  bool RestoreFactorySettings();
   bool ChangeBaudrate(uint32_t bitRate, bool save) override;
 
   virtual void CreateToolWindows() {}
@@ -52,6 +61,8 @@ public:
   virtual void ExecuteHostAction(int action);
 
   CController* GetController() const { return Controller.get(); }
+  // The configuration overview; null until first needed.
+  IDriveSetupPlugin* GetOverview() const { return Overview.data(); }
   bool IsActivated() const { return Activated; }
   // The drive's Cockpit and Trace windows from their plug-ins, loaded at the first activation;
   // null until then or while a library is missing.
@@ -98,6 +109,15 @@ protected:
   IGUI* Gui;
   bool Activated = false;
   int TriggerChannelCount = 0;  // trigger sources per trace configuration
+  // The six configuration groups, made by the family's page; the overview borrows them.
+  std::unique_ptr<CCfgDrive> CfgDrive;
+  std::unique_ptr<CCfgSystem> CfgSystem;
+  std::unique_ptr<CCfgLimits> CfgLimits;
+  std::unique_ptr<CCfgTuning> CfgTuning;
+  std::unique_ptr<CCfgOperation> CfgOperation;
+  std::unique_ptr<CCfgOptional> CfgOptional;
+  // Makes the configuration overview (DriveSetup) over the groups; false when it cannot be made.
+  bool CreateOverview();
 
 private:
   static void OnNotifyCallback(void* context, eNotify event);
@@ -119,4 +139,7 @@ private:
   QPointer<TFormDockable> TracePage;
   bool PagesAdded = false;
   std::vector<SObjEntry*> DefaultTraceObjects;  // dictionary entries, borrowed
+  // DriveSetup's, destroyed through its export; the main window may take it down first.
+  QPointer<IDriveSetupPlugin> Overview;
+  bool OverviewAdded = false;
 };

@@ -1,0 +1,30 @@
+#pragma once
+// The container of the Limits group: current and velocity limits, switches, homing and software
+// position limits. Items without a page of their own are listed by the overview with their value
+// texts.
+
+#include "CCfgHoming.h"
+#include "CCfgMaxCurrent.h"
+#include "CCfgPosLimits.h"
+#include "CCfgSwitches.h"
+#include "TFrameCfgContainer.h"
+
+class CCfgLimits;
+
+class TFrameCfgLimits : public TFrameCfgContainer
+{
+  Q_OBJECT
+
+public:
+  // group is borrowed.
+  TFrameCfgLimits(QWidget* owner, CCfgLimits* group);
+
+  void CreateItemFrames() override;
+
+private:
+  CCfgMaxCurrent m_maxCurrent;
+  CCfgMaxVelocity m_maxVelocity;
+  CCfgSwitches m_switches;
+  CCfgHoming m_homing;
+  CCfgPosLimits m_posLimits;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The container of the Operation group: set-point specification and operating mode. Items without
+// a Items without a page of their own are listed by the overview with their value texts.
+
+#include "CCfgControl.h"
+#include "CCfgOpmode.h"
+#include "TFrameCfgContainer.h"
+
+class CCfgOperation;
+
+class TFrameCfgOperation : public TFrameCfgContainer
+{
+  Q_OBJECT
+
+public:
+  // group is borrowed.
+  TFrameCfgOperation(QWidget* owner, CCfgOperation* group);
+
+  void CreateItemFrames() override;
+
+private:
+  CCfgControl m_control;
+  CCfgOpmode m_opmode;
+};

@@ -1,0 +1,272 @@
+#include "CDriveSetup.h"
+
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+
+#include "CObjDictn.h"
+#include "CObjectList.h"
+#include "HexText.h"
+#include "ICANopen.h"
+#include "IDevice.h"
+#include "IObjDictn.h"
+#include "IPort.h"
+#include "IProt.h"
+#include "ISys.h"
+#include "IVX.h"
+#include "TDriveSystemsDB.h"
+
+namespace {
+
+constexpr int kRestoreApplicationParameters = 2;  // 0x1011 sub 2
+constexpr int32_t kNmtResetNode = 0x81;
+
+std::string EntryName(int index, int subIndex)
+{
+  return "0x" + ToHexStr(index, 4) + "." + ToHexStr(subIndex, 2);
+}
+
+}  // namespace
+
+CDriveSetup::CDriveSetup(IVX* device) : m_device(device) {}
+
+IObjDictn* CDriveSetup::Dictn() const { return m_device ? m_device->GetObjDictn() : nullptr; }
+
+CObjDictn* CDriveSetup::LockableDictn() const
+{
+  ICANopen* canopen = m_device ? m_device->GetCANopen() : nullptr;
+  return canopen ? canopen->GetCObjDictn() : nullptr;
+}
+
+void CDriveSetup::Run(const std::function<void()>& work)
+{
+  if (m_runner)
+    m_runner(work);
+  else
+    work();
+}
+
+std::string CDriveSetup::GetConfigurationFile() const
+{
+  IDevice* device = m_device ? m_device->GetDevice() : nullptr;
+  if (!device)
+    return {};
+  std::string folder = device->GetDriveFolder();
+  if (folder.empty())
+    return {};
+  if (folder.back() != '/')
+    folder += '/';
+  return folder + kConfigurationFile;
+}
+
+bool CDriveSetup::SaveConfigurationFile()
+{
+  m_error.clear();
+  IObjDictn* dictn = Dictn();
+  const std::string file = GetConfigurationFile();
+  if (!dictn || file.empty()) {
+    m_error = LoadText(1553);
+    return false;
+  }
+  IDevice* device = m_device->GetDevice();
+  const bool online = device && device->IsOnline();
+  bool read = true;
+  bool written = false;
+  try {
+    Run([&] {
+      // A drive that stopped answering half-way leaves the stored file as it was.
+      if (online)
+        read = dictn->UploadAll(false);
+      if (read) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+        written = dictn->WriteXdc(file);
+      }
+    });
+  } catch (const std::exception& e) {
+    m_error = LoadText(1553) + "\n" + e.what();
+    return false;
+  }
+  if (!read || !written) {
+    m_error = LoadText(1553);
+    return false;
+  }
+  return true;
+}
+
+bool CDriveSetup::ApplyConfigurationFile()
+{
+  m_error.clear();
+  const std::string file = GetConfigurationFile();
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    m_error = LoadText(1547);
+    return false;
+  }
+  return ImportConfiguration(file);
+}
+
+bool CDriveSetup::ImportConfiguration(const std::string& configFile)
+{
+  m_error.clear();
+  std::error_code ec;
+  CObjectList list;
+  if (configFile.empty() || !std::filesystem::is_regular_file(configFile, ec) || !list.Load(configFile)) {
+    m_error = LoadText(1547);
+    return false;
+  }
+  // The file's actual values are its entries' pending values.
+  std::vector<SStaged> values;
+  for (const SObjEntry* e : list.GetObjects())
+    if (e && !e->NewValueText.empty())
+      values.push_back({e->Index, e->SubIndex, e->NewValue, e->NewValueText});
+  return DownloadStaged(values);
+}
+
+bool CDriveSetup::ImportValues(IObjDictn* source)
+{
+  m_error.clear();
+  if (!source || source == Dictn()) {
+    m_error = LoadText(1545);
+    return false;
+  }
+  std::vector<SStaged> values;
+  for (const SObjEntry* e : source->GetObjects())
+    if (e && !e->ValueText.empty())
+      values.push_back({e->Index, e->SubIndex, e->Value, e->ValueText});
+  return DownloadStaged(values);
+}
+
+bool CDriveSetup::DownloadStaged(const std::vector<SStaged>& values)
+{
+  IObjDictn* dictn = Dictn();
+  if (!dictn) {
+    m_error = LoadText(1545);
+    return false;
+  }
+  CObjDictn* lockable = LockableDictn();
+  std::vector<std::pair<SObjEntry*, const SStaged*>> staged;
+  {
+    std::unique_lock<std::mutex> lock;
+    if (lockable)
+      lock = lockable->LockValues();
+    for (const SStaged& v : values) {
+      SObjEntry* target = dictn->FindObject(v.Index, v.SubIndex);
+      if (!target || !(target->Access & eObjAccessWrite))
+        continue;
+      target->NewValue = v.Value;
+      target->NewValueText = v.Text;
+      staged.emplace_back(target, &v);
+    }
+  }
+  bool ok = false;
+  try {
+    Run([&] { ok = dictn->DownloadAll(); });
+  } catch (const std::exception& e) {
+    m_error = LoadText(1545) + "\n" + e.what();
+    ok = false;
+  }
+  // The dictionary drops the pending value of a write the drive refused; what it holds now
+  // differs from what was asked for.
+  std::string failed;
+  {
+    std::unique_lock<std::mutex> lock;
+    if (lockable)
+      lock = lockable->LockValues();
+    for (auto& [target, v] : staged) {
+      const bool held = target->DataType == 9 ? target->ValueText == v->Text : target->Value == v->Value;
+      if (!held)
+        failed += (failed.empty() ? "" : ", ") + EntryName(v->Index, v->SubIndex);
+      target->NewValue = 0;
+      target->NewValueText.clear();
+    }
+  }
+  if (ok && failed.empty())
+    return true;
+  if (m_error.empty())
+    m_error = LoadText(1545);
+  if (!failed.empty())
+    m_error += "\n" + LoadText(3013) + " " + failed;
+  return false;
+}
+
+eRestoreResult CDriveSetup::RestoreFactorySettings()
+{
+  m_error.clear();
+  IObjDictn* dictn = Dictn();
+  IDevice* device = m_device ? m_device->GetDevice() : nullptr;
+  IProt* prot = device && device->GetPort() ? device->GetPort()->GetProtocol() : nullptr;
+  if (!dictn || !device || !prot || !dictn->RestoreParameters(kRestoreApplicationParameters)) {
+    m_error = "Der Antrieb hat das Laden der Werkseinstellungen abgelehnt.";
+    return eRestoreRefused;
+  }
+  const int node = device->GetNodeNumber();
+  device->SetOnline(false);
+  bool back = false;
+  try {
+    // The protocol gives the drive its boot-up allowance beyond this and then gives up.
+    Run([&] { back = prot->ResetWaitBootup(node, kNmtResetNode, 0); });
+  } catch (const std::exception&) {
+    back = false;
+  }
+  if (!back) {
+    m_error = "Der Antrieb hat sich nach dem Zurücksetzen nicht zurückgemeldet. Prüfen Sie die Verbindung "
+              "und lesen Sie die Konfiguration danach neu ein.";
+    return eRestoreNoBootup;
+  }
+  device->Reconnect();
+  device->SetModified(false);
+  const std::string file = GetConfigurationFile();
+  bool saved = false;
+  try {
+    Run([&] { saved = dictn->UploadAll(false) && (file.empty() || dictn->WriteXdc(file)); });
+  } catch (const std::exception&) {
+    saved = false;
+  }
+  if (!saved) {
+    m_error = LoadText(1553);
+    return eRestoreNotSaved;
+  }
+  return eRestoreDone;
+}
+
+std::string CDriveSetup::GetDatasheetLink(TDriveSystemsDB* database, const std::string& name) const
+{
+  if (!database || name.empty())
+    return {};
+  try {
+    const int id = database->GetProductId(name);
+    if (id == 0)
+      return {};
+    std::vector<SDocumentation> docs;
+    if (!database->GetDocumentations(id, docs))
+      return {};
+    for (const SDocumentation& doc : docs)
+      if (IsWebAddress(doc.Link))
+        return doc.Link;
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
+bool CDriveSetup::IsWebAddress(const std::string& address)
+{
+  std::string scheme;
+  const size_t colon = address.find("://");
+  if (colon == std::string::npos)
+    return false;
+  for (size_t i = 0; i < colon; ++i)
+    scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(address[i])));
+  if (scheme != "http" && scheme != "https")
+    return false;
+  const size_t hostStart = colon + 3;
+  const size_t hostEnd = address.find_first_of("/?#", hostStart);
+  const std::string host = address.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+  if (host.empty() || host.front() == '@' || host.front() == ':')
+    return false;
+  for (unsigned char c : address)
+    if (c <= 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>' || c == '\\')
+      return false;
+  return true;
+}
