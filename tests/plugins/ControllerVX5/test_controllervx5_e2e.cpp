@@ -166,10 +166,16 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
   Explorer->Gui.Main.show();
   Explorer->SetActiveDevice(drive);
   EXPECT_GT(Explorer->Gui.Tools, 0);
-  // Device state, maintenance, controller parameters, and the Cockpit and Trace windows.
-  EXPECT_EQ(Explorer->Gui.Windows, 5);
+  // The configuration overview, device state, maintenance, controller parameters, and the
+  // Cockpit and Trace windows.
+  EXPECT_EQ(Explorer->Gui.Windows, 6);
   EXPECT_NE(Find<QWidget>("FormCockpit"), nullptr);
   EXPECT_NE(Find<QWidget>("FormTrace"), nullptr);
+  auto* cfgOverview = Find<QWidget>("FormCfgOverview");
+  ASSERT_NE(cfgOverview, nullptr);
+  auto* groups = cfgOverview->findChild<QTreeWidget*>("TreeGroups");
+  ASSERT_NE(groups, nullptr);
+  EXPECT_EQ(groups->topLevelItemCount(), 6);
 
   // Device state: the statusword's bits arrive from the cyclic reader.
   auto* deviceState = Find<QAction>("ActionDeviceState");
