@@ -344,6 +344,8 @@ std::optional<SSdoReply> CScriptedVX5::ReadValue(Key object)
 
 bool CScriptedVX5::OnFrame(uint32_t cobId, const uint8_t* data, int length)
 {
+    if (m_Gone)
+        return true;
     if (cobId != 0x600u + uint32_t(m_Bus.Node()) || length != 8)
         return false;
     return OnSdo(data);

@@ -13,6 +13,7 @@
 
 #include "CiA402Responder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -81,6 +82,10 @@ public:
     void OnWrite(uint16_t index, uint8_t subIndex, WriteHook hook);
     void OnRead(uint16_t index, uint8_t subIndex, ReadHook hook);
     void RemoveHooks(uint16_t index, uint8_t subIndex);
+
+    // While set, the node takes every frame and answers none, as a drive that was switched off:
+    // a reset brings no boot-up.
+    void SetGone(bool gone) { m_Gone = gone; }
 
     // The value the scripted drive keeps for an object (written through an accepting hook, or
     // put here by the test); reads of an object with a kept value and no read hook answer it.
@@ -155,6 +160,7 @@ private:
     int64_t m_Travel = 0;                           // guarded by m_Lock: unit fractions x 1000
     bool m_Homing = false;                          // guarded by m_Lock
     STransfer m_Transfer; // only on the sending thread, under the bus's hook lock
+    std::atomic<bool> m_Gone{false};
 };
 
 } // namespace e2e

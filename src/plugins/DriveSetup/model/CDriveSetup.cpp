@@ -242,12 +242,31 @@ std::string CDriveSetup::GetDatasheetLink(TDriveSystemsDB* database, const std::
     std::vector<SDocumentation> docs;
     if (!database->GetDocumentations(id, docs))
       return {};
-    for (const SDocumentation& doc : docs)
-      if (IsWebAddress(doc.Link))
-        return doc.Link;
+    for (const SDocumentation& doc : docs) {
+      const std::string link = EncodeAddress(doc.Link);
+      if (IsWebAddress(link))
+        return link;
+    }
   } catch (const std::exception&) {
   }
   return {};
+}
+
+std::string CDriveSetup::EncodeAddress(const std::string& address)
+{
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : address) {
+    if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+        c == '{' || c == '|' || c == '}') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 bool CDriveSetup::IsWebAddress(const std::string& address)

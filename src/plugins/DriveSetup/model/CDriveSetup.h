@@ -56,6 +56,8 @@ public:
 
   // http or https with a host, nothing that a shell or a browser would read otherwise.
   static bool IsWebAddress(const std::string& address);
+  // Characters that may not stand in an address (blanks in document file names, for one) as %XX.
+  static std::string EncodeAddress(const std::string& address);
 
 private:
   struct SStaged

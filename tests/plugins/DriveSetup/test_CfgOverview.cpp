@@ -1,0 +1,463 @@
+// The configuration overview offscreen on the six VX5 groups of the scripted drive: listing,
+// opening a group, applying it (power stage off first, the later groups in line after a new
+// motor), failed writes, leaving, the drive configuration file, factory settings and datasheet
+// links.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CCfgDriveVX5.h"
+#include "CCfgLimitsVX5.h"
+#include "CCfgOperationVX5.h"
+#include "CCfgOptionalVX5.h"
+#include "CCfgSystemVX5.h"
+#include "CCfgTuningVX5.h"
+#include "CDeviceSettings.h"
+#include "CDriveSetup.h"
+#include "CSqlite.h"
+#include "CSysData.h"
+#include "GroupsFixture.h"
+#include "ISys.h"
+#include "SharedLibrary.h"
+#include "TDriveSystemsDB.h"
+#include "TFormCfgOverview.h"
+#include "TFrameHintBar.h"
+#include "UserDatabase.h"
+
+using namespace groupstest;
+
+namespace {
+
+constexpr uint32_t kLoadSignature = 0x64616F6C;
+
+class Overview : public GroupsOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    GroupsOnScriptedDrive::SetUp();
+    // The emulator keeps 0x233F as a record; the family's drives have one option word.
+    Drive().OnWrite(0x233F, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+    Drive().Store(0x233F, 0, {0x00, 0x80});
+    Previous = &GetSys();
+    SetSys(&Sys);
+    MakeController();
+    PrepareDrive();
+    // One drive folder per test: the test process keeps its home.
+    const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    Folder = fs::path(std::getenv("HOME")) / "Projects" / test;
+    fs::create_directories(Folder);
+    Device->Folder = Folder.string() + "/";
+    DriveGroup = std::make_unique<CCfgDriveVX5>(Controller.get(), Controller.get());
+    SystemGroup = std::make_unique<CCfgSystemVX5>(Controller.get(), Controller.get());
+    LimitsGroup = std::make_unique<CCfgLimitsVX5>(Controller.get(), Controller.get());
+    TuningGroup = std::make_unique<CCfgTuningVX5>(Controller.get(), Controller.get());
+    OperationGroup = std::make_unique<CCfgOperationVX5>(Controller.get(), Controller.get());
+    OptionalGroup = std::make_unique<CCfgOptionalVX5>(Controller.get(), Controller.get());
+    ASSERT_TRUE(DriveGroup->Reload());
+    Form = new TFormCfgOverview(nullptr, nullptr, DriveGroup.get(), SystemGroup.get(), LimitsGroup.get(),
+                                TuningGroup.get(), OperationGroup.get(), OptionalGroup.get());
+    Form->resize(900, 700);
+    Form->show();
+    // Shortcuts reach the active window only.
+    QApplication::setActiveWindow(Form);
+    Drive().ClearRequests();
+  }
+  void TearDown() override
+  {
+    delete Form.data();
+    OptionalGroup.reset();
+    OperationGroup.reset();
+    TuningGroup.reset();
+    LimitsGroup.reset();
+    SystemGroup.reset();
+    DriveGroup.reset();
+    SetSys(Previous);
+    GroupsOnScriptedDrive::TearDown();
+  }
+  // A brushless motor with digital Hall sensors and an encoder, gear 5:1, as the drive holds it.
+  void PrepareDrive()
+  {
+    PutText(0x6403, 0, "MOT-1");
+    Put(0x2329, 1, 2500);
+    Put(0x2329, 4, 20000);
+    Put(0x2329, 5, 150);
+    Put(0x232A, 1, 1200);
+    Put(0x2329, 7, 4);
+    Put(0x2329, 9, 10000);
+    Put(0x232A, 5, 1000);
+    Put(0x2340, 1, 3);
+    Put(0x2604, 0, 2400);
+    Put(0x2600, 1, 5);
+    Put(0x2600, 2, 1);
+    PutText(0x2602, 2, "ENC-1");
+    Put(0x2315, 1, 3);
+    Put(0x2315, 2, 4096);
+    Put(0x2605, 0, 0x10);
+    Put(0x2330, 1, 3);
+    Put(0x2330, 2, 5);
+    Put(0x2330, 3, 5);
+  }
+  QTreeWidgetItem* Row(int group, const QString& title)
+  {
+    QTreeWidgetItem* header = Form->TreeGroups->topLevelItem(group);
+    for (int i = 0; header && i < header->childCount(); ++i)
+      if (header->child(i)->text(0) == title)
+        return header->child(i);
+    return nullptr;
+  }
+  void Click(QTreeWidgetItem* row)
+  {
+    ASSERT_NE(row, nullptr);
+    const QRect rect = Form->TreeGroups->visualItemRect(row);
+    QTest::mouseClick(Form->TreeGroups->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  // A motor chosen on the page: written at once into the group's working copy.
+  void ChooseMotor(const std::string& name)
+  {
+    SMotor motor = DriveGroup->GetWorkingData().GetMotor();
+    motor.Name = name;
+    DriveGroup->GetWorkingData().SetMotor(motor);
+  }
+  size_t FirstWrite(uint16_t index, uint8_t sub)
+  {
+    const auto keys = WrittenKeys();
+    return size_t(std::find(keys.begin(), keys.end(), SKey{index, sub}) - keys.begin());
+  }
+  std::vector<std::string> Messages()
+  {
+    std::vector<std::string> out;
+    for (const auto& m : Sys.Inner.Messages)
+      out.push_back(m.Text);
+    return out;
+  }
+
+  ISys* Previous = nullptr;
+  fs::path Folder;
+  std::unique_ptr<CCfgDriveVX5> DriveGroup;
+  std::unique_ptr<CCfgSystemVX5> SystemGroup;
+  std::unique_ptr<CCfgLimitsVX5> LimitsGroup;
+  std::unique_ptr<CCfgTuningVX5> TuningGroup;
+  std::unique_ptr<CCfgOperationVX5> OperationGroup;
+  std::unique_ptr<CCfgOptionalVX5> OptionalGroup;
+  QPointer<TFormCfgOverview> Form;
+};
+
+TEST_F(Overview, ListsTheSixGroupsWithTheirItems)
+{
+  ASSERT_EQ(Form->TreeGroups->topLevelItemCount(), 6);
+  EXPECT_EQ(Form->CardPanelMain->currentWidget(), Form->CardGroups);
+  QTreeWidgetItem* drive = Form->TreeGroups->topLevelItem(0);
+  QStringList titles;
+  for (int i = 0; i < drive->childCount(); ++i)
+    titles << drive->child(i)->text(0);
+  EXPECT_EQ(titles, (QStringList{"Motor", "Getriebe", "Hallsensoren", "Encoder", "Signalzuordnung", "Kommutierung"}));
+  QTreeWidgetItem* motor = Row(0, "Motor");
+  ASSERT_NE(motor, nullptr);
+  EXPECT_EQ(motor->text(1), "MOT-1");
+  // Items whose pages are not here say so.
+  EXPECT_TRUE(motor->text(2).contains("Wird hier nicht bearbeitet.")) << motor->text(2).toStdString();
+  EXPECT_NE(Row(2, "Maximaler Strom"), nullptr);
+  EXPECT_NE(Row(5, "Kommunikation"), nullptr);
+}
+
+TEST_F(Overview, ApplyingTheDriveGroupSwitchesOffFirstAndBringsTheLaterGroupsInLine)
+{
+  ASSERT_TRUE(Controller->EnablePowerStage());
+  ASSERT_TRUE(Controller->IsPowerStageEnabled());
+  Click(Row(0, "Motor"));
+  ASSERT_EQ(Form->GetShownGroup(), 0);
+  EXPECT_EQ(Form->CardPanelMain->currentWidget(), Form->CardContent);
+  EXPECT_EQ(Form->CardContent->objectName(), "CardContent");
+  EXPECT_FALSE(Form->ActionApply->isEnabled());
+  EXPECT_EQ(Form->ButtonDone->text(), "Fertig");
+
+  // A unit choice the new motor brings back to its default.
+  SUnits units = SystemGroup->GetSysData().GetUnits();
+  units.PositionUnit = eUnitMicrometre;
+  Controller->GetDeviceSettings()->GetSysData()->SetUnits(units);
+  ChooseMotor("MOT-2");
+  EXPECT_TRUE(Form->ActionApply->isEnabled());
+  EXPECT_EQ(Form->ButtonDone->text(), "Abbrechen");
+  Drive().ClearRequests();
+  QTest::mouseClick(Form->ButtonApply, Qt::LeftButton);
+
+  EXPECT_FALSE(Controller->IsPowerStageEnabled());
+  const auto writes = Drive().Writes();
+  ASSERT_FALSE(writes.empty());
+  // The power stage goes off before anything of the drive system is written.
+  EXPECT_EQ(std::get<0>(writes.front()), 0x6040);
+  EXPECT_LT(FirstWrite(0x6040, 0), FirstWrite(0x6403, 0));
+  // Then the later groups in their order: System (units), Limits (current), Operation (mode).
+  EXPECT_LT(FirstWrite(0x6403, 0), FirstWrite(0x607B, 1));
+  EXPECT_LT(FirstWrite(0x607B, 1), FirstWrite(0x6060, 0));
+  EXPECT_EQ(Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Name, "MOT-2");
+  EXPECT_EQ(Controller->GetDeviceSettings()->GetSysData()->GetUnits().PositionUnit, eUnitInc);
+  EXPECT_TRUE(Form->LabelApplied->isVisible());
+  EXPECT_TRUE(Form->FrameHintBar->isHidden());
+  EXPECT_FALSE(Form->ActionApply->isEnabled());
+  EXPECT_EQ(Form->ButtonDone->text(), "Fertig");
+
+  // "Fertig": back to the list, which shows the new motor.
+  QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+  EXPECT_EQ(Form->GetShownGroup(), -1);
+  EXPECT_EQ(Form->CardPanelMain->currentWidget(), Form->CardGroups);
+  EXPECT_EQ(Row(0, "Motor")->text(1), "MOT-2");
+}
+
+// A write the drive refuses: in the group applied, and in a group brought in line after it.
+TEST_F(Overview, AFailedWriteIsNamedAndNeverShownAsApplied)
+{
+  struct SCase {
+    uint16_t Index;
+    uint8_t Sub;
+    const char* Expected;
+  };
+  const SCase cases[] = {
+    {0x2600, 1, "(0x2600.01)"},
+    {0x60E0, 0, "Grenzwerte: "},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    Click(Row(0, "Getriebe"));
+    ASSERT_EQ(Form->GetShownGroup(), 0);
+    ChooseMotor(std::string("MOT-") + c.Expected);
+    // The Drive group writes 0x60E0 too: only the Limits group's write is refused.
+    const int refuseFrom = c.Index == 0x60E0 ? 2 : 1;
+    int count = 0;
+    Drive().OnWrite(c.Index, c.Sub, [&count, refuseFrom](const std::vector<uint8_t>&) {
+      return ++count >= refuseFrom ? SSdoReply::Refused(kAbortValueRange) : SSdoReply::Passed();
+    });
+    Drive().ClearRequests();
+    Form->ActionApply->trigger();
+    const std::string hint = Form->FrameHintBar->LabelHint->toolTip().toStdString();
+    EXPECT_TRUE(Form->FrameHintBar->isVisible());
+    EXPECT_NE(hint.find(c.Expected), std::string::npos) << hint;
+    EXPECT_FALSE(Form->LabelApplied->isVisible());
+    EXPECT_EQ(Form->ButtonDone->text(), "Abbrechen");
+    EXPECT_TRUE(Form->ActionApply->isEnabled()) << "the user can try again";
+    Drive().RemoveHooks(c.Index, c.Sub);
+    // "Abbrechen" discards the edit.
+    QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+    EXPECT_EQ(DriveGroup->GetWorkingData().GetMotor().Name,
+              Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Name);
+    EXPECT_TRUE(DriveGroup->GetError().Text.empty());
+  }
+}
+
+TEST_F(Overview, TheOptionalGroupOpensOnlyFromAnItem)
+{
+  Click(Form->TreeGroups->topLevelItem(5));
+  EXPECT_EQ(Form->GetShownGroup(), -1);
+  Click(Form->TreeGroups->topLevelItem(2));
+  EXPECT_EQ(Form->GetShownGroup(), 2);
+  EXPECT_EQ(Form->LabelContentHeader->text(), "Grenzwerte");
+  // Escape leaves the group.
+  QTest::keyClick(Form->ButtonDone, Qt::Key_Escape);
+  EXPECT_EQ(Form->GetShownGroup(), -1);
+  Click(Row(5, "Kommunikation"));
+  EXPECT_EQ(Form->GetShownGroup(), 5);
+}
+
+TEST_F(Overview, ContainersHearTheirGroupOnlyWhileActive)
+{
+  TFrameCfgContainer* limits = Form->GetContainer(2);
+  int modified = 0;
+  int errors = 0;
+  limits->onModified = [&](bool) { ++modified; };
+  limits->onError = [&](const SCfgError&) { ++errors; };
+  LimitsGroup->SetError({"x", true});
+  LimitsGroup->Notify(eNotifyConfigChanged);
+  EXPECT_EQ(modified + errors, 0);
+
+  limits->Activate();
+  EXPECT_EQ(modified, 1) << "Open's own event";
+  LimitsGroup->SetError({"Fehler", true});
+  EXPECT_EQ(errors, 1);
+  limits->Deactivate();
+  EXPECT_TRUE(LimitsGroup->GetError().Text.empty());
+  const int heard = modified + errors;
+  LimitsGroup->Notify(eNotifyConfigChanged);
+  EXPECT_EQ(modified + errors, heard);
+  limits->Clear();  // no pages: only the bindings go
+  EXPECT_TRUE(limits->GetItemFrames().empty());
+}
+
+TEST_F(Overview, TheConfigurationFileIsSavedAndApplied)
+{
+  const fs::path file = Folder / "DriveConfiguration.xdc";
+  ASSERT_TRUE(Form->SaveConfigurationFile());
+  ASSERT_TRUE(fs::is_regular_file(file));
+  EXPECT_FALSE(Drive().Requests().empty()) << "read from the drive";
+  // No temporary file is left beside it.
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(Folder))
+    files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
+
+  // The drive's gear changes; applying the file puts the stored value back.
+  Put(0x2600, 1, 9);
+  Drive().ClearRequests();
+  ASSERT_TRUE(Form->ApplyConfigurationFile());
+  EXPECT_EQ(LastWrite(0x2600, 1), 5);
+  EXPECT_EQ(Drive().Requests().size() > 0, true);
+
+  // A file the drive refuses names the object, and the overview says it failed.
+  Put(0x2600, 1, 9);
+  Drive().OnWrite(0x2600, 1, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortValueRange); });
+  CDriveSetup setup(Controller.get());
+  EXPECT_FALSE(setup.ApplyConfigurationFile());
+  EXPECT_NE(setup.GetError().find("0x2600.01"), std::string::npos) << setup.GetError();
+  Drive().RemoveHooks(0x2600, 1);
+
+  // A folder that cannot take the file: the old file stays, the user reads 1553.
+  Device->Folder = (Folder / "DriveConfiguration.xdc" / "x").string() + "/";
+  EXPECT_FALSE(Form->SaveConfigurationFile());
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages().back().find(LoadText(1553)), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(file));
+  // No configuration file: nothing to apply.
+  Device->Folder = (Folder / "empty").string() + "/";
+  EXPECT_FALSE(Form->ApplyConfigurationFile());
+}
+
+TEST_F(Overview, FactorySettingsWaitForTheDriveToComeBack)
+{
+  const fs::path file = Folder / "DriveConfiguration.xdc";
+  Drive().OnWrite(0x1011, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  Click(Row(0, "Motor"));
+  ASSERT_TRUE(Form->RestoreFactorySettings());
+  EXPECT_EQ(LastWrite(0x1011, 3), kLoadSignature);
+  const auto nmt = Drive().Bus().NmtCommands();
+  EXPECT_NE(std::find(nmt.begin(), nmt.end(), std::make_pair(0x81, kNode)), nmt.end());
+  EXPECT_EQ(Device->Reconnects, 1);
+  EXPECT_TRUE(fs::is_regular_file(file));
+  EXPECT_EQ(Form->GetShownGroup(), -1) << "the overview is rebuilt";
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(Overview, FactorySettingsSayWhenTheDriveDoesNotComeBack)
+{
+  // The drive is gone from the moment of the reset.
+  Drive().OnWrite(0x1011, 3, [this](const std::vector<uint8_t>&) {
+    Drive().SetGone(true);
+    return SSdoReply::Accepted();
+  });
+  EXPECT_FALSE(Form->RestoreFactorySettings());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("nicht zurückgemeldet"), std::string::npos) << Messages()[0];
+  EXPECT_FALSE(Device->Online);
+  EXPECT_EQ(Device->Reconnects, 0);
+  EXPECT_FALSE(fs::exists(Folder / "DriveConfiguration.xdc"));
+
+  // A drive that refuses the restore is not reset at all.
+  Drive().SetGone(false);
+  Drive().OnWrite(0x1011, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortNotNow); });
+  Device->SetOnline(true);
+  const size_t resets = Drive().Bus().NmtCommands().size();
+  EXPECT_FALSE(Form->RestoreFactorySettings());
+  EXPECT_EQ(Drive().Bus().NmtCommands().size(), resets);
+}
+
+TEST(DatasheetLink, OnlyWebAddresses)
+{
+  struct SCase {
+    const char* Address;
+    bool Web;
+  };
+  const SCase cases[] = {
+    {"https://media.tervani.de/documents/MOT-1.pdf", true},
+    {"http://example.com/a.pdf", true},
+    {"HTTPS://example.com", true},
+    {"file:///etc/passwd", false},
+    {"javascript:alert(1)", false},
+    {"ftp://example.com/a.pdf", false},
+    {"https://", false},
+    {"https:///path", false},
+    {"https://exa mple.com", false},
+    {"https://example.com/\"><x", false},
+    {"smb://server/share", false},
+    {"/usr/bin/xterm", false},
+    {"", false},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(CDriveSetup::IsWebAddress(c.Address), c.Web) << c.Address;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DatasheetLink, TheProductsDocumentFromTheCatalogue)
+{
+  const fs::path folder = fs::path(std::getenv("HOME")) / "Datasheets";
+  fs::create_directories(folder);
+  const std::string catalog = (folder / "DriveSystems.db").string();
+  std::string error;
+  ASSERT_TRUE(products::CreateUserDatabase(catalog, error)) << error;
+  {
+    products::CSqliteDb db(catalog, products::CSqliteDb::eOpen::ReadWrite);
+    db.Exec("INSERT INTO Products (Id, Name, MainCategory, SubCategory, Catalog) VALUES (7, 'MOT-1', 1, 11, 1);"
+            "INSERT INTO Documentations (Id, DocumentationNames_Id, DocumentationGroups_Id, FileName, Language) "
+            "VALUES (1, 1, 1, 'MOT-1 Datenblatt.pdf', 'en');"
+            "INSERT INTO ProductDocumentation (Products_Id, Documentations_Id) VALUES (7, 1);");
+  }
+  TDriveSystemsDB database(catalog, (folder / "DriveSystemsUser.db").string());
+  CDriveSetup setup(nullptr);
+  EXPECT_EQ(setup.GetDatasheetLink(&database, "MOT-1"), "https://media.tervani.de/documents/MOT-1%20Datenblatt.pdf");
+  EXPECT_EQ(setup.GetDatasheetLink(&database, "MOT-2"), "");
+  EXPECT_EQ(setup.GetDatasheetLink(nullptr, "MOT-1"), "");
+}
+
+using CreateFn = IDriveSetupPlugin* (*)(QWidget*, IGUI*, CCfgDrive*, CCfgSystem*, CCfgLimits*, CCfgTuning*,
+                                        CCfgOperation*, CCfgOptional*);
+using DestroyFn = void (*)(IDriveSetupPlugin*);
+
+// The installed library's exports, as the controller plug-in reaches them.
+TEST_F(Overview, TheLibraryExportsRefuseWhatTheyDidNotMake)
+{
+  platform::CSharedLibrary library(std::string(KS_DIST_DIR) + "/DriveSetup.so");
+  auto create = library.Function<CreateFn>("ksCreateCfgOverview");
+  auto destroy = library.Function<DestroyFn>("ksDestroyCfgOverview");
+  ASSERT_NE(create, nullptr);
+  ASSERT_NE(destroy, nullptr);
+  EXPECT_EQ(create(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(create(nullptr, nullptr, DriveGroup.get(), SystemGroup.get(), LimitsGroup.get(), TuningGroup.get(),
+                   OperationGroup.get(), nullptr),
+            nullptr);
+  destroy(nullptr);
+  // A pointer the library did not make is left alone.
+  alignas(16) unsigned char garbage[256] = {0xCD};
+  destroy(reinterpret_cast<IDriveSetupPlugin*>(garbage));
+  destroy(Form.data());
+  EXPECT_FALSE(Form.isNull());
+
+  IDriveSetupPlugin* overview = create(nullptr, nullptr, DriveGroup.get(), SystemGroup.get(), LimitsGroup.get(),
+                                       TuningGroup.get(), OperationGroup.get(), OptionalGroup.get());
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->objectName(), "FormCfgOverview");
+  EXPECT_EQ(overview->GetPanelId(), 0);
+  EXPECT_EQ(overview->GetDatasheetLink("no such product"), "");
+  destroy(overview);
+  destroy(overview);  // a second time: already gone, ignored
+}
+
+// The picture in the README: the overview of an emulated drive under the offscreen platform.
+TEST_F(Overview, Screenshot)
+{
+  Form->resize(760, 560);
+  QApplication::processEvents();
+  const QString picture = QString::fromUtf8(KS_SCREENSHOT_DIR) + "/config-overview.png";
+  EXPECT_TRUE(Form->grab().save(picture));
+}
+
+}  // namespace
