@@ -125,7 +125,7 @@ protected:
   void ChooseMotor(const std::string& name)
   {
     SMotor motor = DriveGroup->GetWorkingData().GetMotor();
-    motor.Name = name;
+    motor.Name = motor.CatalogNumber = name;
     DriveGroup->GetWorkingData().SetMotor(motor);
   }
   size_t FirstWrite(uint16_t index, uint8_t sub)
