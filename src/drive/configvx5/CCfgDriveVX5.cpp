@@ -340,8 +340,9 @@ void CCfgDriveVX5::BeginEdit()
 void CCfgDriveVX5::BeginApply()
 {
   IVX* device = GetDevice();
-  if (device->IsPowerStageEnabled())
-    device->DisablePowerStage();
+  // Motor data never reach a drive whose power stage is still on.
+  if (device->IsPowerStageEnabled() && !device->DisablePowerStage())
+    throw std::runtime_error(kPowerStageStillOn);
   if (!device->HasEncoderConnector() && hlp::settings::IsTvnMode())
     device->SetIdentityAssignment(true);
 }

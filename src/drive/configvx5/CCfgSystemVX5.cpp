@@ -101,8 +101,8 @@ void CCfgSystemVX5::BeginEdit()
 
 void CCfgSystemVX5::BeginApply()
 {
-  if (GetDevice()->IsPowerStageEnabled())
-    GetDevice()->DisablePowerStage();
+  if (GetDevice()->IsPowerStageEnabled() && !GetDevice()->DisablePowerStage())
+    throw std::runtime_error(kPowerStageStillOn);
 }
 
 void CCfgSystemVX5::WriteToDevice()

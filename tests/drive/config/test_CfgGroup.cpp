@@ -25,7 +25,12 @@ public:
       Throw();
   }
   void OnDataChanged(int event) override { Log.Calls.push_back("OnDataChanged " + std::to_string(event)); }
-  void BeginApply() override { Log.Calls.push_back("BeginApply"); }
+  void BeginApply() override
+  {
+    Log.Calls.push_back("BeginApply");
+    if (ThrowOnBegin)
+      ThrowOnBegin();
+  }
   void BeginEdit() override { Log.Calls.push_back("BeginEdit"); }
   void WriteToDevice() override
   {
@@ -38,6 +43,7 @@ public:
 
   SCallLog& Log;
   std::function<void()> Throw;
+  std::function<void()> ThrowOnBegin;
 };
 
 // The page's control binder as far as the group drives it.
@@ -146,6 +152,19 @@ TEST_F(CfgGroup, ApplyFailuresGoIntoTheErrorRecord)
     EXPECT_FALSE(expected.empty());
     EXPECT_TRUE(Group->GetError().ApplyAllowed) << c.Name;
   }
+}
+
+// Switching the power stage off is part of the apply: when it fails nothing is written, and
+// EndApply still runs.
+TEST_F(CfgGroup, AFailedBeginApplyEndsTheApply)
+{
+  Device.Online = true;
+  Group->ThrowOnBegin = [] { throw std::runtime_error("Endstufe bleibt an"); };
+  Log.Calls.clear();
+  EXPECT_FALSE(Group->Apply());
+  EXPECT_EQ(Log.Calls, (std::vector<std::string>{"BeginApply", "EndApply", "OnDataChanged 31", "event 34"}));
+  EXPECT_EQ(Group->GetError().Text, "Endstufe bleibt an");
+  EXPECT_TRUE(Controller.ConfigModified);
 }
 
 TEST_F(CfgGroup, AWriteTheDriveRefusesFailsTheApply)

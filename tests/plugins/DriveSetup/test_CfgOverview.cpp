@@ -254,6 +254,23 @@ TEST_F(Overview, AFailedWriteIsNamedAndNeverShownAsApplied)
   }
 }
 
+TEST_F(Overview, NothingIsWrittenWhileThePowerStageStaysOn)
+{
+  ASSERT_TRUE(Controller->EnablePowerStage());
+  // The drive takes no controlword any more: its power stage stays on.
+  Drive().OnWrite(0x6040, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  Click(Row(0, "Motor"));
+  ChooseMotor("MOT-3");
+  Drive().ClearRequests();
+  Form->ActionApply->trigger();
+  for (const auto& [index, sub, value] : Drive().Writes())
+    EXPECT_EQ(index, 0x6040) << std::hex << index;
+  EXPECT_TRUE(Form->FrameHintBar->isVisible());
+  EXPECT_NE(Form->FrameHintBar->LabelHint->toolTip().toStdString().find("Endstufe"), std::string::npos);
+  EXPECT_FALSE(Form->LabelApplied->isVisible());
+  EXPECT_NE(Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Name, "MOT-3");
+}
+
 TEST_F(Overview, TheOptionalGroupOpensOnlyFromAnItem)
 {
   Click(Form->TreeGroups->topLevelItem(5));
