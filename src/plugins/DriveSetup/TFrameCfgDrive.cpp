@@ -3,6 +3,7 @@
 #include "CCfgDrive.h"
 #include "CDriveData.h"
 #include "ISys.h"
+#include "TFrameCfgCommutation.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ bool IsLinearMotor(CCfgDrive* group) { return group->GetDriveData().GetMotor().D
 }  // namespace
 
 TFrameCfgDrive::TFrameCfgDrive(QWidget* owner, CCfgDrive* group, TDriveSystemsDB* database)
-  : TFrameCfgContainer(owner, group), m_driveGroup(group), m_database(database), m_motor(database, group),
+  : TFrameCfgContainer(owner, group), m_driveGroup(group), m_motor(database, group),
     m_gear(database, group), m_sensor(group), m_encoder(database, group), m_signalSource(group),
     m_commutation(group)
 {
@@ -26,6 +27,7 @@ TFrameCfgDrive::TFrameCfgDrive(QWidget* owner, CCfgDrive* group, TDriveSystemsDB
   m_commutation.SetInfo({kIconCommutation, LoadText(2706)});
   UpdateItemInfo();
   m_items = {&m_motor, &m_gear, &m_sensor, &m_encoder, &m_signalSource, &m_commutation};
+  m_pagedItems = {&m_commutation};
   m_driveGroup->GetDriveData().Register(&TFrameCfgDrive::OnDriveDataEventCallback, this);
 }
 
@@ -61,4 +63,7 @@ void TFrameCfgDrive::UpdateItems()
 void TFrameCfgDrive::CreateItemFrames()
 {
   m_motorChanged = false;
+  // The motor, gear, Hall sensor, encoder and signal assignment pages are not built here; the
+  // overview lists those items with their values.
+  AddItemFrame(new TFrameCfgCommutation(this, m_driveGroup, &m_commutation));
 }

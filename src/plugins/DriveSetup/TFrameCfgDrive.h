@@ -36,7 +36,6 @@ private:
   void UpdateItemInfo();
 
   CCfgDrive* m_driveGroup;       // not owned
-  TDriveSystemsDB* m_database;   // not owned
   CCfgMotor m_motor;
   CCfgGear m_gear;
   CCfgSensor m_sensor;

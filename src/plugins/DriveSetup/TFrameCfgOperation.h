@@ -19,6 +19,7 @@ public:
   void CreateItemFrames() override;
 
 private:
+  CCfgOperation* m_group;  // not owned
   CCfgControl m_control;
   CCfgOpmode m_opmode;
 };

@@ -2,9 +2,10 @@
 
 #include "CCfgOptional.h"
 #include "ISys.h"
+#include "TFrameCfgCommParams.h"
 
 TFrameCfgOptional::TFrameCfgOptional(QWidget* owner, CCfgOptional* group)
-  : TFrameCfgContainer(owner, group),
+  : TFrameCfgContainer(owner, group), m_group(group),
     m_commParams(group), m_processData(group), m_io(group), m_errorHandling(group)
 {
   setObjectName("FrameCfgOptional");
@@ -13,6 +14,10 @@ TFrameCfgOptional::TFrameCfgOptional(QWidget* owner, CCfgOptional* group)
   m_io.SetInfo({16, LoadText(2726)});
   m_errorHandling.SetInfo({25, LoadText(2728)});
   m_items = {&m_commParams, &m_processData, &m_io, &m_errorHandling};
+  m_pagedItems = {&m_commParams};
 }
 
-void TFrameCfgOptional::CreateItemFrames() {}
+void TFrameCfgOptional::CreateItemFrames()
+{
+  AddItemFrame(new TFrameCfgCommParams(this, m_group, &m_commParams));
+}

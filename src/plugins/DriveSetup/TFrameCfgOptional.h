@@ -20,6 +20,7 @@ public:
   bool OpensFromHeader() override { return false; }
 
 private:
+  CCfgOptional* m_group;  // not owned
   CCfgCommParams m_commParams;
   CCfgProcessData m_processData;
   CCfgIO m_io;

@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "CCfgDriveVX5.h"
+#include "CCfgItem.h"
 #include "CCfgLimitsVX5.h"
 #include "CCfgOperationVX5.h"
 #include "CCfgOptionalVX5.h"
@@ -30,6 +31,7 @@
 #include "SharedLibrary.h"
 #include "TDriveSystemsDB.h"
 #include "TFormCfgOverview.h"
+#include "TFrameCfgItem.h"
 #include "TFrameHintBar.h"
 #include "UserDatabase.h"
 
@@ -166,6 +168,8 @@ TEST_F(Overview, ListsTheSixGroupsWithTheirItems)
   EXPECT_EQ(motor->text(1), "MOT-1");
   // Items whose pages are not here say so.
   EXPECT_TRUE(motor->text(2).contains("Wird hier nicht bearbeitet.")) << motor->text(2).toStdString();
+  ASSERT_NE(Row(0, "Kommutierung"), nullptr);
+  EXPECT_FALSE(Row(0, "Kommutierung")->text(2).contains("Wird hier nicht bearbeitet."));
   EXPECT_NE(Row(2, "Maximaler Strom"), nullptr);
   EXPECT_NE(Row(5, "Kommunikation"), nullptr);
 }
@@ -178,6 +182,10 @@ TEST_F(Overview, ApplyingTheDriveGroupSwitchesOffFirstAndBringsTheLaterGroupsInL
   ASSERT_EQ(Form->GetShownGroup(), 0);
   EXPECT_EQ(Form->CardPanelMain->currentWidget(), Form->CardContent);
   EXPECT_EQ(Form->CardContent->objectName(), "CardContent");
+  // The commutation page is the Drive group's one page here.
+  ASSERT_EQ(Form->GetContainer(0)->GetItemFrames().size(), 1u);
+  EXPECT_EQ(Form->GetContainer(0)->GetItemFrames()[0]->GetCfgItem()->GetTitle(), "Kommutierung");
+  EXPECT_TRUE(Form->GetContainer(0)->GetItemFrames()[0]->isVisible());
   EXPECT_FALSE(Form->ActionApply->isEnabled());
   EXPECT_EQ(Form->ButtonDone->text(), "Fertig");
 
