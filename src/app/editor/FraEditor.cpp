@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QToolBar>
@@ -25,6 +26,9 @@ TFrameEditor::TFrameEditor(QWidget* owner, const std::string& fileName, const st
   ToolBarExecute->hide();
   ActionPrint = new QAction(QStringLiteral("Drucken"), this);
   connect(ActionPrint, &QAction::triggered, this, &TFrameEditor::ActionPrintExecute);
+  FilePrintSetup1 = new QAction(QStringLiteral("&Druckeinstellungen"), this);
+  FilePrintSetup1->setToolTip(QStringLiteral("Druckeinstellungen"));
+  connect(FilePrintSetup1, &QAction::triggered, this, &TFrameEditor::FilePrintSetup1Execute);
 }
 
 TFrameEditor::~TFrameEditor()
@@ -100,13 +104,28 @@ void TFrameEditor::Open(const std::string& fileName)
   CaptionText.clear();
 }
 
+std::unique_ptr<QPrinter> TFrameEditor::CreatePrinter() { return std::make_unique<QPrinter>(); }
+
+QPrinter& TFrameEditor::GetPrinter()
+{
+  if (!Printer)
+    Printer = CreatePrinter();
+  return *Printer;
+}
+
 void TFrameEditor::ActionPrintExecute()
 {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
+  // The printer the user picks is the one Print uses.
+  QPrintDialog dialog(&GetPrinter(), this);
   if (dialog.exec() != QDialog::Accepted)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Print();
   QApplication::restoreOverrideCursor();
+}
+
+void TFrameEditor::FilePrintSetup1Execute()
+{
+  QPageSetupDialog dialog(&GetPrinter(), this);
+  dialog.exec();
 }

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 class IExecutor;
 class QAction;
+class QPrinter;
 class QToolBar;
 
 class TFrameEditor : public QWidget, public IEditor
@@ -71,9 +73,16 @@ public:
   bool SaveAs(const std::string& fileName);
   void Open(const std::string& fileName);
   QToolBar* GetToolBar() const { return ToolBarExecute; }
+  // The page's printer: the print dialog and the printer setup work on it, Print prints to it.
+  QPrinter& GetPrinter();
+  QAction* GetPrintAction() const { return ActionPrint; }
+  QAction* GetPrintSetupAction() const { return FilePrintSetup1; }
 
 protected:
   void ActionPrintExecute();
+  void FilePrintSetup1Execute();
+  // The memo page prints through QScintilla's own printer.
+  virtual std::unique_ptr<QPrinter> CreatePrinter();
   static void ExecutorCallback(void* context, eNotify event);
 
   std::string FileName;
@@ -85,4 +94,6 @@ protected:
   THelpRequestFn OnHelpRequest;
   QToolBar* ToolBarExecute = nullptr;
   QAction* ActionPrint = nullptr;
+  QAction* FilePrintSetup1 = nullptr;
+  std::unique_ptr<QPrinter> Printer;  // made at first use
 };

@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
-#include <QInputDialog>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "EditorDialogs.h"
+#include "EditorFindDialog.h"
 #include "ISys.h"
 #include "Settings.h"
 
@@ -33,6 +34,31 @@ constexpr int kTextEditLocked = 1173;
 const char* const kBlockRole = "application/x-ks-codeblock";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Prints the memo inside margins of a tenth of the page's width and a twentieth of its height,
+// with the title and the page number on top of every page and an empty line below them.
+class CMemoPrinter : public QsciPrinter
+{
+public:
+  QString Title;
+
+  void formatPage(QPainter& painter, bool drawing, QRect& area, int pagenr) override
+  {
+    const int w = painter.device()->width();
+    const int h = painter.device()->height();
+    area = QRect(w / 10, h / 20, w - 2 * (w / 10), h - 2 * (h / 20));
+    QFont font(QStringLiteral("Courier New"), 10);
+    font.setStyleHint(QFont::Monospace);
+    painter.setFont(font);
+    const int lineHeight = painter.fontMetrics().height();
+    if (drawing) {
+      const QRect head(area.left(), area.top(), area.width(), lineHeight);
+      painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, Title);
+      painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, QString::number(pagenr));
+    }
+    area.setTop(area.top() + 2 * lineHeight);
+  }
+};
 
 }  // namespace
 
@@ -211,6 +237,7 @@ TFrameEditorAdvMemo::TFrameEditorAdvMemo(QWidget* owner, const std::string& file
   memoAction(QStringLiteral("Suchen"), QKeySequence::Find, [this] { ActionFindExecute(); });
   memoAction(QStringLiteral("Ersetzen"), QKeySequence::Replace, [this] { ActionReplaceExecute(); });
   AdvMemo->addAction(ActionPrint);
+  AdvMemo->addAction(FilePrintSetup1);
 
   connect(AdvMemo, &QsciScintilla::SCN_MODIFIED, this,
           [this](int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
@@ -425,19 +452,20 @@ bool TFrameEditorAdvMemo::SaveToFile(const std::string& fileName)
   return true;
 }
 
+std::unique_ptr<QPrinter> TFrameEditorAdvMemo::CreatePrinter() { return std::make_unique<CMemoPrinter>(); }
+
 void TFrameEditorAdvMemo::Print()
 {
-  QsciPrinter printer;
-  const QString title = QStringLiteral("TERVANI Kinetra Studio - ") + Q(GetShortFileName()) + QStringLiteral("      ") +
-                        QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+  auto& printer = static_cast<CMemoPrinter&>(GetPrinter());
+  const QLocale locale;
+  const QDateTime now = QDateTime::currentDateTime();
+  printer.Title = QStringLiteral("TERVANI Kinetra Studio - ") + Q(GetShortFileName()) + QStringLiteral("      ") +
+                  locale.toString(now.date(), QLocale::ShortFormat) + " " + locale.toString(now.time(), QLocale::LongFormat);
   printer.setDocName(Q(GetShortFileName()));
+  // Long lines wrap on paper only; the page keeps its own wrap mode and its text.
   printer.setWrapMode(QsciScintilla::WrapWord);
-  try {
-    printer.printRange(AdvMemo);
-  } catch (const std::exception& e) {
-    editor::ShowError(this, QString::fromUtf8(e.what()));
-  }
-  (void)title;
+  if (!printer.printRange(AdvMemo))
+    editor::ShowError(this, QStringLiteral("Drucken fehlgeschlagen: %1").arg(printer.printerName()));
 }
 
 void TFrameEditorAdvMemo::Activate()
@@ -521,34 +549,15 @@ void TFrameEditorAdvMemo::SaveUserCodeBlocks()
   }
 }
 
-void TFrameEditorAdvMemo::ActionFindExecute()
+editor::TFindReplaceDialog* TFrameEditorAdvMemo::FindDialog()
 {
-  bool ok = false;
-  const QString text = QInputDialog::getText(this, QStringLiteral("Suchen"), QStringLiteral("Suchen nach:"),
-                                             QLineEdit::Normal, AdvMemo->selectedText(), &ok);
-  if (ok && !text.isEmpty() && !AdvMemo->findFirst(text, false, false, false, false, true))
-    editor::Ask(this, QMessageBox::Information, QStringLiteral("Der gesuchte Text konnte nicht gefunden werden!"));
+  if (!FindReplaceDialog)
+    FindReplaceDialog = new editor::TFindReplaceDialog(this, editor::MakeSearchTarget(AdvMemo));
+  return FindReplaceDialog;
 }
 
-void TFrameEditorAdvMemo::ActionReplaceExecute()
-{
-  bool ok = false;
-  const QString what = QInputDialog::getText(this, QStringLiteral("Ersetzen"), QStringLiteral("Suchen nach:"),
-                                             QLineEdit::Normal, AdvMemo->selectedText(), &ok);
-  if (!ok || what.isEmpty())
-    return;
-  const QString with = QInputDialog::getText(this, QStringLiteral("Ersetzen"), QStringLiteral("Ersetzen durch:"),
-                                             QLineEdit::Normal, QString(), &ok);
-  if (!ok)
-    return;
-  if (!AdvMemo->findFirst(what, false, false, false, false, true)) {
-    editor::Ask(this, QMessageBox::Information, QStringLiteral("Der gesuchte Text konnte nicht gefunden werden!"));
-    return;
-  }
-  do
-    AdvMemo->replace(with);
-  while (AdvMemo->findNext());
-}
+void TFrameEditorAdvMemo::ActionFindExecute() { FindDialog()->ShowFind(); }
+void TFrameEditorAdvMemo::ActionReplaceExecute() { FindDialog()->ShowReplace(); }
 
 void TFrameEditorAdvMemo::SetStatusText(int panel, const QString& text)
 {

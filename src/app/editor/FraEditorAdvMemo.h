@@ -11,6 +11,9 @@
 class QsciScintilla;
 class QStatusBar;
 class QLabel;
+namespace editor {
+class TFindReplaceDialog;
+}
 
 // The code-block list: blocks leave it as text and arrive from the memo as text.
 class TCodeList : public QListWidget
@@ -83,6 +86,8 @@ public:
   TCodeList* CodeList() const { return AdvCodeList1; }
   QStatusBar* StatusBar() const { return StatusBar1; }
   void SetStatusText(int panel, const QString& text);
+  // The find and replace dialog, made at its first use.
+  editor::TFindReplaceDialog* FindDialog();
   QString StatusText(int panel) const;
 
   QAction* ActionRun = nullptr;
@@ -97,6 +102,7 @@ protected:
   void MarkAllLines(int from, int to, EMarker state);
   void ActionFindExecute();
   void ActionReplaceExecute();
+  std::unique_ptr<QPrinter> CreatePrinter() override;
 
   QsciScintilla* AdvMemo = nullptr;
   TCodeList* AdvCodeList1 = nullptr;
@@ -109,4 +115,5 @@ protected:
   bool RunMode = false;
   bool Marking = false;  // a mark is being set: the change handler stays away
   editor::CFileStamp DiskStamp;
+  editor::TFindReplaceDialog* FindReplaceDialog = nullptr;  // owned by the page as its child
 };

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QInputDialog>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -10,6 +9,7 @@
 #include <stdexcept>
 
 #include "EditorDialogs.h"
+#include "EditorFindDialog.h"
 
 TFrameEditorRichEdit::TFrameEditorRichEdit(QWidget* owner, const std::string& fileName)
     : TFrameEditor(owner, fileName, "")
@@ -20,11 +20,39 @@ TFrameEditorRichEdit::TFrameEditorRichEdit(QWidget* owner, const std::string& fi
   RichEdit->setObjectName(QStringLiteral("RichEdit"));
   RichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
   layout->addWidget(RichEdit);
-  auto* find = new QAction(QStringLiteral("Suchen"), RichEdit);
-  find->setShortcut(QKeySequence::Find);
-  find->setShortcutContext(Qt::WidgetShortcut);
-  connect(find, &QAction::triggered, this, &TFrameEditorRichEdit::SearchFind);
-  RichEdit->addAction(find);
+  // The edit actions of the context menu (caption, hint, shortcut).
+  auto editAction = [this](const QString& text, const QString& hint, const QKeySequence& key, auto fn) {
+    auto* a = new QAction(text, RichEdit);
+    a->setToolTip(hint);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    connect(a, &QAction::triggered, this, fn);
+    RichEdit->addAction(a);
+    return a;
+  };
+  auto separator = [this] {
+    auto* a = new QAction(RichEdit);
+    a->setSeparator(true);
+    RichEdit->addAction(a);
+  };
+  editAction(QStringLiteral("Rückgängig"), QStringLiteral("Letzte Aktion rückgängig machen"), QKeySequence::Undo,
+             [this] { RichEdit->undo(); });
+  separator();
+  editAction(QStringLiteral("Ausschneiden"), QStringLiteral("Auswahl in die Zwischenablage verschieben"),
+             QKeySequence::Cut, [this] { RichEdit->cut(); });
+  editAction(QStringLiteral("Kopieren"), QStringLiteral("Auswahl in die Zwischenablage kopieren"), QKeySequence::Copy,
+             [this] { RichEdit->copy(); });
+  editAction(QStringLiteral("Einfügen"), QStringLiteral("Inhalt der Zwischenablage einfügen"), QKeySequence::Paste,
+             [this] { RichEdit->paste(); });
+  separator();
+  editAction(QStringLiteral("Suchen"), QStringLiteral("Angegebenen Text suchen"), QKeySequence::Find,
+             [this] { FindDialog()->ShowFind(); });
+  editAction(QStringLiteral("Ersetzen"), QStringLiteral("Angegebenen Text durch neuen Text ersetzen"), QKeySequence(),
+             [this] { FindDialog()->ShowReplace(); });
+  separator();
+  RichEdit->addAction(ActionPrint);
+  RichEdit->addAction(FilePrintSetup1);
+  RichEdit->setContextMenuPolicy(Qt::ActionsContextMenu);
   // A new text page counts as modified until it is saved or loaded.
   RichEdit->document()->setModified(true);
   RichEdit->moveCursor(QTextCursor::Start);
@@ -62,14 +90,21 @@ bool TFrameEditorRichEdit::SaveToFile(const std::string& fileName)
 
 void TFrameEditorRichEdit::Print()
 {
-  QPrinter printer;
+  QPrinter& printer = GetPrinter();
   printer.setDocName(QStringLiteral("TERVANI Kinetra Studio - History"));
+  // Margins of a tenth of the paper's width and a twentieth of its height.
+  const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+  printer.setPageMargins(QMarginsF(paper.width() / 10, paper.height() / 20, paper.width() / 10, paper.height() / 20),
+                         QPageLayout::Millimeter);
   // The title goes onto a copy: the text itself stays as it was.
   QTextDocument doc;
+  doc.setDefaultFont(RichEdit->font());
   doc.setPlainText(QStringLiteral("TERVANI Kinetra Studio - History   ") +
                    QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + "\n\n" +
                    RichEdit->toPlainText());
   doc.print(&printer);
+  if (printer.printerState() == QPrinter::Error)
+    editor::ShowError(this, QStringLiteral("Drucken fehlgeschlagen: %1").arg(printer.printerName()));
 }
 
 void TFrameEditorRichEdit::Activate()
@@ -82,11 +117,9 @@ bool TFrameEditorRichEdit::IsModified() { return RichEdit->document()->isModifie
 void TFrameEditorRichEdit::Clear() { RichEdit->clear(); }
 QWidget* TFrameEditorRichEdit::GetEditControl() { return RichEdit; }
 
-void TFrameEditorRichEdit::SearchFind()
+editor::TFindReplaceDialog* TFrameEditorRichEdit::FindDialog()
 {
-  bool ok = false;
-  const QString text = QInputDialog::getText(this, QStringLiteral("Suchen"), QStringLiteral("Suchen nach:"),
-                                             QLineEdit::Normal, RichEdit->textCursor().selectedText(), &ok);
-  if (ok && !text.isEmpty() && !RichEdit->find(text))
-    editor::Ask(this, QMessageBox::Warning, QStringLiteral("Der gesuchte Text konnte nicht gefunden werden!"));
+  if (!FindReplaceDialog)
+    FindReplaceDialog = new editor::TFindReplaceDialog(this, editor::MakeSearchTarget(RichEdit));
+  return FindReplaceDialog;
 }

@@ -5,6 +5,9 @@
 #include "FraEditor.h"
 
 class QPlainTextEdit;
+namespace editor {
+class TFindReplaceDialog;
+}
 
 class TFrameEditorRichEdit : public TFrameEditor
 {
@@ -22,9 +25,11 @@ public:
   void Clear() override;
   QWidget* GetEditControl() override;
   QPlainTextEdit* Edit() const { return RichEdit; }
+  // The find and replace dialog, made at its first use.
+  editor::TFindReplaceDialog* FindDialog();
 
 private:
-  void SearchFind();
   QPlainTextEdit* RichEdit = nullptr;
   editor::CFileStamp DiskStamp;
+  editor::TFindReplaceDialog* FindReplaceDialog = nullptr;  // owned by the page as its child
 };
