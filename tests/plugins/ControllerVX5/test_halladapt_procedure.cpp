@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,6 +127,7 @@ TEST_F(HallRun, RotaryFailuresAndCancelRestore)
     unsigned CancelWaitMs;  // cancel at the CancelAt-th wait of this length (0: no cancel)
     int CancelAt;
     const char* Text;
+    std::function<void(CScriptedVX5&)> Arrange = {};
   };
   const std::vector<SCase> cases = {
     {"motor does not start", 0, 0.0, 0, 0, "Der Motor läuft nicht an."},
@@ -133,11 +135,23 @@ TEST_F(HallRun, RotaryFailuresAndCancelRestore)
     {"cancel while the drive adjusts the offset", 0, 10.0, 1000, 3, "Der Vorgang wurde abgebrochen."},
     // No phase offset from sectors sensed after the power stage went off.
     {"cancel during the phase step", 1000, 10.0, 500, 2, "Der Vorgang wurde abgebrochen."},
+    {"refused amplitude adjustment", 0, 10.0, 0, 0, "", [](CScriptedVX5& d) {
+       d.OnWrite(0x2318, 3, [](const std::vector<uint8_t>& data) {
+         return CScriptedVX5::Unsigned(data) == 1500 ? SSdoReply::Refused(kAbortValueRange) : SSdoReply::Accepted();
+       });
+     }},
+    // The drive stops answering while it adjusts the offset (the velocity reads of the wait).
+    {"drive lost during the offset adjustment", 0, 10.0, 0, 0, "", [](CScriptedVX5& d) {
+       d.OnRead(0x606C, 0, [] { return SSdoReply::Refused(kAbortGeneral); });
+     }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Prepare(eMotorBrushless, c.PhaseError);
     Hall->SetSpeedPerStep(c.SpeedPerStep);
+    Drive().OnRead(0x606C, 0, [this] { return SSdoReply::Value(CScriptedVX5::Bytes(Drive().Motion().Velocity, 4)); });
+    if (c.Arrange)
+      c.Arrange(Drive());
     CHallAdaptBL proc(Controller.get());
     int delays = 0;
     bool powerOffAtCancel = false;
