@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "CCfgDrive.h"
 #include "CController.h"
 #include "CDeviceSettings.h"
 #include "CDriveData.h"
@@ -33,7 +34,9 @@ void TFormController::ActionHallAdaptExecute()
     return;
   try {
     CDriveData* data = Controller->GetDeviceSettings()->GetDriveData();
-    const bool linear = data->GetMotor().Data.Type == eMotorLinear;
+    // The Drive group's working copy holds the motor as the user configured it.
+    const CDriveData& working = CfgDrive ? CfgDrive->GetDriveData() : *data;
+    const bool linear = working.GetMotor().Data.Type == eMotorLinear;
     std::unique_ptr<CAlgProcVX> procedure;
     if (linear)
       procedure = std::make_unique<CHallAdaptRZ>(Controller.get());
@@ -50,6 +53,8 @@ void TFormController::ActionHallAdaptExecute()
     SSensor sensor = data->GetSensor();
     sensor.Optimized = true;
     data->SetSensor(sensor);
+    if (CfgDrive)
+      CfgDrive->GetDriveData().Merge(data, true, true, true);
     IObjDictn* dictn = Controller->GetObjDictn();
     dictn->SetObjectByRef(kRefTuningFlags, dictn->GetObjectByRef(kRefTuningFlags) | kHallAdapted);
   } catch (...) {
