@@ -30,6 +30,7 @@
 #include "IVX.h"
 #include "Settings.h"
 #include "TFormAdjustDrive.h"
+#include "TFormInertiaIdentV2.h"
 #include "TNumberBox.h"
 #include "WaitCursor.h"
 
@@ -63,10 +64,6 @@ QWidget* InfoLine(QWidget* parent, QStyle::StandardPixmap icon, const QString& t
   row->addWidget(*label, 1);
   return panel;
 }
-
-// The advanced identification window is a separate piece of work; until it exists the link
-// stays hidden even in the maker mode.
-constexpr bool kAdvancedWindowAvailable = false;
 
 }  // namespace
 
@@ -125,7 +122,7 @@ TFormSetupWizard::TFormSetupWizard(QWidget* owner, IVX* controller) : QDialog(ow
   PanelStatus->hide();
   SetProgressError(false);
   NumberBoxPosRange->SetValue(PositionFactor * 10.0);
-  LinkLabelInertiaIdentAdvanced->setVisible(kAdvancedWindowAvailable && hlp::settings::IsTvnMode());
+  LinkLabelInertiaIdentAdvanced->setVisible(hlp::settings::IsTvnMode());
   PanelCfgPending->setVisible(Controller->IsConfigModified());
   const bool supported = Controller->GetObjDictn()->ObjectExistsByRef(kRunUpFunction);
   PanelFWUpdateNeeded->setVisible(!supported);
@@ -276,6 +273,7 @@ void TFormSetupWizard::BuildForm()
   PanelRecParent->hide();
 
   connect(ButtonAdjustDrive, &QPushButton::clicked, this, [this] { ButtonAdjustDriveClick(); });
+  connect(LinkLabelInertiaIdentAdvanced, &QLabel::linkActivated, this, [this] { LinkLabelInertiaIdentAdvancedLinkClick(); });
   connect(ButtonApply, &QPushButton::clicked, this, [this] { done(1); });
   connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(2); });
   setMinimumWidth(fontMetrics().averageCharWidth() * 90);
@@ -410,6 +408,24 @@ void TFormSetupWizard::ButtonAdjustDriveClick()
   } catch (const std::exception& e) {
     GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
   }
+}
+
+void TFormSetupWizard::LinkLabelInertiaIdentAdvancedLinkClick()
+{
+  if (InertiaIdent == nullptr || InertiaIdent->IsRunning())
+    return;
+  const int revolutions = RangeToRevolutions(static_cast<double>(NumberBoxPosRange->Value()), PositionFactor);
+  // On the heap: the dialog may go while the window is open, and takes the window with it.
+  QPointer<TFormInertiaIdentV2> window;
+  try {
+    window = new TFormInertiaIdentV2(this, revolutions, Controller, InertiaIdent);
+  } catch (const std::exception& e) {
+    GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
+    return;
+  }
+  AdvancedWindow = window;
+  window->exec();
+  delete window.data();
 }
 
 void TFormSetupWizard::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 // which frees them when it returns.
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ public:
   void ActionInertiaIdentExecute();
   void ActionIdentCancelExecute();
   void ButtonAdjustDriveClick();
+  // "Erweiterte Identifikation" (maker mode): the advanced window on this dialog's identification.
+  void LinkLabelInertiaIdentAdvancedLinkClick();
+  // The advanced window while it is open.
+  QDialog* GetAdvancedWindow() const { return AdvancedWindow; }
   static void OnIdentEvent(void* context, eNotify event);
   // Whole motor revolutions for a range value.
   static int RangeToRevolutions(double rangeValue, double positionFactor);
@@ -98,5 +103,6 @@ private:
   double PositionFactor = 1.0;
   double IdentifiedLoad = 0.0;
   QAction* BoundAction = nullptr;
+  QPointer<QDialog> AdvancedWindow;
   bool Registered = false;
 };
