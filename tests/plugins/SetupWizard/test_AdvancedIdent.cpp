@@ -440,6 +440,30 @@ TEST_F(AdvancedIdent, StopEndsTheSeriesAfterTheRunningMeasurement)
   EXPECT_TRUE(window->EditJ1_series->isEnabled());
 }
 
+// Esc or "Schließen" during a run stops the drive at once and closes the window when the run ends.
+TEST_F(AdvancedIdent, ClosingTheWindowDuringARunStopsTheDrive)
+{
+  auto window = MakeWindow();
+  window->show();
+  bool acted = false;
+  bool powerOffAtOnce = false;
+  Sys.OnDelay = [&](unsigned ms) {
+    if (!acted && ms == 25 && RunUp->Trials() >= 1) {
+      acted = true;
+      window->reject();
+      powerOffAtOnce = PowerOff();
+    }
+  };
+  window->ButtonSysIdent->click();
+  Sys.OnDelay = nullptr;
+  EXPECT_TRUE(acted);
+  EXPECT_TRUE(powerOffAtOnce);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(window->StatusBar1->currentMessage(), "Der Vorgang wurde abgebrochen.");
+  EXPECT_EQ(window->EditJL->text(), "-") << "no result of the stopped run";
+  EXPECT_TRUE(PowerOff());
+}
+
 // The dialog (and with it the window) destroyed while the window's identification waits for the
 // drive: the drive stops and the run returns into nothing freed.
 TEST_F(AdvancedIdent, DestroyingTheDialogWhileTheWindowRunsStopsTheDrive)
