@@ -1234,7 +1234,7 @@ void TFormTuningWizard::ShowResponse(const SStepResponse& r)
 void TFormTuningWizard::closeEvent(QCloseEvent* event)
 {
   if (m_Sequence->IsRunning() || m_Sequence->IsReturning())
-    m_Sequence->Stop(0);
+    m_Sequence->Stop(0, false);
   if (m_Recorder != nullptr)
     m_Recorder->LeaveEvalMode();
   QWidget::closeEvent(event);
@@ -1243,7 +1243,7 @@ void TFormTuningWizard::closeEvent(QCloseEvent* event)
 void TFormTuningWizard::StopForTeardown()
 {
   if (m_Sequence && (m_Sequence->IsRunning() || m_Sequence->IsReturning()))
-    m_Sequence->Stop(0);
+    m_Sequence->Stop(0, false);
 }
 
 TFormTuningWizard::~TFormTuningWizard()

@@ -246,6 +246,28 @@ TEST_F(TuningWindow, ClosingDuringAStepHaltsTheDriveAndTakesBackUnappliedGains)
   EXPECT_EQ(hlp::settings::ReadInteger("ContTuning", "Tvel", 0), 150);
 }
 
+TEST_F(TuningWindow, ADestroyedWindowLeavesTheDriveStandingWhereItWasHalted)
+{
+  ASSERT_TRUE(Controller->EnablePowerStage());
+  ASSERT_TRUE(Form->Init(Group.get()));
+  Form->ComboBoxContMode->setCurrentIndex(1);
+  Form->NumberBoxTargetVal->SetValueInt64(1000);
+  ASSERT_TRUE(Form->CheckBoxGoToStart->isChecked());
+  Form->ActionSeqStartExecute(false);
+  ASSERT_TRUE(Form->Sequence().IsRunning());
+  Tick();
+  Tick();
+  Drive().Tick(300);
+  delete Form;
+  Form = nullptr;
+  // No move back to the start that nobody would watch: the drive stands where it was halted.
+  const int32_t halted = Drive().Motion().Position;
+  Drive().Tick(2000);
+  EXPECT_EQ(Drive().Motion().Velocity, 0);
+  EXPECT_EQ(Drive().Motion().Position, halted);
+  EXPECT_TRUE(Controller->IsPowerStageEnabled()) << "it was on when the window opened";
+}
+
 TEST_F(TuningWindow, ZeroTargetAndALostDriveAreReported)
 {
   ASSERT_TRUE(Form->Init(Group.get()));

@@ -322,7 +322,7 @@ void CStepSequence::Halt()
   }
 }
 
-void CStepSequence::Stop(int messageId)
+void CStepSequence::Stop(int messageId, bool returnToStart)
 {
   if (!m_Running && !m_Returning)
     return;
@@ -349,7 +349,7 @@ void CStepSequence::Stop(int messageId)
     powered = m_Controller.IsPowerStageEnabled();
   } catch (const std::exception&) {
   }
-  if (messageId == 0 && powered && m_Host.GoToStart())
+  if (messageId == 0 && returnToStart && powered && m_Host.GoToStart())
     BeginReturn(m_StartPosition);
   m_Host.SequenceStopped(messageId);
 }

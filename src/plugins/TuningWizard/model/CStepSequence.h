@@ -95,7 +95,9 @@ public:
   // One timer tick: a step of the test or of the return move. Ignored while one runs.
   void Tick();
   // Ends a running test (0: normal end); a return move is broken off with the drive halted.
-  void Stop(int messageId);
+  // returnToStart false: the drive stays where it was halted (the window is going away and
+  // could not watch a move back).
+  void Stop(int messageId, bool returnToStart = true);
   // The drive went away: a running test ends with eSeqMsgDeviceLost.
   void DriveLost();
 
