@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -30,6 +29,7 @@
 #include "ISys.h"
 #include "Settings.h"
 #include "SplitString.h"
+#include "TFormNameEditor.h"
 #include "StrEquals.h"
 
 namespace {
@@ -40,6 +40,7 @@ constexpr int kTextMemory = 1132;
 constexpr int kTextUsed = 1133;
 constexpr int kTextSaveChanges = 1168;
 constexpr int kTextSaveFailed = 1171;
+constexpr int kTextRenameFile = 1178;
 constexpr int kTextSaveInFolder = 1179;
 constexpr int kTextFileName = 1180;
 constexpr int kTextHelpFolder = 1200;
@@ -154,20 +155,28 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui) : TFormDockable(owner, 1, 3,
   addAction(ActionSave);
   connect(ActionSave, &QAction::triggered, this, [this] { HandleSaveRequest(""); });
   toolBarFiles->addAction(ActionSave);
-  auto* fileOpen = new QAction(QStringLiteral("Öffnen"), this);
-  connect(fileOpen, &QAction::triggered, this, [this] {
-    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Öffnen"), Q(ProgramFolder),
-                                                            QStringLiteral("BASIC (*.bas *.bi *.out);;Text (*.txt);;* (*)"));
-    for (const QString& f : files)
+  auto* fileOpen = new QAction(QStringLiteral("Ö&ffnen"), this);
+  fileOpen->setToolTip(QStringLiteral("Datei öffnen"));
+  fileOpen->setShortcut(QKeySequence::Open);
+  fileOpen->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(fileOpen);
+  auto openDialog = [this](const QString& folder) {
+    QFileDialog dialog(this, QStringLiteral("Öffnen"), folder, OpenFilter());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.selectNameFilter(OpenFilter().split(QStringLiteral(";;")).at(1));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+  };
+  connect(fileOpen, &QAction::triggered, this, [this, openDialog] {
+    for (const QString& f : openDialog(Q(ProgramFolder)))
       OpenFile(f.toStdString());
   });
   toolBarFiles->addAction(fileOpen);
   auto* examples = new QAction(QStringLiteral("Beispiele"), this);
-  connect(examples, &QAction::triggered, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Öffnen"),
-                                                      Q(hlp::settings::GetPaths()->Examples));
-    if (!file.isEmpty())
-      OpenFile(file.toStdString());
+  examples->setToolTip(QStringLiteral("Programmbeispiele öffnen"));
+  connect(examples, &QAction::triggered, this, [this, openDialog] {
+    const QStringList files = openDialog(Q(hlp::settings::GetPaths()->Examples));
+    if (!files.isEmpty())
+      OpenFile(files.first().toStdString());
   });
   auto* help = new QAction(QStringLiteral("Hilfe"), this);
   connect(help, &QAction::triggered, this, [this] {
@@ -227,9 +236,9 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui) : TFormDockable(owner, 1, 3,
     const std::string path = SelectedEntryPath();
     if (path.empty())
       return;
-    const QString target = QFileDialog::getSaveFileName(this, QStringLiteral("Exportieren"), Q(editor::ShortNameOf(path)));
-    if (!target.isEmpty())
-      ExportSelected(target.toStdString());
+    const std::string target = AskSaveFileName(QStringLiteral("Datei exportieren"), editor::ShortNameOf(path));
+    if (!target.empty())
+      ExportSelected(target);
   });
   ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ListView1, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -417,9 +426,7 @@ bool TFormEditor::SaveToProgramFolder(const std::string& requiredExtension)
   std::string name = page->GetShortFileName();
   if (ProgramFolder.empty()) {
     // No drive: the user picks any place; the page's text is written there.
-    const std::string target =
-        AskFileName ? AskFileName("", name)
-                    : QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"), Q(name)).toStdString();
+    const std::string target = AskFileName ? AskFileName("", name) : AskSaveFileName(QString(), name);
     if (target.empty())
       return false;
     if (!page->SaveAs(target)) {
@@ -433,28 +440,9 @@ bool TFormEditor::SaveToProgramFolder(const std::string& requiredExtension)
   const std::string ext = editor::FileTypeOf(name);
   bool extensionChanged = false;
   if (ext != ".out") {
-    const CFileNameValidator validator(ProgramFolder, name, requiredExtension);
-    std::string entered = name;
-    for (;;) {
-      if (AskFileName) {
-        entered = AskFileName(ProgramFolder, entered);
-      } else {
-        bool ok = false;
-        entered = QInputDialog::getText(this, Q(LoadText(kTextSaveInFolder)), Q(LoadText(kTextFileName)),
-                                        QLineEdit::Normal, Q(entered), &ok)
-                      .toStdString();
-        if (!ok)
-          return false;
-      }
-      if (entered.empty())
-        return false;
-      const std::string error = validator(entered);
-      if (error.empty())
-        break;
-      editor::ShowError(this, Q(error));
-      if (AskFileName)
-        return false;
-    }
+    const std::string entered = AskValidName(kTextSaveInFolder, name, CFileNameValidator(ProgramFolder, name, requiredExtension));
+    if (entered.empty())
+      return false;
     extensionChanged = editor::FileTypeOf(entered) != ext;
     name = entered;
   }
@@ -949,28 +937,51 @@ void CopyOver(const std::string& from, const std::string& to)
 }
 }  // namespace
 
-std::string TFormEditor::AskValidName(const QString& caption, const std::string& proposal, const std::string& currentName)
+QString TFormEditor::OpenFilter()
 {
-  const CFileNameValidator validator(ProgramFolder, currentName);
-  std::string name = proposal;
-  for (;;) {
-    if (AskFileName) {
-      name = AskFileName(ProgramFolder, name);
-    } else {
-      bool ok = false;
-      name = QInputDialog::getText(this, caption, QStringLiteral("Dateiname:"), QLineEdit::Normal, Q(name), &ok).toStdString();
-      if (!ok)
-        return {};
-    }
-    if (name.empty() || name == currentName)
+  return QStringLiteral("Alle Dateien (*);;Ablaufprogramm-Dateien (*.bas *.bi);;Text-Dateien (*.txt)");
+}
+
+QString TFormEditor::SaveFilter()
+{
+  return QStringLiteral("Ablaufprogramm-Datei (*.bas);;Include-Datei (*.bi);;Text-Datei (*.txt)");
+}
+
+std::string TFormEditor::AskSaveFileName(const QString& title, const std::string& name)
+{
+  QFileDialog dialog(this, title.isEmpty() ? QStringLiteral("Speichern unter") : title, QString(), SaveFilter());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("bas"));
+  dialog.selectFile(Q(name));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().first().toStdString();
+}
+
+std::unique_ptr<TFormNameEditor> TFormEditor::CreateNameDialog(const std::string& caption, const std::string& label,
+                                                               const std::string& name,
+                                                               const CFileNameValidator& validator)
+{
+  return std::make_unique<TFormNameEditor>(this, caption, label, name,
+                                           [validator](std::string& typed) { return validator(typed); });
+}
+
+std::string TFormEditor::AskValidName(int captionText, const std::string& proposal, const CFileNameValidator& validator)
+{
+  if (AskFileName) {
+    std::string name = AskFileName(ProgramFolder, proposal);
+    if (name.empty())
       return name;
     const std::string error = validator(name);
     if (error.empty())
       return name;
     editor::ShowError(this, Q(error));
-    if (AskFileName)
-      return {};
+    return {};
   }
+  const auto dialog = CreateNameDialog(LoadText(captionText), LoadText(kTextFileName), proposal, validator);
+  if (dialog->exec() != QDialog::Accepted)
+    return {};
+  return dialog->GetName();
 }
 
 void TFormEditor::RenameFile1Click()
@@ -982,7 +993,7 @@ void TFormEditor::RenameFile1Click()
   TFrameEditor* page = ActiveEditor;
   const std::string oldName = page->GetShortFileName();
   const std::string oldExt = editor::FileTypeOf(oldName);
-  const std::string newName = AskValidName(QStringLiteral("Umbenennen"), oldName, oldName);
+  const std::string newName = AskValidName(kTextRenameFile, oldName, CFileNameValidator(ProgramFolder, oldName, true));
   if (newName.empty() || newName == oldName)
     return;
   const std::string newExt = editor::FileTypeOf(newName);
@@ -1023,7 +1034,7 @@ void TFormEditor::CopyFile1Click()
   std::string proposal = head + "1" + tail;
   for (int n = 2; FileExists(ProgramFolder + "/" + proposal); ++n)
     proposal = head + std::to_string(n) + tail;
-  const std::string newName = AskValidName(QStringLiteral("Kopieren"), proposal, "");
+  const std::string newName = AskValidName(kTextSaveInFolder, proposal, CFileNameValidator(ProgramFolder, proposal));
   if (newName.empty())
     return;
   const std::string newExt = editor::FileTypeOf(newName);

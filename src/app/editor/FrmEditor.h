@@ -10,7 +10,9 @@
 #include "IEditorMgr.h"
 #include "TFormDockable.h"
 
+class CFileNameValidator;
 class IGUI;
+class TFormNameEditor;
 class QAction;
 class QLabel;
 class QMenu;
@@ -87,7 +89,13 @@ public:
   QMenu* ListMenu() const { return PopupMenuListView; }
   QAction* AutoStart1 = nullptr;
   QMenu* Speicherplatz1 = nullptr;
-  // Asks the user for a file name (tests answer it).
+  // The name dialog for a file of the program folder: the validator checks the name as it is typed.
+  std::unique_ptr<TFormNameEditor> CreateNameDialog(const std::string& caption, const std::string& label,
+                                                    const std::string& name, const CFileNameValidator& validator);
+  // The filters of the open dialog and of the save-as and export dialogs.
+  static QString OpenFilter();
+  static QString SaveFilter();
+  // Asks the user for a file name in place of the dialogs (tests answer it).
   std::function<std::string(const std::string& folder, const std::string& proposal)> AskFileName;
 
 protected:
@@ -95,7 +103,10 @@ protected:
   void dropEvent(QDropEvent* e) override;
 
 private:
-  std::string AskValidName(const QString& caption, const std::string& proposal, const std::string& currentName);
+  // The name the user confirms in the name dialog, or "" when cancelled.
+  std::string AskValidName(int captionText, const std::string& proposal, const CFileNameValidator& validator);
+  // The save-as and export dialogs; "" when cancelled.
+  std::string AskSaveFileName(const QString& title, const std::string& name);
   void SelectFileEntry();
   std::string SelectedEntryPath() const;
   QTreeWidgetItem* SelectedEntry() const;

@@ -8,6 +8,10 @@
 #include <QApplication>
 #include <QTest>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -22,10 +26,26 @@
 #include "FraEditorBas.h"
 #include "FraEditorRichEdit.h"
 #include "FrmEditor.h"
+#include "TFormNameEditor.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs fn on the name dialog once it is open (it is modal, so the test waits inside it).
+void OnNameDialog(std::function<void(TFormNameEditor*)> fn)
+{
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+    if (auto* d = dynamic_cast<TFormNameEditor*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      fn(d);
+    }
+  });
+  timer->start();
+}
 
 std::string ReadAll(const std::string& path)
 {
@@ -439,4 +459,69 @@ TEST_F(EditorWindow, AFileFromElsewhereGoesIntoTheProgramFolderWithItsIncludesLi
   EXPECT_TRUE(fs::exists(Folder + "/Far.bi"));
   EXPECT_NE(Window->FindFileEntry("Axis.bas"), nullptr);
   EXPECT_NE(Window->FindFileEntry("Far.bi"), nullptr);
+}
+
+TEST_F(EditorWindow, TheNameDialogChecksTheNameAsItIsTyped)
+{
+  Write(Folder + "/Datei1.bas", "A = 1\r\n");
+  Write(Folder + "/Prog.out", "image\n");
+  Window->SetProgramFolder(Folder);
+  ASSERT_NE(Window->NewFile(".bas"), nullptr);
+  const std::string name = Window->GetActiveEditor()->GetShortFileName();
+  Write(Folder + "/" + name, "taken\r\n");
+
+  // Cancelled: nothing is written and the page keeps its name.
+  std::string caption, shownError;
+  bool okAtStart = true;
+  OnNameDialog([&](TFormNameEditor* d) {
+    caption = d->windowTitle().toStdString();
+    shownError = d->LabelError->text().toStdString();
+    okAtStart = d->ButtonOk->isEnabled();
+    d->reject();
+  });
+  EXPECT_FALSE(Window->HandleSaveRequest(".bas"));
+  EXPECT_EQ(caption, "Datei im Projektordner speichern");
+  EXPECT_EQ(shownError, "Datei bereits vorhanden");
+  EXPECT_FALSE(okAtStart);
+  EXPECT_EQ(Window->GetActiveEditor()->GetShortFileName(), name);
+
+  // Typed names: a wrong extension, a name whose base is taken, then a good one completed to .bas.
+  struct {
+    const char* typed;
+    const char* error;
+  } cases[] = {{"Prog.txt", "Ungültiger Dateiname"}, {"Prog", "Datei bereits vorhanden"}, {"a/b", "Ungültiger Dateiname"},
+               {"Lift", ""}};
+  std::vector<std::string> errors;
+  std::vector<bool> okStates;
+  OnNameDialog([&](TFormNameEditor* d) {
+    for (const auto& c : cases) {
+      d->EditName->setText(QString::fromUtf8(c.typed));
+      errors.push_back(d->LabelError->isVisible() ? d->LabelError->text().toStdString() : std::string());
+      okStates.push_back(d->ButtonOk->isEnabled());
+    }
+    d->ButtonOk->click();
+  });
+  EXPECT_TRUE(Window->HandleSaveRequest(".bas"));
+  ASSERT_EQ(errors.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(errors[i], cases[i].error) << cases[i].typed;
+    EXPECT_EQ(okStates[i], *cases[i].error == 0) << cases[i].typed;
+  }
+  EXPECT_TRUE(fs::exists(Folder + "/Lift.bas"));
+  EXPECT_EQ(Window->GetActiveEditor()->GetFileName(), Folder + "/Lift.bas");
+
+  // Rename offers the current name under its own caption and accepts it unchanged.
+  Window->FileList()->clearSelection();
+  Window->FindFileEntry("Lift.bas")->setSelected(true);
+  OnNameDialog([&](TFormNameEditor* d) {
+    caption = d->windowTitle().toStdString();
+    okAtStart = d->ButtonOk->isEnabled();
+    d->EditName->setText("Start");
+    d->ButtonOk->click();
+  });
+  Window->RenameFile1Click();
+  EXPECT_EQ(caption, "Datei umbenennen");
+  EXPECT_TRUE(okAtStart);
+  EXPECT_TRUE(fs::exists(Folder + "/Start.bas"));
+  EXPECT_FALSE(fs::exists(Folder + "/Lift.bas"));
 }
