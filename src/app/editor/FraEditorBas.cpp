@@ -1,5 +1,7 @@
 #include "FraEditorBas.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -121,6 +123,28 @@ TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, co
     ButtonChange->setEnabled(true);
     ActionReloadVarExecute();
   });
+  ActionReloadVar = new QAction(this);
+  ActionReloadVar->setToolTip(QStringLiteral("Anzeige der Programmvariablen aktualisieren"));
+  ActionReloadVar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  ActionReloadVar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(ActionReloadVar);
+  connect(ActionReloadVar, &QAction::triggered, this, &TFrameEditorBas::ActionReloadVarExecute);
+  // The letter shortcuts belong to this page only, so they never take a key from another window.
+  for (const QChar letter : VariableShortcutLetters()) {
+    auto* pick = new QAction(this);
+    pick->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_A + (letter.unicode() - 'A'))));
+    pick->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(pick);
+    connect(pick, &QAction::triggered, this, [this, letter] { PickVariable(letter); });
+    // The memo's own commands on these keys (line delete, line copy, upper case) would take them first.
+    const int memoKey = Qt::CTRL | Qt::SHIFT | (Qt::Key_A + (letter.unicode() - 'A'));
+    if (QsciCommand* command = AdvMemo->standardCommands()->boundTo(memoKey)) {
+      if (command->key() == memoKey)
+        command->setKey(0);
+      else
+        command->setAlternateKey(0);
+    }
+  }
   connect(ButtonChange, &QPushButton::clicked, this, &TFrameEditorBas::ActionWriteVarExecute);
   connect(EditValue, &QLineEdit::returnPressed, this, &TFrameEditorBas::ActionWriteVarExecute);
   connect(ListCallStack, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -881,6 +905,32 @@ void TFrameEditorBas::ActionReloadVarExecute()
   int32_t value = 0;
   if (Executor->ReadVariable(number, value))
     EditValue->setText(QString::number(value));
+}
+
+QString TFrameEditorBas::VariableShortcutLetters()
+{
+  QString letters;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_A + (c - 'A')));
+    bool standard = false;
+    // The standard keys are numbered from 1; unknown numbers have no bindings.
+    for (int k = 1; k <= 100 && !standard; ++k)
+      standard = QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(k)).contains(key);
+    if (!standard)
+      letters += QChar(c);
+  }
+  return letters;
+}
+
+void TFrameEditorBas::PickVariable(QChar letter)
+{
+  const int index = ComboBoxVar->findText(QString(letter), Qt::MatchFixedString);  // case-insensitive
+  if (index < 0)
+    return;
+  ComboBoxVar->setCurrentIndex(index);
+  ActionReloadVarExecute();
+  EditValue->setEnabled(true);
+  ButtonChange->setEnabled(true);
 }
 
 void TFrameEditorBas::ActionWriteVarExecute()

@@ -63,6 +63,12 @@ public:
   // Variables and call stack beside the memo.
   void ActionReloadVarExecute();
   void ActionWriteVarExecute();
+  // Ctrl+Shift+letter: selects the entry of that letter, reads it and enables the value field.
+  void PickVariable(QChar letter);
+  // The letters whose Ctrl+Shift combination picks a variable: all but those that are a
+  // standard key sequence of the platform (Ctrl+Shift+Z is redo, for one).
+  static QString VariableShortcutLetters();
+  QAction* ActionReloadVar = nullptr;
   void ShowCallStack(bool show);
   // Go to a #DEFINE or FUNCTION of the word at the caret; open the include named there.
   void ActionGotoDefinitionExecute();

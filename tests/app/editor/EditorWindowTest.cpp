@@ -5,6 +5,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <QComboBox>
@@ -524,4 +525,48 @@ TEST_F(EditorWindow, TheNameDialogChecksTheNameAsItIsTyped)
   EXPECT_TRUE(okAtStart);
   EXPECT_TRUE(fs::exists(Folder + "/Start.bas"));
   EXPECT_FALSE(fs::exists(Folder + "/Lift.bas"));
+}
+
+TEST_F(EditorWindow, CtrlShiftLetterPicksAVariableOnThePageButLeavesStandardKeysAndOtherWindowsAlone)
+{
+  auto* page = Bas(Window->NewFile(".bas"));
+  ASSERT_NE(page, nullptr);
+  QApplication::setActiveWindow(Window.get());
+  page->Memo()->setFocus();
+  const QString letters = TFrameEditorBas::VariableShortcutLetters();
+  EXPECT_FALSE(letters.isEmpty());
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_A + (c - 'A')));
+    bool standard = false;
+    for (int k = 1; k <= 100; ++k)
+      standard = standard || QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(k)).contains(key);
+    EXPECT_EQ(letters.contains(QChar(c)), !standard) << c;
+  }
+  // Redo keeps its key wherever the platform gives it Ctrl+Shift+Z.
+  if (QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))) {
+    EXPECT_FALSE(letters.contains('Z'));
+  }
+
+  for (const QChar letter : letters) {
+    page->VariableList()->setCurrentIndex(-1);
+    QTest::keyClick(page->Memo(), Qt::Key(Qt::Key_A + (letter.unicode() - 'A')), Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(page->VariableList()->currentText(), QString(letter.toLower())) << letter.toLatin1();
+  }
+  EXPECT_TRUE(page->ValueEdit()->isEnabled());
+
+  // Another window of the application keeps its own Ctrl+Shift shortcut.
+  QWidget other;
+  auto* edit = new QLineEdit(&other);
+  auto* save = new QAction(&other);
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  other.addAction(save);
+  int saved = 0;
+  QObject::connect(save, &QAction::triggered, [&] { ++saved; });
+  other.show();
+  QApplication::setActiveWindow(&other);
+  edit->setFocus();
+  page->VariableList()->setCurrentIndex(-1);
+  QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(page->VariableList()->currentIndex(), -1);
 }
