@@ -128,6 +128,8 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
   });
   AddTool(ActionCockpit, eToolGroupControl);
   AddTool(ActionTrace, eToolGroupAnalyze);
+  AddTool(ActionObjectBrowser, eToolGroupAdvanced);
+  AddTool(ActionTerminal, eToolGroupAdvanced);
 
   PopupMenuDeviceControl = new QMenu(this);
   PopupMenuDeviceControl->setObjectName("PopupMenuDeviceControl");

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,7 @@
 #include "ICANopenPlugin.h"
 #include "IControllerPlugin.h"
 #include "IDataExporter.h"
-#include "IGUI.h"
+#include "GuiStub.h"
 #include "IObjDictn.h"
 #include "PortHub.h"
 #include "TestSys.h"
@@ -42,30 +43,17 @@ public:
   void RemoveItem(const SExportItem&) override {}
 };
 
-class CTestGui final : public IGUI
+class CTestGui final : public CGuiStub
 {
 public:
-  IEditorMgr* GetEditorMgr() override { return nullptr; }
   IDataExporter* GetDataExporter() override { return &Exporter; }
-  QWidget* GetMainForm() override { return &Main; }
-  ePageId GetActivePage() override { return ePageId(1); }
-  void AddTool(QAction* action, eToolGroup) override { ++Tools; (void)action; }
-  void RemoveTool(QAction*) override { --Tools; }
+  void AddTool(QAction* action, eToolGroup group) override { Tools[action->objectName().toStdString()] = group; }
+  void RemoveTool(QAction* action) override { Tools.erase(action->objectName().toStdString()); }
   void AddWindow(TFormDockable*) override { ++Windows; }
   void RemoveWindow(TFormDockable*) override { --Windows; }
-  void RefreshPage() override {}
-  void SetActivePage(ePageId) override {}
-  void InsertControl(QWidget*, int) override {}
-  void SetHintOffset(int) override {}
-  void ShowHintPanel(bool) override {}
-  void SetProjectPane(int) override {}
-  void ShowHelp(const std::string&, bool) override {}
-  void RequestDeviceRefresh() override {}
-  void SetActiveDevice(IDevice*) override {}
 
   CTestExporter Exporter;
-  QWidget Main;
-  int Tools = 0;
+  std::map<std::string, eToolGroup> Tools;
   int Windows = 0;
 };
 
@@ -165,7 +153,15 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
 
   Explorer->Gui.Main.show();
   Explorer->SetActiveDevice(drive);
-  EXPECT_GT(Explorer->Gui.Tools, 0);
+  // The page's tools sit in the main window's tool bar groups while the drive is active.
+  const std::map<std::string, eToolGroup> tools = Explorer->Gui.Tools;
+  for (const auto& [name, group] : std::map<std::string, eToolGroup>{{"ActionCockpit", eToolGroupControl},
+                                                                      {"ActionTrace", eToolGroupAnalyze},
+                                                                      {"ActionObjectBrowser", eToolGroupAdvanced},
+                                                                      {"ActionTerminal", eToolGroupAdvanced}}) {
+    ASSERT_TRUE(tools.count(name)) << name;
+    EXPECT_EQ(tools.at(name), group) << name;
+  }
   // The configuration overview, device state, maintenance, controller parameters, and the
   // Cockpit and Trace windows.
   EXPECT_EQ(Explorer->Gui.Windows, 6);
@@ -232,7 +228,7 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
 
   Explorer->RemoveDevice(drive);
   EXPECT_EQ(Explorer->Gui.Windows, 0);
-  EXPECT_EQ(Explorer->Gui.Tools, 0);
+  EXPECT_TRUE(Explorer->Gui.Tools.empty());
 }
 
 }  // namespace
