@@ -344,7 +344,8 @@ SExtEncoder CCfgSystemVX5::ReadExtEncoder()
     const int64_t w = ReadObjectValue(Encoder1Bits);
     e.SingleturnBits = static_cast<int32_t>(w & 0xFF);
     e.MultiturnBits = static_cast<int32_t>((w >> 8) & 0xFF);
-    e.LinesPerRevolution = static_cast<int32_t>(std::pow(2.0, e.SingleturnBits));
+    // A drive may announce more bits than a line count holds: the most it can take then.
+    e.LinesPerRevolution = e.SingleturnBits >= 31 ? INT32_MAX : int32_t{1} << e.SingleturnBits;
     if (!rotary) {
       const auto g = static_cast<uint64_t>(ReadObjectValue(Encoder1Ratio));
       const SFraction gain{static_cast<int64_t>((g >> 16) & 0xFFFF), static_cast<int64_t>(g & 0xFFFF)};

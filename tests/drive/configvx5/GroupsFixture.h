@@ -74,6 +74,34 @@ protected:
     }
   }
 
+  // A brushless motor with digital Hall sensors and an incremental encoder with index on the
+  // first input, gear 5:1, as the drive holds it.
+  void PrepareDriveSystem()
+  {
+    PutText(0x6403, 0, "MOT-1");
+    Put(0x2329, 1, 2500);
+    Put(0x2329, 4, 20000);
+    Put(0x2329, 5, 150);
+    Put(0x232A, 1, 1200);
+    Put(0x2329, 7, 4);
+    Put(0x2329, 9, 10000);
+    Put(0x232A, 5, 1000);
+    Put(0x2329, 11, 0);
+    Put(0x2340, 1, 3);
+    Put(0x2604, 0, 2400);
+    Put(0x2600, 1, 5);
+    Put(0x2600, 2, 1);
+    PutText(0x2602, 1, "-");
+    PutText(0x2602, 2, "ENC-1");
+    Put(0x2315, 1, 3);
+    Put(0x2315, 2, 4096);
+    Put(0x2316, 1, 0);
+    Put(0x2605, 0, 0x10);
+    Put(0x2330, 1, 3);
+    Put(0x2330, 2, 5);
+    Put(0x2330, 3, 5);
+    Drive().ClearRequests();
+  }
   IObjDictn* Dictn() { return CANopen->GetObjDictn(); }
   void Put(uint16_t index, uint8_t sub, int64_t value, uint16_t type = 7)
   {

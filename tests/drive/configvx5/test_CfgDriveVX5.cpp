@@ -16,34 +16,6 @@ namespace {
 class DriveGroup : public GroupsOnScriptedDrive
 {
 protected:
-  // A brushless motor with digital Hall sensors and an incremental encoder with index on the
-  // first input, gear 5:1, as the drive holds it.
-  void PrepareDrive()
-  {
-    PutText(0x6403, 0, "MOT-1");
-    Put(0x2329, 1, 2500);
-    Put(0x2329, 4, 20000);
-    Put(0x2329, 5, 150);
-    Put(0x232A, 1, 1200);
-    Put(0x2329, 7, 4);
-    Put(0x2329, 9, 10000);
-    Put(0x232A, 5, 1000);
-    Put(0x2329, 11, 0);
-    Put(0x2340, 1, 3);
-    Put(0x2604, 0, 2400);
-    Put(0x2600, 1, 5);
-    Put(0x2600, 2, 1);
-    PutText(0x2602, 1, "-");
-    PutText(0x2602, 2, "ENC-1");
-    Put(0x2315, 1, 3);
-    Put(0x2315, 2, 4096);
-    Put(0x2316, 1, 0);
-    Put(0x2605, 0, 0x10);
-    Put(0x2330, 1, 3);
-    Put(0x2330, 2, 5);
-    Put(0x2330, 3, 5);
-    Drive().ClearRequests();
-  }
   void ExpectDriveSystem(const CDriveData& d)
   {
     const SMotor& m = d.GetMotor();
@@ -73,7 +45,7 @@ protected:
 TEST_F(DriveGroup, ReadsTheDriveOnlineAndTheStoredValuesOffline)
 {
   CController& controller = MakeController();
-  PrepareDrive();
+  PrepareDriveSystem();
   CCfgDriveVX5 group(&controller, &controller);
   ASSERT_TRUE(group.Reload());
   ExpectDriveSystem(*controller.GetDeviceSettings()->GetDriveData());
@@ -95,7 +67,7 @@ TEST_F(DriveGroup, ReadsTheDriveOnlineAndTheStoredValuesOffline)
 TEST_F(DriveGroup, WritesTheDriveSystemInTheFamilysOrder)
 {
   CController& controller = MakeController();
-  PrepareDrive();
+  PrepareDriveSystem();
   CCfgDriveVX5 group(&controller, &controller);
   ASSERT_TRUE(group.Reload());
   group.Open();
@@ -145,7 +117,7 @@ TEST_F(DriveGroup, MotorValueOfDrivesWithoutEncoderConnectorDoesNotShrink)
   Device->Row.Flag5 = true;
   CController& controller = MakeController();
   ASSERT_FALSE(controller.HasEncoderConnector());
-  PrepareDrive();
+  PrepareDriveSystem();
   Put(0x232A, 5, 581);
   CCfgDriveVX5 group(&controller, &controller);
   for (int round = 0; round < 3; ++round) {
@@ -160,7 +132,7 @@ TEST_F(DriveGroup, MotorValueOfDrivesWithoutEncoderConnectorDoesNotShrink)
 TEST_F(DriveGroup, AFailedWriteNamesTheObjectAndWhatWasWritten)
 {
   CController& controller = MakeController();
-  PrepareDrive();
+  PrepareDriveSystem();
   CCfgDriveVX5 group(&controller, &controller);
   ASSERT_TRUE(group.Reload());
   group.Open();
@@ -186,7 +158,7 @@ TEST_F(DriveGroup, AFailedWriteNamesTheObjectAndWhatWasWritten)
 TEST_F(DriveGroup, EncoderMovesFromTheSecondToTheFirstInput)
 {
   CController& controller = MakeController();
-  PrepareDrive();
+  PrepareDriveSystem();
   Put(0x2315, 1, 0);
   Put(0x2316, 1, 1);
   Put(0x2316, 2, 2000);
