@@ -334,6 +334,10 @@ void CObjDictn::SetObjectByRef(const SObjRef& ref, int64_t value)
 void CObjDictn::SetObjectTextByRef(const SObjRef& ref, const std::string& text)
 {
   SObjEntry* entry = GetOrAddObject(ref);
+  // The caller means a string object; where the loaded description types it otherwise, the
+  // download would send the entry's pending number in place of the text, and report success.
+  if (ref.DataType == eObjDataTypeVisibleString && entry->DataType != eObjDataTypeVisibleString)
+    throw ESetObjError(entry, eObjErrorValueNotAllowed, 0);
   {
     auto lock = LockValues();
     entry->NewValueText = text;

@@ -177,6 +177,20 @@ TEST_F(ObjDictn, TextObjectsTravelAsText)
   Entry(0x2005)->NewValue = 77;
   Dictn->SetObjectText(0x2005, 0, "12");
   EXPECT_EQ(Drive.Prot.Obj(0x2005, 0).Value, 77u);
+  // A text meant for a string object that the description types as a number is refused, not
+  // sent as that pending number.
+  const size_t requests = Drive.Prot.Requests().size();
+  try {
+    Dictn->SetObjectTextByRef({0x2005, 0, eObjDataTypeVisibleString, 0, 0}, "REM program");
+    ADD_FAILURE() << "no error";
+  } catch (const ESetObjError& e) {
+    EXPECT_EQ(e.Reason, eObjErrorValueNotAllowed);
+    EXPECT_EQ(e.Entry, Entry(0x2005));
+  }
+  EXPECT_EQ(Drive.Prot.Requests().size(), requests);
+  EXPECT_EQ(Drive.Prot.Obj(0x2005, 0).Value, 77u);
+  Dictn->SetObjectTextByRef({0x2006, 0, eObjDataTypeVisibleString, 0, 0}, "by reference");
+  EXPECT_EQ(Drive.Prot.Obj(0x2006, 0).Text, "by reference");
 }
 
 TEST_F(ObjDictn, StoreAndRestoreWriteTheirSignatures)

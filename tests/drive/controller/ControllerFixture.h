@@ -181,12 +181,13 @@ protected:
   void SetUp() override
   {
     // The family's LSS product code and a text in 0x2610 sub 2, as a VX5 has them.
-    ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode, [](const fs::path& xdc) {
+    ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode, [this](const fs::path& xdc) {
       ASSERT_TRUE(CScriptedVX5Link::EditFile(xdc, "", "defaultValue=\"0x00060500\" actualValue=\"0x00060500\"",
                                              "defaultValue=\"0x00000030\" actualValue=\"0x00000030\""));
       ASSERT_TRUE(CScriptedVX5Link::EditFile(
           xdc, "index=\"2610\"", "subIndex=\"02\" name=\"Reserved\" objectType=\"7\" dataType=\"0004\" accessType=\"rw\" lowLimit=\"-2147483648\" highLimit=\"2147483647\" defaultValue=\"0\" actualValue=\"0\"",
           "subIndex=\"02\" name=\"Location\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\""));
+      EditDescription(xdc);
     }));
     Sys.Drive = Link.Drive.get();
     Port = std::make_unique<CTestPort>(Link.Prot);
@@ -203,6 +204,9 @@ protected:
     CANopen.reset();
     Link.Close();
   }
+
+  // More of the family's objects in the drive's description, before the drive starts.
+  virtual void EditDescription(const fs::path& xdc) {}
 
   CController& MakeController()
   {

@@ -39,6 +39,15 @@ protected:
     Device->Folder = DriveFolder.string() + "/";
     Program = std::make_unique<e2e::CScriptedVX5Program>(Drive());
   }
+  // The family's interpreter keeps the program text in 0x3001.7; the emulated drive's
+  // description has a number there.
+  void EditDescription(const fs::path& xdc) override
+  {
+    ASSERT_TRUE(e2e::CScriptedVX5Link::EditFile(
+      xdc, "index=\"3001\"",
+      "subIndex=\"07\" name=\"Result\" objectType=\"7\" dataType=\"0004\" accessType=\"ro\" lowLimit=\"-2147483648\" highLimit=\"2147483647\" defaultValue=\"0\" actualValue=\"0\"",
+      "subIndex=\"07\" name=\"Program text\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\""));
+  }
   void TearDown() override
   {
     Program.reset();
@@ -69,6 +78,7 @@ TEST_F(PageOnScriptedDrive, ProgramFileDownloadedIntoItsSlotAndStartable)
 
     ASSERT_TRUE(page.DownloadProgram("Axis.bas", 2)) << (Sys.Inner.Messages.empty() ? "" : Sys.Inner.Messages.back().Text);
     EXPECT_NE(Program->Slot(2).Start, 0xFFFF);
+    EXPECT_EQ(Program->Slot(2).Text, image);
     EXPECT_EQ(controller->GetProgSeq()->GetCurrentProgram(), 2);
     EXPECT_TRUE(page.ActionProgSeqStart->isEnabled());
     EXPECT_FALSE(page.ActionProgSeqStop->isEnabled());
@@ -142,6 +152,26 @@ TEST_F(PageOnScriptedDrive, ActivationOpensCockpitAndTraceAndTheirEndStopsTheDri
   EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
   EXPECT_EQ(Drive().Motion().Velocity, 0);
   EXPECT_EQ(controller.use_count(), 1);
+}
+
+// A drive whose description has a number where the program text goes: the download fails with
+// a message instead of storing the number as the program.
+class PageOnDriveWithoutTextBuffer : public PageOnScriptedDrive
+{
+protected:
+  void EditDescription(const fs::path&) override {}
+};
+
+TEST_F(PageOnDriveWithoutTextBuffer, ProgramDownloadFailsVisibly)
+{
+  auto controller = std::make_shared<CController>(Device.get(), CANopen.get(), &Sys);
+  TFormController page(nullptr, controller, nullptr);
+  std::ofstream(page.GetProgSeqFolder() + "/Axis.bas.out", std::ios::binary) << "REM <File: Axis.bas,2026-12-01 10:00>\nA=1\n";
+  const size_t messages = Sys.Inner.Messages.size();
+  EXPECT_FALSE(page.DownloadProgram("Axis.bas", 2));
+  EXPECT_GT(Sys.Inner.Messages.size(), messages);
+  EXPECT_EQ(Program->Slot(2).Start, 0xFFFF);
+  EXPECT_TRUE(Program->Slot(2).Text.empty());
 }
 
 }  // namespace
