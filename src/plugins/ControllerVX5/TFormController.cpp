@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -29,6 +27,7 @@
 #include "TFormContParams.h"
 #include "TFormDeviceState.h"
 #include "TFormMaintenance.h"
+#include "TFormProgramMemoryAccess.h"
 #include "TFrameHintBar.h"
 
 namespace {
@@ -299,17 +298,10 @@ void TFormController::ExecuteHostAction(int action)
 
 bool TFormController::RequestProgramMemoryKey(uint32_t& key, bool& erase, bool& lockMode)
 {
-  bool ok = false;
-  const QString text = QInputDialog::getText(this, "Programmspeicher",
-                                             lockMode ? "Schlüssel zum Sperren:" : "Schlüssel zum Entsperren:",
-                                             QLineEdit::Password, QString(), &ok);
-  if (!ok)
+  TFormProgramMemoryAccess window(this, lockMode);
+  if (window.exec() != QDialog::Accepted)
     return false;
-  bool parsed = false;
-  const uint32_t value = text.trimmed().toUInt(&parsed, 0);
-  if (!parsed)
-    return false;
-  key = value;
-  erase = false;
+  key = window.GetKey();
+  erase = window.IsKeyReset();
   return true;
 }

@@ -1,0 +1,57 @@
+#pragma once
+// The VX5 controller page on the scripted drive: the drive's folder in a temporary place, the
+// drive's program memory, and the family's program text buffer in the drive's description.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ControllerFixture.h"
+#include "ScriptedVX5Program.h"
+#include "TFormController.h"
+
+namespace pagetest {
+
+using namespace ctrltest;
+
+class PageOnScriptedDrive : public ControllerOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    ControllerOnScriptedDrive::SetUp();
+    Previous = &GetSys();
+    SetSys(&Sys);
+    DriveFolder = std::filesystem::temp_directory_path() / ("vx5page_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(DriveFolder);
+    std::filesystem::create_directories(DriveFolder);
+    Device->Folder = DriveFolder.string() + "/";
+    Program = std::make_unique<e2e::CScriptedVX5Program>(Drive());
+  }
+  // The family's interpreter keeps the program text in 0x3001.7; the emulated drive's
+  // description has a number there.
+  void EditDescription(const fs::path& xdc) override
+  {
+    ASSERT_TRUE(e2e::CScriptedVX5Link::EditFile(
+      xdc, "index=\"3001\"",
+      "subIndex=\"07\" name=\"Result\" objectType=\"7\" dataType=\"0004\" accessType=\"ro\" lowLimit=\"-2147483648\" highLimit=\"2147483647\" defaultValue=\"0\" actualValue=\"0\"",
+      "subIndex=\"07\" name=\"Program text\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\""));
+  }
+  void TearDown() override
+  {
+    Program.reset();
+    SetSys(const_cast<ISys*>(Previous));
+    std::filesystem::remove_all(DriveFolder);
+    ControllerOnScriptedDrive::TearDown();
+  }
+
+  const ISys* Previous = nullptr;
+  std::filesystem::path DriveFolder;
+  std::unique_ptr<e2e::CScriptedVX5Program> Program;
+};
+
+}  // namespace pagetest
