@@ -18,9 +18,13 @@
 #include "CCfgSystemVX5.h"
 #include "CCfgTuningVX5.h"
 #include "CController.h"
+#include "CDeviceSettings.h"
+#include "CProgFiles.h"
+#include "DeviceManual.h"
 #include "ICANopen.h"
 #include "IDevice.h"
 #include "IDeviceControl.h"
+#include "IEditorMgr.h"
 #include "IGUI.h"
 #include "ISys.h"
 #include "ProgramImage.h"
@@ -33,6 +37,8 @@
 namespace {
 
 constexpr int kTextFactorySettings = 2028;
+// Firmware up to this revision needs the older workbench.
+constexpr int32_t kLastOutdatedFirmware = 2821;
 
 QToolButton* ToolButton(QAction* action)
 {
@@ -122,6 +128,13 @@ TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> co
   addRow({ActionEnable, ActionDisable, ActionFaultReset});
   addRow({ActionProgSeqStart, ActionProgSeqStop});
   layout->addStretch(1);
+  FrameHintBarOldFW = new TFrameHintBar(this);
+  FrameHintBarOldFW->setObjectName("FrameHintBarOldFW");
+  FrameHintBarOldFW->SetHintType(1);
+  FrameHintBarOldFW->SetHint(
+    "Die Firmware des Antriebs ist veraltet - Führen Sie ein Firmware-Update durch oder verwenden Sie den Kinetra Studio 6");
+  FrameHintBarOldFW->hide();
+  layout->addWidget(FrameHintBarOldFW);
   FrameHintBarFactorySettings = new TFrameHintBar(this);
   FrameHintBarFactorySettings->setObjectName("FrameHintBarFactorySettings");
   FrameHintBarFactorySettings->SetHintType(0);
@@ -141,7 +154,9 @@ TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> co
   Controller->GetProgSeq()->SetKeyPrompt(
     [this](uint32_t& key, bool& erase, bool& lockMode) { return RequestProgramMemoryKey(key, erase, lockMode); });
 
-  UpdateDeviceFolder();
+  Controller->GetDeviceSettings()->GetProgFiles()->Register(&TFormController::OnControllerNotify, this);
+  if (OpenProgSeqFolder())
+    ImportDrivePrograms();
   UpdateStateLabel();
   UpdateProgSeqActions();
 }
@@ -149,23 +164,16 @@ TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> co
 TFormController::~TFormController()
 {
   Controller->Unregister(&TFormController::OnControllerNotify, this);
+  Controller->GetDeviceSettings()->GetProgFiles()->Unregister(&TFormController::OnControllerNotify, this);
   Controller->GetProgSeq()->Unregister(&TFormController::OnControllerNotify, this);
   Controller->GetProgSeq()->SetKeyPrompt({});
+  if (IEditorMgr* editor = Gui ? Gui->GetEditorMgr() : nullptr)
+    editor->SetProgramFolder({});
   Controller->SetHostCallback({});
   Deactivate();
   delete FormDeviceState;
   delete FormMaintenance;
   delete FormContParams;
-}
-
-void TFormController::UpdateDeviceFolder()
-{
-  IDevice* device = Controller->GetDevice();
-  if (!device)
-    return;
-  ProgSeqFolder = device->GetDriveFolder() + "ProgSeq";
-  std::error_code ec;
-  std::filesystem::create_directories(ProgSeqFolder, ec);
 }
 
 void TFormController::OnControllerNotify(void* context, eNotify event)
@@ -189,6 +197,9 @@ void TFormController::OnControllerNotify(void* context, eNotify event)
   case 21:
     self->FrameHintBarFactorySettings->hide();
     self->ButtonResetFactoryMarker->hide();
+    break;
+  case 41:
+    self->CheckProgramFileList();
     break;
   default:
     break;
@@ -242,11 +253,23 @@ void TFormController::CreateToolWindows()
                                 static_cast<TFormDockable*>(FormMaintenance),
                                 static_cast<TFormDockable*>(FormContParams)})
       Gui->AddWindow(form);
+    if (IEditorMgr* editor = Gui->GetEditorMgr()) {
+      editor->AddExecutor(Controller->GetProgSeq());
+      editor->SetActiveExecutor(Controller->GetProgSeq(), CProgSeqVX5::kSlots);
+    }
+    UpdateDriveFileList();
   }
+  FrameHintBarOldFW->setVisible(IsFirmwareOutdated(Controller->GetFirmwareRevision()));
+}
+
+bool TFormController::IsFirmwareOutdated(uint32_t revision)
+{
+  return revision != 0 && static_cast<int32_t>(revision) <= kLastOutdatedFirmware;
 }
 
 void TFormController::ReleaseToolWindows()
 {
+  FrameHintBarOldFW->hide();
   if (!Gui || !WindowsAdded)
     return;
   WindowsAdded = false;
@@ -254,6 +277,11 @@ void TFormController::ReleaseToolWindows()
                               static_cast<TFormDockable*>(FormContParams)})
     if (form)
       Gui->RemoveWindow(form);
+  if (IEditorMgr* editor = Gui->GetEditorMgr()) {
+    editor->RemoveExecutor(Controller->GetProgSeq());
+    editor->SetActiveExecutor(nullptr, 0);
+  }
+  SaveDeviceSettings();
 }
 
 void TFormController::OpenMaintenance()
@@ -289,8 +317,9 @@ void TFormController::ExecuteHostAction(int action)
   case 0: ActionHallAdapt->trigger(); break;
   case 1: ActionEncComp->trigger(); break;
   case 2:
-    if (Gui)
-      Gui->ShowHelp("", false);
+    if (Gui && Controller->GetDevice())
+      Gui->ShowHelp(devicemanual::GetDeviceManualUrl(Controller->GetModelKey(), Controller->GetDevice()->GetDispName()),
+                    false);
     break;
   default: TFormControllerBase::ExecuteHostAction(action); break;
   }

@@ -31,6 +31,13 @@ public:
   void ReleaseToolWindows() override;
   int DownloadPendingProgram() override;
   void ExecuteHostAction(int action) override;
+  bool ImportDriveSettings(const std::string& driveFolder) override;
+
+  // The drive's program folder: a file copied in without losing one of the same name, the
+  // folder filled from the drive's programs, the editor's drive-file list rebuilt.
+  bool ImportProgramFile(const std::string& path);
+  void ImportDrivePrograms();
+  void UpdateDriveFileList();
 
   // Downloads the compiled program file (its name without ".out") into the slot; false after
   // a message when the name, the file or the drive refuses.
@@ -39,6 +46,8 @@ public:
   // The measurement procedures in their modal dialogs (host actions 0 and 1).
   void ActionHallAdaptExecute();
   void ActionEncCompExecute();
+  // Revisions 1 to 2821 of the drive's firmware (0: not read) are too old for this workbench.
+  static bool IsFirmwareOutdated(uint32_t revision);
 
 
   QAction* ActionProgSeqStart;
@@ -48,6 +57,7 @@ public:
   QAction* ActionHallAdapt;
   QAction* ActionEncComp;
   QMenu* PopupMenuProgSeq;
+  TFrameHintBar* FrameHintBarOldFW;
   TFrameHintBar* FrameHintBarFactorySettings;
   QPushButton* ButtonResetFactoryMarker;
   QLabel* LabelDrive;
@@ -59,6 +69,11 @@ protected:
 
 private:
   static void OnControllerNotify(void* context, eNotify event);
+  // Sets ProgSeqFolder from the device; true when the folder had to be made.
+  bool OpenProgSeqFolder();
+  void SaveDeviceSettings();
+  // After the drive's program table changed: entries without a file go, the rest is saved.
+  void CheckProgramFileList();
   void UpdateProgSeqActions();
   void UpdateStateLabel();
   bool RequestProgramMemoryKey(uint32_t& key, bool& erase, bool& lockMode);

@@ -2,11 +2,15 @@
 // program file, without a drive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "CProgFiles.h"
+#include "DeviceManual.h"
+#include "DriveProgramFiles.h"
 #include "ErrorState.h"
 #include "IExecutor.h"
 #include "ProgramImage.h"
@@ -192,6 +196,143 @@ TEST_F(ProgramImageTest, MissingFileAndRefusalsAreReported)
   Executor.StoreResult = false;
   EXPECT_FALSE(progimage::DownloadImage(Executor, Folder.string(), "Axis.bas", 1, error));
   EXPECT_FALSE(error.empty());
+}
+
+// The program folder without a drive: copies that keep what was there, the editor's list.
+class ProgramFolderTest : public ErrorStateTest
+{
+protected:
+  void SetUp() override
+  {
+    ErrorStateTest::SetUp();
+    Root = std::filesystem::temp_directory_path() / ("progfolder_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(Root);
+    std::filesystem::create_directories(Root / "ProgSeq");
+    std::filesystem::create_directories(Root / "elsewhere");
+    Folder = (Root / "ProgSeq").string();
+  }
+  void TearDown() override
+  {
+    std::filesystem::remove_all(Root);
+    ErrorStateTest::TearDown();
+  }
+  void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  std::string Read(const std::filesystem::path& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::filesystem::path Root;
+  std::string Folder;
+};
+
+TEST_F(ProgramFolderTest, AnImportedFileNeverReplacesOneOfTheSameName)
+{
+  Write(Root / "ProgSeq" / "Prog.bas", "old");
+  Write(Root / "ProgSeq" / "Prog.bas - copy1", "older");
+  Write(Root / "elsewhere" / "Prog.bas", "new");
+  EXPECT_TRUE(progfiles::ImportProgramFile(Folder, (Root / "elsewhere" / "Prog.bas").string()));
+  EXPECT_EQ(Read(Root / "ProgSeq" / "Prog.bas"), "new");
+  EXPECT_EQ(Read(Root / "ProgSeq" / "Prog.bas - copy1"), "older");
+  EXPECT_EQ(Read(Root / "ProgSeq" / "Prog.bas - copy2"), "old");
+  // A file of the folder itself stays as it is.
+  EXPECT_TRUE(progfiles::ImportProgramFile(Folder, Folder + "/Prog.bas"));
+  EXPECT_FALSE(std::filesystem::exists(Root / "ProgSeq" / "Prog.bas - copy3"));
+  // A source that is not there: false, nothing renamed.
+  EXPECT_FALSE(progfiles::ImportProgramFile(Folder, (Root / "elsewhere" / "Missing.bas").string()));
+}
+
+TEST_F(ProgramFolderTest, DriveFileListKinds)
+{
+  for (const char* name : {"A.bas", "A.bas.out", "B.out", "notes.doc", "C.bi", "D.txt", "E.bas", "E.bas.out"})
+    Write(Root / "ProgSeq" / name, "x");
+  CProgFiles files;
+  files.GetOrAddProg(2)->SetFileName("A.bas");
+  files.GetOrAddProg(2)->SetProgNr(2);
+  std::vector<std::tuple<int, std::string, int>> got;
+  for (const auto& f : progfiles::ListDriveFiles(Folder, files))
+    got.emplace_back(f.Kind, f.Name, f.Number);
+  std::sort(got.begin(), got.end());
+  const std::vector<std::tuple<int, std::string, int>> expected = {
+    {0, "A.bas", 2}, {0, "A.bas.out", 2}, {1, "E.bas", 0}, {2, "C.bi", 0}, {3, "B.out", 0}, {4, "D.txt", 0},
+    {5, "notes.doc", 0}};
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(progfiles::MemoryPercent(0, 0), 0);
+  EXPECT_EQ(progfiles::MemoryPercent(8064, 16127), 50);
+  EXPECT_EQ(progfiles::MemoryPercent(16127, 16127), 100);
+}
+
+TEST(ProgramFolder, RawFileNameIsRelativeToTheProjectPath)
+{
+  EXPECT_EQ(progfiles::RawFileName("/home/u/Projects/", "/home/u/Projects/Demo/Drives/X/ProgSeq", "A.bas"),
+            "Demo\\Drives\\X\\ProgSeq\\A.bas");
+  EXPECT_EQ(progfiles::RawFileName("/home/u/Projects", "/home/u/Projects/ProgSeq", "A.bas"), "ProgSeq\\A.bas");
+  // A drive folder outside the project path, or one that only starts with the same letters.
+  EXPECT_EQ(progfiles::RawFileName("/home/u/Projects", "/tmp/X/ProgSeq", "A.bas"), "");
+  EXPECT_EQ(progfiles::RawFileName("/home/u/Projects", "/home/u/Projects2/ProgSeq", "A.bas"), "");
+  EXPECT_EQ(progfiles::RawFileName("", "/home/u/ProgSeq", "A.bas"), "");
+}
+
+// The manual's address by model name and key, with base addresses in the string table.
+class CManualSys final : public ISys
+{
+public:
+  void Delay(unsigned, bool) const override {}
+  std::string LoadText(int id) const override
+  {
+    for (int base : {1800, 1804, 1808, 1811, 1814, 1817})
+      if (id == base)
+        return "https://m/" + std::to_string(id) + "/";
+    return Inner.LoadText(id);
+  }
+  std::string LoadTextFmt1(int id, int) const override { return LoadText(id); }
+  std::string LoadTextFmt2(int id, int, int) const override { return LoadText(id); }
+  bool ShowMessage(const std::string&, unsigned, unsigned) const override { return false; }
+  double GetTimeMs() const override { return 0; }
+  std::unique_ptr<ITimer> CreateTimer(TSysCallback cb, void* ctx, int ms) const override
+  {
+    return Inner.CreateTimer(cb, ctx, ms);
+  }
+  std::unique_ptr<IThread> CreateThread(TSysCallback cb, void* ctx, int mode) const override
+  {
+    return Inner.CreateThread(cb, ctx, mode);
+  }
+  bool IsMainThread() const override { return true; }
+  using ISys::Queue;
+  using ISys::Synchronize;
+  void Queue(TSysCall call) const override { Inner.Queue(std::move(call)); }
+  bool Synchronize(TSysCall call) const override { return Inner.Synchronize(std::move(call)); }
+
+  CTestSys Inner;
+};
+
+TEST(DeviceManual, ModelNameChoosesTheManualAndTheKeyThePage)
+{
+  CManualSys sys;
+  SetSys(&sys);
+  struct SCase {
+    const char* Name;
+    int Key;
+    int Base, Page;
+  } cases[] = {
+    {"Antrieb VX330-48", 1, 1800, 1802}, {"VX320", 2, 1800, 1803}, {"VX320 an VX120", 1, 1800, 1802},
+    {"VX310", 2, 1804, 1807},            {"VX140", 2, 1814, 1816}, {"VX120", 1, 1811, 1813},
+    {"VXR 2", 2, 1808, 1810},            {"IVX 6", 1, 1817, 1819}, {"VX330", 0, 1800, 1802},
+    {"vx330", 1, 0, 0},                  {"Fremdgerät", 1, 0, 0},
+  };
+  for (const SCase& c : cases) {
+    const std::string expected = c.Base ? sys.LoadText(c.Base) + sys.LoadText(c.Page) : std::string();
+    EXPECT_EQ(devicemanual::GetDeviceManualUrl(c.Key, c.Name), expected) << c.Name << " " << c.Key;
+  }
+  SetSys(nullptr);
+  // Without a base address no page path alone.
+  CTestSys plain;
+  SetSys(&plain);
+  if (plain.LoadText(1800).empty()) {
+    EXPECT_EQ(devicemanual::GetDeviceManualUrl(1, "VX330"), "");
+  }
+  SetSys(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// The controller page's drive program folder: filled from the drive when it is new, following
+// a moved drive folder, taking over another drive's programs, and the editor's file list.
+#include "TFormController.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CController.h"
+#include "CDeviceSettings.h"
+#include "CProgFiles.h"
+#include "DriveProgramFiles.h"
+#include "IDevice.h"
+#include "IEditorMgr.h"
+#include "IGUI.h"
+#include "ISys.h"
+#include "Settings.h"
+#include "TSettingsData.h"
+#include "WaitCursor.h"
+
+namespace {
+
+progfiles::SImportPlaces Places(const std::string& folder)
+{
+  const hlp::settings::TSettingsPaths* paths = hlp::settings::GetPaths();
+  return {folder, paths ? paths->ProjectPath : std::string(), paths ? paths->Machine.Macros : std::string()};
+}
+
+void ShowMessages(const std::vector<std::string>& messages)
+{
+  std::string text;
+  for (const std::string& m : messages)
+    text += (text.empty() ? "" : "\n") + m;
+  if (!text.empty())
+    GetSys().ShowMessage(text, eMsgError, eMsgOk);
+}
+
+}  // namespace
+
+bool TFormController::OpenProgSeqFolder()
+{
+  IDevice* device = Controller->GetDevice();
+  if (!device)
+    return false;
+  ProgSeqFolder = device->GetDriveFolder() + progfiles::kProgSeqFolder;
+  return std::filesystem::create_directories(ProgSeqFolder);
+}
+
+void TFormController::SaveDeviceSettings()
+{
+  if (IDevice* device = Controller->GetDevice())
+    Controller->GetDeviceSettings()->SaveToFile(device->GetDriveFolder() + CDeviceSettings::kFileName);
+}
+
+void TFormController::ImportDrivePrograms()
+{
+  std::vector<std::string> messages;
+  {
+    const CWaitCursor wait;
+    progfiles::ImportDrivePrograms(*Controller->GetProgSeq(), *Controller->GetDeviceSettings()->GetProgFiles(),
+                                   Places(ProgSeqFolder), [this] { SaveDeviceSettings(); }, messages);
+  }
+  ShowMessages(messages);
+  UpdateProgSeqActions();
+}
+
+bool TFormController::ImportProgramFile(const std::string& path)
+{
+  return progfiles::ImportProgramFile(ProgSeqFolder, path);
+}
+
+bool TFormController::ImportDriveSettings(const std::string& driveFolder)
+{
+  std::vector<std::string> messages;
+  bool done = false;
+  {
+    const CWaitCursor wait;
+    done = progfiles::ImportDriveSettings(*Controller->GetProgSeq(), driveFolder, Places(ProgSeqFolder), messages);
+  }
+  ShowMessages(messages);
+  UpdateProgSeqActions();
+  return done;
+}
+
+void TFormController::UpdateDeviceFolder()
+{
+  IDevice* device = Controller->GetDevice();
+  if (!device)
+    return;
+  ProgSeqFolder = device->GetDriveFolder() + progfiles::kProgSeqFolder;
+  const progfiles::SImportPlaces places = Places(ProgSeqFolder);
+  CProgFiles* files = Controller->GetDeviceSettings()->GetProgFiles();
+  for (unsigned i = files->GetProgCount(); i-- > 0;)
+    if (CProgFile* entry = files->GetProg(i))
+      entry->SetFileNameRaw(progfiles::RawFileName(places.ProjectPath, ProgSeqFolder, entry->GetFileName()));
+  SaveDeviceSettings();
+  UpdateDriveFileList();
+}
+
+void TFormController::UpdateDriveFileList()
+{
+  IEditorMgr* editor = Gui ? Gui->GetEditorMgr() : nullptr;
+  if (!editor)
+    return;
+  editor->SetProgramFolder(ProgSeqFolder);
+  for (const progfiles::SDriveFile& file :
+       progfiles::ListDriveFiles(ProgSeqFolder, *Controller->GetDeviceSettings()->GetProgFiles()))
+    editor->AddFileEntry(file.Kind, file.Name, std::to_string(file.Number));
+  int total = 0;
+  const int used = Controller->GetProgSeq()->GetRequiredMemory(total);
+  editor->AddFileEntry(0, {}, std::to_string(progfiles::MemoryPercent(used, total)));
+}
+
+void TFormController::CheckProgramFileList()
+{
+  CProgFiles* files = Controller->GetDeviceSettings()->GetProgFiles();
+  bool changed = false;
+  for (unsigned i = files->GetProgCount(); i-- > 0;) {
+    CProgFile* entry = files->GetProg(i);
+    if (!entry)
+      continue;
+    if (entry->GetProgNr() < 0) {
+      if (IDevice* device = Controller->GetDevice())
+        device->SetModified(true);
+      continue;
+    }
+    changed = true;
+    if (entry->GetFileName().empty()) {
+      files->RemoveChild(entry);
+      delete entry;  // the list owns its entries; taken out first, the entry finds no parent to leave
+    }
+  }
+  if (changed) {
+    SaveDeviceSettings();
+    UpdateDriveFileList();
+  }
+}

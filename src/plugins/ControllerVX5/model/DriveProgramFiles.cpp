@@ -1,0 +1,279 @@
+#include "DriveProgramFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "AtomicFile.h"
+#include "CBasicProgram.h"
+#include "CDeviceSettings.h"
+#include "CProgFiles.h"
+#include "FileNames.h"
+#include "IExecutor.h"
+#include "ProgramImage.h"
+
+namespace fs = std::filesystem;
+
+namespace progfiles {
+
+namespace {
+
+// Paths written on Windows name their parts with backslashes.
+std::string Slashed(std::string path)
+{
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::string NamePart(const std::string& path)
+{
+  const std::string p = Slashed(path);
+  const size_t cut = p.rfind('/');
+  return cut == std::string::npos ? p : p.substr(cut + 1);
+}
+
+std::string WithSlash(std::string folder)
+{
+  folder = Slashed(folder);
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  return folder;
+}
+
+bool Exists(const fs::path& path)
+{
+  std::error_code ec;
+  return fs::exists(path, ec) && !ec;
+}
+
+bool IsFile(const fs::path& path)
+{
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) && !ec;
+}
+
+// A path relative to a base whose every part is a plain name.
+bool IsPlainRelative(const std::string& path)
+{
+  if (path.empty())
+    return false;
+  std::stringstream parts(Slashed(path));
+  std::string part;
+  while (std::getline(parts, part, '/'))
+    if (!IsPortableFileName(part))
+      return false;
+  return Slashed(path).back() != '/';
+}
+
+bool ReadWhole(const fs::path& path, std::string& text)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  text = content.str();
+  return true;
+}
+
+// The source and the files it includes, except those of the machine's macro folder.
+bool ImportWithIncludes(const std::string& folder, const std::string& source, const std::string& macroFolder)
+{
+  const bool copied = ImportProgramFile(folder, source);
+  CBasicProgram program;
+  std::vector<SBasicDiagnostic> diagnostics;
+  program.ExpandIncludes({}, source, diagnostics);
+  const std::string macros = WithSlash(macroFolder);
+  for (const std::string& included : program.includedFiles) {
+    const std::string file = Slashed(included);
+    const std::string parent = WithSlash(fs::path(file).parent_path().string());
+    if (parent != macros && IsFile(file))
+      ImportProgramFile(folder, file);
+  }
+  return copied;
+}
+
+std::string BadName(const std::string& name)
+{
+  return "Invalid program file name: '" + name + "'";
+}
+
+}  // namespace
+
+int FileKind(const std::string& extension)
+{
+  static const std::map<std::string, int> kinds = {{".bas", 1}, {".bi", 2}, {".txt", 4}};
+  const auto it = kinds.find(extension);
+  return it == kinds.end() ? 0 : it->second;
+}
+
+bool ImportProgramFile(const std::string& folder, const std::string& path)
+{
+  const fs::path source(Slashed(path));
+  std::error_code ec;
+  if (fs::equivalent(source.parent_path(), fs::path(folder), ec) && !ec)
+    return true;
+  const std::string name = source.filename().string();
+  if (!IsPortableFileName(name))
+    return false;
+  const fs::path target = fs::path(folder) / name;
+  std::string candidate = name;
+  for (int n = 1; Exists(fs::path(folder) / candidate); ++n)
+    candidate = name + " - copy" + std::to_string(n);
+  if (candidate != name)
+    fs::rename(target, fs::path(folder) / candidate, ec);  // a failure leaves the copy to refuse
+  ec.clear();
+  fs::copy_file(source, target, fs::copy_options::none, ec);
+  return !ec;
+}
+
+std::string RawFileName(const std::string& projectPath, const std::string& folder, const std::string& name)
+{
+  const std::string base = WithSlash(projectPath);
+  const std::string inner = WithSlash(folder);
+  if (base.size() <= 1 || inner.size() <= base.size() || inner.compare(0, base.size(), base) != 0)
+    return {};
+  std::string relative = inner.substr(base.size());
+  relative.pop_back();
+  std::replace(relative.begin(), relative.end(), '/', '\\');
+  return relative + "\\" + name;
+}
+
+std::vector<SDriveFile> ListDriveFiles(const std::string& folder, CProgFiles& files)
+{
+  std::vector<SDriveFile> list;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string f = it->path().filename().string();
+    bool listed = false;
+    for (unsigned i = 0; i < files.GetProgCount() && !listed; ++i) {
+      const CProgFile* entry = files.GetProg(i);
+      if (entry && !entry->GetFileName().empty() &&
+          (f == entry->GetFileName() || f == entry->GetFileName() + progimage::kImageExtension)) {
+        list.push_back({0, f, entry->GetProgNr()});
+        listed = true;
+      }
+    }
+    if (listed)
+      continue;
+    const std::string extension = it->path().extension().string();
+    if (const int kind = FileKind(extension)) {
+      list.push_back({kind, f, 0});
+    } else if (extension == progimage::kImageExtension) {
+      if (!Exists(fs::path(folder) / it->path().stem()))
+        list.push_back({3, f, 0});
+    } else {
+      list.push_back({5, f, 0});
+    }
+  }
+  return list;
+}
+
+int MemoryPercent(int used, int total)
+{
+  if (total <= 0)
+    return 0;
+  return static_cast<int>(std::lround(static_cast<double>(used) / total * 100.0));
+}
+
+int ImportDrivePrograms(IExecutor& executor, CProgFiles& files, const SImportPlaces& places,
+                        const std::function<void()>& save, std::vector<std::string>& messages)
+{
+  if (executor.ReadProgramTable() <= 0)
+    return 0;
+  int imported = 0;
+  for (int slot = 1; slot <= 8; ++slot) {
+    std::string image, info;
+    if (!executor.GetProgramText(slot, image, info))
+      continue;
+    const size_t comma = info.find(',');
+    if (info.empty() || comma == std::string::npos)
+      continue;
+    const std::string file = info.substr(0, comma);
+    const std::string stamp = info.substr(comma + 1);
+    const std::string name = NamePart(file);
+    if (!IsPortableFileName(name)) {
+      messages.push_back(BadName(file));
+      continue;
+    }
+    try {
+      platform::WriteFileAtomic((fs::path(places.Folder) / (name + progimage::kImageExtension)).string(), image);
+    } catch (const std::exception& e) {
+      messages.push_back(e.what());
+      continue;
+    }
+    // The source where the drive says it was: inside the project path, or where it lies.
+    std::string source;
+    if (IsPlainRelative(file) && !places.ProjectPath.empty())
+      source = (fs::path(places.ProjectPath) / Slashed(file)).string();
+    if ((source.empty() || !IsFile(source)) && fs::path(Slashed(file)).is_absolute() && IsFile(Slashed(file)))
+      source = Slashed(file);
+    if (!source.empty() && IsFile(source))
+      ImportWithIncludes(places.Folder, source, places.MacroFolder);
+    if (CProgFile* entry = files.GetOrAddProg(slot)) {
+      entry->SetFileNameRaw(RawFileName(places.ProjectPath, places.Folder, name));
+      entry->SetFileName(name);
+      entry->SetTimeStamp(stamp);
+      entry->SetProgNr(slot);
+    }
+    ++imported;
+    if (save)
+      save();
+  }
+  return imported;
+}
+
+bool ImportDriveSettings(IExecutor& executor, const std::string& sourceDriveFolder, const SImportPlaces& places,
+                         std::vector<std::string>& messages)
+{
+  CDeviceSettings source;
+  const std::string sourceFolder = WithSlash(sourceDriveFolder);
+  if (IsFile(sourceFolder + CDeviceSettings::kFileName))
+    source.LoadFromFile(sourceFolder + CDeviceSettings::kFileName);
+  executor.ClearProgramMemory();
+  bool result = true;
+  CProgFiles* list = source.GetProgFiles();
+  for (unsigned i = 0; i < list->GetProgCount(); ++i) {
+    const CProgFile* entry = list->GetProg(i);
+    if (!entry)
+      continue;
+    const int slot = entry->GetSlotNumber();
+    const std::string& name = entry->GetFileName();
+    if (!IsPortableFileName(name)) {
+      messages.push_back("DriveSettings.xml: " + BadName(name));
+      result = false;
+      continue;
+    }
+    const std::string src = sourceFolder + kProgSeqFolder + "/" + name;
+    if (IsFile(src) && !ImportWithIncludes(places.Folder, src, places.MacroFolder))
+      result = false;
+    const std::string srcImage = src + progimage::kImageExtension;
+    if (IsFile(srcImage))
+      ImportProgramFile(places.Folder, srcImage);
+    const fs::path image = fs::path(places.Folder) / (name + progimage::kImageExtension);
+    std::string text;
+    ReadWhole(image, text);
+    if (executor.PrepareDownload(slot, text) != 0) {
+      std::string message;
+      executor.TakeMessage(message);
+      if (!message.empty())
+        messages.push_back(message);
+      result = false;
+      continue;
+    }
+    executor.SetFileProgNr(image.string(), slot);
+    if (!executor.StoreProgram(slot)) {
+      std::string message;
+      executor.TakeMessage(message);
+      if (!message.empty())
+        messages.push_back(message);
+      result = false;
+    }
+  }
+  return result;
+}
+
+}  // namespace progfiles

@@ -1,0 +1,322 @@
+// The controller page's drive program folder on the scripted drive: a new folder filled from
+// the drive's programs, another drive's programs taken over, a moved drive folder followed, the
+// editor's drive-file list; the firmware hint, the reboot question and the manual address.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "CDeviceSettings.h"
+#include "CProgFiles.h"
+#include "GuiStub.h"
+#include "IEditorMgr.h"
+#include "PageFixture.h"
+#include "Settings.h"
+#include "TFrameHintBar.h"
+#include "TSettingsData.h"
+
+namespace {
+
+using namespace pagetest;
+namespace fs = std::filesystem;
+
+class CEditorRecorder final : public IEditorMgr
+{
+public:
+  IEditor* OpenEditor(const std::string&, const std::string&) override { return nullptr; }
+  IEditor* GetActiveEditor() override { return nullptr; }
+  IEditor* OpenFile(const std::string&) override { return nullptr; }
+  void AddExecutor(IExecutor* e) override { Executors.push_back(e); }
+  void RemoveExecutor(IExecutor* e) override { std::erase(Executors, e); }
+  void SetActiveExecutor(IExecutor* e, int count) override
+  {
+    Active = e;
+    Slots = count;
+  }
+  void SetProgramFolder(const std::string& folder) override
+  {
+    Folder = folder;
+    Entries.clear();
+  }
+  void AddFileEntry(int kind, const std::string& name, const std::string& code) override
+  {
+    Entries.emplace_back(kind, name, code);
+  }
+  void RenameFile(const std::string&, const std::string&) override {}
+  bool IsProgramFileExt(const std::string&) override { return true; }
+
+  std::vector<IExecutor*> Executors;
+  IExecutor* Active = nullptr;
+  int Slots = -1;
+  std::string Folder = "-";
+  std::vector<std::tuple<int, std::string, std::string>> Entries;
+};
+
+class CGuiRecorder final : public CGuiStub
+{
+public:
+  IEditorMgr* GetEditorMgr() override { return &Editor; }
+  void ShowHelp(const std::string& topic, bool relative) override { Help.emplace_back(topic, relative); }
+  CEditorRecorder Editor;
+  std::vector<std::pair<std::string, bool>> Help;
+};
+
+class ProgramFolder : public PageOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    PageOnScriptedDrive::SetUp();
+    Project = DriveFolder / "Projects";
+    Drive1 = Project / "Demo" / "Drives" / "X";
+    fs::create_directories(Drive1);
+    fs::create_directories(Project / "Macros");
+    Device->Folder = Drive1.string() + "/";
+    hlp::settings::TSettingsPaths* paths = hlp::settings::GetPaths();
+    Saved = *paths;
+    paths->ProjectPath = Project.string() + "/";
+    paths->Machine.Macros = (Project / "Macros").string() + "/";
+  }
+  void TearDown() override
+  {
+    *hlp::settings::GetPaths() = Saved;
+    PageOnScriptedDrive::TearDown();
+  }
+  static void Write(const fs::path& path, const std::string& text)
+  {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string Read(const fs::path& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::path ProgSeq() const { return Drive1 / "ProgSeq"; }
+  std::shared_ptr<CController> MakeShared() { return std::make_shared<CController>(Device.get(), CANopen.get(), &Sys); }
+
+  fs::path Project;
+  fs::path Drive1;
+  hlp::settings::TSettingsPaths Saved;
+};
+
+TEST_F(ProgramFolder, ANewFolderIsFilledFromTheDrivesPrograms)
+{
+  const std::string a = "REM <File: Demo\\A.bas,2026-12-01 10:00>\nA=1\n";
+  Program->Preload(2, 0, a);
+  Program->Preload(3, 512, "REM <File: ..\\..\\Outside.bas,2026-12-02 11:00>\nB=1\n");
+  Program->Preload(4, 1024, "REM <File: bad|name.bas,1>\nC=1\n");
+  Program->Preload(5, 1536, "REM no header\nD=1\n");
+  Write(Project / "Demo" / "A.bas", "#INCLUDE \"Inc.bi\"\n#INCLUDE \"" + (Project / "Macros" / "Macro.bi").string() +
+                                        "\"\nA=1\n");
+  Write(Project / "Demo" / "Inc.bi", "X=1\n");
+  Write(Project / "Macros" / "Macro.bi", "Y=1\n");
+  Write(Project / "Outside.bas", "B=1\n");
+
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  EXPECT_EQ(Read(ProgSeq() / "A.bas.out"), a);
+  EXPECT_EQ(Read(ProgSeq() / "A.bas"), Read(Project / "Demo" / "A.bas"));
+  EXPECT_TRUE(fs::exists(ProgSeq() / "Inc.bi"));
+  EXPECT_FALSE(fs::exists(ProgSeq() / "Macro.bi"));  // the machine's macros stay where they are
+  // A path from the drive that leaves the project: only the image, under its plain name.
+  EXPECT_TRUE(fs::exists(ProgSeq() / "Outside.bas.out"));
+  EXPECT_FALSE(fs::exists(ProgSeq() / "Outside.bas"));
+  // A name that is no plain file name: nothing written, and said so.
+  ASSERT_FALSE(Sys.Inner.Messages.empty());
+  EXPECT_NE(Sys.Inner.Messages.back().Text.find("bad|name.bas"), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(ProgSeq()))
+    EXPECT_EQ(entry.path().filename().string().find("name.bas"), std::string::npos) << entry.path();
+
+  CProgFiles* files = controller->GetDeviceSettings()->GetProgFiles();
+  const CProgFile* prog2 = files->FindProgBySlot(2);
+  ASSERT_NE(prog2, nullptr);
+  EXPECT_EQ(prog2->GetFileName(), "A.bas");
+  EXPECT_EQ(prog2->GetFileNameRaw(), "Demo\\Drives\\X\\ProgSeq\\A.bas");
+  EXPECT_EQ(prog2->GetTimeStamp(), "2026-12-01 10:00");
+  EXPECT_EQ(prog2->GetProgNr(), 2);
+  ASSERT_NE(files->FindProgBySlot(3), nullptr);
+  EXPECT_EQ(files->FindProgBySlot(4), nullptr);
+  EXPECT_EQ(files->FindProgBySlot(5), nullptr);
+  // Saved where the drive's settings live.
+  CDeviceSettings saved;
+  ASSERT_TRUE(saved.LoadFromFile((Drive1 / "DriveSettings.xml").string()));
+  ASSERT_NE(saved.GetProgFiles()->FindProgBySlot(2), nullptr);
+  EXPECT_EQ(saved.GetProgFiles()->FindProgBySlot(2)->GetFileName(), "A.bas");
+}
+
+TEST_F(ProgramFolder, AnExistingFolderIsNotReadBack)
+{
+  fs::create_directories(ProgSeq());
+  Program->Preload(2, 0, "REM <File: A.bas,1>\nA=1\n");
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  EXPECT_TRUE(fs::is_empty(ProgSeq()));
+  EXPECT_EQ(controller->GetDeviceSettings()->GetProgFiles()->GetProgCount(), 0u);
+}
+
+TEST_F(ProgramFolder, AnotherDrivesProgramsAreTakenOver)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  Program->Preload(1, 0, "REM <File: Old.bas,1>\nO=1\n");
+
+  const fs::path other = Project / "Demo" / "Drives" / "Y";
+  const std::string image = "REM <File: B.bas,2026-12-03 09:00>\nB=1\nB=2\n";
+  Write(other / "ProgSeq" / "B.bas", "B=1\nB=2\n");
+  Write(other / "ProgSeq" / "B.bas.out", image);
+  Write(ProgSeq() / "B.bas", "mine");
+  {
+    CDeviceSettings settings;
+    CProgFile* b = settings.GetProgFiles()->GetOrAddProg(3);
+    b->SetFileName("B.bas");
+    b->SetProgNr(3);
+    CProgFile* evil = settings.GetProgFiles()->GetOrAddProg(4);
+    evil->SetFileName("../../../evil.bas");
+    evil->SetProgNr(4);
+    ASSERT_TRUE(settings.SaveToFile((other / "DriveSettings.xml").string()));
+  }
+  Write(Project / "evil.bas.out", "REM <File: evil.bas,1>\nE=1\n");
+
+  const size_t messages = Sys.Inner.Messages.size();
+  EXPECT_FALSE(page.ImportDriveSettings(other.string() + "/"));
+  EXPECT_GT(Sys.Inner.Messages.size(), messages);
+  EXPECT_NE(Sys.Inner.Messages.back().Text.find("evil.bas"), std::string::npos);
+  EXPECT_EQ(Program->Slot(1).Start, 0xFFFF);  // the drive's memory was cleared first
+  EXPECT_EQ(Program->Slot(3).Text, image);
+  EXPECT_EQ(Program->Slot(4).Start, 0xFFFF);
+  EXPECT_EQ(Read(ProgSeq() / "B.bas"), "B=1\nB=2\n");
+  EXPECT_EQ(Read(ProgSeq() / "B.bas - copy1"), "mine");
+  EXPECT_FALSE(fs::exists(ProgSeq() / "evil.bas.out"));
+  const CProgFile* b = controller->GetDeviceSettings()->GetProgFiles()->FindProgBySlot(3);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->GetFileName(), "B.bas");
+  EXPECT_EQ(b->GetProgNr(), 3);
+
+  // A folder without settings file: the memory is cleared all the same, and that is success.
+  Program->Preload(2, 0, "REM <File: C.bas,1>\nC=1\n");
+  EXPECT_TRUE(page.ImportDriveSettings((Project / "Empty").string() + "/"));
+  EXPECT_EQ(Program->Slot(2).Start, 0xFFFF);
+}
+
+TEST_F(ProgramFolder, TheEditorListFollowsTheFolder)
+{
+  CGuiRecorder gui;
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, &gui);
+  Write(ProgSeq() / "A.bas", "A=1\n");
+  Write(ProgSeq() / "A.bas.out", "REM <File: A.bas,1>\nA=1\n");
+  Write(ProgSeq() / "B.out", "x");
+  CProgFile* a = controller->GetDeviceSettings()->GetProgFiles()->GetOrAddProg(2);
+  a->SetFileName("A.bas");
+  a->SetProgNr(-102);
+
+  page.Activate();
+  EXPECT_EQ(gui.Editor.Executors, (std::vector<IExecutor*>{controller->GetProgSeq()}));
+  EXPECT_EQ(gui.Editor.Active, controller->GetProgSeq());
+  EXPECT_EQ(gui.Editor.Slots, 8);
+  EXPECT_EQ(gui.Editor.Folder, ProgSeq().string());
+  auto entries = gui.Editor.Entries;
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(std::get<1>(entries.back()), "");  // the memory line comes last
+  entries.pop_back();
+  std::sort(entries.begin(), entries.end());
+  const std::vector<std::tuple<int, std::string, std::string>> expected = {
+    {0, "A.bas", "-102"}, {0, "A.bas.out", "-102"}, {3, "B.out", "0"}};
+  EXPECT_EQ(entries, expected);
+
+  page.Deactivate();
+  EXPECT_TRUE(gui.Editor.Executors.empty());
+  EXPECT_EQ(gui.Editor.Active, nullptr);
+  EXPECT_TRUE(fs::exists(Drive1 / "DriveSettings.xml"));
+
+  // The drive folder moved: the program folder and the entries' raw names follow it.
+  const fs::path moved = Project / "Moved" / "X";
+  fs::create_directories(moved);
+  fs::rename(ProgSeq(), moved / "ProgSeq");
+  Device->Folder = moved.string() + "/";
+  page.UpdateDeviceFolder();
+  EXPECT_EQ(page.GetProgSeqFolder(), (moved / "ProgSeq").string());
+  EXPECT_EQ(gui.Editor.Folder, (moved / "ProgSeq").string());
+  EXPECT_EQ(a->GetFileNameRaw(), "Moved\\X\\ProgSeq\\A.bas");
+  EXPECT_TRUE(fs::exists(moved / "DriveSettings.xml"));
+}
+
+TEST_F(ProgramFolder, ListCheckAfterTheDriveChangedItsPrograms)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  CProgFiles* files = controller->GetDeviceSettings()->GetProgFiles();
+  files->GetOrAddProg(3)->SetProgNr(-103);
+  files->GetOrAddProg(3)->SetFileName("P.bas");
+  fs::remove(Drive1 / "DriveSettings.xml");
+  // Only a pending entry: nothing to save.
+  files->NotifyChanged();
+  EXPECT_FALSE(fs::exists(Drive1 / "DriveSettings.xml"));
+  // An entry without file goes, and the list is saved.
+  files->GetOrAddProg(5)->SetProgNr(0);
+  files->NotifyChanged();
+  EXPECT_EQ(files->FindProgBySlot(5), nullptr);
+  ASSERT_NE(files->FindProgBySlot(3), nullptr);
+  EXPECT_TRUE(fs::exists(Drive1 / "DriveSettings.xml"));
+}
+
+TEST_F(ProgramFolder, OutdatedFirmwareHint)
+{
+  EXPECT_FALSE(TFormController::IsFirmwareOutdated(0));
+  EXPECT_TRUE(TFormController::IsFirmwareOutdated(1));
+  EXPECT_TRUE(TFormController::IsFirmwareOutdated(2821));
+  EXPECT_FALSE(TFormController::IsFirmwareOutdated(2822));
+  EXPECT_TRUE(TFormController::IsFirmwareOutdated(0xFFFFFFFFu));  // -1 as the drive's signed revision
+
+  Drive().OnRead(0x2406, 0, [] { return e2e::SSdoReply::Value(e2e::CScriptedVX5::Bytes(2821, 4)); });
+  CGuiRecorder gui;
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, &gui);
+  ASSERT_EQ(controller->GetFirmwareRevision(), 2821u);
+  EXPECT_TRUE(page.FrameHintBarOldFW->isHidden());
+  page.Activate();
+  EXPECT_FALSE(page.FrameHintBarOldFW->isHidden());
+  page.Deactivate();
+  EXPECT_TRUE(page.FrameHintBarOldFW->isHidden());
+}
+
+TEST_F(ProgramFolder, TheDriveRebootsOnlyAfterYes)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  const auto resets = [this] {
+    int n = 0;
+    for (const auto& [command, node] : Drive().Bus().NmtCommands())
+      n += command == 0x81 && (node == kNode || node == 0);
+    return n;
+  };
+  ASSERT_TRUE(page.ActionRebootDrive->isEnabled());
+  Sys.Inner.MessageAnswer = false;
+  size_t asked = Sys.Inner.Messages.size();
+  page.ActionRebootDrive->trigger();
+  ASSERT_EQ(Sys.Inner.Messages.size(), asked + 1);
+  EXPECT_EQ(Sys.Inner.Messages.back().Text, Sys.LoadText(2012));
+  EXPECT_EQ(resets(), 0);
+  Sys.Inner.MessageAnswer = true;
+  page.ActionRebootDrive->trigger();
+  EXPECT_TRUE(WaitFor([&] { return resets() == 1; }));
+}
+
+TEST_F(ProgramFolder, DeviceManualGoesToTheHelpPane)
+{
+  CGuiRecorder gui;
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, &gui);
+  page.ExecuteHostAction(2);
+  ASSERT_EQ(gui.Help.size(), 1u);
+  EXPECT_FALSE(gui.Help[0].second);
+}
+
+}  // namespace
