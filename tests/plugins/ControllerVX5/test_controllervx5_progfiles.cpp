@@ -113,6 +113,9 @@ TEST_F(ProgramFolder, ANewFolderIsFilledFromTheDrivesPrograms)
   Program->Preload(3, 512, "REM <File: ..\\..\\Outside.bas,2026-12-02 11:00>\nB=1\n");
   Program->Preload(4, 1024, "REM <File: bad|name.bas,1>\nC=1\n");
   Program->Preload(5, 1536, "REM no header\nD=1\n");
+  // A drive that names a file of the user which is no program source: not copied.
+  Program->Preload(6, 2048, "REM <File: " + (Project / "secret.key").string() + ",1>\nE=1\n");
+  Write(Project / "secret.key", "secret");
   Write(Project / "Demo" / "A.bas", "#INCLUDE \"Inc.bi\"\n#INCLUDE \"" + (Project / "Macros" / "Macro.bi").string() +
                                         "\"\nA=1\n");
   Write(Project / "Demo" / "Inc.bi", "X=1\n");
@@ -144,6 +147,8 @@ TEST_F(ProgramFolder, ANewFolderIsFilledFromTheDrivesPrograms)
   ASSERT_NE(files->FindProgBySlot(3), nullptr);
   EXPECT_EQ(files->FindProgBySlot(4), nullptr);
   EXPECT_EQ(files->FindProgBySlot(5), nullptr);
+  EXPECT_FALSE(fs::exists(ProgSeq() / "secret.key"));
+  EXPECT_TRUE(fs::exists(ProgSeq() / "secret.key.out"));
   // Saved where the drive's settings live.
   CDeviceSettings saved;
   ASSERT_TRUE(saved.LoadFromFile((Drive1 / "DriveSettings.xml").string()));

@@ -205,13 +205,14 @@ int ImportDrivePrograms(IExecutor& executor, CProgFiles& files, const SImportPla
       messages.push_back(e.what());
       continue;
     }
-    // The source where the drive says it was: inside the project path, or where it lies.
+    // The source where the drive says it was: inside the project path, or where it lies. The
+    // drive names the path, so only a program source is copied, never any other file it names.
     std::string source;
     if (IsPlainRelative(file) && !places.ProjectPath.empty())
       source = (fs::path(places.ProjectPath) / Slashed(file)).string();
     if ((source.empty() || !IsFile(source)) && fs::path(Slashed(file)).is_absolute() && IsFile(Slashed(file)))
       source = Slashed(file);
-    if (!source.empty() && IsFile(source))
+    if (!source.empty() && IsFile(source) && FileKind(fs::path(source).extension().string()) != 0)
       ImportWithIncludes(places.Folder, source, places.MacroFolder);
     if (CProgFile* entry = files.GetOrAddProg(slot)) {
       entry->SetFileNameRaw(RawFileName(places.ProjectPath, places.Folder, name));
