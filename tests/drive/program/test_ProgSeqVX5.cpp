@@ -170,13 +170,23 @@ TEST_F(ProgSeq, WritesStayOutOfTheObjectLogAndTheKeyOutOfTheHistory)
     eraseOut = erase;
     return true;
   });
-  ASSERT_TRUE(CANopen->GetObjDictn()->LoadDescription(e2e::DefaultXdc().string()));
+  // The drive's description, with the program text buffer of the family at 0x3001.7 (the
+  // emulated drive's description keeps a number there).
+  const std::string description = Folder + "drive.xdc";
+  std::filesystem::copy_file(e2e::DefaultXdc(), description);
+  ASSERT_TRUE(e2e::CScriptedVX5Link::EditFile(
+    description, "index=\"3001\"",
+    "subIndex=\"07\" name=\"Result\" objectType=\"7\" dataType=\"0004\" accessType=\"ro\" lowLimit=\"-2147483648\" highLimit=\"2147483647\" defaultValue=\"0\" actualValue=\"0\"",
+    "subIndex=\"07\" name=\"Program text\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\""));
+  ASSERT_TRUE(CANopen->GetObjDictn()->LoadDescription(description));
   ASSERT_TRUE(CANopen->GetObjDictn()->ObjectExists(0x3003, 0));
   protocol::SHistoryRecord record;
   while (Link.Prot->GetCommunicationHistory(record)) {
   }
-  ASSERT_EQ(seq.PrepareDownload(1, Image("Quiet.bas", "1", 3)), 0);
+  const std::string image = Image("Quiet.bas", "1", 3);
+  ASSERT_EQ(seq.PrepareDownload(1, image), 0);
   ASSERT_TRUE(seq.StoreProgram(1));
+  EXPECT_EQ(Program->Slot(1).Text, image);
   ASSERT_TRUE(seq.LockProgramMemory());
   EXPECT_TRUE(Program->Locked());
   EXPECT_TRUE(Device->Modified);
