@@ -1,5 +1,6 @@
 #include "CParameter.h"
 
+#include <cstdio>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -103,6 +104,28 @@ std::string FormatDecimal(double value, int decimals, char separator)
     text.pop_back();
   if (text.size() == sep + 1)
     text.pop_back();
+  return text;
+}
+
+std::string FormatMaxDecimals(long double value, int decimals)
+{
+  const int length = std::snprintf(nullptr, 0, "%.*Lf", decimals, value);
+  if (length <= 0)
+    return {};
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.*Lf", decimals, value);
+  text.resize(static_cast<size_t>(length));
+  const size_t point = text.find('.');
+  if (point != std::string::npos) {
+    while (text.back() == '0')
+      text.pop_back();
+    if (text.back() == '.')
+      text.pop_back();
+    else
+      text[point] = GetDecimalSeparator();
+  }
+  if (text == "-0")
+    text = "0";
   return text;
 }
 

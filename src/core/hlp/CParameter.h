@@ -44,6 +44,10 @@ bool ParseDouble(const std::string& text, double& value);
 // trailing zeros and a trailing separator removed.
 std::string FormatDecimal(double value, int decimals, char separator);
 
+// A number rounded to at most `decimals` decimals, without trailing zeros, with the shown
+// decimal separator ("0.##" for two); "-0" reads "0". Any magnitude fits.
+std::string FormatMaxDecimals(long double value, int decimals);
+
 // The decimal separator of the shown texts: the one set by SetDecimalSeparator,
 // else that of the user's locale (LC_NUMERIC / LANG).
 char GetDecimalSeparator();

@@ -47,25 +47,6 @@ SExtEncoder OffRecord()
 
 }  // namespace
 
-std::string FormatMaxDecimals(long double value, int decimals)
-{
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
-  std::string text = buffer;
-  const size_t point = text.find('.');
-  if (point != std::string::npos) {
-    while (text.back() == '0')
-      text.pop_back();
-    if (text.back() == '.')
-      text.pop_back();
-    else
-      text[point] = GetDecimalSeparator();
-  }
-  if (text == "-0")
-    text = "0";
-  return text;
-}
-
 std::string FormatStepSize(int64_t numerator, int64_t denominator)
 {
   const long double step =

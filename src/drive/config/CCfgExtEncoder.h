@@ -55,6 +55,3 @@ private:
 // A step size in µm as shown: at least one integer digit, at most twelve decimals, no trailing
 // zeros, the user's decimal separator; a zero denominator reads as 1 µm.
 std::string FormatStepSize(int64_t numerator, int64_t denominator);
-// A number rounded to at most that many decimals, without trailing zeros, with the user's decimal
-// separator ("0.##" for two).
-std::string FormatMaxDecimals(long double value, int decimals);

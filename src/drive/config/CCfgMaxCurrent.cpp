@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CCfgExtEncoder.h"
+#include "CParameter.h"
 #include "CCfgLimits.h"
 #include "CCfgUnits.h"
 #include "CDeviceSettings.h"

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "CCfgExtEncoder.h"
+#include "CParameter.h"
 #include "CCfgSystem.h"
 #include "ICfgDeviceAccess.h"
 #include "ISys.h"

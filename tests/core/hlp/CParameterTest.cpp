@@ -107,6 +107,17 @@ TEST(FormatDecimalTest, HugeValueKeepsAllDigits)
   EXPECT_EQ(FormatDecimal(std::numeric_limits<double>::infinity(), 2, '.'), "inf");
 }
 
+// Rounded, not cut; no trailing zeros; the shown separator; and no length limit.
+TEST(FormatMaxDecimalsTest, RoundsTrimsAndKeepsEveryDigit)
+{
+  SetDecimalSeparator(',');
+  EXPECT_EQ(FormatMaxDecimals(2.5L, 2), "2,5");
+  EXPECT_EQ(FormatMaxDecimals(1.999L, 2), "2");
+  EXPECT_EQ(FormatMaxDecimals(-0.001L, 2), "0");
+  EXPECT_EQ(FormatMaxDecimals(1e300L, 2).size(), 301u);
+  SetDecimalSeparator('\0');
+}
+
 // The C library's number syntax must not follow a GUI's LC_NUMERIC.
 TEST(ParseDoubleLocaleTest, IgnoresTheProcessLocale)
 {

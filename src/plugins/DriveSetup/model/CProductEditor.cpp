@@ -41,21 +41,7 @@ std::string FormatTwoDecimals(double value)
   const double hundredths = std::round(value * 100.0);
   if (std::isfinite(hundredths))
     value = hundredths / 100.0;
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  std::string text = buffer;
-  const size_t point = text.find('.');
-  if (point != std::string::npos) {
-    while (text.back() == '0')
-      text.pop_back();
-    if (text.back() == '.')
-      text.pop_back();
-    else
-      text[point] = GetDecimalSeparator();
-  }
-  if (text == "-0")
-    text = "0";
-  return text;
+  return FormatMaxDecimals(value, 2);
 }
 
 }  // namespace
