@@ -788,7 +788,7 @@
           <CANopenSubObject subIndex="04" name="Parameter 3" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
           <CANopenSubObject subIndex="05" name="Parameter 4" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
           <CANopenSubObject subIndex="06" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
-          <CANopenSubObject subIndex="07" name="Result" objectType="7" dataType="0004" accessType="ro" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
+          <CANopenSubObject subIndex="07" name="Program text" objectType="7" dataType="0009" accessType="rw" defaultValue="" actualValue="" PDOmapping="no"/>
           <CANopenSubObject subIndex="08" name="State" objectType="7" dataType="0005" accessType="ro" lowLimit="0" highLimit="255" defaultValue="0" actualValue="0" PDOmapping="no"/>
           <CANopenSubObject subIndex="09" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>
           <CANopenSubObject subIndex="0A" name="Reserved" objectType="7" dataType="0004" accessType="rw" lowLimit="-2147483648" highLimit="2147483647" defaultValue="0" actualValue="0" PDOmapping="no"/>

@@ -317,7 +317,7 @@ MANUFACTURER = [
     (0x3000, "Device control", {1: ("Control", U32, "rw", 0, True)}),
     (0x3001, "Device command", {1: ("Command", U8), 2: ("Parameter 1", I32), 3: ("Parameter 2", I32),
                                 4: ("Parameter 3", I32), 5: ("Parameter 4", I32), 6: ("Reserved", I32),
-                                7: ("Result", I32, "ro"), 8: ("State", U8, "ro"), 9: ("Reserved", I32),
+                                7: ("Program text", STR, "rw", ""), 8: ("State", U8, "ro"), 9: ("Reserved", I32),
                                 10: ("Reserved", I32)}),
     (0x3002, "Program memory", {0: ("Program memory", U32)}),
     (0x3003, "Program size", {0: ("Program size", U32)}),

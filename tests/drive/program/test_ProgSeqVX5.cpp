@@ -170,14 +170,9 @@ TEST_F(ProgSeq, WritesStayOutOfTheObjectLogAndTheKeyOutOfTheHistory)
     eraseOut = erase;
     return true;
   });
-  // The drive's description, with the program text buffer of the family at 0x3001.7 (the
-  // emulated drive's description keeps a number there).
+  // The drive's description, with the family's program text buffer at 0x3001.7.
   const std::string description = Folder + "drive.xdc";
   std::filesystem::copy_file(e2e::DefaultXdc(), description);
-  ASSERT_TRUE(e2e::CScriptedVX5Link::EditFile(
-    description, "index=\"3001\"",
-    "subIndex=\"07\" name=\"Result\" objectType=\"7\" dataType=\"0004\" accessType=\"ro\" lowLimit=\"-2147483648\" highLimit=\"2147483647\" defaultValue=\"0\" actualValue=\"0\"",
-    "subIndex=\"07\" name=\"Program text\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\""));
   ASSERT_TRUE(CANopen->GetObjDictn()->LoadDescription(description));
   ASSERT_TRUE(CANopen->GetObjDictn()->ObjectExists(0x3003, 0));
   protocol::SHistoryRecord record;

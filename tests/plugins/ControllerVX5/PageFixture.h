@@ -32,15 +32,6 @@ protected:
     Device->Folder = DriveFolder.string() + "/";
     Program = std::make_unique<e2e::CScriptedVX5Program>(Drive());
   }
-  // The family's interpreter keeps the program text in 0x3001.7; the emulated drive's
-  // description has a number there.
-  void EditDescription(const fs::path& xdc) override
-  {
-    ASSERT_TRUE(e2e::CScriptedVX5Link::EditFile(
-      xdc, "index=\"3001\"",
-      "subIndex=\"07\" name=\"Result\" objectType=\"7\" dataType=\"0004\" accessType=\"ro\" lowLimit=\"-2147483648\" highLimit=\"2147483647\" defaultValue=\"0\" actualValue=\"0\"",
-      "subIndex=\"07\" name=\"Program text\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\""));
-  }
   void TearDown() override
   {
     Program.reset();
