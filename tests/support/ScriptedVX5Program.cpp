@@ -21,7 +21,7 @@ int NextLine(const std::string& text, int position)
 
 } // namespace
 
-CScriptedVX5Program::CScriptedVX5Program(CScriptedVX5& drive) : m_Drive(drive)
+CScriptedVX5Program::CScriptedVX5Program(CScriptedVX5& drive)
 {
     using B = CScriptedVX5;
     for (uint8_t n = 1; n <= 8; ++n) {

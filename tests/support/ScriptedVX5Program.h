@@ -50,7 +50,6 @@ private:
     SSdoReply OnCommand(int command);
     int ReadState();
 
-    CScriptedVX5& m_Drive;
     std::mutex m_Lock;
     std::array<SSlot, 8> m_Slots;          // guarded by m_Lock
     std::string m_Buffer;                  // guarded by m_Lock: 0x3001.7
