@@ -35,8 +35,8 @@ public:
   bool IsModified() override { return false; }
   void Reconnect() override {}
   IPort* GetPort() override { return Port; }
-  std::vector<int32_t> GetCanBaudrates() override { return {}; }
-  std::vector<int32_t> GetSerialBaudrates() override { return {}; }
+  std::vector<int32_t> GetCanBaudrates() override { return CanRates; }
+  std::vector<int32_t> GetSerialBaudrates() override { return SerialRates; }
   void SetProjectFolder(const std::string&) override {}
   std::string GetDriveFolder() override { return Folder; }
   void LockModified(bool) override {}
@@ -50,4 +50,6 @@ public:
   bool Online = true;
   std::string Firmware;
   std::string Folder;
+  std::vector<int32_t> CanRates;
+  std::vector<int32_t> SerialRates;
 };

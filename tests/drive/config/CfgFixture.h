@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CCfgDrive.h"
+#include "DeviceStub.h"
 #include "CCfgLimits.h"
 #include "CCfgOperation.h"
 #include "CCfgOptional.h"
@@ -62,47 +63,14 @@ public:
   int Type = kPortCan;
 };
 
-class CTestDevice final : public IDevice
+class CTestDevice final : public CDeviceStub
 {
 public:
-  explicit CTestDevice(IPort* port) : Port(port) {}
-  std::string GetDriveName() override { return "Drive"; }
-  uint32_t GetSerialNumber() override { return 1; }
-  int32_t GetNodeNumber() override { return Node; }
-  std::string GetFirmware() override { return {}; }
-  std::string GetHardwareId() override { return {}; }
-  void SetNodeNumber(int32_t node) override { Node = node; }
-  std::string GetDispName() override { return "Drive"; }
-  void SetOnline(bool online) override { Online = online; }
-  bool IsOnline() override { return Online; }
-  bool IsApplicationMode() override { return true; }
-  int32_t GetConnectionKind() override { return 0; }
-  SProductRow* GetProductRow() override { return nullptr; }
-  void SetFlag(bool) override {}
-  bool GetFlag() override { return false; }
-  int32_t GetProductState() override { return 1; }
-  void SetStateValue(int32_t) override {}
-  int32_t GetStateValue() override { return 0; }
-  void SetStateFlag(bool) override {}
-  bool GetStateFlag() override { return false; }
-  void SetModified(bool) override {}
-  bool IsModified() override { return false; }
-  void Reconnect() override {}
-  IPort* GetPort() override { return Port; }
-  std::vector<int32_t> GetCanBaudrates() override { return CanRates; }
-  std::vector<int32_t> GetSerialBaudrates() override { return SerialRates; }
-  void SetProjectFolder(const std::string&) override {}
-  std::string GetDriveFolder() override { return {}; }
-  void LockModified(bool) override {}
-  bool TestFirmwareChanged(bool) override { return false; }
-  void Register(TNotifyCallback, void*) override {}
-  void Unregister(TNotifyCallback, void*) override {}
-
-  IPort* Port;
-  int Node = 5;
-  bool Online = false;
-  std::vector<int32_t> CanRates;
-  std::vector<int32_t> SerialRates;
+  explicit CTestDevice(IPort* port) : CDeviceStub(port)
+  {
+    Node = 5;
+    Online = false;
+  }
 };
 
 // The CANopen services that the items reach: PDO mapping and factor group.

@@ -17,7 +17,7 @@
 #include "CCANopen.h"
 #include "CController.h"
 #include "CDriveData.h"
-#include "IDevice.h"
+#include "DeviceStub.h"
 #include "IPort.h"
 #include "ScriptedVX5Link.h"
 #include "TestSys.h"
@@ -101,58 +101,34 @@ public:
   std::vector<std::pair<int, bool>> Asked;
 };
 
-class CTestDevice final : public IDevice
+class CTestDevice final : public CDeviceStub
 {
 public:
-  explicit CTestDevice(IPort* port) : Port(port) {}
-  std::string GetDriveName() override { return "Drive"; }
-  uint32_t GetSerialNumber() override { return Serial; }
-  int32_t GetNodeNumber() override { return Node; }
-  std::string GetFirmware() override { return {}; }
-  std::string GetHardwareId() override { return {}; }
-  void SetNodeNumber(int32_t node) override { Node = node; }
-  std::string GetDispName() override { return "Drive"; }
+  explicit CTestDevice(IPort* port) : CDeviceStub(port)
+  {
+    Node = kNode;
+    Serial = kSerial;
+  }
   void SetOnline(bool online) override
   {
     Online = online;
     Observers.Notify(online ? eNotifyOnline : eNotifyOffline);
   }
-  bool IsOnline() override { return Online; }
-  bool IsApplicationMode() override { return true; }
   int32_t GetConnectionKind() override { return ConnectionKind; }
   SProductRow* GetProductRow() override { return &Row; }
-  void SetFlag(bool) override {}
-  bool GetFlag() override { return false; }
-  int32_t GetProductState() override { return 1; }
   void SetStateValue(int32_t value) override { StateValues.push_back(value); }
   int32_t GetStateValue() override { return StateValues.empty() ? 0 : StateValues.back(); }
   void SetStateFlag(bool state) override { StateFlag = state; }
   bool GetStateFlag() override { return StateFlag; }
-  void SetModified(bool) override {}
-  bool IsModified() override { return false; }
   void Reconnect() override { ++Reconnects; }
-  IPort* GetPort() override { return Port; }
-  std::vector<int32_t> GetCanBaudrates() override { return CanRates; }
-  std::vector<int32_t> GetSerialBaudrates() override { return SerialRates; }
-  void SetProjectFolder(const std::string&) override {}
-  std::string GetDriveFolder() override { return Folder; }
-  void LockModified(bool) override {}
-  bool TestFirmwareChanged(bool) override { return false; }
   void Register(TNotifyCallback fn, void* context) override { Observers.Register(fn, context); }
   void Unregister(TNotifyCallback fn, void* context) override { Observers.Unregister(fn, context); }
 
-  IPort* Port;
-  int Node = kNode;
-  uint32_t Serial = kSerial;
-  bool Online = true;
   int32_t ConnectionKind = 0;
   SProductRow Row;
   bool StateFlag = false;
   int Reconnects = 0;
   std::vector<int32_t> StateValues;
-  std::vector<int32_t> CanRates;
-  std::vector<int32_t> SerialRates;
-  std::string Folder;
   CNotifier Observers;
 };
 
