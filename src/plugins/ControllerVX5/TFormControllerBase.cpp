@@ -33,6 +33,19 @@ namespace {
 
 std::atomic<int> g_pageCounter{0};
 
+// What a page that goes leaves to its overview while the overview is still busy; the groups go
+// before their controller.
+struct SHeldGroups
+{
+  std::shared_ptr<CController> Controller;
+  std::unique_ptr<CCfgDrive> Drive;
+  std::unique_ptr<CCfgSystem> System;
+  std::unique_ptr<CCfgLimits> Limits;
+  std::unique_ptr<CCfgTuning> Tuning;
+  std::unique_ptr<CCfgOperation> Operation;
+  std::unique_ptr<CCfgOptional> Optional;
+};
+
 QAction* NewAction(QWidget* owner, const char* name, const char* caption, const char* hint = nullptr)
 {
   auto* action = new QAction(QString::fromUtf8(caption), owner);
@@ -187,6 +200,14 @@ TFormControllerBase::~TFormControllerBase()
     if (Gui && OverviewAdded)
       Gui->RemoveWindow(Overview.data());
     ksDestroyCfgOverview(Overview.data());
+    // Still there: one of its steps waits for the drive further up the stack. The groups it
+    // works on, and their controller, stay until it is gone.
+    if (Overview) {
+      auto held = std::make_shared<SHeldGroups>(SHeldGroups{Controller, std::move(CfgDrive), std::move(CfgSystem),
+                                                            std::move(CfgLimits), std::move(CfgTuning),
+                                                            std::move(CfgOperation), std::move(CfgOptional)});
+      QObject::connect(Overview.data(), &QObject::destroyed, [held] {});
+    }
     Overview = nullptr;
   }
 }

@@ -55,7 +55,8 @@ extern "C" __attribute__((visibility("default"))) void ksDestroyCfgOverview(IDri
   if (!overview || LiveOverviews().count(static_cast<const QObject*>(overview)) == 0)
     return;
   try {
-    delete overview;
+    // Every live overview is one of ours; one still busy with the drive goes when it is done.
+    static_cast<TFormCfgOverview*>(overview)->Release();
   } catch (...) {
   }
 }

@@ -97,7 +97,11 @@ class TFormCfgOverview::CBusy
 {
 public:
   explicit CBusy(TFormCfgOverview* form) : m_form(form) { ++m_form->m_busy; }
-  ~CBusy() { --m_form->m_busy; }
+  ~CBusy()
+  {
+    if (--m_form->m_busy == 0 && m_form->m_released)
+      m_form->deleteLater();
+  }
   CBusy(const CBusy&) = delete;
   CBusy& operator=(const CBusy&) = delete;
 
@@ -234,6 +238,16 @@ TFormCfgOverview::~TFormCfgOverview()
     delete container;
     container = nullptr;
   }
+}
+
+void TFormCfgOverview::Release()
+{
+  if (m_busy == 0) {
+    delete this;
+    return;
+  }
+  m_released = true;
+  hide();
 }
 
 TFrameCfgContainer* TFormCfgOverview::GetContainer(int group) const
@@ -440,6 +454,9 @@ bool TFormCfgOverview::ApplyShown()
 
 void TFormCfgOverview::ReloadGroups()
 {
+  // Released while the drive was busy: nobody will look at the list any more.
+  if (m_released)
+    return;
   if (m_shown >= 0)
     LeaveGroup();
   CWaitCursor wait;

@@ -54,7 +54,12 @@ public:
   // The group shown in the content card, -1 for none.
   int GetShownGroup() const { return m_shown; }
   TFrameCfgContainer* GetContainer(int group) const;
-  bool IsBusy() const { return m_busy > 0; }
+  // A step runs, or the overview is on its way out.
+  bool IsBusy() const { return m_busy > 0 || m_released; }
+  // Deletes the overview, at once or, while a step of it waits for the drive with events let
+  // through, hidden until that step has ended: its code is still on the stack. Once released it
+  // starts nothing new.
+  void Release();
 
   QStackedWidget* CardPanelMain;
   QWidget* CardGroups;
@@ -94,4 +99,5 @@ private:
   bool m_applying = false;
   bool m_applyAllowed = true; // the error record allows another apply
   int m_busy = 0;
+  bool m_released = false;
 };

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "CDeviceSettings.h"
 #include "CTraceSettings.h"
+#include "IDriveSetupPlugin.h"
 #include "PageFixture.h"
 #include "Settings.h"
 #include "TFormCockpit.h"
@@ -140,6 +142,35 @@ TEST_F(PageOnDriveWithoutTextBuffer, ProgramDownloadFailsVisibly)
   EXPECT_GT(Sys.Inner.Messages.size(), messages);
   EXPECT_EQ(Program->Slot(2).Start, 0xFFFF);
   EXPECT_TRUE(Program->Slot(2).Text.empty());
+}
+
+// The drive leaves the project while the page's overview waits for it (a factory reset): the
+// overview goes once the reset has ended and keeps the groups it works on until then; after
+// that the page's hold on the controller is gone too.
+TEST_F(PageOnScriptedDrive, GoingWhileItsOverviewWaitsForTheDrive)
+{
+  auto controller = std::make_shared<CController>(Device.get(), CANopen.get(), &Sys);
+  Drive().OnWrite(0x1011, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  auto page = std::make_unique<TFormController>(nullptr, controller, nullptr);
+  TFormController* running = page.get();
+  QPointer<IDriveSetupPlugin> overview;
+  bool gone = false;
+  bool keptInTheWait = false;
+  // The first events handled are those of the reset's wait.
+  QTimer::singleShot(0, [&] {
+    overview = running->GetOverview();
+    page.reset();
+    gone = true;
+    keptInTheWait = !overview.isNull() && overview->isHidden();
+  });
+  const bool restored = running->RestoreFactorySettings();
+  ASSERT_TRUE(gone) << "the reset never waited";
+  EXPECT_TRUE(keptInTheWait);
+  EXPECT_TRUE(restored) << (Sys.Inner.Messages.empty() ? "" : Sys.Inner.Messages.back().Text);
+  EXPECT_EQ(Device->Reconnects, 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(overview.isNull());
+  EXPECT_EQ(controller.use_count(), 1);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The configuration overview offscreen on the six VX5 groups of the scripted drive: listing,
 // opening a group, applying it (power stage off first, the later groups in line after a new
-// motor), failed writes, leaving, the drive configuration file, factory settings and datasheet
-// links.
+// motor), failed writes, leaving, the drive configuration file, factory settings, datasheet
+// links and a release while an apply waits.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -474,6 +475,62 @@ TEST_F(Overview, TheLibraryExportsRefuseWhatTheyDidNotMake)
   EXPECT_EQ(overview->GetDatasheetLink("no such product"), "");
   destroy(overview);
   destroy(overview);  // a second time: already gone, ignored
+}
+
+// Let go of through the library's export while its apply waits for the drive (the controller page
+// does so when it goes): the overview is hidden at once and goes once the apply has ended, which
+// leaves the drive as it always does. A second release meanwhile changes nothing.
+TEST_F(Overview, ReleasedWhileApplyingItGoesOnceTheApplyHasEnded)
+{
+  platform::CSharedLibrary library(std::string(KS_DIST_DIR) + "/DriveSetup.so");
+  auto create = library.Function<CreateFn>("ksCreateCfgOverview");
+  auto destroy = library.Function<DestroyFn>("ksDestroyCfgOverview");
+  ASSERT_NE(create, nullptr);
+  ASSERT_NE(destroy, nullptr);
+  for (int releases : {1, 2}) {
+    SCOPED_TRACE(releases);
+    ASSERT_TRUE(Controller->EnablePowerStage());
+    QPointer<IDriveSetupPlugin> overview = create(nullptr, nullptr, DriveGroup.get(), SystemGroup.get(),
+                                                  LimitsGroup.get(), TuningGroup.get(), OperationGroup.get(),
+                                                  OptionalGroup.get());
+    ASSERT_FALSE(overview.isNull());
+    overview->resize(900, 700);
+    overview->show();
+    auto* tree = overview->findChild<QTreeWidget*>("TreeGroups");
+    auto* apply = overview->findChild<QAction*>("ActionApply");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(apply, nullptr);
+    QTreeWidgetItem* motorRow = tree->topLevelItem(0)->child(0);
+    ASSERT_EQ(motorRow->text(0), "Motor");
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(motorRow).center());
+    const std::string motor = "MOT-R" + std::to_string(releases);
+    ChooseMotor(motor);
+    ASSERT_TRUE(apply->isEnabled());
+
+    bool released = false;
+    bool keptInTheWait = false;
+    bool hiddenInTheWait = false;
+    Sys.OnDelay = [&](unsigned) {
+      if (released || overview.isNull())
+        return;
+      released = true;
+      for (int i = 0; i < releases; ++i)
+        destroy(overview.data());
+      keptInTheWait = !overview.isNull();
+      hiddenInTheWait = keptInTheWait && overview->isHidden();
+    };
+    apply->trigger();
+    Sys.OnDelay = {};
+    ASSERT_TRUE(released) << "the apply never waited";
+    EXPECT_TRUE(keptInTheWait);
+    EXPECT_TRUE(hiddenInTheWait);
+    // The apply ran to its end: power stage off, the motor in the drive's settings.
+    EXPECT_FALSE(Controller->IsPowerStageEnabled());
+    EXPECT_EQ(Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Name, motor);
+    EXPECT_TRUE(DriveGroup->GetError().Text.empty()) << DriveGroup->GetError().Text;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(overview.isNull());
+  }
 }
 
 // The picture in the README: the overview of an emulated drive under the offscreen platform.

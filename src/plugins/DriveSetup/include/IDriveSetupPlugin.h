@@ -43,5 +43,7 @@ public:
 extern "C" __attribute__((visibility("default"))) IDriveSetupPlugin*
 ksCreateCfgOverview(QWidget* owner, IGUI* gui, CCfgDrive* drive, CCfgSystem* system, CCfgLimits* limits,
                     CCfgTuning* tuning, CCfgOperation* operation, CCfgOptional* optional);
-// Destroys a page made by ksCreateCfgOverview; null and unknown pointers are ignored.
+// Destroys a page made by ksCreateCfgOverview; null and unknown pointers are ignored. A page
+// whose step still waits for the drive is hidden and goes when that step has ended (a QPointer
+// tells when): until then the groups must stay.
 extern "C" __attribute__((visibility("default"))) void ksDestroyCfgOverview(IDriveSetupPlugin* overview);
