@@ -1,5 +1,5 @@
 #pragma once
-// The container of the Operation group: set-point specification and operating mode. Items without
+// The container of the Operation group: set-point source and operating mode. Items without
 // a Items without a page of their own are listed by the overview with their value texts.
 
 #include "CCfgControl.h"
