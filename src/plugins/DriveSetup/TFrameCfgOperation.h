@@ -1,6 +1,6 @@
 #pragma once
 // The container of the Operation group: set-point source and operating mode. Items without
-// a Items without a page of their own are listed by the overview with their value texts.
+// a page of their own are listed by the overview with their value texts.
 
 #include "CCfgControl.h"
 #include "CCfgOpmode.h"
