@@ -20,7 +20,7 @@
 #include "SharedLibrary.h"
 #include "TestSys.h"
 #include "TraceSink.h"
-#include "StaticPort.h"
+#include "TraceDriveRig.h"
 
 namespace {
 
@@ -32,43 +32,19 @@ constexpr int32_t kKey1 = 0x606C00;
 constexpr int32_t kKey2 = 0x607800;
 
 // The port as the host hands it over; its type decides whether a logger exists.
-class TraceData : public ::testing::Test
+class TraceData : public ::testing::Test, protected CTraceDriveRig
 {
 protected:
   void SetUp() override
   {
-    ClearOfflineFolder();
-    ASSERT_NO_FATAL_FAILURE(AddVirtualDevice({kSerial, kNode, "CAN", "VX5-CO"}));
-    Library = platform::CSharedLibrary(std::string(KS_DIST_DIR) + "/Plugin/Protocol/CAN/ProtoCan.so");
-    Destroy = Library.Function<ksDestroyProtFn>("ksDestroyProt");
-    Drive = std::make_unique<CScriptedVX5>(kSerial, kNode);
-    Recorder = std::make_unique<CScriptedVX5Trace>(*Drive);
-    Bus = std::make_unique<CTraceBus>(Drive->Bus());
-    Prot = Library.Function<ksCreateProtFn>("ksCreateProt")(7, Bus.get());
-    ASSERT_NE(Prot, nullptr);
-    ASSERT_TRUE(Prot->SetBaudrate(500000));
-    ASSERT_EQ(Prot->OpenCom(), 0);
-    Port = std::make_unique<CStaticPort>(Prot, 0);
-    Device = std::make_unique<CFakeDevice>(Port.get());
-    Device->Node = kNode;
-    Dictn = std::make_unique<CObjDictn>(Device.get(), &Sys);
+    ASSERT_NO_FATAL_FAILURE(OpenRig(kSerial, kNode, &Sys));
     Trace = std::make_unique<CTraceDataVX5>(Dictn.get(), Device.get());
     Trace->AddListener(&CTraceSink::Listener, &Sink);
   }
   void TearDown() override
   {
     Trace.reset();
-    Dictn.reset();
-    if (Bus) {
-      Bus->Close();
-      Bus->SetDataCallback(nullptr);
-      Bus->SetTraceDataCallback(nullptr);
-    }
-    if (Prot != nullptr)
-      Destroy(Prot);
-    Bus.reset();
-    Recorder.reset();
-    Drive.reset();
+    CloseRig();
   }
   // Writes to the recorder's objects since the last call, as (index, sub, value).
   std::vector<std::tuple<int, int, int64_t>> RecorderWrites()
@@ -110,15 +86,6 @@ protected:
   }
 
   CTestSys Sys;
-  platform::CSharedLibrary Library;
-  ksDestroyProtFn Destroy = nullptr;
-  std::unique_ptr<CScriptedVX5> Drive;
-  std::unique_ptr<CScriptedVX5Trace> Recorder;
-  std::unique_ptr<CTraceBus> Bus;
-  IProt* Prot = nullptr;
-  std::unique_ptr<CStaticPort> Port;
-  std::unique_ptr<CFakeDevice> Device;
-  std::unique_ptr<CObjDictn> Dictn;
   std::unique_ptr<CTraceDataVX5> Trace;
   CTraceSink Sink;
 };

@@ -43,7 +43,7 @@
 #include "ScriptedVX5Trace.h"
 #include "Settings.h"
 #include "SharedLibrary.h"
-#include "StaticPort.h"
+#include "TraceDriveRig.h"
 #include "TFormTrace.h"
 #include "TFormTraceConfig.h"
 #include "TFrameCurve.h"
@@ -83,27 +83,13 @@ SObjEntry Entry(const char* name, int index, int type)
   return e;
 }
 
-class FormTrace : public ::testing::Test
+class FormTrace : public ::testing::Test, protected CTraceDriveRig
 {
 protected:
   void SetUp() override
   {
     hlp::settings::GetPaths()->Plugin.Root = std::string(KS_DIST_DIR) + "/Plugin/";
-    ClearOfflineFolder();
-    ASSERT_NO_FATAL_FAILURE(AddVirtualDevice({kSerial, kNode, "CAN", "VX5-CO"}));
-    Library = platform::CSharedLibrary(std::string(KS_DIST_DIR) + "/Plugin/Protocol/CAN/ProtoCan.so");
-    Destroy = Library.Function<ksDestroyProtFn>("ksDestroyProt");
-    Drive = std::make_unique<CScriptedVX5>(kSerial, kNode);
-    Recorder = std::make_unique<CScriptedVX5Trace>(*Drive);
-    Bus = std::make_unique<CTraceBus>(Drive->Bus());
-    Prot = Library.Function<ksCreateProtFn>("ksCreateProt")(7, Bus.get());
-    ASSERT_NE(Prot, nullptr);
-    ASSERT_TRUE(Prot->SetBaudrate(500000));
-    ASSERT_EQ(Prot->OpenCom(), 0);
-    Port = std::make_unique<CStaticPort>(Prot);
-    Device = std::make_unique<CFakeDevice>(Port.get());
-    Device->Node = kNode;
-    Dictn = std::make_unique<CObjDictn>(Device.get(), &Sys);
+    ASSERT_NO_FATAL_FAILURE(OpenRig(kSerial, kNode, &Sys));
     Data = std::make_unique<CTraceDataVX5>(Dictn.get(), Device.get());
     VX.Device = Device.get();
     VX.Data = Data.get();
@@ -131,17 +117,7 @@ protected:
   {
     Owner.reset();
     Data.reset();
-    Dictn.reset();
-    if (Bus) {
-      Bus->Close();
-      Bus->SetDataCallback(nullptr);
-      Bus->SetTraceDataCallback(nullptr);
-    }
-    if (Prot != nullptr)
-      Destroy(Prot);
-    Bus.reset();
-    Recorder.reset();
-    Drive.reset();
+    CloseRig();
   }
   // Lets the window's timers move samples into the curves.
   static bool WaitFor(const std::function<bool()>& done)
@@ -157,15 +133,6 @@ protected:
   }
 
   CTestSys Sys;
-  platform::CSharedLibrary Library;
-  ksDestroyProtFn Destroy = nullptr;
-  std::unique_ptr<CScriptedVX5> Drive;
-  std::unique_ptr<CScriptedVX5Trace> Recorder;
-  std::unique_ptr<CTraceBus> Bus;
-  IProt* Prot = nullptr;
-  std::unique_ptr<CStaticPort> Port;
-  std::unique_ptr<CFakeDevice> Device;
-  std::unique_ptr<CObjDictn> Dictn;
   std::unique_ptr<CTraceDataVX5> Data;
   CTraceVX VX;
   std::unique_ptr<QWidget> Owner;

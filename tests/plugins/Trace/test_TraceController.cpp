@@ -28,7 +28,7 @@
 #include "SharedLibrary.h"
 #include "TestSys.h"
 #include "TraceSink.h"
-#include "StaticPort.h"
+#include "TraceDriveRig.h"
 
 namespace {
 
@@ -49,26 +49,12 @@ SObjEntry Entry(const char* name, int index, int sub, int type)
   return e;
 }
 
-class TraceController : public ::testing::Test
+class TraceController : public ::testing::Test, protected CTraceDriveRig
 {
 protected:
   void SetUp() override
   {
-    ClearOfflineFolder();
-    ASSERT_NO_FATAL_FAILURE(AddVirtualDevice({kSerial, kNode, "CAN", "VX5-CO"}));
-    Library = platform::CSharedLibrary(std::string(KS_DIST_DIR) + "/Plugin/Protocol/CAN/ProtoCan.so");
-    Destroy = Library.Function<ksDestroyProtFn>("ksDestroyProt");
-    Drive = std::make_unique<CScriptedVX5>(kSerial, kNode);
-    Recorder = std::make_unique<CScriptedVX5Trace>(*Drive);
-    Bus = std::make_unique<CTraceBus>(Drive->Bus());
-    Prot = Library.Function<ksCreateProtFn>("ksCreateProt")(7, Bus.get());
-    ASSERT_NE(Prot, nullptr);
-    ASSERT_TRUE(Prot->SetBaudrate(500000));
-    ASSERT_EQ(Prot->OpenCom(), 0);
-    Port = std::make_unique<CStaticPort>(Prot);
-    Device = std::make_unique<CFakeDevice>(Port.get());
-    Device->Node = kNode;
-    Dictn = std::make_unique<CObjDictn>(Device.get(), &Sys);
+    ASSERT_NO_FATAL_FAILURE(OpenRig(kSerial, kNode, &Sys));
     Data = std::make_unique<CTraceDataVX5>(Dictn.get(), Device.get());
     Data->AddListener(&CTraceSink::Listener, &Sink);
     Settings.EnsureConfigs("Trace", 1);
@@ -82,17 +68,7 @@ protected:
   {
     Trace.reset();
     Data.reset();
-    Dictn.reset();
-    if (Bus) {
-      Bus->Close();
-      Bus->SetDataCallback(nullptr);
-      Bus->SetTraceDataCallback(nullptr);
-    }
-    if (Prot != nullptr)
-      Destroy(Prot);
-    Bus.reset();
-    Recorder.reset();
-    Drive.reset();
+    CloseRig();
   }
   // The logger's tests need the drive's PDO objects in the dictionary.
   void LoadDescription() { ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string())); }
@@ -123,15 +99,6 @@ protected:
   }
 
   CTestSys Sys;
-  platform::CSharedLibrary Library;
-  ksDestroyProtFn Destroy = nullptr;
-  std::unique_ptr<CScriptedVX5> Drive;
-  std::unique_ptr<CScriptedVX5Trace> Recorder;
-  std::unique_ptr<CTraceBus> Bus;
-  IProt* Prot = nullptr;
-  std::unique_ptr<CStaticPort> Port;
-  std::unique_ptr<CFakeDevice> Device;
-  std::unique_ptr<CObjDictn> Dictn;
   std::unique_ptr<CTraceDataVX5> Data;
   CTraceSink Sink;
   CTraceSettings Settings;
