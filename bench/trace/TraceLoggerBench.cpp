@@ -24,6 +24,7 @@
 #include "ScriptedVX5.h"
 #include "ScriptedVX5Trace.h"
 #include "SharedLibrary.h"
+#include "StaticPort.h"
 #include "TestSys.h"
 
 namespace {
@@ -32,24 +33,6 @@ using namespace e2e;
 
 constexpr int kNode = 7;
 
-class CCanPort final : public IPort
-{
-public:
-  explicit CCanPort(IProt* prot) : Prot(prot) {}
-  bool Open() override { return true; }
-  void Close() override {}
-  bool IsOpen() override { return true; }
-  IProt* GetProtocol() override { return Prot; }
-  std::string GetDisplayText() override { return "CAN1"; }
-  int32_t GetType() override { return 0; }
-  void SetBaudrate(int32_t) override {}
-  bool IsConnected(int32_t, bool) override { return true; }
-  void PushHistory(const protocol::SHistoryRecord&) override {}
-  bool GetHistoryRecord(uint32_t, const protocol::SHistoryRecord**) override { return false; }
-  void ClearHistory() override {}
-  int32_t GetHistoryCount(std::string&) override { return 0; }
-  IProt* Prot;
-};
 
 double ThreadCpuSeconds()
 {
@@ -75,7 +58,7 @@ void BM_LoggerFourChannels(benchmark::State& state)
   IProt* prot = library.Function<ksCreateProtFn>("ksCreateProt")(7, &bus);
   prot->SetBaudrate(500000);
   prot->OpenCom();
-  CCanPort port(prot);
+  CStaticPort port(prot);
   CFakeDevice device(&port);
   device.Node = kNode;
   CTestSys sys;

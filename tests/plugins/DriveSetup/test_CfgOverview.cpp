@@ -54,7 +54,7 @@ protected:
     Previous = &GetSys();
     SetSys(&Sys);
     MakeController();
-    PrepareDrive();
+    PrepareDriveSystem();
     // One drive folder per test: the test process keeps its home.
     const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     Folder = fs::path(std::getenv("HOME")) / "Projects" / test;
@@ -86,29 +86,6 @@ protected:
     DriveGroup.reset();
     SetSys(Previous);
     GroupsOnScriptedDrive::TearDown();
-  }
-  // A brushless motor with digital Hall sensors and an encoder, gear 5:1, as the drive holds it.
-  void PrepareDrive()
-  {
-    PutText(0x6403, 0, "MOT-1");
-    Put(0x2329, 1, 2500);
-    Put(0x2329, 4, 20000);
-    Put(0x2329, 5, 150);
-    Put(0x232A, 1, 1200);
-    Put(0x2329, 7, 4);
-    Put(0x2329, 9, 10000);
-    Put(0x232A, 5, 1000);
-    Put(0x2340, 1, 3);
-    Put(0x2604, 0, 2400);
-    Put(0x2600, 1, 5);
-    Put(0x2600, 2, 1);
-    PutText(0x2602, 2, "ENC-1");
-    Put(0x2315, 1, 3);
-    Put(0x2315, 2, 4096);
-    Put(0x2605, 0, 0x10);
-    Put(0x2330, 1, 3);
-    Put(0x2330, 2, 5);
-    Put(0x2330, 3, 5);
   }
   QTreeWidgetItem* Row(int group, const QString& title)
   {
