@@ -11,6 +11,7 @@
 
 #include "KnownFolders.h"
 #include "Settings.h"
+#include "IEditorMgr.h"
 #include "TFormMain.h"
 #include "TFrameHelp.h"
 #include "TFrameMainContent.h"
@@ -179,6 +180,24 @@ TEST_F(MainWindowTest, F1ShowsTheHelpOfThePage)
   window->SetActivePage(ePageOperation);
   QTest::keyClick(window.get(), Qt::Key_F1);
   EXPECT_EQ(window->GetMainContent()->OpenExtraContent(), window->GetHelp());
+}
+
+}  // namespace
+namespace {
+
+// The editor lives on the programming page only; before that it must not lie over the header.
+TEST_F(MainWindowTest, TheEditorShowsOnlyOnTheProgrammingPage)
+{
+  auto window = Start();
+  auto* editor = dynamic_cast<QWidget*>(window->GetEditorMgr());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->isVisible());
+  window->SetActivePage(ePageProgramming);
+  QTest::qWait(50);
+  EXPECT_TRUE(editor->isVisible());
+  window->SetActivePage(ePageCommissioning);
+  QTest::qWait(50);
+  EXPECT_FALSE(editor->isVisible());
 }
 
 }  // namespace

@@ -264,6 +264,8 @@ void TFormMain::Build()
       m_mainContent->AutoCloseExtraContent();
   });
   m_editor = new TFormEditor(this, this);
+  // Hidden until the programming page docks it; a shown child would sit over the header.
+  m_editor->hide();
   AddWindow(m_editor);
 
   setCentralWidget(panelMain);
