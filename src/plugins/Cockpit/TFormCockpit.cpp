@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 
 #include <exception>
 
+#include "CockpitSizes.h"
 #include "IVX.h"
 #include "Settings.h"
 #include "TFrameCockpit.h"
@@ -45,8 +47,8 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
 {
   setObjectName(QStringLiteral("FormCockpit"));
   setWindowTitle(QStringLiteral("Drive Cockpit"));
-  setMinimumWidth(260);
-  resize(365, 584);
+  // No minimum of its own: the layout's, from the font, keeps the controls apart.
+  resize(cockpit::TextWidth(this, 52), fontMetrics().lineSpacing() * 30);
 
   ActionEnable = new QAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Endstufe einschalten"), this);
   ActionDisable = new QAction(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Endstufe ausschalten"), this);
@@ -77,7 +79,17 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
   toolBar->addWidget(ToolButtonStop);
   layout->addWidget(toolBar);
 
-  auto* modePanel = new QWidget(this);
+  // Power and halt stay in reach; what is below them scrolls when the panel is small.
+  ScrollBoxPage = new QScrollArea(this);
+  ScrollBoxPage->setObjectName(QStringLiteral("ScrollBoxPage"));
+  ScrollBoxPage->setWidgetResizable(true);
+  ScrollBoxPage->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget(ScrollBoxPage);
+  auto* contentLayout = new QVBoxLayout(content);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  contentLayout->setSpacing(0);
+
+  auto* modePanel = new QWidget(content);
   modePanel->setAutoFillBackground(true);
   QPalette pal = modePanel->palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Base));
@@ -89,24 +101,27 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
   auto* modeRow = new QHBoxLayout;
   modeRow->setSpacing(5);
   ComboBoxOpmode = new QComboBox(modePanel);
-  ComboBoxOpmode->setMinimumWidth(225);
+  ComboBoxOpmode->setMinimumWidth(cockpit::TextWidth(this, 32));
   ButtonOpmode = new QPushButton(modePanel);
   ButtonOpmode->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
   ButtonOpmode->setToolTip(QStringLiteral("Betriebsart aktivieren"));
-  ButtonOpmode->setMinimumSize(48, 30);
+  ButtonOpmode->setMinimumSize(cockpit::ButtonSize(this));
   ButtonOpmode->setVisible(false);
   modeRow->addWidget(ComboBoxOpmode);
   modeRow->addWidget(ButtonOpmode);
   modeRow->addStretch(1);
   modeLayout->addLayout(modeRow);
-  layout->addWidget(modePanel);
+  contentLayout->addWidget(modePanel);
   connect(ComboBoxOpmode, &QComboBox::activated, this, [this](int) { ComboBoxOpmodeSelect(); });
   connect(ButtonOpmode, &QPushButton::clicked, this, [this] { ButtonOpmodeClick(); });
 
-  PageHost = new QWidget(this);
+  PageHost = new QWidget(content);
+  PageHost->setObjectName(QStringLiteral("PageHost"));
   auto* hostLayout = new QVBoxLayout(PageHost);
   hostLayout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(PageHost, 1);
+  contentLayout->addWidget(PageHost, 1);
+  ScrollBoxPage->setWidget(content);
+  layout->addWidget(ScrollBoxPage, 1);
 
   PanelRefSrcOk = new QWidget(this);
   PanelRefSrcOk->setAutoFillBackground(true);

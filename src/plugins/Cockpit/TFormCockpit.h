@@ -15,6 +15,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class TFrameCockpit;
 
@@ -53,6 +54,7 @@ public:
   QComboBox* ComboBoxOpmode = nullptr;
   QPushButton* ButtonOpmode = nullptr;
   QWidget* PanelRefSrcOk = nullptr;
+  QScrollArea* ScrollBoxPage = nullptr;  // the operating mode and the shown page
   QAction* ActionEnable = nullptr;
   QAction* ActionDisable = nullptr;
   QAction* ActionStop = nullptr;

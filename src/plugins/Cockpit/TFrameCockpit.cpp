@@ -15,6 +15,7 @@
 
 #include "CCockpit.h"
 #include "CDriveParameter.h"
+#include "CockpitSizes.h"
 #include "CNumberInputHandler.h"
 #include "HlpVcl.h"
 #include "IVX.h"
@@ -43,7 +44,7 @@ QPushButton* SendButton(QWidget* parent, const QString& hint)
   auto* button = new QPushButton(parent);
   button->setIcon(parent->style()->standardIcon(QStyle::SP_DialogApplyButton));
   button->setToolTip(hint);
-  button->setMinimumSize(48, 30);
+  button->setMinimumSize(cockpit::ButtonSize(parent));
   return button;
 }
 
@@ -79,9 +80,9 @@ TFrameCockpit::TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpi
     row->setSpacing(5);
     box = new TNumberBox(StackPanelTargetValues);
     box->SetMode(TNumberBox::nbmInteger);
-    box->setMinimumWidth(100);
+    box->setMinimumWidth(cockpit::TextWidth(this, 14));
     unit = new QLabel(tr("unit"), StackPanelTargetValues);
-    unit->setMinimumWidth(50);
+    unit->setMinimumWidth(cockpit::TextWidth(this, 7));
     button = SendButton(StackPanelTargetValues, QStringLiteral("Sollwert senden"));
     row->addWidget(box);
     row->addWidget(unit);
@@ -104,7 +105,7 @@ TFrameCockpit::TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpi
   actualRow->setSpacing(5);
   LabelActualVal = new QLabel(QStringLiteral("-"), StackPanelActualValue);
   LabelUnitActualValue = new QLabel(tr("unit"), StackPanelActualValue);
-  LabelUnitActualValue->setFixedWidth(50);
+  LabelUnitActualValue->setMinimumWidth(cockpit::TextWidth(this, 7));
   actualRow->addWidget(LabelActualVal);
   actualRow->addWidget(LabelUnitActualValue);
   actualRow->addStretch(1);
@@ -120,9 +121,9 @@ TFrameCockpit::TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpi
   ComboBoxSeqMode = new QComboBox(StackPanelSeq);
   ComboBoxSeqMode->addItems({QStringLiteral("Einmal ausführen"), QStringLiteral("Wiederholt ausführen")});
   ComboBoxSeqMode->setCurrentIndex(0);
-  ComboBoxSeqMode->setMinimumWidth(225);
+  ComboBoxSeqMode->setMinimumWidth(cockpit::TextWidth(this, 32));
   ButtonSeq = new QPushButton(StackPanelSeq);
-  ButtonSeq->setMinimumSize(48, 30);
+  ButtonSeq->setMinimumSize(cockpit::ButtonSize(this));
   ButtonSeq->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
   ButtonSeq->setToolTip(QStringLiteral("Automatisches Senden starten"));
   seqRow->addWidget(ComboBoxSeqMode);
@@ -133,7 +134,7 @@ TFrameCockpit::TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpi
   seq->addWidget(new QLabel(QStringLiteral("Verzögerung zwischen Sendebefehlen"), StackPanelSeq));
   auto* delayRow = new QHBoxLayout;
   ComboBoxSeq = new QComboBox(StackPanelSeq);
-  ComboBoxSeq->setMinimumWidth(100);
+  ComboBoxSeq->setMinimumWidth(cockpit::TextWidth(this, 14));
   for (double s : {0.25, 0.5, 0.75, 1.0, 2.0, 3.0, 5.0, 10.0, 20.0, 30.0, 60.0})
     ComboBoxSeq->addItem(DelayText(s));
   ComboBoxSeq->setCurrentIndex(4);

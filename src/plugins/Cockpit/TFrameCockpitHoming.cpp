@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "CockpitSizes.h"
 #include "IVX.h"
 #include "TFormHomingMethods.h"
 
@@ -22,12 +23,12 @@ TFrameCockpitHoming::TFrameCockpitHoming(QWidget* owner, const SOperatingMode& m
   auto* row = new QHBoxLayout;
   row->setSpacing(5);
   EditMethod = new QLineEdit(QStringLiteral("EditMethod"), method);
-  EditMethod->setMinimumWidth(121);
+  EditMethod->setMinimumWidth(cockpit::TextWidth(this, 17));
   QAction* pick = EditMethod->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
   pick->setToolTip(QStringLiteral("Verfügbare Homing-Methoden"));
   ButtonHoming = new QPushButton(method);
   ButtonHoming->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-  ButtonHoming->setMinimumSize(48, 30);
+  ButtonHoming->setMinimumSize(cockpit::ButtonSize(this));
   row->addWidget(EditMethod);
   row->addWidget(ButtonHoming);
   row->addStretch(1);

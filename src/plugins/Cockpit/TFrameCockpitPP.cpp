@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "CockpitSizes.h"
 #include "Settings.h"
 #include "TNumberBox.h"
 
@@ -31,7 +32,7 @@ TFrameCockpitPP::TFrameCockpitPP(QWidget* owner, const SOperatingMode& mode, CCo
                         const char* name) {
     combo = new QComboBox(StackPanelTargetValues);
     combo->setObjectName(QString::fromLatin1(name));
-    combo->setMinimumWidth(80);
+    combo->setMinimumWidth(cockpit::TextWidth(this, 11));
     row->insertWidget(2, combo);
     binding = std::make_unique<TComboVector<eTargetValueType>>(combo, nullptr, &GetTargetValueTypeText);
     binding->SetItemsFromKeys(TargetValueTypeTexts());

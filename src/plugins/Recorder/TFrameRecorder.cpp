@@ -62,6 +62,14 @@ constexpr int kAverageWindow = 21;
 constexpr int kMinTimeRange = 50;
 constexpr int kMaxTimeRange = 120000;
 constexpr int kStatusPanels = 7;
+constexpr int kPanelPadding = 12;  // the text's inset and the separator line
+// The smallest chart, in average characters and lines of the frame's font.
+constexpr int kChartMinChars = 36;
+constexpr int kChartMinLines = 15;
+// What to do when the drive sends nothing; the empty exports.
+constexpr int kNoDataHint = 13703;
+constexpr int kNothingRecorded = 13704;
+constexpr int kNothingInView = 13705;
 
 // Channel colours: red, green, orange, blue.
 const QColor kChannelColours[4] = {QColor(255, 72, 80), QColor(31, 179, 0), QColor(244, 171, 0), QColor(0, 128, 192)};
@@ -112,9 +120,9 @@ public:
   explicit TRecorderStatusBar(QWidget* parent) : QWidget(parent)
   {
     setObjectName("StatusBar1");
-    Panels[0] = {"X", 75, QColor()};
+    Panels[0] = {"X", ValueWidth(), QColor()};
     Panels[5].Width = 9999999;
-    Panels[6].Width = 100;
+    Panels[6].Width = fontMetrics().horizontalAdvance(QStringLiteral("Ts = 0000.00ms")) + kPanelPadding;
   }
 
   struct SPanel
@@ -124,6 +132,9 @@ public:
     QColor Colour;
   };
   SPanel Panels[kStatusPanels];
+
+  // A panel that shows a time or a curve's value: the widest 32-bit number fits.
+  int ValueWidth() const { return fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + kPanelPadding; }
 
   // Panel 5 gets what the others leave.
   void StatusBar1Resize()
@@ -342,7 +353,12 @@ public:
     const int i = m_channel.Points.LowerBound(m_frame.FTimeAxis->min());
     return i < m_channel.Points.Count() ? i : -1;
   }
-  int GetLastVisible() const override { return m_channel.Points.LastAtOrBefore(m_frame.FTimeAxis->max()); }
+  int GetLastVisible() const override
+  {
+    // A window right of the last point shows none: the chart draws nothing there either.
+    const int i = m_channel.Points.LastAtOrBefore(m_frame.FTimeAxis->max());
+    return i >= 0 && m_channel.Points.X(i) >= m_frame.FTimeAxis->min() ? i : -1;
+  }
 
 private:
   const TFrameRecorder& m_frame;
@@ -495,15 +511,13 @@ void TFrameRecorder::BuildForm()
   connect(ActionSaveAllAsCSV, &QAction::triggered, this, [this] {
     RunGuarded([this] {
       Stop();
-      if (!Chart1->series().isEmpty())
-        SaveAsCsv(true);
+      SaveAsCsv(true);
     });
   });
   connect(ActionSaveViewAsCSV, &QAction::triggered, this, [this] {
     RunGuarded([this] {
       Stop();
-      if (!Chart1->series().isEmpty())
-        SaveAsCsv(false);
+      SaveAsCsv(false);
     });
   });
   connect(ActionPrint, &QAction::triggered, this, [this] {
@@ -598,6 +612,9 @@ void TFrameRecorder::BuildForm()
   });
   FChartView = new TRecorderChartView(Chart1, *this);
   FChartView->setObjectName("ChartView");
+  // However small the window gets, the plot keeps room for its axes and some curve.
+  FChartView->setMinimumSize(fontMetrics().averageCharWidth() * kChartMinChars,
+                             fontMetrics().lineSpacing() * kChartMinLines);
   layout->addWidget(FChartView, 1);
 
   LabelSelectCurve = new QLabel("Kurve auswählen ...", FChartView);
@@ -1280,7 +1297,7 @@ void TFrameRecorder::ChartTraceMouseMove(int x, int y)
 
 void TFrameRecorder::UpdateStatusPanels()
 {
-  static const int width = ScaleToDpi(80);
+  const int width = StatusBar1->ValueWidth();
   StatusBar1->Panels[0].Width = width;
   StatusBar1->Panels[0].Text = "-";
   for (int k = 0; k < 4; ++k)
@@ -1600,9 +1617,12 @@ void TFrameRecorder::OnRecorderEvent(void* context, int event)
     frame->FEventQueue.push_back(event);
 }
 
-void TFrameRecorder::ShowMessage(int textId)
+void TFrameRecorder::ShowMessage(int textId, int hintId)
 {
-  GetSys().ShowMessage(LoadText(textId) + "\n\n" + LoadText(4009), eMsgError, eMsgOk);
+  std::string text = LoadText(textId) + "\n\n" + LoadText(4009);
+  if (hintId != 0)
+    text += "\n\n" + LoadText(hintId);
+  GetSys().ShowMessage(text, eMsgError, eMsgOk);
 }
 
 void TFrameRecorder::ProcessRecorderEvents()
@@ -1645,7 +1665,7 @@ void TFrameRecorder::ProcessRecorderEvents()
       break;
     case eRecTimeout:
       StopFrame();
-      ShowMessage(4001);
+      ShowMessage(4001, kNoDataHint);
       break;
     default: break;
   }
@@ -1994,6 +2014,10 @@ bool TFrameRecorder::SavePictureTo(const std::string& name)
 
 void TFrameRecorder::SaveAsCsv(bool wholeRecording)
 {
+  // Asking for a file name first and then writing a table of headers only would hide that
+  // nothing was recorded.
+  if (!CheckExportRows(wholeRecording))
+    return;
   QString name = QFileDialog::getSaveFileName(this, "Analysegrafik als CSV-Datei speichern", QString(),
                                               "CSV-Datei (*.csv)");
   if (name.isEmpty())
@@ -2003,10 +2027,8 @@ void TFrameRecorder::SaveAsCsv(bool wholeRecording)
   SaveCsvTo(name.toStdString(), wholeRecording);
 }
 
-void TFrameRecorder::SaveCsvTo(const std::string& path, bool wholeRecording)
+void TFrameRecorder::CollectExportCurves(std::vector<std::unique_ptr<CCurveExport>>& exports)
 {
-  CWaitCursor wait;
-  std::vector<std::unique_ptr<CCurveExport>> exports;
   std::vector<const IExportSeries*> series;
   for (QAbstractSeries* s : Chart1->series())
   {
@@ -2017,6 +2039,32 @@ void TFrameRecorder::SaveCsvTo(const std::string& path, bool wholeRecording)
     series.push_back(exports.back().get());
   }
   FExporter->RebuildCurves(series);
+}
+
+int TFrameRecorder::ExportRowCount(bool wholeRecording)
+{
+  std::vector<std::unique_ptr<CCurveExport>> exports;
+  CollectExportCurves(exports);
+  const int rows = FExporter->GetRowCount(wholeRecording);
+  FExporter->RebuildCurves({});
+  return rows;
+}
+
+bool TFrameRecorder::CheckExportRows(bool wholeRecording)
+{
+  if (ExportRowCount(wholeRecording) > 0)
+    return true;
+  // An empty view of a recording that has rows is told apart from an empty recording.
+  const bool elsewhere = !wholeRecording && ExportRowCount(true) > 0;
+  GetSys().ShowMessage(LoadText(elsewhere ? kNothingInView : kNothingRecorded), eMsgInformation, eMsgOk);
+  return false;
+}
+
+void TFrameRecorder::SaveCsvTo(const std::string& path, bool wholeRecording)
+{
+  CWaitCursor wait;
+  std::vector<std::unique_ptr<CCurveExport>> exports;
+  CollectExportCurves(exports);
   const QLocale locale;
   const QDateTime now = QDateTime::currentDateTime();
   FExporter->SaveAsCsv(path, wholeRecording, locale.toString(now.date(), QLocale::ShortFormat).toStdString(),
@@ -2027,16 +2075,7 @@ void TFrameRecorder::SaveCsvTo(const std::string& path, bool wholeRecording)
 std::string TFrameRecorder::ClipboardText()
 {
   std::vector<std::unique_ptr<CCurveExport>> exports;
-  std::vector<const IExportSeries*> series;
-  for (QAbstractSeries* s : Chart1->series())
-  {
-    const int c = ChannelOf(s);
-    if (c < 0)
-      continue;
-    exports.push_back(std::make_unique<CCurveExport>(*this, FChannels[static_cast<size_t>(c)]));
-    series.push_back(exports.back().get());
-  }
-  FExporter->RebuildCurves(series);
+  CollectExportCurves(exports);
   try
   {
     std::string text = FExporter->GetClipboardText();
@@ -2052,17 +2091,13 @@ std::string TFrameRecorder::ClipboardText()
 
 void TFrameRecorder::CopyToClipboard()
 {
+  // Nothing to copy: the clipboard keeps what it has, and the user learns why.
+  if (!CheckExportRows(true))
+    return;
   std::string text;
   {
     CWaitCursor wait;
-    try
-    {
-      text = ClipboardText();
-    }
-    catch (const std::exception&)
-    {
-      return;  // no curve: the clipboard stays as it is
-    }
+    text = ClipboardText();
   }
   QApplication::clipboard()->setText(QString::fromStdString(text));
 }

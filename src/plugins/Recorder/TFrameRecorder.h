@@ -204,7 +204,14 @@ private:
   int ChannelOf(const QAbstractSeries* series) const;
   QValueAxis* AxisOf(const QAbstractSeries* series) const;
   void SetPanning(bool allowed) { FPanningAllowed = allowed; }
-  void ShowMessage(int textId);
+  // The failure, that the recording was cancelled, and what the user can do (hintId, 0 none).
+  void ShowMessage(int textId, int hintId = 0);
+  // The exported curves of the chart, handed to the exporter; the list keeps them alive.
+  void CollectExportCurves(std::vector<std::unique_ptr<CCurveExport>>& exports);
+  // Rows of a text export of the whole recording or of the view.
+  int ExportRowCount(bool wholeRecording);
+  // False, after telling the user, when the export would hold no row.
+  bool CheckExportRows(bool wholeRecording);
   // Evaluation mode.
   void CreateEvalSeries();
   void DestroyEvalSeries();

@@ -29,6 +29,7 @@
 #include "CPDOMapping.h"
 #include "CTrace.h"
 #include "CTraceSettings.h"
+#include "HandlerGuard.h"
 #include "ICANopen.h"
 #include "IDevice.h"
 #include "IFrameRecorder.h"
@@ -48,6 +49,8 @@ namespace {
 
 constexpr int kTracePanel = 5;
 constexpr int kEventUnitsUpdated = 8;
+constexpr int kVirtualPortType = 4;  // V-USB: the emulated drives
+constexpr int kRecorderWatchMs = 100;
 const QColor kCurveColours[4] = {QColor(255, 72, 80), QColor(31, 179, 0), QColor(244, 171, 0), QColor(0, 128, 192)};
 const char* kHintNormal = "background: rgb(252, 251, 218);";
 const char* kHintTooFew = "background: rgb(254, 224, 224);";
@@ -115,15 +118,25 @@ TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTrac
 
   PanelSettings->setObjectName(QStringLiteral("PanelSettings"));
   auto* settings = new QVBoxLayout(PanelSettings);
+  settings->setContentsMargins(0, 0, 0, 0);
+  // The options and the curve entries scroll together: the panel fits any height of the window.
+  ScrollBoxCurveOptions = new QScrollArea(PanelSettings);
+  ScrollBoxCurveOptions->setObjectName(QStringLiteral("ScrollBoxCurveOptions"));
+  ScrollBoxCurveOptions->setWidgetResizable(true);
+  ScrollBoxCurveOptions->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget(ScrollBoxCurveOptions);
+  auto* contentLayout = new QVBoxLayout(content);
+  contentLayout->setContentsMargins(12, 12, 6, 6);
+  contentLayout->setSpacing(5);
   auto* options = new QFormLayout;
-  ComboBoxConfig = new QComboBox(PanelSettings);
+  ComboBoxConfig = new QComboBox(content);
   ComboBoxConfig->setObjectName(QStringLiteral("ComboBoxConfig"));
   options->addRow(QStringLiteral("Quelle"), ComboBoxConfig);
-  ComboBoxMode = new QComboBox(PanelSettings);
+  ComboBoxMode = new QComboBox(content);
   ComboBoxMode->setObjectName(QStringLiteral("ComboBoxMode"));
   ComboBoxMode->addItems({QStringLiteral("Logger"), QStringLiteral("Recorder")});
   options->addRow(QStringLiteral("Modus"), ComboBoxMode);
-  StackPanelTrigger = new QWidget(PanelSettings);
+  StackPanelTrigger = new QWidget(content);
   auto* trigger = new QHBoxLayout(StackPanelTrigger);
   trigger->setContentsMargins(0, 0, 0, 0);
   trigger->addWidget(new QLabel(QStringLiteral("Trigger"), StackPanelTrigger));
@@ -132,21 +145,17 @@ TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTrac
   ComboBoxTrigMode->addItems({QStringLiteral("Deaktiviert"), QStringLiteral("Single-Shot"), QStringLiteral("Wiederholend")});
   trigger->addWidget(ComboBoxTrigMode, 1);
   options->addRow(StackPanelTrigger);
-  settings->addLayout(options);
-  LinkLabel4 = new QLabel(QStringLiteral("<a href=\"#\">Einstellungen bearbeiten</a>"), PanelSettings);
+  contentLayout->addLayout(options);
+  LinkLabel4 = new QLabel(QStringLiteral("<a href=\"#\">Einstellungen bearbeiten</a>"), content);
   LinkLabel4->setObjectName(QStringLiteral("LinkLabel4"));
   LinkLabel4->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   connect(LinkLabel4, &QLabel::linkActivated, this, [this] { ActionConfigExecute(); });
-  settings->addWidget(LinkLabel4);
-
-  ScrollBoxCurveOptions = new QScrollArea(PanelSettings);
-  ScrollBoxCurveOptions->setWidgetResizable(true);
-  ScrollBoxCurveOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* curves = new QWidget(ScrollBoxCurveOptions);
-  CurveLayout = new QVBoxLayout(curves);
+  contentLayout->addWidget(LinkLabel4);
+  CurveLayout = new QVBoxLayout;
   CurveLayout->setSpacing(10);
   CurveLayout->addStretch(1);
-  ScrollBoxCurveOptions->setWidget(curves);
+  contentLayout->addLayout(CurveLayout, 1);
+  ScrollBoxCurveOptions->setWidget(content);
   settings->addWidget(ScrollBoxCurveOptions, 1);
 
   PanelPdoHint = new QWidget(PanelSettings);
@@ -164,11 +173,17 @@ TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTrac
   ChartLayout = new QVBoxLayout(chart);
   ChartLayout->setContentsMargins(0, 0, 0, 0);
   splitter->setStretchFactor(1, 1);
+  // Neither side is ever squeezed away: the chart keeps the frame's minimum size.
   splitter->setCollapsible(0, false);
+  splitter->setCollapsible(1, false);
   PanelSettings->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
   PanelSettings->resize(fontMetrics().averageCharWidth() * 40, PanelSettings->height());
   FPanelWidth = PanelSettings->width();
 
+  TimerRecorderWatch = new QTimer(this);
+  TimerRecorderWatch->setObjectName(QStringLiteral("TimerRecorderWatch"));
+  TimerRecorderWatch->setInterval(kRecorderWatchMs);
+  connect(TimerRecorderWatch, &QTimer::timeout, this, [this] { RunGuarded([this] { TimerRecorderWatchTimer(); }); });
 
   connect(ComboBoxConfig, qOverload<int>(&QComboBox::activated), this, [this] { ComboBoxConfigSelect(); });
   connect(ComboBoxMode, qOverload<int>(&QComboBox::activated), this, [this] { ComboBoxModeSelect(); });
@@ -177,6 +192,8 @@ TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTrac
 
 TFormTrace::~TFormTrace()
 {
+  // Stopping the trace below may wait for the drive and run events meanwhile.
+  TimerRecorderWatch->stop();
   try {
     if (FSettings != nullptr && FSettings->IsRunning())
       StopTrace();
@@ -323,6 +340,29 @@ void TFormTrace::RegisterSink()
 void TFormTrace::RemoveSink()
 {
   FController->GetTraceData()->RemoveListener(&PushSink, FRecorderFrame);
+}
+
+void TFormTrace::StartRecorderWatch()
+{
+  FRecorderWatch.Start();
+  TimerRecorderWatch->start();
+}
+
+void TFormTrace::TimerRecorderWatchTimer()
+{
+  IRecorder* engine = FRecorderFrame != nullptr ? FRecorderFrame->GetRecorder() : nullptr;
+  if (FSettings == nullptr || !FSettings->IsRunning() || engine == nullptr || !engine->IsRunning()) {
+    TimerRecorderWatch->stop();
+    return;
+  }
+  if (!FRecorderWatch.Observe(engine->GetState(), GetSys().GetTimeMs()))
+    return;
+  // The drive took the configuration but its recorder stays idle: no sample will ever come.
+  TimerRecorderWatch->stop();
+  ActionStopExecute();
+  IPort* port = FDevice->GetPort();
+  const bool virtualDrive = port != nullptr && port->GetType() == kVirtualPortType;
+  ShowError(platform::LoadString(13700) + "\n\n" + platform::LoadString(virtualDrive ? 13701 : 13702));
 }
 
 void TFormTrace::FillConfigList()
@@ -477,6 +517,7 @@ void TFormTrace::ActionStartExecute()
     if (config->GetMode() == 1) {
       FRecorderFrame->StartRecording(config->GetRecorder()->GetRecBuf(), config->GetRecorder()->GetRecTs(), 1,
                                      config->GetRecorder()->GetTrigger().TrigMode == 1);
+      StartRecorderWatch();
     } else {
       CSettingsLog* log = config->GetLogger();
       FRecorderFrame->StartRecording(1, log->GetLogTimebasePC() ? log->GetLogTs() : 0, 0, false);
@@ -504,6 +545,7 @@ void TFormTrace::StopTrace()
 {
   if (FSettings == nullptr)
     return;
+  TimerRecorderWatch->stop();
   try {
     if (FSettings->IsRunning() && !FTrace->Detach())
       ShowError(platform::LoadString(3516));
@@ -596,6 +638,7 @@ void TFormTrace::showEvent(QShowEvent* event)
       RegisterSink();
       FRecorderFrame->StartRecording(config->GetRecorder()->GetRecBuf(), config->GetRecorder()->GetRecTs(), 1,
                                      config->GetRecorder()->GetTrigger().TrigMode == 1);
+      StartRecorderWatch();
     }
   } catch (const std::exception&) {
     FSettings->SetRunState(0);  // not resumed: the user starts again

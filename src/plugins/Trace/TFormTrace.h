@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecorderIdleWatch.h"
 #include "TFormTraceBase.h"
 #include "eNotify.h"
 
@@ -32,6 +33,7 @@ class QLineSeries;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class QTimer;
 class QVBoxLayout;
 class TFrameCurve;
 class TFrameCurveSettings;
@@ -70,6 +72,8 @@ public:
   QCheckBox* GetCurveCheckBox(int i) const;
   TFrameCurve* GetCurveFrame(int i) const;
   TFrameCurveSettings* GetCurveSettings(int i) const;
+  // Watches a recorder-mode recording until the drive shows that its recorder runs.
+  QTimer* GetRecorderWatchTimer() const { return TimerRecorderWatch; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -100,6 +104,8 @@ private:
   void ComboBoxTrigModeSelect();
   void RegisterSink();
   void RemoveSink();
+  void StartRecorderWatch();
+  void TimerRecorderWatchTimer();
   bool ShowError(const std::string& text);
   static void OnBeforeSave(void* context, int);
   static void OnControllerEvent(void* context, eNotify event);
@@ -118,6 +124,8 @@ private:
   bool FRegistered = false;
 
   int FPanelWidth = 0;  // PanelSettings' width to restore on expanding
+  CRecorderIdleWatch FRecorderWatch;
+  QTimer* TimerRecorderWatch = nullptr;
 
   QSplitter* Splitter1 = nullptr;
   QWidget* PanelMain = nullptr;

@@ -27,6 +27,8 @@ TFrameCurve::TFrameCurve(QWidget* owner, bool checked, const QColor& colour, con
   QPalette palette = LabelCurve->palette();
   palette.setColor(QPalette::WindowText, colour);
   LabelCurve->setPalette(palette);
+  // A long signal name wraps instead of widening the narrow channel panel.
+  LabelCurve->setWordWrap(true);
   LabelCurve->installEventFilter(this);
   row->addWidget(CheckBoxCurve);
   row->addWidget(LabelCurve, 1);

@@ -1,6 +1,7 @@
 // The cockpit window on the VX5 controller against the scripted drive, under the offscreen
 // platform: pages, power stage, a move in profile position, homing, and closing the window
-// while the motor moves.
+// while the motor moves. And the window's layout on a small screen, with a controller that only
+// offers pages.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,7 +9,10 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -22,6 +26,8 @@
 #include "TFrameCockpit.h"
 #include "TFrameCockpitHoming.h"
 #include "TFrameCockpitPP.h"
+#include "TNumberBox.h"
+#include "VXStub.h"
 #include "TNumberBox.h"
 
 namespace ctrltest {
@@ -267,6 +273,76 @@ TEST_F(CockpitWindow, ProfilePositionChoicesOutliveTheWindow)
   ShowWindow();
   EXPECT_EQ(PPFrame()->ComboBoxVal1->currentText(), "relativ");
   EXPECT_EQ(PPFrame()->ComboBoxVal2->currentText(), "absolut");
+}
+
+// Every mode offered, with a long unit: only the window's layout is looked at.
+class CLayoutVX final : public CVXStub
+{
+public:
+  bool IsOperatingModeSupported(int) override { return true; }
+  std::string GetOperatingModeName(int mode) override { return "Betriebsart " + std::to_string(mode); }
+  int GetOperatingMode() override { return 1; }
+  std::string GetParameterUnit(int) override { return "Inkremente"; }
+};
+
+// The controls of a page as the user sees them: boxes, labels and buttons, not their insides.
+std::vector<QWidget*> VisibleControls(QWidget* page)
+{
+  auto control = [](QWidget* w) {
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLabel*>(w) ||
+           qobject_cast<QLineEdit*>(w) || qobject_cast<TNumberBox*>(w);
+  };
+  std::vector<QWidget*> out;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!control(w) || !w->isVisibleTo(page))
+      continue;
+    bool inside = false;
+    for (QWidget* p = w->parentWidget(); p != nullptr && p != page && !inside; p = p->parentWidget())
+      inside = control(p);
+    if (!inside)
+      out.push_back(w);
+  }
+  return out;
+}
+
+// However small its panel, the window keeps power and halt in reach and never lays a control
+// over another (a unit over its number box): the page scrolls instead. What it needs at the
+// least fits beside the other panels of a 1366 x 768 screen.
+TEST(CockpitLayout, ControlsNeverOverlapAndTheWindowFitsSmallScreens)
+{
+  CLayoutVX vx;
+  TFormCockpit form(nullptr, &vx);
+  EXPECT_LE(form.minimumSizeHint().width(), 1366 / 3);
+  EXPECT_LE(form.minimumSizeHint().height(), 768 / 2);
+  form.show();
+  ASSERT_GE(form.ComboBoxOpmode->count(), 3);
+  for (const QSize size : {QSize(200, 260), QSize(420, 800)}) {
+    form.resize(size);
+    for (int page = 0; page < form.ComboBoxOpmode->count(); ++page) {
+      SCOPED_TRACE(std::to_string(size.width()) + " wide, page " + std::to_string(page));
+      form.ComboBoxOpmode->setCurrentIndex(page);
+      form.ComboBoxOpmodeSelect();
+      QApplication::processEvents();
+      TFrameCockpit* shown = form.GetShownFrame();
+      ASSERT_NE(shown, nullptr);
+      EXPECT_TRUE(form.rect().contains(form.ToolButtonPower->geometry()));
+      const std::vector<QWidget*> controls = VisibleControls(shown);
+      ASSERT_GE(controls.size(), 3u);
+      for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+          const QRect a(controls[i]->mapTo(shown, QPoint(0, 0)), controls[i]->size());
+          const QRect b(controls[j]->mapTo(shown, QPoint(0, 0)), controls[j]->size());
+          EXPECT_FALSE(a.intersects(b)) << controls[i]->metaObject()->className() << " "
+                                        << controls[i]->objectName().toStdString() << " over "
+                                        << controls[j]->metaObject()->className() << " "
+                                        << controls[j]->objectName().toStdString();
+        }
+    }
+  }
+  // Narrow, the page scrolls sideways rather than squeezing its rows.
+  form.resize(200, 260);
+  QApplication::processEvents();
+  EXPECT_GT(form.ScrollBoxPage->horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST_F(ChartExport, OneCurveWithoutPointsGivesTheHeaderOnly)
             "Y1:Spannung\r\n"
             "t[ms];Y1[V]\r\n");
   EXPECT_EQ(Exporter.GetClipboardText(), "");
+  EXPECT_EQ(Exporter.GetRowCount(true), 0);
 }
 
 TEST_F(ChartExport, TitlesThatWouldBreakTheTableAreQuoted)
@@ -151,6 +152,7 @@ TEST_F(ChartExport, ViewRowsRunFromTheFirstVisibleUpToButNotIncludingTheLast)
     for (size_t i = 1; i < lines.size(); ++i)
       times.push_back(lines[i][0]);
     EXPECT_EQ(times, c.Times) << c.First << ".." << c.Last;
+    EXPECT_EQ(Exporter.GetRowCount(false), static_cast<int>(c.Times.size())) << c.First << ".." << c.Last;
   }
 }
 
@@ -167,6 +169,7 @@ TEST_F(ChartExport, WithoutCurvesNothingIsWritten)
   EXPECT_THROW(Exporter.SaveAsCsv(file.string(), true, "d", "t"), std::out_of_range);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_THROW(Exporter.GetClipboardText(), std::out_of_range);
+  EXPECT_EQ(Exporter.GetRowCount(true), 0);
 
   Exporter.RebuildCurves({&Position});
   EXPECT_THROW(Exporter.SaveAsCsv((Dir / "missing" / "x.csv").string(), true, "d", "t"), std::runtime_error);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -95,6 +96,29 @@ std::string Sep(const std::string& text)
       c = GetDecimalSeparator();
   return out;
 }
+
+// Cancels every dialog that opens while it lives (a file dialog would wait for the user) and
+// counts them.
+class CDialogCanceller
+{
+public:
+  CDialogCanceller()
+  {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      {
+        ++Shown;
+        dialog->reject();
+      }
+    });
+    m_timer.start();
+  }
+  int Shown = 0;
+
+private:
+  QTimer m_timer;
+};
 
 class RecorderFrame : public ::testing::Test
 {
@@ -409,8 +433,37 @@ TEST_F(RecorderFrame, RingOverflowStopsTheRecordingWithItsMessage)
 
   TFrameRecorder::OnRecorderEvent(Frame, eRecTimeout);
   Tick(1);
+  // A time-out also says what to do about a drive that sends nothing.
   ASSERT_EQ(Sys.Messages.size(), 2u);
-  EXPECT_EQ(Sys.Messages[1], "Zeitüberschreitung bei Datenanforderung!\n\nDie Aufzeichnung wurde abgebrochen.");
+  EXPECT_EQ(Sys.Messages[1].rfind("Zeitüberschreitung bei Datenanforderung!\n\nDie Aufzeichnung wurde abgebrochen.\n\n"
+                                  "Der Antrieb hat auch auf wiederholte Anforderungen keine Messdaten gesendet.",
+                                  0),
+            0u)
+    << Sys.Messages[1];
+}
+
+// Without a curve, or with curves that hold no point, the text exports say so instead of asking
+// for a file or touching the clipboard.
+TEST_F(RecorderFrame, ExportsWithoutRecordedValuesSaySoAndWriteNothing)
+{
+  CDialogCanceller dialogs;
+  for (const bool withCurve : {false, true})
+  {
+    if (withCurve)
+      OneCurve();
+    for (QAction* action : {Frame->ActionSaveAllAsCSV, Frame->ActionSaveViewAsCSV, Frame->acSpeichernToClipboard})
+    {
+      SCOPED_TRACE(action->objectName().toStdString() + (withCurve ? " with a curve" : " without a curve"));
+      Sys.Messages.clear();
+      QApplication::clipboard()->setText("kept");
+      action->trigger();
+      Settle();
+      ASSERT_EQ(Sys.Messages.size(), 1u);
+      EXPECT_EQ(Sys.Messages[0], "Die Aufzeichnung enthält keine Messwerte. Es wurde nichts exportiert.");
+      EXPECT_EQ(dialogs.Shown, 0);
+      EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    }
+  }
 }
 
 TEST_F(RecorderFrame, StartIsRefusedWhileTheSharedEngineRuns)
@@ -542,10 +595,14 @@ TEST_F(RecorderFrameRamp, StatusBarShowsTheValuesUnderTheMouseAndDashesOutsideTh
   Frame->AddCurve(0, 4, 1.0);
   Frame->AddCurve(1, 4, 1.0);
   Frame->UpdateStatusPanels();
-  const int w = ScaleToDpi(80);
+  // The time and the shown curves' panels have one width, enough for any 32-bit value; the
+  // state panel takes what the others leave.
+  const int w = Frame->StatusWidth(0);
+  EXPECT_GE(w, Frame->fontMetrics().horizontalAdvance("-2147483648"));
   EXPECT_EQ(Frame->StatusWidth(1), w);
+  EXPECT_EQ(Frame->StatusWidth(2), w);
   EXPECT_EQ(Frame->StatusWidth(3), 0);
-  EXPECT_EQ(Frame->StatusWidth(5), Frame->width() - 3 * w - 100);
+  EXPECT_EQ(Frame->StatusWidth(5), Frame->width() - 3 * w - Frame->StatusWidth(6));
 
   Frame->GetValueAxis(0)->setRange(0, 100);
   Settle();  // the second axis narrows the plot
@@ -755,6 +812,25 @@ TEST_F(RecorderFrameExport, ClipboardGetsTheRowsOfTheCurvesAsTheyAreWithoutStopp
   QApplication::clipboard()->setText("kept");
   Frame->CopyToClipboard();
   EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+}
+
+// A view that shows none of the recorded points exports nothing and says so; the whole
+// recording still goes to the file dialog.
+TEST_F(RecorderFrameExport, AViewWithoutPointsSaysSoAndTheWholeRecordingStillExports)
+{
+  Frame->StopRecording(false);
+  Frame->SetTimeWindow(100, 200);
+  CDialogCanceller dialogs;
+  Frame->ActionSaveViewAsCSV->trigger();
+  Settle();
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0], "Der angezeigte Ausschnitt enthält keine Messwerte. Es wurde nichts exportiert.");
+  EXPECT_EQ(dialogs.Shown, 0);
+
+  Frame->ActionSaveAllAsCSV->trigger();
+  Settle();
+  EXPECT_EQ(dialogs.Shown, 1);
+  EXPECT_EQ(Sys.Messages.size(), 1u);
 }
 
 TEST_F(RecorderFrameExport, PicturesAreReadableAndOtherNamesBecomeBitmaps)

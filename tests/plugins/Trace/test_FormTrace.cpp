@@ -1,6 +1,8 @@
 // The trace window under the offscreen platform against the scripted VX5 drive through the
 // installation's ProtoCan: its recorder frame from Recorder.so, a recording with a trigger read
-// back into the curves, the export of the curves, and the module's exports.
+// back into the curves, the export of the curves, and the module's exports. And against an
+// emulated drive behind PortHub, which has neither a recorder that records nor a trace stream:
+// the user is told and the window is idle again.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,11 +13,16 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QLineSeries>
 #include <QPixmap>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -37,6 +44,9 @@
 #include "FakeDrive.h"
 #include "IFrameRecorder.h"
 #include "IPort.h"
+#include "IPortManager.h"
+#include "PortHub.h"
+#include "StaticPort.h"
 #include "KsPluginApi.h"
 #include "PluginLoader.h"
 #include "ScriptedVX5.h"
@@ -83,6 +93,80 @@ SObjEntry Entry(const char* name, int index, int type)
   return e;
 }
 
+// Two configurations; the first records torque and velocity in the drive's recorder, with the
+// status word as trigger source, single shot, 256 samples.
+void AddRecorderConfig(CTraceSettings& settings)
+{
+  settings.EnsureConfigs("Trace", 2);
+  CTraceConfig* config = settings.GetConfig(0);
+  config->SetMode(1);
+  config->GetMappingList()->AddNewMapping(0, 4, 16);
+  config->GetMappingList()->AddNewMapping(1, 1, 4);
+  const SObjEntry torque = Entry("Torque", 0x6077, 3);
+  const SObjEntry velocity = Entry("Velocity", 0x606C, 4);
+  const SObjEntry status = Entry("Statusword", 0x6041, 6);
+  config->GetChannelMapping()->AddEntry(&torque, -1);
+  config->GetChannelMapping()->AddEntry(&velocity, -1);
+  config->GetTriggerMapping()->AddEntry(&status, -1);
+  config->GetRecorder()->GetTrigger().TrigMode = 1;
+  config->GetRecorder()->SetRecBuf(256);
+}
+
+// Reads every message box that comes up while it lives, as the user would, and confirms it.
+class CMessageReader
+{
+public:
+  CMessageReader()
+  {
+    Timer.setInterval(20);
+    QObject::connect(&Timer, &QTimer::timeout, &Timer, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) {
+        // Any other dialog (a file dialog) is noted and cancelled.
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+          ++OtherDialogs;
+          dialog->reject();
+        }
+        return;
+      }
+      Texts.push_back(box->text().toStdString());
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        QTest::mouseClick(ok, Qt::LeftButton);
+      else
+        box->reject();
+    });
+    Timer.start();
+  }
+  std::vector<std::string> Texts;
+  int OtherDialogs = 0;
+
+private:
+  QTimer Timer;
+};
+
+// Lets the window's timers and the engine run until done holds (at most the given time).
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Starts through the recorder frame's own start button, as a click.
+void ClickStart(IFrameRecorder* frame)
+{
+  auto* bar = frame->findChild<QToolBar*>(QStringLiteral("ToolBarLeft"));
+  auto* start = frame->findChild<QAction*>(QStringLiteral("ActionStart"));
+  ASSERT_TRUE(bar != nullptr && start != nullptr);
+  QTest::mouseClick(bar->widgetForAction(start), Qt::LeftButton);
+}
+
 class FormTrace : public ::testing::Test, protected CTraceDriveRig
 {
 protected:
@@ -94,20 +178,7 @@ protected:
     VX.Device = Device.get();
     VX.Data = Data.get();
     VX.Dictn = Dictn.get();
-    CTraceSettings* settings = VX.Settings.GetTraceSettings();
-    settings->EnsureConfigs("Trace", 2);
-    CTraceConfig* config = settings->GetConfig(0);
-    config->SetMode(1);
-    config->GetMappingList()->AddNewMapping(0, 4, 16);
-    config->GetMappingList()->AddNewMapping(1, 1, 4);
-    const SObjEntry torque = Entry("Torque", 0x6077, 3);
-    const SObjEntry velocity = Entry("Velocity", 0x606C, 4);
-    const SObjEntry status = Entry("Statusword", 0x6041, 6);
-    config->GetChannelMapping()->AddEntry(&torque, -1);
-    config->GetChannelMapping()->AddEntry(&velocity, -1);
-    config->GetTriggerMapping()->AddEntry(&status, -1);
-    config->GetRecorder()->GetTrigger().TrigMode = 1;
-    config->GetRecorder()->SetRecBuf(256);
+    AddRecorderConfig(*VX.Settings.GetTraceSettings());
     Recorder->SetSampleSize(1, 4);
     Owner = std::make_unique<QWidget>();
     new QVBoxLayout(Owner.get());
@@ -118,18 +189,6 @@ protected:
     Owner.reset();
     Data.reset();
     CloseRig();
-  }
-  // Lets the window's timers move samples into the curves.
-  static bool WaitFor(const std::function<bool()>& done)
-  {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline)
-        return false;
-      QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
   }
 
   CTestSys Sys;
@@ -220,6 +279,33 @@ TEST_F(FormTrace, RecordsWithATriggerShowsTheCurvesAndExportsThem)
   EXPECT_EQ(settings->GetRunState(), -1);
   EXPECT_EQ(Recorder->State(), 0);  // disarmed
   delete form;
+}
+
+// A drive whose recorder answers "recording" keeps recording past the time an idle recorder is
+// given, and its samples arrive.
+TEST_F(FormTrace, ARecorderThatAnswersKeepsRecordingWithoutATrigger)
+{
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  settings->GetConfig(0)->GetRecorder()->GetTrigger().TrigMode = 0;
+  CMessageReader messages;
+  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->show();
+  IFrameRecorder* frame = form->GetRecorderFrame();
+  ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+  ASSERT_TRUE(settings->IsRunning());
+  EXPECT_EQ(Recorder->State(), 2) << "recording at once, without a trigger";
+  const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  WaitFor([&] { return std::chrono::steady_clock::now() > later; });
+  EXPECT_TRUE(settings->IsRunning());
+  EXPECT_TRUE(messages.Texts.empty());
+  Recorder->Complete(0);
+  ASSERT_TRUE(WaitFor([&] { return frame->GetRecordedTime() > 0; }));
+  EXPECT_TRUE(settings->IsRunning()) << "without a trigger the drive records again";
+  form->ActionStopExecute();
+  EXPECT_EQ(settings->GetRunState(), -1);
+  EXPECT_TRUE(messages.Texts.empty());
 }
 
 TEST_F(FormTrace, ClosingDetachesAndShowingAgainResumesTheArmedRecording)
@@ -343,6 +429,166 @@ TEST_F(FormTrace, CollapsedSettingsPanelIsRememberedWithItsWidth)
   EXPECT_FALSE(form->GetSettingsPanel()->isHidden());
   EXPECT_NEAR(form->GetSettingsPanel()->width(), width, 4);
   EXPECT_EQ(form->GetPanelButton()->defaultAction(), form->GetCollapseAction());
+}
+
+// A drive on the V-USB port, as the program reaches an emulated drive.
+class CEmulatedDevice final : public CDeviceStub
+{
+public:
+  using CDeviceStub::CDeviceStub;
+  int32_t GetConnectionKind() override { return 1; }
+};
+
+class FormTraceOnEmulatedDrive : public ::testing::Test
+{
+protected:
+  static constexpr uint32_t kEmuSerial = 999900096;
+
+  void SetUp() override
+  {
+    hlp::settings::GetPaths()->Plugin.Root = std::string(KS_DIST_DIR) + "/Plugin/";
+    e2e::ClearOfflineFolder();
+    ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kEmuSerial, kNode, "USB,CAN", "VX5-CORS"}));
+    const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
+    Portman = ksCreatePortman((plugins + "Interface/").c_str(), (plugins + "Protocol/").c_str());
+    ASSERT_NE(Portman, nullptr);
+    int status = -1;
+    Prot = Portman->SetupPort(portmanager::eIntfVUSB, int(kEmuSerial), 0, "VUsbLink", "ProtoUsb", &status);
+    ASSERT_NE(Prot, nullptr);
+    ASSERT_EQ(Prot->OpenCom(), 0);
+    Port = std::make_unique<CStaticPort>(Prot, portmanager::eIntfVUSB);
+    Device = std::make_unique<CEmulatedDevice>(Port.get());
+    Device->Node = kNode;
+    Dictn = std::make_unique<CObjDictn>(Device.get(), &Sys);
+    ASSERT_TRUE(Dictn->LoadDescription(e2e::DefaultXdc().string()));
+    Data = std::make_unique<CTraceDataVX5>(Dictn.get(), Device.get());
+    VX.Device = Device.get();
+    VX.Data = Data.get();
+    VX.Dictn = Dictn.get();
+    AddRecorderConfig(*VX.Settings.GetTraceSettings());
+    Owner = std::make_unique<QWidget>();
+    new QVBoxLayout(Owner.get());
+    Owner->resize(900, 600);
+  }
+  void TearDown() override
+  {
+    Owner.reset();
+    Data.reset();
+    Dictn.reset();
+    if (Prot != nullptr)
+      Portman->FreePort(Prot);
+    ksDestroyPortman();
+  }
+  std::unique_ptr<TFormTrace> OpenWindow()
+  {
+    auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+    Owner->layout()->addWidget(form.get());
+    EXPECT_TRUE(form->Init(&VX, nullptr, {}));
+    Owner->show();
+    return form;
+  }
+  // The recorder's control word as the drive holds it.
+  uint32_t ControlWord()
+  {
+    uint32_t value = 0;
+    uint32_t abortCode = 0;
+    EXPECT_EQ(Prot->GetObj(kNode, 0x2370, 4, &value, &abortCode), 0);
+    return value;
+  }
+
+  CTestSys Sys;
+  IPortManager* Portman = nullptr;
+  IProt* Prot = nullptr;
+  std::unique_ptr<CStaticPort> Port;
+  std::unique_ptr<CEmulatedDevice> Device;
+  std::unique_ptr<CObjDictn> Dictn;
+  std::unique_ptr<CTraceDataVX5> Data;
+  CTraceVX VX;
+  std::unique_ptr<QWidget> Owner;
+};
+
+// The drive takes the recorder's configuration and the start, but its recorder stays idle: the
+// user learns it within moments, with what to do, and the window is idle again. An export of
+// the empty recording then says that there is nothing to export.
+TEST_F(FormTraceOnEmulatedDrive, ARecorderThatStaysIdleIsReportedAndTheWindowIsIdleAgain)
+{
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  for (const int trigMode : {0, 1, 2}) {
+    SCOPED_TRACE(trigMode);
+    settings->GetConfig(0)->GetRecorder()->GetTrigger().TrigMode = trigMode;
+    CMessageReader messages;
+    auto form = OpenWindow();
+    IFrameRecorder* frame = form->GetRecorderFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+    ASSERT_TRUE(settings->IsRunning()) << "the drive accepts the configuration";
+    EXPECT_EQ(ControlWord() & 1u, 1u) << "and is armed";
+
+    ASSERT_TRUE(WaitFor([&] { return !messages.Texts.empty(); }, std::chrono::seconds(10)));
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(messages.Texts[0].rfind("Der Antrieb zeichnet nicht auf", 0), 0u) << messages.Texts[0];
+    EXPECT_NE(messages.Texts[0].find("virtueller Antrieb"), std::string::npos) << messages.Texts[0];
+    EXPECT_EQ(settings->GetRunState(), -1);
+    EXPECT_FALSE(frame->GetRecorder()->IsRunning());
+    EXPECT_FALSE(form->GetRecorderWatchTimer()->isActive());
+    EXPECT_TRUE(frame->findChild<QAction*>(QStringLiteral("ActionStop"))->isChecked());
+    EXPECT_EQ(ControlWord() & 1u, 0u) << "disarmed again";
+    EXPECT_EQ(frame->GetRecordedTime(), 0);
+
+    frame->findChild<QAction*>(QStringLiteral("ActionSaveAllAsCSV"))->trigger();
+    ASSERT_EQ(messages.Texts.size(), 2u);
+    EXPECT_EQ(messages.Texts[1], "Die Aufzeichnung enthält keine Messwerte. Es wurde nichts exportiert.");
+    EXPECT_EQ(messages.OtherDialogs, 0) << "no file name is asked for";
+  }
+}
+
+// The drive takes the logger's start but sends no trace data: the request times out, the run
+// ends, and the message says what to do.
+TEST_F(FormTraceOnEmulatedDrive, TheLoggerTimesOutWithWhatToDo)
+{
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  settings->GetConfig(0)->SetMode(0);
+  CMessageReader messages;
+  auto form = OpenWindow();
+  EXPECT_EQ(form->GetModeBox()->currentIndex(), 0);
+  IFrameRecorder* frame = form->GetRecorderFrame();
+  ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+  ASSERT_TRUE(settings->IsRunning());
+  ASSERT_TRUE(WaitFor([&] { return !messages.Texts.empty(); }, std::chrono::seconds(15)));
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  const std::string& text = messages.Texts[0];
+  EXPECT_EQ(text.rfind("Zeitüberschreitung bei Datenanforderung!\n\nDie Aufzeichnung wurde abgebrochen.\n\n", 0), 0u)
+    << text;
+  EXPECT_NE(text.find("Prüfen Sie die Verbindung"), std::string::npos) << text;
+  EXPECT_NE(text.find("virtueller Antrieb"), std::string::npos) << text;
+  EXPECT_EQ(settings->GetRunState(), -1);
+  EXPECT_FALSE(frame->GetRecorder()->IsRunning());
+  EXPECT_TRUE(frame->findChild<QAction*>(QStringLiteral("ActionStop"))->isChecked());
+}
+
+// The chart keeps room for its axes and curves however the splitter is dragged, and what the
+// window needs at the least fits the lower half of a 1366 x 768 screen.
+TEST_F(FormTrace, TheChartKeepsItsRoomAndTheWindowFitsSmallScreens)
+{
+  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->show();
+  QApplication::processEvents();
+  EXPECT_LE(form->minimumSizeHint().width(), 1366 / 2);
+  EXPECT_LE(form->minimumSizeHint().height(), 768 / 2);
+  auto* chart = form->GetRecorderFrame()->findChild<QWidget*>(QStringLiteral("ChartView"));
+  ASSERT_NE(chart, nullptr);
+  EXPECT_GE(chart->minimumHeight(), chart->fontMetrics().lineSpacing() * 10);
+  auto* splitter = form->findChild<QSplitter*>();
+  ASSERT_NE(splitter, nullptr);
+  for (const QList<int>& sizes : {QList<int>{10000, 0}, QList<int>{0, 10000}}) {
+    splitter->setSizes(sizes);
+    QApplication::processEvents();
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_GE(chart->width(), chart->minimumWidth());
+    EXPECT_GE(form->GetSettingsPanel()->width(), form->GetSettingsPanel()->minimumWidth());
+  }
 }
 
 TEST_F(FormTrace, InitWithoutControllerFailsAndTheModuleExportsBehave)

@@ -76,6 +76,23 @@ void CChartExporter::WriteHeader(std::vector<hlp::TCsvLine>& lines, const std::s
   lines.push_back({legend});
 }
 
+std::pair<int, int> CChartExporter::RowRange(bool wholeRecording) const
+{
+  const IExportSeries& reference = *m_curves.front();
+  if (wholeRecording)
+    return {0, reference.GetCount()};
+  // The last visible point itself is left out.
+  return {std::max(reference.GetFirstVisible(), 0), reference.GetLastVisible()};
+}
+
+int CChartExporter::GetRowCount(bool wholeRecording) const
+{
+  if (m_curves.empty())
+    return 0;
+  const auto [first, end] = RowRange(wholeRecording);
+  return std::max(end - first, 0);
+}
+
 void CChartExporter::WriteTable(std::vector<hlp::TCsvLine>& lines, bool wholeRecording) const
 {
   if (m_curves.empty())
@@ -86,14 +103,7 @@ void CChartExporter::WriteTable(std::vector<hlp::TCsvLine>& lines, bool wholeRec
     header.push_back("Y" + std::to_string(n + 1) + "[" + m_curves[n]->GetAxisTitle() + "]");
   lines.push_back(std::move(header));
 
-  int first = 0;
-  int end = reference.GetCount();
-  if (!wholeRecording)
-  {
-    // The last visible point itself is left out.
-    first = std::max(reference.GetFirstVisible(), 0);
-    end = reference.GetLastVisible();
-  }
+  const auto [first, end] = RowRange(wholeRecording);
   for (int i = first; i < end; ++i)
   {
     hlp::TCsvLine row{FormatNumber(reference.GetX(i), 1), FormatNumber(reference.GetY(i), 3)};

@@ -5,6 +5,7 @@
 // printer itself. Main thread only.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CsvWriter.h"
@@ -74,6 +75,9 @@ public:
   // clipboard gets. Throws std::out_of_range without curves.
   std::string GetClipboardText() const;
 
+  // Rows of the table of the whole recording or of the visible part; 0 without curves.
+  int GetRowCount(bool wholeRecording) const;
+
   void WriteHeader(std::vector<hlp::TCsvLine>& lines, const std::string& date, const std::string& time) const;
   void WriteTable(std::vector<hlp::TCsvLine>& lines, bool wholeRecording) const;
   // The value of curve `curve` (0-based) at the reference curve's time of point `index`.
@@ -90,6 +94,9 @@ public:
   static SPrintRect PrintRect(int pageWidth, int pageHeight, int chartWidth, int chartHeight);
 
 private:
+  // The reference curve's point indexes of the rows: [first, end).
+  std::pair<int, int> RowRange(bool wholeRecording) const;
+
   char m_separator;
   std::vector<const IExportSeries*> m_curves;  // borrowed from the chart until the next rebuild
 };
