@@ -78,6 +78,21 @@ bool IsInProgramFolder(const std::string& path, const std::string& programFolder
   return !programFolder.empty() && FolderOf(path) == programFolder + "/";
 }
 
+bool HoldsProgramExamples(const std::string& folder)
+{
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (folder.empty() || !fs::is_directory(folder, ec))
+    return false;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string type = FileTypeOf(it->path().string());
+    if ((type == ".bas" || type == ".bi") && it->is_regular_file(ec))
+      return true;
+  }
+  return false;
+}
+
 std::string OpenFilesIniPathOf(const std::string& programFolder)
 {
   return FolderOf(programFolder) + "OpenedDriveFiles.ini";

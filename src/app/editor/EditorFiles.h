@@ -21,6 +21,10 @@ bool IsProgramFileExt(const std::string& extension);
 // Directly in the folder (given without trailing '/'), compared exactly; subfolders are not.
 bool IsInProgramFolder(const std::string& path, const std::string& programFolder);
 
+// True when the folder or one below it holds a BASIC source or include file (an example
+// worth offering); false for a missing or unreadable folder.
+bool HoldsProgramExamples(const std::string& folder);
+
 // "OpenedDriveFiles.ini" beside the program folder (in the drive's own folder).
 std::string OpenFilesIniPathOf(const std::string& programFolder);
 

@@ -1,5 +1,8 @@
 #include "EditorProgram.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "AtomicFile.h"
 #include "EditorFiles.h"
 #include "IExecutor.h"
@@ -21,6 +24,19 @@ std::string ImageOfImageText(const std::string& text)
     start = end + 1;
   }
   return out;
+}
+
+std::string TemplateIncludeLines(const std::string& includeFolder)
+{
+  std::string lines;
+  if (includeFolder.empty())
+    return lines;
+  for (const char* name : {"MotionParameters.bi", "MotionMacros.bi"}) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(includeFolder + name, ec))
+      lines += std::string("#INCLUDE \"") + name + "\"\t'right mouse click opens the file\r\n";
+  }
+  return lines;
 }
 
 std::string HeaderNameOf(const std::string& fileName, const std::string& projectsFolder)

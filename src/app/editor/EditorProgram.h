@@ -20,6 +20,11 @@ inline std::string ImageFileOf(const std::string& fileName) { return fileName + 
 // The image's lines ended by CR LF, written atomically; throws std::system_error.
 void WriteImageFile(const std::string& path, const std::string& image);
 
+// The #INCLUDE lines of a new program's template (CR LF after each): one for each of the
+// template's include files that includeFolder holds, so a fresh program never names a file
+// that is not there.
+std::string TemplateIncludeLines(const std::string& includeFolder);
+
 // The result of a source build: the image (empty on failure) and what the expansion found.
 struct SBuildResult {
   std::string image;

@@ -221,8 +221,7 @@ bool TFrameEditorBas::IsSharedInclude() const
 
 void TFrameEditorBas::InsertTemplate()
 {
-  AdvMemo->append(QStringLiteral("#INCLUDE \"MotionParameters.bi\"\t'right mouse click opens the file\r\n"
-                                 "#INCLUDE \"MotionMacros.bi\"\t'right mouse click opens the file\r\n\r\n"));
+  AdvMemo->append(Q(editor::TemplateIncludeLines(hlp::settings::GetPaths()->Machine.Macros)) + QStringLiteral("\r\n"));
   AdvMemo->setCursorPosition(std::min(9, AdvMemo->lines() - 1), 0);
 }
 

@@ -45,6 +45,7 @@ constexpr int kTextSaveInFolder = 1179;
 constexpr int kTextFileName = 1180;
 constexpr int kTextHelpFolder = 1200;
 constexpr int kTextHelpProgramming = 1204;
+constexpr int kTextNoExamples = 13400;
 const char* const kGroupNames[] = {nullptr, "Arbeit", "Include", "Output", "Text", "Sonstige"};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -80,7 +81,8 @@ private:
 
 }  // namespace
 
-TFormEditor::TFormEditor(QWidget* owner, IGUI* gui) : TFormDockable(owner, 1, 3, true), Gui(gui)
+TFormEditor::TFormEditor(QWidget* owner, IGUI* gui)
+    : TFormDockable(owner, 1, 3, true), ExamplesFolder(hlp::settings::GetPaths()->Examples), Gui(gui)
 {
   setWindowTitle(QStringLiteral("Editor"));
   setAcceptDrops(true);
@@ -174,7 +176,15 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui) : TFormDockable(owner, 1, 3,
   auto* examples = new QAction(QStringLiteral("Beispiele"), this);
   examples->setToolTip(QStringLiteral("Programmbeispiele öffnen"));
   connect(examples, &QAction::triggered, this, [this, openDialog] {
-    const QStringList files = openDialog(Q(hlp::settings::GetPaths()->Examples));
+    // Without examples the dialog would fall back to some other folder and look as if it
+    // offered them.
+    if (!editor::HoldsProgramExamples(ExamplesFolder)) {
+      QString text = Q(LoadText(kTextNoExamples));
+      text.replace(QLatin1String("%s"), Q(ExamplesFolder));
+      editor::Ask(this, QMessageBox::Information, text);
+      return;
+    }
+    const QStringList files = openDialog(Q(ExamplesFolder));
     if (!files.isEmpty())
       OpenFile(files.first().toStdString());
   });

@@ -97,6 +97,8 @@ public:
   static QString SaveFilter();
   // Asks the user for a file name in place of the dialogs (tests answer it).
   std::function<std::string(const std::string& folder, const std::string& proposal)> AskFileName;
+  // Where "Beispiele" looks for program examples: the installation's examples folder.
+  std::string ExamplesFolder;
 
 protected:
   void dragEnterEvent(QDragEnterEvent* e) override;

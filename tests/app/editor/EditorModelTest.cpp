@@ -161,6 +161,40 @@ TEST(EditorProgram, SourceBuildWithAMissingIncludeGivesNoImage)
   fs::remove_all(dir);
 }
 
+TEST(EditorProgram, TheTemplateNamesOnlyIncludeFilesThatAreThere)
+{
+  const std::string dir = TempFolder() + "/";
+  const std::string params = "#INCLUDE \"MotionParameters.bi\"\t'right mouse click opens the file\r\n";
+  const std::string macros = "#INCLUDE \"MotionMacros.bi\"\t'right mouse click opens the file\r\n";
+  EXPECT_EQ(TemplateIncludeLines(""), "");
+  EXPECT_EQ(TemplateIncludeLines(dir + "missing/"), "");
+  EXPECT_EQ(TemplateIncludeLines(dir), "");
+  // A folder of that name is no include file.
+  fs::create_directories(dir + "MotionParameters.bi");
+  std::ofstream(dir + "MotionMacros.bi") << "";
+  EXPECT_EQ(TemplateIncludeLines(dir), macros);
+  fs::remove(dir + "MotionParameters.bi");
+  std::ofstream(dir + "MotionParameters.bi") << "";
+  EXPECT_EQ(TemplateIncludeLines(dir), params + macros);
+  fs::remove_all(dir);
+}
+
+TEST(EditorFiles, ExamplesAreProgramFilesInOrBelowTheFolder)
+{
+  const std::string dir = TempFolder();
+  EXPECT_FALSE(HoldsProgramExamples(""));
+  EXPECT_FALSE(HoldsProgramExamples(dir + "/missing"));
+  EXPECT_FALSE(HoldsProgramExamples(dir));
+  fs::create_directories(dir + "/Axis/empty.bas");
+  std::ofstream(dir + "/readme.txt") << "x";
+  std::ofstream(dir + "/Axis/Axis.bas.out") << "x";
+  EXPECT_FALSE(HoldsProgramExamples(dir));
+  std::ofstream(dir + "/Axis/Homing.BAS") << "x";
+  EXPECT_TRUE(HoldsProgramExamples(dir));
+  EXPECT_TRUE(HoldsProgramExamples(dir + "/Axis/"));
+  fs::remove_all(dir);
+}
+
 TEST(EditorNavigation, DefinitionsAndFilesAtTheCaret)
 {
   struct {

@@ -9,11 +9,16 @@
 #include <QApplication>
 #include <QTest>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -27,6 +32,7 @@
 #include "FraEditorBas.h"
 #include "FraEditorRichEdit.h"
 #include "FrmEditor.h"
+#include "Settings.h"
 #include "TFormNameEditor.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +52,59 @@ void OnNameDialog(std::function<void(TFormNameEditor*)> fn)
     }
   });
   timer->start();
+}
+
+// Runs fn once on the widget that find() gives (a modal dialog or an open menu). The watch
+// ends with the owner when no such widget comes.
+template <class T>
+QTimer* OnWidget(QObject* owner, std::function<QWidget*()> find, std::function<void(T*)> fn)
+{
+  auto* timer = new QTimer(owner);
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, find, fn] {
+    if (auto* w = dynamic_cast<T*>(find())) {
+      timer->stop();
+      timer->deleteLater();
+      fn(w);
+    }
+  });
+  timer->start();
+  return timer;
+}
+
+// The tool button of the window whose text or action reads text.
+QToolButton* ToolButton(QWidget* window, const QString& text)
+{
+  for (auto* b : window->findChildren<QToolButton*>())
+    if (b->text() == text)
+      return b;
+  return nullptr;
+}
+
+// Opens the drop-down of the button with a click and clicks its entry.
+void ClickMenuEntry(QToolButton* button, const QString& entry)
+{
+  OnWidget<QMenu>(button, [] { return QApplication::activePopupWidget(); }, [entry](QMenu* menu) {
+    for (QAction* a : menu->actions())
+      if (a->text() == entry) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        return;
+      }
+    menu->close();
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Memo positions that carry a checker or include mark.
+int MarkedPositions(TFrameEditorBas* page)
+{
+  QsciScintilla* memo = page->Memo();
+  const int length = memo->length();
+  int marked = 0;
+  for (int pos = 0; pos < length; ++pos)
+    if (memo->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, TFrameEditorBas::kErrorIndicator, pos) != 0)
+      ++marked;
+  return marked;
 }
 
 std::string ReadAll(const std::string& path)
@@ -132,11 +191,104 @@ TEST_F(EditorWindow, ANewBasicPageHoldsTheHeaderAndCountsAsModified)
   EXPECT_EQ(page->GetFileName(), "Datei1.bas");
   const QString text = page->Memo()->text();
   EXPECT_TRUE(text.startsWith("'--------------------------------------------\r\n'Author:\r\n'Date:\r\n"));
-  EXPECT_TRUE(text.contains("#INCLUDE \"MotionParameters.bi\"\t'right mouse click opens the file"));
   EXPECT_TRUE(page->IsModified());
   EXPECT_EQ(Window->MakeNewFileName(), "Datei2");
   // Never saved: Save writes nothing and answers false.
   EXPECT_FALSE(page->Save());
+}
+
+TEST_F(EditorWindow, ANewProgramChecksCleanAndItsImageLiesBesideTheSource)
+{
+  Window->SetProgramFolder(Folder);
+  QToolButton* buttonNew = ToolButton(Window.get(), "Neu");
+  ASSERT_NE(buttonNew, nullptr);
+  QTest::mouseClick(buttonNew, Qt::LeftButton, {}, QPoint(4, buttonNew->height() / 2));
+  auto* page = Bas(Window->GetActiveEditor());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetFileName(), "Datei1.bas");
+
+  // The template names only include files the installation holds.
+  const std::string macros = hlp::settings::GetPaths()->Machine.Macros;
+  const QRegularExpression include(QStringLiteral("#INCLUDE \"([^\"]*)\""));
+  for (auto it = include.globalMatch(page->Memo()->text()); it.hasNext();) {
+    const std::string name = it.next().captured(1).toStdString();
+    EXPECT_TRUE(fs::is_regular_file(macros + name)) << name;
+  }
+  Check(page);
+  EXPECT_TRUE(page->GetIncludeMessages().empty());
+  EXPECT_EQ(MarkedPositions(page), 0);
+
+  // Saved into the drive's program folder under the name the user types.
+  OnNameDialog([](TFormNameEditor* d) {
+    d->EditName->setText("Zaehler");
+    d->ButtonOk->click();
+  });
+  EXPECT_TRUE(Window->HandleSaveRequest(".bas"));
+  ASSERT_EQ(page->GetFileName(), Folder + "/Zaehler.bas");
+  page->Memo()->setCursorPosition(page->Memo()->lines() - 1, 0);
+  QTest::keyClicks(page->Memo(), "x = 1");
+  Check(page);
+  EXPECT_TRUE(page->GetIncludeMessages().empty());
+  EXPECT_EQ(MarkedPositions(page), 0);
+
+  // The image is the source's full name with ".out": the drive's file list and program
+  // slots find a source's image by that name.
+  EXPECT_FALSE(page->BuildDownloadImage().empty());
+  EXPECT_TRUE(fs::is_regular_file(Folder + "/Zaehler.bas.out"));
+  EXPECT_FALSE(fs::exists(Folder + "/Zaehler.out"));
+
+  // The check is live: a stray bracket is marked.
+  QTest::keyClicks(page->Memo(), " )");
+  Check(page);
+  EXPECT_GT(MarkedPositions(page), 0);
+}
+
+TEST_F(EditorWindow, ExamplesSayWhenNoneAreInstalledAndOtherwiseOpenInTheirFolder)
+{
+  const std::string examples = Dir + "/Examples/VX Basic/";
+  Window->ExamplesFolder = examples;
+  QToolButton* more = ToolButton(Window.get(), "Mehr");
+  ASSERT_NE(more, nullptr);
+
+  // None installed (no folder, or one without programs): the message names the folder and
+  // no dialog opens.
+  bool dialogShown = false;
+  for (bool withFolder : {false, true}) {
+    if (withFolder) {
+      fs::create_directories(examples);
+      Write(examples + "readme.txt", "x");
+    }
+    Questions.clear();
+    QPointer<QTimer> watch = OnWidget<QFileDialog>(Window.get(), [] { return QApplication::activeModalWidget(); }, [&](QFileDialog* d) {
+      dialogShown = true;
+      d->reject();
+    });
+    ClickMenuEntry(more, "Beispiele");
+    delete watch;
+    ASSERT_EQ(Questions.size(), 1u) << withFolder;
+    EXPECT_NE(Questions[0].find(examples), std::string::npos) << Questions[0];
+    EXPECT_EQ(Window->PageCount(), 0);
+  }
+  EXPECT_FALSE(dialogShown);
+
+  // Installed: the dialog starts in the examples folder and the chosen example opens.
+  fs::create_directories(examples + "Axis");
+  const std::string homing = Write(examples + "Axis/Homing.bas", "x = 1\r\n");
+  std::string shownFolder;
+  Questions.clear();
+  OnWidget<QFileDialog>(Window.get(), [] { return QApplication::activeModalWidget(); }, [&](QFileDialog* d) {
+    shownFolder = d->directory().absolutePath().toStdString();
+    d->selectFile(QString::fromStdString(homing));
+    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      QTest::keyClick(name, Qt::Key_Return);
+    else
+      QMetaObject::invokeMethod(d, "accept");
+  });
+  ClickMenuEntry(more, "Beispiele");
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_EQ(shownFolder + "/", examples);
+  ASSERT_NE(Window->GetActiveEditor(), nullptr);
+  EXPECT_EQ(Window->GetActiveEditor()->GetFileName(), homing);
 }
 
 TEST_F(EditorWindow, CheckerMessagesAppearAfterAnEditAndGoAfterTheFix)
@@ -490,7 +642,8 @@ TEST_F(EditorWindow, TheNameDialogChecksTheNameAsItIsTyped)
   struct {
     const char* typed;
     const char* error;
-  } cases[] = {{"Prog.txt", "Ungültiger Dateiname"}, {"Prog", "Datei bereits vorhanden"}, {"a/b", "Ungültiger Dateiname"},
+  } cases[] = {{"Prog.txt", "Die Dateiendung muss „.bas“ sein."}, {"Prog", "Datei bereits vorhanden"},
+               {"a/b", "Das Zeichen „/“ ist in Namen nicht erlaubt."},
                {"Lift", ""}};
   std::vector<std::string> errors;
   std::vector<bool> okStates;
