@@ -21,9 +21,13 @@ public:
     fs::remove_all(m_dir, ec);
     fs::create_directories(m_dir / ".config", ec);
     fs::create_directories(m_dir / ".local" / "share", ec);
+    // The workbench's shell socket lives here; parallel test processes must not share it.
+    fs::create_directories(m_dir / "run", ec);
+    fs::permissions(m_dir / "run", fs::perms::owner_all, ec);
     ::setenv("HOME", m_dir.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (m_dir / ".config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (m_dir / ".local" / "share").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
     ::setenv("KS_INSTALL_DIR", KS_DIST_DIR, 0);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::unsetenv("KS_REGISTRY_HKCU");
