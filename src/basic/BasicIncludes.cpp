@@ -2,10 +2,9 @@
 // the program's own text.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "BasicFiles.h"
 #include "CBasicProgram.h"
 
 namespace fs = std::filesystem;
@@ -14,19 +13,9 @@ namespace {
 
 bool PathExists(const std::string& path) {
   if (path.empty()) return false;
-  Utf8ToWString(path);  // a malformed name is refused before the file system sees it
   std::error_code ec;
   const fs::file_status status = fs::status(fs::path(path), ec);
   return !ec && fs::exists(status);
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  Utf8ToWString(path);
-  std::ifstream in(fs::path(path), std::ios::binary);
-  if (!in) return {};
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
 }
 
 // The folder of a path as text, without its trailing separator.
@@ -34,16 +23,33 @@ std::string FolderOf(const std::string& path) { return fs::path(path).parent_pat
 
 }  // namespace
 
+std::string CBasicProgram::ResolveIncludePath(const std::string& name, const std::string& fileName) const {
+  std::string lookup = name;
+  // Files written on Windows name sub-folders with backslashes.
+  std::replace(lookup.begin(), lookup.end(), '\\', '/');
+  if (lookup.empty()) return {};
+  std::string programFolder = fileName;
+  std::replace(programFolder.begin(), programFolder.end(), '\\', '/');
+  programFolder = FolderOf(programFolder);
+  const fs::path namePath(lookup);
+  if (namePath.is_absolute()) return lookup;
+  // A sub-folder is the program's own, never the process's working folder.
+  if (namePath.has_parent_path()) return programFolder.empty() ? includeFolder + lookup : programFolder + "/" + lookup;
+  // Without a program folder only the include folder is tried.
+  if (!programFolder.empty()) {
+    const std::string beside = programFolder + "/" + lookup;
+    if (PathExists(beside)) return beside;
+  }
+  return includeFolder + lookup;
+}
+
 std::string CBasicProgram::ExpandIncludes(const std::string& text, const std::string& fileName,
                                           std::vector<SBasicDiagnostic>& diagnostics) {
   diagnostics.clear();
   includedFiles.clear();
   includeText.clear();
-  const std::string source = text.empty() ? ReadWholeFile(fileName) : text;
-  // Files written on Windows name sub-folders with backslashes.
-  std::string programFolder = fileName;
-  std::replace(programFolder.begin(), programFolder.end(), '\\', '/');
-  programFolder = FolderOf(programFolder);
+  std::string source = text;
+  if (source.empty()) ReadRegularFile(fileName, kCheckerMaxText, source);
 
   int32_t lineNumber = 0;
   size_t start = 0;
@@ -69,35 +75,20 @@ std::string CBasicProgram::ExpandIncludes(const std::string& text, const std::st
     const size_t closeQuote = name.rfind('"');
     if (closeQuote != std::string::npos) name.erase(closeQuote, 1);
 
-    std::string lookup = name;
-    std::replace(lookup.begin(), lookup.end(), '\\', '/');
-    std::string resolved;
-    if (!lookup.empty()) {
-      const fs::path namePath(lookup);
-      if (namePath.is_absolute()) {
-        resolved = lookup;
-      } else if (namePath.has_parent_path()) {
-        // A sub-folder is the program's own, never the process's working folder.
-        resolved = programFolder.empty() ? includeFolder + lookup : programFolder + "/" + lookup;
-      } else {
-        // Without a program folder only the include folder is tried.
-        if (!programFolder.empty()) resolved = programFolder + "/" + lookup;
-        if (resolved.empty() || !PathExists(resolved)) resolved = includeFolder + lookup;
-      }
-    }
-
+    const std::string resolved = ResolveIncludePath(name, fileName);
+    // All includes together stay within what the checker takes.
+    const size_t room = kCheckerMaxText > includeText.size() ? kCheckerMaxText - includeText.size() : 0;
     std::string contents;
-    if (!PathExists(resolved)) {
+    const eFileRead read = ReadRegularFile(resolved, room, contents);
+    if (read != eFileRead::Ok) {
       SBasicDiagnostic d;
       d.kind = 1;
       d.line = lineNumber;
       d.column = static_cast<int32_t>(p);
       d.length = static_cast<int32_t>(line.size() - p);
-      d.text = "Cannot open file";
+      d.text = read == eFileRead::TooLong ? kCheckTooLongText : kCannotOpenFileText;
       d.file = resolved;
       diagnostics.push_back(std::move(d));
-    } else {
-      contents = ReadWholeFile(resolved);
     }
     includedFiles.push_back(resolved);
     includeText += std::string(kIncludedMarker) + name + ">\r\n";

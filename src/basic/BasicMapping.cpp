@@ -35,7 +35,7 @@ void CBasicProgram::GetCompletionList(const std::string& scope, std::vector<std:
   for (char c = 'a'; c <= 'z'; ++c) names.emplace_back(1, c);
 }
 
-int8_t CBasicProgram::GetVariableIndex(const std::string& scope, const std::string& name) const {
+std::optional<int8_t> CBasicProgram::GetVariableIndex(const std::string& scope, const std::string& name) const {
   auto at = std::find_if(variables.begin(), variables.end(),
                          [&](const SVariable& v) { return v.scope == scope && v.name == name; });
   if (at != variables.end() && at->alias.size() >= 2) {
@@ -44,7 +44,7 @@ int8_t CBasicProgram::GetVariableIndex(const std::string& scope, const std::stri
     return static_cast<int8_t>(static_cast<uint8_t>(byte));
   }
   if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<int8_t>(name[0] - 'a');
-  return 0;
+  return std::nullopt;
 }
 
 bool CBasicProgram::GetLastError(std::string& message, std::string& file, int& line) {

@@ -5,6 +5,7 @@
 // binding of the checker library. No widgets; used by one thread at a time.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ const std::string& BasicErrorText(int index);
 inline constexpr const char* kRecursiveDefinitionText = "Recursive definition";
 inline constexpr const char* kProgramTooLongText = "Program too long for the download format";
 inline constexpr const char* kCheckTooLongText = "Program too long for the syntax check";
+// An include that is missing, no regular file or not readable.
+inline constexpr const char* kCannotOpenFileText = "Cannot open file";
 
 inline constexpr const char* kFileMarker = "REM <File: ";
 inline constexpr const char* kIncludedMarker = "REM <Included: ";
@@ -98,7 +101,11 @@ class CBasicProgram {
   bool SubstituteLine(std::string& text, int downloadLine, std::string& scope);
   bool MapSubstitutedColumn(int downloadLine, int column, int& start, int& length) const;
 
-  // Include expansion.
+  // Include expansion. Only regular files are read (up to the checker's limit for all of
+  // them together); anything else is a diagnostic naming the file, never an exception.
+  // The path an include name leads to: a name with a folder part below the program's
+  // folder, a bare name beside the program when it is there, else in the include folder.
+  std::string ResolveIncludePath(const std::string& name, const std::string& fileName) const;
   std::string ExpandIncludes(const std::string& text, const std::string& fileName,
                              std::vector<SBasicDiagnostic>& diagnostics);
 
@@ -119,7 +126,9 @@ class CBasicProgram {
   int GetLineOfOffset(int offset, std::string& file) const;
   std::string GetSourceLineText(int offset) const;
   void GetCompletionList(const std::string& scope, std::vector<std::string>& names) const;
-  int8_t GetVariableIndex(const std::string& scope, const std::string& name) const;
+  // The drive's number of a variable of the program (or of a letter a to z); none for a
+  // name the program does not know, so that nothing is read or written in its place.
+  std::optional<int8_t> GetVariableIndex(const std::string& scope, const std::string& name) const;
   bool GetLastError(std::string& message, std::string& file, int& line);
   void SetLanguageLevel(int level);
   static std::string GetErrorText(int code);

@@ -166,9 +166,8 @@ std::string ValidateProjectName(const std::string& name)
 {
   if (ProjectExists(name))
     return platform::LoadString(1016);
-  if (!IsPortableFileName(name))
-    return platform::LoadString(1017);
-  return {};
+  // Which character or rule the name breaks, not only that it is refused.
+  return FileNameFaultText(name);
 }
 
 bool EditProjectName(const std::string& caption, std::string& name)

@@ -48,8 +48,8 @@ bool ProjectExists(const std::string& name);
 std::string GetNewProjectName();
 
 // Error text for the name dialog: "Projekt bereits vorhanden" for a listed
-// project, "Ungültiger Projektname" for an empty or not portable name, empty
-// when the name is good.
+// project, for an empty or not portable name the message that names the
+// character or the rule (FileNameFaultText), empty when the name is good.
 std::string ValidateProjectName(const std::string& name);
 
 // Shows the name dialog with `caption`; on OK `name` holds the accepted name.

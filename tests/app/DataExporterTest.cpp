@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "KnownFolders.h"
@@ -47,9 +48,19 @@ protected:
     m_archive = m_dir + "/TervaniSupport.zip";
     m_tmp = m_dir + "/tmp";
     fs::create_directories(m_tmp);
+    if (const char* tmp = std::getenv("TMPDIR"))
+      m_oldTmp = tmp;
     ::setenv("TMPDIR", m_tmp.c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(m_dir); }
+  void TearDown() override
+  {
+    // The next test of this process makes its folders where they were made before.
+    if (m_oldTmp)
+      ::setenv("TMPDIR", m_oldTmp->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+    fs::remove_all(m_dir);
+  }
 
   std::vector<SExportItem> Items(std::initializer_list<int> which)
   {
@@ -63,6 +74,7 @@ protected:
   std::string m_dir;
   std::string m_archive;
   std::string m_tmp;
+  std::optional<std::string> m_oldTmp;
 };
 
 TEST(MakeXmlName, KeepsLettersAndDigitsOnly)

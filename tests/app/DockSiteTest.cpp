@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -18,6 +21,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Panel ids as the program uses them.
+constexpr int kTerminal = 3;
+constexpr int kBrowser = 4;
+constexpr int kTrace = 5;
+constexpr int kDeviceState = 6;
+constexpr int kCockpit = 8;
 
 // The navigation with the main window's four pages, and a few page windows.
 class DockSiteTest : public ::testing::Test
@@ -37,20 +47,25 @@ protected:
   }
   void TearDown() override
   {
-    for (TFormDockable* w : {m_editor, m_terminal, m_browser})
-      if (w != nullptr)
-        m_nav->RemoveWindow(w);
-    delete m_editor;
-    delete m_terminal;
-    delete m_browser;
+    for (TFormDockable* w : m_windows)
+      m_nav->RemoveWindow(w);
+    for (TFormDockable* w : m_windows)
+      delete w;
+    // Each test starts without saved layouts.
+    for (int i = 0; i < m_nav->PageCount(); ++i)
+      fs::remove(UserLayout(i));
   }
 
-  TFormDockable* Make(int panel, int page, bool hideHeader, const char* title)
+  // A window with a text box, registered with the navigation.
+  TFormDockable* Add(int panel, const char* title, int page = 0, bool hideHeader = false, QWidget* owner = nullptr)
   {
-    auto* w = new TFormDockable(nullptr, panel, page, hideHeader);
+    auto* w = new TFormDockable(owner, panel, page, hideHeader);
     w->setWindowTitle(QString::fromLatin1(title));
     auto* layout = new QVBoxLayout(w);
     layout->addWidget(new QLabel(QString::fromLatin1(title)));
+    layout->addWidget(new QLineEdit);
+    m_windows.push_back(w);
+    m_nav->AddWindow(w);
     return w;
   }
 
@@ -58,78 +73,230 @@ protected:
   {
     return hlp::settings::GetPaths()->User.Preset + m_nav->GetDockSite(position)->GetLayoutFileName();
   }
+  TFrameDockSite* Site(int position) const { return m_nav->GetDockSite(position); }
+  static void Settle() { QTest::qWait(50); }
+  static bool Tabbed(TFrameDockSite* site, int a, int b)
+  {
+    return site->GetSite()->tabifiedDockWidgets(site->GetPanel(a)).contains(site->GetPanel(b));
+  }
 
   QWidget m_host;
   TFrameNavigation* m_nav = nullptr;
-  TFormDockable* m_editor = nullptr;
-  TFormDockable* m_terminal = nullptr;
-  TFormDockable* m_browser = nullptr;
+  std::vector<TFormDockable*> m_windows;
 };
 
 TEST_F(DockSiteTest, PageWindowsFollowTheirPage)
 {
-  m_editor = Make(1, ePageProgramming, true, "Editor");
-  m_terminal = Make(3, 0, false, "Terminal");
-  m_nav->AddWindow(m_editor);
-  m_nav->AddWindow(m_terminal);
+  TFormDockable* editor = Add(1, "Editor", ePageProgramming, true);
+  TFormDockable* trace = Add(kTrace, "Trace");
   m_nav->SetActivePage(ePageProgramming);
-  TFrameDockSite* programming = m_nav->GetDockSite(2);
-  // The editor is the page's document in the centre; the terminal sits in its panel.
+  TFrameDockSite* programming = Site(2);
+  // The editor is the page's document in the centre; the trace sits in its panel.
   EXPECT_EQ(programming->GetSite()->centralWidget(), programming->GetPanel(1));
-  EXPECT_EQ(programming->GetPanel(1)->GetForm(), m_editor);
-  EXPECT_EQ(programming->GetPanel(3)->GetForm(), m_terminal);
-  EXPECT_TRUE(m_terminal->isVisible());
+  EXPECT_EQ(programming->GetPanel(1)->GetForm(), editor);
+  EXPECT_EQ(programming->GetPanel(kTrace)->GetForm(), trace);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(trace->isVisible());
 
   m_nav->SetActivePage(ePageOperation);
   EXPECT_FALSE(programming->GetPanel(1)->HasForm());
-  EXPECT_EQ(m_editor->parentWidget(), nullptr);
-  EXPECT_EQ(m_nav->GetDockSite(1)->GetPanel(3)->GetForm(), m_terminal);
-  EXPECT_FALSE(m_nav->GetDockSite(1)->GetPanel(1)->HasForm());
+  EXPECT_EQ(editor->parentWidget(), nullptr);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(Site(1)->GetPanel(kTrace)->GetForm(), trace);
+  EXPECT_FALSE(Site(1)->GetPanel(1)->HasForm());
+
+  // Back on the programming page the editor is the document again, not one of the docks.
+  m_nav->SetActivePage(ePageProgramming);
+  EXPECT_EQ(programming->GetSite()->centralWidget(), programming->GetPanel(1));
+  EXPECT_EQ(programming->GetSite()->dockWidgetArea(programming->GetPanel(1)), Qt::NoDockWidgetArea);
+  EXPECT_TRUE(editor->isVisible());
 }
 
 TEST_F(DockSiteTest, TheFirstOfTwoWindowsWithOnePanelIdIsDocked)
 {
-  m_terminal = Make(3, 0, false, "Terminal");
-  m_browser = Make(3, 0, false, "Other");
-  m_nav->AddWindow(m_terminal);
-  m_nav->AddWindow(m_browser);
+  TFormDockable* first = Add(kTrace, "Trace");
+  TFormDockable* second = Add(kTrace, "Other");
   m_nav->RefreshPage();
-  EXPECT_EQ(m_nav->GetDockSite(0)->GetPanel(3)->GetForm(), m_terminal);
-  EXPECT_EQ(m_browser->parentWidget(), nullptr);
+  EXPECT_EQ(Site(0)->GetPanel(kTrace)->GetForm(), first);
+  EXPECT_EQ(second->parentWidget(), nullptr);
+  EXPECT_FALSE(second->isVisible());
+}
+
+// Without a layout the tool panels share two places as tabs; the terminal and the object
+// browser wait closed until they are asked for.
+TEST_F(DockSiteTest, WithoutALayoutToolsAreTabsOfTwoPlacesAndTheAdvancedOnesWait)
+{
+  TFormDockable* terminal = Add(kTerminal, "Terminal");
+  TFormDockable* browser = Add(kBrowser, "Browser");
+  TFormDockable* trace = Add(kTrace, "Trace");
+  TFormDockable* state = Add(kDeviceState, "State");
+  TFormDockable* cockpit = Add(kCockpit, "Cockpit");
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  TFrameDockSite* site = Site(1);
+  QMainWindow* dock = site->GetSite();
+  for (int id : {kTerminal, kBrowser, kTrace})
+    EXPECT_EQ(dock->dockWidgetArea(site->GetPanel(id)), Qt::BottomDockWidgetArea) << id;
+  for (int id : {kDeviceState, kCockpit})
+    EXPECT_EQ(dock->dockWidgetArea(site->GetPanel(id)), Qt::RightDockWidgetArea) << id;
+  EXPECT_TRUE(Tabbed(site, kDeviceState, kCockpit));
+  EXPECT_FALSE(site->GetPanel(kTerminal)->isVisible());
+  EXPECT_FALSE(site->GetPanel(kBrowser)->isVisible());
+  EXPECT_FALSE(terminal->isVisible());
+  EXPECT_FALSE(browser->isVisible());
+  // The front tab's window is open, the one behind it closed.
+  EXPECT_TRUE(trace->isVisible());
+  EXPECT_TRUE(cockpit->isVisible());
+  EXPECT_FALSE(state->isVisible());
+  EXPECT_FALSE(site->GetPanel(kDeviceState)->IsFormVisible());
+
+  // Asked for, the terminal opens as a tab of the bottom place, in front, with the keyboard in it.
+  ShowDockableForm(terminal);
+  Settle();
+  EXPECT_TRUE(terminal->isVisible());
+  EXPECT_TRUE(Tabbed(site, kTrace, kTerminal));
+  EXPECT_FALSE(trace->isVisible());
+  EXPECT_TRUE(IsDockableFormVisible(terminal));
+  EXPECT_EQ(QApplication::focusWidget(), terminal->findChild<QLineEdit*>());
+
+  // Ctrl+F4 closes it as its close button does; shown again it comes back in its place.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+  Settle();
+  EXPECT_FALSE(site->GetPanel(kTerminal)->isVisible());
+  EXPECT_FALSE(terminal->isVisible());
+  EXPECT_FALSE(IsDockableFormVisible(terminal));
+  ShowDockableForm(terminal);
+  Settle();
+  EXPECT_TRUE(terminal->isVisible());
+  EXPECT_EQ(dock->dockWidgetArea(site->GetPanel(kTerminal)), Qt::BottomDockWidgetArea);
 }
 
 TEST_F(DockSiteTest, LeavingAPageSavesItsLayoutAndAClosedPanelStaysClosed)
 {
-  m_terminal = Make(3, 0, false, "Terminal");
-  m_browser = Make(4, 0, false, "Browser");
-  m_nav->AddWindow(m_terminal);
-  m_nav->AddWindow(m_browser);
+  TFormDockable* trace = Add(kTrace, "Trace");
+  TFormDockable* cockpit = Add(kCockpit, "Cockpit");
   m_nav->SetActivePage(ePageOperation);
-  TFrameDockSite* site = m_nav->GetDockSite(1);
-  ASSERT_TRUE(site->GetPanel(4)->isVisible());
-  site->GetPanel(4)->close();  // the user's close button
-  EXPECT_FALSE(m_browser->isVisible());
+  TFrameDockSite* site = Site(1);
+  ASSERT_TRUE(site->GetPanel(kCockpit)->isVisible());
+  site->GetPanel(kCockpit)->close();  // the user's close button
+  EXPECT_FALSE(cockpit->isVisible());
   m_nav->SetActivePage(ePageCommissioning);
   EXPECT_TRUE(fs::exists(UserLayout(1)));
   m_nav->SetActivePage(ePageOperation);
-  EXPECT_TRUE(site->GetPanel(3)->isVisible());
-  EXPECT_FALSE(site->GetPanel(4)->isVisible());
+  Settle();
+  EXPECT_TRUE(site->GetPanel(kTrace)->isVisible());
+  EXPECT_TRUE(trace->isVisible());
+  EXPECT_FALSE(site->GetPanel(kCockpit)->isVisible());
+  EXPECT_FALSE(cockpit->isVisible());
+}
+
+// A layout saved before a window existed knows nothing of its panel: the window still shows,
+// in its default place; once saved with the window the user's choice holds.
+TEST_F(DockSiteTest, AWindowNewToTheSavedLayoutTakesItsDefaultPlace)
+{
+  m_nav->SetActivePage(ePageOperation);
+  m_nav->SetActivePage(ePageCommissioning);  // saves the operation page's empty layout
+  ASSERT_TRUE(fs::exists(UserLayout(1)));
+  TFormDockable* trace = Add(kTrace, "Trace");
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  EXPECT_TRUE(trace->isVisible());
+  EXPECT_EQ(Site(1)->GetSite()->dockWidgetArea(Site(1)->GetPanel(kTrace)), Qt::BottomDockWidgetArea);
+
+  Site(1)->GetPanel(kTrace)->close();
+  m_nav->SetActivePage(ePageCommissioning);
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  EXPECT_FALSE(trace->isVisible());
+}
+
+// A tall window and a wide one on a small site: the panels never lie over each other, the
+// tall one scrolls.
+TEST_F(DockSiteTest, PanelsOfASmallSiteNeverOverlap)
+{
+  TFormDockable* cockpit = Add(kCockpit, "Cockpit");
+  cockpit->setMinimumSize(300, 1400);
+  Add(kTrace, "Trace")->setMinimumSize(900, 250);
+  m_host.resize(900, 600);
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  TFrameDockSite* site = Site(1);
+  const QRect right = site->GetPanel(kCockpit)->geometry();
+  const QRect bottom = site->GetPanel(kTrace)->geometry();
+  EXPECT_FALSE(right.intersects(bottom)) << "cockpit and trace overlap";
+  EXPECT_TRUE(site->GetSite()->rect().contains(right));
+  EXPECT_TRUE(site->GetSite()->rect().contains(bottom));
+  QScrollArea* scroll = site->GetPanel(kCockpit)->GetScrollArea();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+}
+
+TEST_F(DockSiteTest, AFloatingPanelSavedOffTheScreenComesBackOntoIt)
+{
+  TFormDockable* trace = Add(kTrace, "Trace");
+  m_nav->SetActivePage(ePageOperation);
+  TDockPanel* panel = Site(1)->GetPanel(kTrace);
+  panel->setFloating(true);
+  panel->setGeometry(5000, 4000, 400, 300);  // where a larger desktop had it
+  m_nav->SetActivePage(ePageCommissioning);
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  ASSERT_TRUE(panel->isFloating());
+  EXPECT_TRUE(trace->isVisible());
+  const QRect screen = panel->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(panel->geometry())) << panel->geometry().x() << "," << panel->geometry().y();
+}
+
+// A floating panel restored while the main window is not on the screen yet opens with it, not
+// before it (where it would end up behind the main window).
+TEST_F(DockSiteTest, AFloatingPanelRestoredBeforeTheMainWindowShowsOpensWithIt)
+{
+  TFormDockable* trace = Add(kTrace, "Trace");
+  m_nav->SetActivePage(ePageOperation);
+  TDockPanel* panel = Site(1)->GetPanel(kTrace);
+  panel->setFloating(true);
+  m_nav->SetActivePage(ePageCommissioning);
+  m_host.hide();
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  EXPECT_TRUE(panel->isFloating());
+  EXPECT_FALSE(panel->isVisible());
+  m_host.show();
+  Settle();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->isFloating());
+  EXPECT_TRUE(trace->isVisible());
+}
+
+// The panel behind another tab, floated, is in sight: its window opens.
+TEST_F(DockSiteTest, AFloatedBackgroundTabShowsItsWindow)
+{
+  TFormDockable* trace = Add(kTrace, "Trace");
+  TFormDockable* terminal = Add(kTerminal, "Terminal");
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  ShowDockableForm(terminal);
+  Settle();
+  ASSERT_FALSE(trace->isVisible());
+  Site(1)->GetPanel(kTrace)->setFloating(true);
+  Settle();
+  EXPECT_TRUE(trace->isVisible());
+  EXPECT_TRUE(terminal->isVisible());
 }
 
 TEST_F(DockSiteTest, ADamagedLayoutFallsBackWithAMessageAndAWorkingPage)
 {
-  m_terminal = Make(3, 0, false, "Terminal");
-  m_nav->AddWindow(m_terminal);
+  TFormDockable* trace = Add(kTrace, "Trace");
   m_nav->SetActivePage(ePageOperation);
   m_nav->SetActivePage(ePageCommissioning);
-  for (const char* junk : {"garbage that is no layout", "KSDCK1\n\x01\x02\x03 broken state"})
+  for (const char* junk : {"garbage that is no layout", "KSDCK1\n\x01\x02\x03 broken state", "KSDCK2\nknown 5 x\n"})
   {
     std::ofstream(UserLayout(1), std::ios::binary | std::ios::trunc) << junk;
     m_nav->SetActivePage(ePageOperation);
-    TFrameDockSite* site = m_nav->GetDockSite(1);
+    TFrameDockSite* site = Site(1);
     EXPECT_FALSE(site->GetLastLayoutError().isEmpty()) << junk;
-    EXPECT_EQ(site->GetPanel(3)->GetForm(), m_terminal);
-    EXPECT_TRUE(m_terminal->isVisible());
+    EXPECT_EQ(site->GetPanel(kTrace)->GetForm(), trace);
+    EXPECT_TRUE(trace->isVisible()) << junk;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* box = qobject_cast<QMessageBox*>(w))
         box->close();
@@ -139,18 +306,38 @@ TEST_F(DockSiteTest, ADamagedLayoutFallsBackWithAMessageAndAWorkingPage)
 
 TEST_F(DockSiteTest, RemovingTwoWindowsSavesTheLayoutOnce)
 {
-  m_terminal = Make(3, 0, false, "Terminal");
-  m_browser = Make(4, 0, false, "Browser");
-  m_nav->AddWindow(m_terminal);
-  m_nav->AddWindow(m_browser);
+  TFormDockable* terminal = Add(kTerminal, "Terminal");
+  TFormDockable* browser = Add(kBrowser, "Browser");
   m_nav->RefreshPage();
-  m_nav->RemoveWindow(m_terminal);
+  m_nav->RemoveWindow(terminal);
   EXPECT_TRUE(fs::exists(UserLayout(0)));
   fs::remove(UserLayout(0));
-  m_nav->RemoveWindow(m_browser);
+  m_nav->RemoveWindow(browser);
   EXPECT_FALSE(fs::exists(UserLayout(0)));
-  EXPECT_EQ(m_terminal->parentWidget(), nullptr);
-  EXPECT_EQ(m_browser->parentWidget(), nullptr);
+  EXPECT_EQ(terminal->parentWidget(), nullptr);
+  EXPECT_EQ(browser->parentWidget(), nullptr);
+}
+
+// A window that belongs to another (the main window) is never shown as a piece inside it: out
+// of its panel it goes back to its owner as a hidden window of its own.
+TEST_F(DockSiteTest, AnOwnedWindowOutOfItsPanelIsAWindowOfItsOwn)
+{
+  QWidget owner;
+  owner.resize(500, 400);
+  owner.show();
+  TFormDockable* trace = Add(kTrace, "Trace", 0, false, &owner);
+  trace->hide();
+  m_nav->RefreshPage();
+  EXPECT_EQ(DockableFormPanel(trace), Site(0)->GetPanel(kTrace));
+  m_nav->RemoveWindow(trace);
+  EXPECT_EQ(trace->parentWidget(), &owner);
+  EXPECT_TRUE(trace->isWindow());
+  EXPECT_FALSE(trace->isVisible());
+  ShowDockableForm(trace);
+  EXPECT_TRUE(trace->isVisible());
+  EXPECT_TRUE(trace->isWindow());
+  m_windows.erase(std::find(m_windows.begin(), m_windows.end(), trace));
+  delete trace;
 }
 
 TEST(DockableForm, ShowDockableFormShowsAParentlessWindow)
@@ -160,6 +347,30 @@ TEST(DockableForm, ShowDockableFormShowsAParentlessWindow)
   ShowDockableForm(&w);
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(IsDockableFormVisible(&w));
+}
+
+// Not docked and still a child of its owner (as a plug-in creates it): shown, it becomes a
+// window of its own instead of a fragment over the owner's top left corner.
+TEST(DockableForm, AnUndockedChildIsShownBesideItsOwnerNotInsideIt)
+{
+  QWidget owner;
+  owner.resize(600, 400);
+  owner.show();
+  auto* form = new TFormDockable(&owner, 4);
+  form->hide();
+  ShowDockableForm(form);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->isWindow());
+  EXPECT_EQ(form->parentWidget(), &owner);
+
+  // One that its owner's layout places is shown where it is.
+  auto* placed = new TFormDockable(nullptr, 5);
+  owner.setLayout(new QVBoxLayout);
+  owner.layout()->addWidget(placed);
+  placed->hide();
+  ShowDockableForm(placed);
+  EXPECT_TRUE(placed->isVisible());
+  EXPECT_FALSE(placed->isWindow());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
 TEST_F(FileNameValidatorTest, NamesAreCheckedAndCompleted)
 {
   const std::string exists = "Datei bereits vorhanden";
-  const std::string invalid = "Ungültiger Dateiname";
+  const std::string invalid = "Die Dateiendung muss „.bas“ sein.";
   Touch("taken.bas");
   Touch("prog2.bi");
   fs::create_directories(m_dir + "/folder.bas");
@@ -54,22 +54,47 @@ TEST_F(FileNameValidatorTest, NamesAreCheckedAndCompleted)
   }
 }
 
-TEST_F(FileNameValidatorTest, NamesThatWindowsOrLinuxCannotStoreAreRefused)
+// A refused name says which character or rule it breaks, so the user knows what to change.
+TEST_F(FileNameValidatorTest, NamesThatWindowsOrLinuxCannotStoreAreRefusedWithTheReason)
 {
   const CFileNameValidator validator(m_dir, "");
-  for (const char* bad : {"a:b", "what?", "a/b", "..", ".", "a\\b", "x*", "tab\there", "CON", "nul.txt", "Com1.bas",
-                          "name.", "name ", ""})
+  const struct
   {
-    std::string name = bad;
-    EXPECT_EQ(validator(name), "Ungültiger Dateiname") << bad;
+    std::string Name, Message;
+  } cases[] = {
+    {"a:b", "Das Zeichen „:“ ist in Namen nicht erlaubt."},
+    {"what?", "Das Zeichen „?“ ist in Namen nicht erlaubt."},
+    {"a/b", "Das Zeichen „/“ ist in Namen nicht erlaubt."},
+    {"a\\b", "Das Zeichen „\\“ ist in Namen nicht erlaubt."},
+    {"x*", "Das Zeichen „*“ ist in Namen nicht erlaubt."},
+    {"\"quoted\"", "Das Zeichen „\"“ ist in Namen nicht erlaubt."},
+    {"a|b<c>", "Das Zeichen „|“ ist in Namen nicht erlaubt."},  // the first one found
+    {"tab\there", "Steuerzeichen (zum Beispiel Tabulatoren) sind in Namen nicht erlaubt."},
+    {"..", "„..“ ist als Name nicht erlaubt."},
+    {".", "„.“ ist als Name nicht erlaubt."},
+    {"CON", "„CON“ ist ein reservierter Gerätename und als Name nicht erlaubt."},
+    {"nul.txt", "„nul“ ist ein reservierter Gerätename und als Name nicht erlaubt."},
+    {"Com1.bas", "„Com1“ ist ein reservierter Gerätename und als Name nicht erlaubt."},
+    {"name.", "Ein Name darf nicht mit einem Punkt enden."},
+    {"name ", "Ein Name darf nicht mit einem Leerzeichen enden."},
+    {"", "Bitte geben Sie einen Namen ein."},
+    {std::string(256, 'a'), "Der Name ist zu lang (höchstens 255 Byte)."},
+  };
+  for (const auto& c : cases)
+  {
+    std::string name = c.Name;
+    EXPECT_EQ(validator(name), c.Message) << c.Name;
+    EXPECT_EQ(name, c.Name) << "a refused name is not completed";
   }
-  std::string longName(256, 'a');
-  EXPECT_EQ(validator(longName), "Ungültiger Dateiname");
-  for (const char* good : {"console.bas", "Programm Ü.bas", "a.b.c"})
+  for (const char* good : {"console.bas", "Programm Ü.bas", "a.b.c", ".hidden"})
   {
     std::string name = good;
     EXPECT_EQ(validator(name), "") << good;
   }
+  // A required extension that the name does not have is named.
+  const CFileNameValidator basic(m_dir, "", ".bas");
+  std::string wrong = "prog.txt";
+  EXPECT_EQ(basic(wrong), "Die Dateiendung muss „.bas“ sein.");
 }
 
 TEST_F(FileNameValidatorTest, AddedFilesOnlyCheckedAndEqualNamesBothKept)

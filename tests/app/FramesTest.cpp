@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -12,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "KnownFolders.h"
 #include "Settings.h"
@@ -119,6 +123,33 @@ TEST(Tools, TilesGrowTheGroupAndAToolThatRemovesItselfLeavesThePageUsable)
   EXPECT_EQ(runs, 3);
 }
 
+// In a pane taller than its tiles the groups stay together at the top: the extra height stays
+// below the last group instead of opening empty blocks between them.
+TEST(Tools, GroupsFollowEachOtherWithoutEmptyBlocks)
+{
+  TFrameTools tools(nullptr);
+  std::vector<std::unique_ptr<QAction>> actions;
+  for (int group : {eToolGroupControl, eToolGroupControl, eToolGroupAnalyze, eToolGroupAnalyze, eToolGroupAdvanced})
+  {
+    actions.push_back(std::make_unique<QAction>(QStringLiteral("Werkzeug %1").arg(actions.size())));
+    tools.AddTool(actions.back().get(), group);
+  }
+  tools.resize(250, 900);
+  tools.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tools));
+  int expectedTop = 0;
+  for (int group : {eToolGroupControl, eToolGroupAnalyze, eToolGroupAdvanced})
+  {
+    QListWidget* list = tools.GetGroup(group)->GetList();
+    const QRect shown(list->mapTo(&tools, QPoint(0, 0)), list->size());
+    EXPECT_EQ(shown.top(), expectedTop) << group;
+    EXPECT_EQ(shown.height(), list->count() * tools.GetGroup(group)->TileHeight()) << group;
+    // Every tile shows its whole caption's height.
+    EXPECT_GE(list->visualItemRect(list->item(0)).height(), list->fontMetrics().height()) << group;
+    expectedTop = shown.bottom() + 1 + 12;
+  }
+}
+
 TEST(About, FilesAreCollectedByExactExtensionAndFirmwareByCharacterOrder)
 {
   const fs::path dir = platform::MakeTempDir("ks-about-");
@@ -192,6 +223,44 @@ TEST(Help, TopicsStayInsideTheLocalHelp)
   }
   help.ShowTopic("file:///etc/passwd", false);
   EXPECT_TRUE(help.CurrentPage().path().endsWith(QStringLiteral("Aufgabenbereich_Betrieb.htm")));
+  EXPECT_TRUE(help.GetBrowser()->toPlainText().contains(QStringLiteral("nicht geöffnet: file:///etc/passwd")));
+}
+
+QAction* DeviceManualItem(const TFrameHelp& help, const QString& caption)
+{
+  auto* more = help.GetToolBar()->findChild<QToolButton*>(QStringLiteral("ToolButtonMore"));
+  auto* manuals = more != nullptr ? more->menu()->findChild<QMenu*>(QStringLiteral("Gertehandbcher1")) : nullptr;
+  if (manuals == nullptr)
+    return nullptr;
+  for (QAction* action : manuals->actions())
+    if (action->text() == caption)
+      return action;
+  return nullptr;
+}
+
+// Without a shipped manual or help page the pane says what is missing and where it would be,
+// instead of showing the start page as if it were the manual.
+TEST(Help, MissingManualsAndPagesAreNamed)
+{
+  TFrameHelp help(nullptr);
+  QAction* vx310 = DeviceManualItem(help, QStringLiteral("VX 310"));
+  ASSERT_NE(vx310, nullptr);
+  vx310->trigger();
+  const QString shown = help.GetBrowser()->toPlainText();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Gerätehandbuch VX 310"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("nicht vorhanden"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Text 1804"))) << shown.toStdString();
+  // The start page that comes a moment after start-up does not replace the notice.
+  QTest::qWait(1300);
+  EXPECT_EQ(help.GetBrowser()->toPlainText(), shown);
+  EXPECT_TRUE(help.CurrentPage().isEmpty());
+
+  // A topic of the manual that is not installed (the terminal's) names the file it would be.
+  help.ShowTopic("DE/Softwarehandbuch/index.html#t=Topics%2FTerminal.htm", true);
+  const QString page = help.GetBrowser()->toPlainText();
+  EXPECT_TRUE(page.contains(QStringLiteral("Diese Hilfeseite ist nicht installiert."))) << page.toStdString();
+  const std::string expected = hlp::settings::GetPaths()->Machine.Html + "DE/Softwarehandbuch/Topics/Terminal.htm";
+  EXPECT_TRUE(page.contains(QDir::cleanPath(QString::fromStdString(expected)))) << page.toStdString();
 }
 
 }  // namespace

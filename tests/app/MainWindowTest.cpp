@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "KnownFolders.h"
+#include "RegIniFile.h"
 #include "Settings.h"
 #include "IEditorMgr.h"
 #include "TFormMain.h"
@@ -37,6 +39,21 @@ protected:
     window->show();
     EXPECT_TRUE(done.wait(2000));
     return window;
+  }
+
+  // The main window's saved size and position, as the previous run left them; none when
+  // width is 0.
+  static void SetPlacement(int width, int height = 0, int left = 0, int top = 0, int maximized = 0)
+  {
+    platform::CRegIniFile settings(platform::eRootKey::CurrentUser, hlp::settings::kProductKey);
+    settings.EraseSection("MainForm\\FormMain");
+    if (width == 0)
+      return;
+    hlp::settings::WriteInteger("MainForm\\FormMain", "Width", width);
+    hlp::settings::WriteInteger("MainForm\\FormMain", "Height", height);
+    hlp::settings::WriteInteger("MainForm\\FormMain", "Left", left);
+    hlp::settings::WriteInteger("MainForm\\FormMain", "Top", top);
+    hlp::settings::WriteInteger("MainForm\\FormMain", "Maximized", maximized);
   }
 
   std::vector<bool> m_starts;
@@ -174,6 +191,42 @@ TEST_F(MainWindowTest, PaneStateAndHelpWidthComeBackAtTheNextStart)
   EXPECT_EQ(again->GetMainContent()->GetExtraContentWidth(again->GetHelp()), helpWidth);
 }
 
+// The offscreen screen (800 x 600) is smaller than the window's design minimum: at the first
+// start, and with a placement saved on a larger screen, the window still fits it and fills it.
+TEST_F(MainWindowTest, TheWindowFitsTheScreenAndASavedPlacementComesBackOnlyWhenItFits)
+{
+  struct SCase
+  {
+    const char* what;
+    int width, height, left, top;
+    bool restored;
+  };
+  const SCase cases[] = {
+    {"first start", 0, 0, 0, 0, false},
+    {"saved on a larger screen", 1600, 1000, 0, 0, false},
+    {"saved here", 780, 540, 0, 40, true},
+  };
+  for (const SCase& c : cases)
+  {
+    SetPlacement(c.width, c.height, c.left, c.top);
+    auto window = Start();
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << c.what;
+    EXPECT_LE(window->minimumWidth(), area.width()) << c.what;
+    if (c.restored)
+    {
+      EXPECT_EQ(window->size(), QSize(c.width, c.height)) << c.what;
+      EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(c.left, c.top)) << c.what;
+    }
+    else
+    {
+      EXPECT_GE(window->width(), area.width() * 9 / 10) << c.what;
+      EXPECT_GE(window->height(), area.height() * 9 / 10) << c.what;
+    }
+  }
+  SetPlacement(0);
+}
+
 TEST_F(MainWindowTest, F1ShowsTheHelpOfThePage)
 {
   auto window = Start();
@@ -198,6 +251,23 @@ TEST_F(MainWindowTest, TheEditorShowsOnlyOnTheProgrammingPage)
   window->SetActivePage(ePageCommissioning);
   QTest::qWait(50);
   EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(MainWindowTest, AControlForTheEditorWindowGoesIntoIt)
+{
+  auto window = Start();
+  auto* editor = dynamic_cast<QWidget*>(window->GetEditorMgr());
+  ASSERT_NE(editor, nullptr);
+  window->SetActivePage(ePageProgramming);
+  QTest::qWait(50);
+  auto* control = new QWidget;
+  window->InsertControl(control, eInsertEditor);
+  EXPECT_TRUE(editor->isAncestorOf(control));
+  EXPECT_TRUE(control->isVisible());
+  // Any other target leaves a control alone.
+  QWidget other;
+  window->InsertControl(&other, 7);
+  EXPECT_EQ(other.parentWidget(), nullptr);
 }
 
 }  // namespace

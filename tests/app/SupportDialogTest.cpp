@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <QAbstractItemDelegate>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <filesystem>
@@ -57,6 +63,44 @@ TEST(SupportDialog, RowsFollowItemsAndAddedFilesTravelWhenChecked)
   EXPECT_FALSE(dialog.ExportTo(archive));
   EXPECT_EQ(dialog.GetLastError(), QStringLiteral("Beim Exportieren der Daten ist ein Fehler aufgetreten."));
   EXPECT_EQ(dialog.GetRow(static_cast<int>(builtIn + 1))->checkState(0), Qt::Checked);
+  fs::remove_all(dir);
+}
+
+// Whether the list shows the cell's text without cutting it, as its delegate lays it out.
+bool ShownWhole(const QTreeWidget* list, QTreeWidgetItem* row, int column)
+{
+  const QModelIndex index = list->model()->index(list->indexOfTopLevelItem(row->parent()), 0);
+  const QModelIndex cell = list->model()->index(row->parent()->indexOfChild(row), column, index);
+  QStyleOptionViewItem option;
+  option.initFrom(list);
+  option.font = list->font();
+  option.widget = list;
+  const int needed = list->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+  return list->visualRect(cell).width() >= needed;
+}
+
+TEST(SupportDialog, ItemNamesAreShownWholeAndTheDialogFitsTheScreen)
+{
+  const std::string dir = platform::MakeTempDir("ks-support-names-");
+  const std::string added = dir + "/Aufzeichnung der Achse 1 vom Prüfstand.csv";
+  std::ofstream(added) << "1";
+  TDataExporter exporter;
+  TFormDataExporter dialog(nullptr, exporter.GetItems());
+  dialog.AddFile(added);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+  ASSERT_NE(list, nullptr);
+  for (size_t i = 0; i < dialog.GetItems().size(); ++i)
+  {
+    QTreeWidgetItem* row = dialog.GetRow(static_cast<int>(i));
+    EXPECT_TRUE(ShownWhole(list, row, 0)) << row->text(0).toStdString();
+  }
+  // The description of a row is there too, next to the name.
+  EXPECT_TRUE(ShownWhole(list, dialog.GetRow(0), 1)) << dialog.GetRow(0)->text(1).toStdString();
+  const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+  EXPECT_LE(dialog.width(), screen.width());
+  EXPECT_LE(dialog.height(), screen.height());
   fs::remove_all(dir);
 }
 

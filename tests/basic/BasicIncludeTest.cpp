@@ -1,6 +1,9 @@
 // #INCLUDE expansion with real files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -138,11 +141,6 @@ TEST_F(BasicInclude, EmptyNameAndUnreadablePlaces) {
   EXPECT_EQ("", Diagnostics_[0].file);
   EXPECT_EQ(std::vector<std::string>{""}, Program_.includedFiles);
 
-  // A folder of that name exists but is no file: empty block, no diagnostic.
-  fs::create_directories(Root_ + "/prog/dir.bi");
-  Program_.ExpandIncludes("#INCLUDE dir.bi\n", Root_ + "/prog/main.bas", Diagnostics_);
-  EXPECT_TRUE(Diagnostics_.empty());
-  EXPECT_EQ("REM <Included: dir.bi>\r\n" + kBlockEnd, Program_.includeText);
 }
 
 TEST_F(BasicInclude, TextFromTheSavedFile) {
@@ -166,9 +164,43 @@ TEST_F(BasicInclude, ExpandedTextLoadsWithEachFilesLineNumbers) {
             placed);
 }
 
-TEST_F(BasicInclude, MalformedNameIsRefusedBeforeTheFileSystemSeesIt) {
-  EXPECT_THROW(Program_.ExpandIncludes("#INCLUDE \"\xFF.bi\"\n", Root_ + "/prog/main.bas", Diagnostics_),
-               std::range_error);
+// Whatever an include name leads to, the expansion ends at once with an error that names
+// the file: no exception, no hang, no unbounded read.
+TEST_F(BasicInclude, OnlyRegularFilesWithinTheLimitAreRead) {
+  fs::create_directories(Root_ + "/prog/dir.bi");
+  ASSERT_EQ(0, mkfifo((Root_ + "/prog/pipe.bi").c_str(), 0600));
+  {
+    std::ofstream big(Root_ + "/prog/big.bi", std::ios::binary);
+    big << std::string(kCheckerMaxText + 1, 'x');
+  }
+  Write("prog/half.bi", std::string(kCheckerMaxText / 2 + 1, 'h'));
+  Write("prog/\xFF.bi", "named in no text");
+  struct SCase {
+    std::string text;
+    std::string file;  // of the one diagnostic
+    std::string message;
+  };
+  const SCase cases[] = {
+      {"#INCLUDE \"dir.bi\"\n", Root_ + "/prog/dir.bi", "Cannot open file"},
+      {"#INCLUDE \"pipe.bi\"\n", Root_ + "/prog/pipe.bi", "Cannot open file"},
+      {"#INCLUDE \"/dev/zero\"\n", "/dev/zero", "Cannot open file"},
+      {"#INCLUDE \"\xFF.bi\"\n", Root_ + "/prog/\xFF.bi", "Cannot open file"},
+      {"#INCLUDE \"big.bi\"\n", Root_ + "/prog/big.bi", "Program too long for the syntax check"},
+      // Each file fits, both together do not.
+      {"#INCLUDE \"half.bi\"\n#INCLUDE \"half.bi\"\n", Root_ + "/prog/half.bi", "Program too long for the syntax check"},
+  };
+  for (const SCase& c : cases) {
+    const std::string expanded = Program_.ExpandIncludes(c.text, Root_ + "/prog/main.bas", Diagnostics_);
+    ASSERT_EQ(1u, Diagnostics_.size()) << c.text;
+    EXPECT_EQ(c.file, Diagnostics_[0].file) << c.text;
+    EXPECT_EQ(c.message, Diagnostics_[0].text) << c.text;
+    EXPECT_EQ(static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')), Diagnostics_[0].line) << c.text;
+    EXPECT_LE(Program_.includeText.size(), kCheckerMaxText + 200) << c.text;
+    EXPECT_NE(std::string::npos, expanded.find(c.text)) << c.text;
+  }
+  // The program's own file is read the same way.
+  EXPECT_EQ("", Program_.ExpandIncludes("", Root_ + "/prog/pipe.bi", Diagnostics_));
+  EXPECT_EQ("", Program_.ExpandIncludes("", "/dev/zero", Diagnostics_));
 }
 
 TEST(BasicUtf8, WideText) {

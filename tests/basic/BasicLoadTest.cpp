@@ -253,10 +253,12 @@ TEST(BasicLoad, AliasesDefinitionsAndScopes) {
   EXPECT_EQ(32, p.GetVariableIndex("", "speed"));
   EXPECT_EQ(-126, p.GetVariableIndex("calc", "t"));
   EXPECT_EQ(-128, p.GetVariableIndex("calc", "x"));
-  EXPECT_EQ(0, p.GetVariableIndex("calc", "speed"));
   EXPECT_EQ(10, p.GetVariableIndex("", "k"));
-  EXPECT_EQ(0, p.GetVariableIndex("", "K"));
-  EXPECT_EQ(0, p.GetVariableIndex("", "count"));
+  // A name the program does not know has no number: it must never stand for variable a.
+  EXPECT_FALSE(p.GetVariableIndex("calc", "speed").has_value());
+  EXPECT_FALSE(p.GetVariableIndex("", "K").has_value());
+  EXPECT_FALSE(p.GetVariableIndex("", "count").has_value());
+  EXPECT_FALSE(p.GetVariableIndex("", "").has_value());
 }
 
 TEST(BasicLoad, HeaderRewriteFailures) {

@@ -103,7 +103,7 @@ TEST_F(VUsbThroughPortHub, ObjectsOfTheVirtualDrive)
     {
         int subIndex;
         uint32_t value;
-    } identity[] = {{1, 0x004B5300}, {2, 0x00060500}, {3, 0x00010064}, {4, Serial}};
+    } identity[] = {{1, 0x004B5300}, {2, 0x00000030}, {3, 0x00010000}, {4, Serial}};
     for (const auto& entry : identity)
         EXPECT_EQ(Read(port, 0x1018, entry.subIndex), entry.value) << "0x1018." << entry.subIndex;
 

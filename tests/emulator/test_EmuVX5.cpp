@@ -85,7 +85,7 @@ TEST_F(EmuVX5Test, FirstStartGivesIdentityAndKeepsIt)
 
 TEST_F(EmuVX5Test, FirstStartTakesFactoryValues)
 {
-    // A factory configuration that differs from the default file in one value.
+    // A factory configuration that differs from the default file in two values.
     const fs::path factory = PresetFolder() / "Factory" / "605.F1.xdc";
     fs::create_directories(factory.parent_path());
     {
@@ -97,6 +97,8 @@ TEST_F(EmuVX5Test, FirstStartTakesFactoryValues)
             entry->ValueText = entry->NewValueText;
             if (entry->Index == 0x6060)
                 entry->Value = 8;
+            if (entry->Index == 0x233F) // with the factory marker, as after a factory reset
+                entry->Value = 0x8001;
         }
         ASSERT_TRUE(parser.Write(entries, factory.string(), DeviceXdc().string()));
         for (SObjEntry* entry : entries)
@@ -106,10 +108,46 @@ TEST_F(EmuVX5Test, FirstStartTakesFactoryValues)
     auto drive = Start();
     auto sdo = Client(*drive);
     EXPECT_EQ(sdo.ReadNumber(0x6060, 0), 8);
-    EXPECT_EQ(sdo.ReadNumber(0x233F, 0), 0) << "factory values applied";
+    EXPECT_EQ(sdo.ReadNumber(0x233F, 0), 0x0001) << "factory values applied";
     // The factory file's identity does not replace the drive's own.
     EXPECT_EQ(sdo.ReadNumber(0x1018, 4), int64_t(record.SN));
     EXPECT_EQ(sdo.ReadText(0x1009, 0), "Virtual device");
+}
+
+// A new virtual drive looks like a new real one: healthy, disabled, with an empty error
+// history and room for programs, so that the maintenance window and the program editor find
+// what they read on a real drive.
+TEST_F(EmuVX5Test, ANewDriveIsHealthyAndReadyForPrograms)
+{
+    auto drive = Start();
+    auto sdo = Client(*drive);
+    const struct
+    {
+        uint16_t index;
+        uint8_t sub;
+        int64_t value;
+        const char* what;
+    } cases[] = {
+        {0x2320, 0, 0, "no error or warning in the family's error register"},
+        {0x1001, 0, 0, "CiA error register clear"},
+        {0x1003, 0, 0, "empty error history"},
+        {0x2324, 1, 0, "device status word"},
+        {0x6041, 0, 0x0250, "switch on disabled, voltage present"},
+        {0x2390, 1, 0x10, "STO off without error"},
+        {0x233F, 0, 0, "not locked by a factory reset"},
+        {0x2325, 6, 2400, "24 V electronics supply"},
+        {0x2325, 7, 4800, "48 V motor supply"},
+        {0x3001, 4, 0, "interpreter idle"},
+        {0x3001, 5, 0xFFFF, "no breakpoint"},
+        {0x3001, 10, 8192, "largest program image"},
+        {0x3006, 0, 0, "empty call stack"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sdo.ReadNumber(c.index, c.sub), c.value) << std::hex << c.index << "." << int(c.sub) << ": " << c.what;
+    for (uint8_t slot = 1; slot <= 8; ++slot)
+        EXPECT_EQ(sdo.ReadNumber(0x3000, slot), 0xFFFF) << "program slot " << int(slot) << " empty";
+    // The user clears the error history by writing 0 to its count.
+    EXPECT_TRUE(sdo.WriteNumber(0x1003, 0, 0));
 }
 
 TEST_F(EmuVX5Test, StoreCommandsWriteTheUserConfiguration)

@@ -106,7 +106,7 @@ TEST_F(ProjectArchiveTest, ArchiveNameThatCannotNameAFolderIsAskedFor)
   MakeZip(Tmp / "CON.zip", {{"DriveList.xml", "<NodeExplorer/>"}});
   EXPECT_FALSE(ImportProject((Tmp / "CON.zip").string()));
   ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_EQ(Asked[0].Verdict, "Ungültiger Projektname");
+  EXPECT_EQ(Asked[0].Verdict, "„CON“ ist ein reservierter Gerätename und als Name nicht erlaubt.");
   EXPECT_FALSE(fs::exists(Projects / "CON"));
 }
 

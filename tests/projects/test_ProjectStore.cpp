@@ -51,14 +51,28 @@ TEST_F(ProjectStoreTest, ValidatesNamesThatBecomeFolders)
 {
   MakeProject("Projekt 1");
   const std::string taken = "Projekt bereits vorhanden";
-  const std::string invalid = "Ungültiger Projektname";
+  // A refused name is told with the character or the rule it breaks.
+  const auto character = [](const char* c) { return std::string("Das Zeichen „") + c + "“ ist in Namen nicht erlaubt."; };
+  const std::string device = " ist ein reservierter Gerätename und als Name nicht erlaubt.";
   const struct
   {
     std::string Name, Expected;
   } cases[] = {
-    {"Projekt 1", taken}, {"", invalid},    {".", invalid},      {"..", invalid},   {"a/b", invalid},
-    {"..\\x", invalid},   {"CON", invalid}, {"nul.txt", invalid}, {"a:b", invalid}, {"wer?", invalid},
-    {"x*", invalid},      {"end.", invalid}, {"tab\t", invalid},  {"Neu", ""},       {"Prüfstand 2", ""},
+    {"Projekt 1", taken},
+    {"", "Bitte geben Sie einen Namen ein."},
+    {".", "„.“ ist als Name nicht erlaubt."},
+    {"..", "„..“ ist als Name nicht erlaubt."},
+    {"a/b", character("/")},
+    {"..\\x", character("\\")},
+    {"CON", "„CON“" + device},
+    {"nul.txt", "„nul“" + device},
+    {"a:b", character(":")},
+    {"wer?", character("?")},
+    {"x*", character("*")},
+    {"end.", "Ein Name darf nicht mit einem Punkt enden."},
+    {"tab\t", "Steuerzeichen (zum Beispiel Tabulatoren) sind in Namen nicht erlaubt."},
+    {"Neu", ""},
+    {"Prüfstand 2", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ValidateProjectName(c.Name), c.Expected) << "'" << c.Name << "'";

@@ -41,7 +41,7 @@ struct SObject
     int index;
     int subIndex;
 };
-constexpr SObject OwnObject[] = {{0x2408, 0}, {0x250F, 0}, {0x2610, 2}, {0x2610, 3}};
+constexpr SObject OwnObject[] = {{0x3010, 1}, {0x3010, 2}, {0x3010, 3}, {0x3010, 4}};
 constexpr int Readers = int(std::size(OwnObject));
 
 bool CreatePortman()
@@ -69,7 +69,7 @@ void ExpectNoPort(int32_t port)
     EXPECT_EQ(ksProtGetObj(port, Node, 0x1018, 4, &value, &abortCode), -4);
     EXPECT_EQ(value, Untouched);
     EXPECT_EQ(abortCode, Untouched);
-    EXPECT_EQ(ksProtSetObj(port, Node, 0x2408, 0, 1, 4, &abortCode), -4);
+    EXPECT_EQ(ksProtSetObj(port, Node, 0x3010, 1, 1, 4, &abortCode), -4);
     char text[256];
     std::memset(text, 0x5A, sizeof text);
     EXPECT_EQ(ksProtGetStrObj(port, Node, 0x1008, 0, text, &abortCode), -4);

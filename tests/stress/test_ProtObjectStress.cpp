@@ -36,7 +36,7 @@ struct SObject
     int index;
     int subIndex;
 };
-constexpr SObject OwnObject[Threads] = {{0x2408, 0}, {0x250F, 0}, {0x2610, 2}, {0x2610, 3}};
+constexpr SObject OwnObject[Threads] = {{0x3010, 1}, {0x3010, 2}, {0x3010, 3}, {0x3010, 4}};
 constexpr int TextIndex = 0x2610; // sub 1: the text only thread 0 writes
 constexpr int TextSubIndex = 1;
 

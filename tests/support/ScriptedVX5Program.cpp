@@ -9,6 +9,7 @@ constexpr uint16_t kInterpreter = 0x3001;
 constexpr uint16_t kAutoStart = 0x3002;
 constexpr uint16_t kKey = 0x3003;
 constexpr uint16_t kVariables = 0x3004;
+constexpr uint16_t kCallStack = 0x3006;
 
 enum { Idle = 0, Selecting = 1, Storing = 2, Running = 4, Halted = 5 };
 
@@ -17,6 +18,30 @@ int NextLine(const std::string& text, int position)
 {
     const size_t end = text.find('\n', size_t(position));
     return end == std::string::npos ? int(text.size()) : int(end) + 1;
+}
+
+// The statement of the line at position, without surrounding blanks.
+std::string StatementAt(const std::string& text, int position)
+{
+    std::string line = text.substr(size_t(position), size_t(NextLine(text, position) - position));
+    const size_t first = line.find_first_not_of(" \t\r\n");
+    const size_t last = line.find_last_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+}
+
+bool StartsWith(const std::string& s, const char* word) { return s.rfind(word, 0) == 0; }
+
+// The target offset of a call in the line ("FUNC nnnnn" or "GOSUB nnnnn"), -1 when none.
+int CallTarget(const std::string& line)
+{
+    for (const char* word : {"FUNC ", "GOSUB "}) {
+        const size_t at = line.find(word);
+        const size_t digits = at == std::string::npos ? at : at + std::char_traits<char>::length(word);
+        if (at != std::string::npos && line.size() >= digits + 5 &&
+            line.find_first_not_of("0123456789", digits) >= digits + 5)
+            return std::stoi(line.substr(digits, 5));
+    }
+    return -1;
 }
 
 } // namespace
@@ -123,6 +148,53 @@ CScriptedVX5Program::CScriptedVX5Program(CScriptedVX5& drive)
         const std::lock_guard<std::mutex> lock(m_Lock);
         return SSdoReply::Value(B::Bytes(m_Vars[size_t(m_VarIndex)], 4));
     });
+    drive.OnRead(kCallStack, 0, [this] {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        return SSdoReply::Value(B::Bytes(int(m_CallStack.size()), 1));
+    });
+    for (uint8_t k = 1; k <= 8; ++k)
+        drive.OnRead(kCallStack, k, [this, k] {
+            const std::lock_guard<std::mutex> lock(m_Lock);
+            return SSdoReply::Value(B::Bytes(k <= m_CallStack.size() ? m_CallStack[k - 1u] : 0, 2));
+        });
+}
+
+bool CScriptedVX5Program::ExecuteStatement()
+{
+    const std::string& text = m_Slots[size_t(m_Current - 1)].Text;
+    const int size = int(text.size());
+    const int at = m_Position;
+    const std::string line = StatementAt(text, at);
+    const int target = CallTarget(line);
+    if (line == "END") {
+        m_Position = size;
+    } else if (StartsWith(line, "ERROR")) {
+        // The position and the calls stay as they were, for the editor to show where.
+        m_State = Idle;
+        m_EndReason = 1;
+        return false;
+    } else if (target >= 0 && target < size && m_CallStack.size() < 8) {
+        m_CallStack.push_back(at);
+        // The target line is the function's header or the label: the body follows it.
+        m_Position = NextLine(text, target);
+    } else if ((StartsWith(line, "RETURN") || line == "ENDF" || line == "END FUNCTION") && !m_CallStack.empty()) {
+        m_Position = NextLine(text, m_CallStack.back());
+        m_CallStack.pop_back();
+    } else if (StartsWith(line, "FUNCTION ")) {
+        int p = NextLine(text, at);
+        while (p < size && StatementAt(text, p) != "ENDF" && StatementAt(text, p) != "END FUNCTION")
+            p = NextLine(text, p);
+        m_Position = NextLine(text, p);
+    } else {
+        m_Position = NextLine(text, at);
+    }
+    if (m_Position >= size) {
+        m_State = Idle;
+        m_EndReason = 0;
+        m_CallStack.clear();
+        return false;
+    }
+    return true;
 }
 
 SSdoReply CScriptedVX5Program::OnCommand(int command)
@@ -146,13 +218,16 @@ SSdoReply CScriptedVX5Program::OnCommand(int command)
         case 3: // step
             if (m_Current == 0)
                 return SSdoReply::Refused(kAbortNotNow);
-            if (m_State == Idle)
+            if (m_State == Idle) {
                 m_Position = 0;
+                m_CallStack.clear();
+                m_EndReason = 0;
+            }
             if (command == 2) {
                 m_State = Running;
             } else {
-                m_Position = NextLine(m_Slots[size_t(m_Current - 1)].Text, m_Position);
                 m_State = Halted;
+                ExecuteStatement();
             }
             break;
         case 4: // pause
@@ -162,6 +237,7 @@ SSdoReply CScriptedVX5Program::OnCommand(int command)
         case 5: // stop
             m_State = Idle;
             m_EndReason = 0;
+            m_CallStack.clear();
             break;
         case 6: // store into the slot whose start was written last
             if (m_LastStartSlot < 1)
@@ -213,14 +289,9 @@ void CScriptedVX5Program::Advance(int lines)
     const std::lock_guard<std::mutex> lock(m_Lock);
     if (m_State != Running || m_Current == 0)
         return;
-    const std::string& text = m_Slots[size_t(m_Current - 1)].Text;
     for (int i = 0; i < lines; ++i) {
-        m_Position = NextLine(text, m_Position);
-        if (m_Position >= int(text.size())) {
-            m_State = Idle;
-            m_EndReason = 0;
+        if (!ExecuteStatement())
             return;
-        }
         if (m_Position == m_Breakpoint) {
             m_State = Halted;
             return;
@@ -274,6 +345,18 @@ int CScriptedVX5Program::AutoStart()
 {
     const std::lock_guard<std::mutex> lock(m_Lock);
     return m_AutoStart;
+}
+
+std::vector<int> CScriptedVX5Program::CallStack()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_CallStack;
+}
+
+int CScriptedVX5Program::EndReason()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_EndReason;
 }
 
 std::vector<int> CScriptedVX5Program::Commands()

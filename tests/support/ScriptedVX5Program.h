@@ -1,8 +1,11 @@
-// The program memory and BASIC interpreter of the scripted VX5 drive (objects 0x3000 to 0x3004):
-// eight slots with start addresses, the text buffer, select/run/step/pause/stop/store/delete
-// commands with the states they pass through, a breakpoint, 26 variables, the auto-start
-// program and the memory lock key. A program "runs" line by line when the test calls Advance;
-// it halts at the breakpoint and ends after its last line.
+// The program memory and BASIC interpreter of the scripted VX5 drive (objects 0x3000 to 0x3004
+// and the call stack 0x3006): eight slots with start addresses, the text buffer,
+// select/run/step/pause/stop/store/delete commands with the states they pass through, a
+// breakpoint, 26 variables, the auto-start program and the memory lock key. A program "runs"
+// statement by statement when the test calls Advance: a call ("FUNC nnnnn", "GOSUB nnnnn")
+// enters its target and puts the calling line on the call stack, RETURN and ENDF go back behind
+// it, a FUNCTION reached in order is passed over, ERROR ends the run with a run-time error and
+// END or the last line without one. It halts at the breakpoint.
 #pragma once
 
 #include "ScriptedVX5.h"
@@ -12,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -40,6 +44,10 @@ public:
     int State();
     int Position();
     int32_t Variable(int index);
+    // The calling lines of the calls under way, outermost first.
+    std::vector<int> CallStack();
+    // 1 after ERROR ended the run, else 0.
+    int EndReason();
     bool Locked();
     uint32_t Key();
     int AutoStart();
@@ -49,6 +57,8 @@ public:
 private:
     SSdoReply OnCommand(int command);
     int ReadState();
+    // Executes the statement at the position; false when the run ended. m_Lock held.
+    bool ExecuteStatement();
 
     std::mutex m_Lock;
     std::array<SSlot, 8> m_Slots;          // guarded by m_Lock
@@ -69,6 +79,7 @@ private:
     int m_AutoStart = 0;                   // guarded by m_Lock
     uint32_t m_Key = 0;                    // guarded by m_Lock: 0 unlocked
     std::vector<int> m_Commands;           // guarded by m_Lock
+    std::vector<int> m_CallStack;          // guarded by m_Lock: offsets of the calling lines
 };
 
 } // namespace e2e

@@ -65,7 +65,7 @@ class FormMainTest : public CUpdaterTest {
   }
   bool Check() {
     Form->InteractiveCheck();
-    EXPECT_EQ(Form->LabelMsg->text().toStdString(), "Connect to update server");
+    EXPECT_EQ(Form->LabelMsg->text().toStdString(), "Verbindung zum Update-Server wird hergestellt");
     return WaitFor([&] { return !Form->Busy(); });
   }
   std::string DayLog() const {
@@ -82,7 +82,7 @@ TEST_F(FormMainTest, NoUpdateAndNoConnection) {
   PublishVersion("pkg.zip", "7.0");
   Open();
   ASSERT_TRUE(Check());
-  EXPECT_EQ(Form->LabelMsg->text().toStdString(), "No updates available!");
+  EXPECT_EQ(Form->LabelMsg->text().toStdString(), "Keine Updates verfügbar!");
   EXPECT_TRUE(Form->PanelButtonClose->isVisible());
   EXPECT_FALSE(Form->PanelButtonsYesNo->isVisible());
   EXPECT_TRUE(Form->ButtonClose->isDefault());
@@ -95,7 +95,7 @@ TEST_F(FormMainTest, NoUpdateAndNoConnection) {
   WriteMachineHive("/e500/");
   Open();
   ASSERT_TRUE(Check());
-  EXPECT_EQ(Form->LabelMsg->text().toStdString(), "Connect to update server");
+  EXPECT_EQ(Form->LabelMsg->text().toStdString(), "Verbindung zum Update-Server wird hergestellt");
   EXPECT_TRUE(Form->LabelError->isVisible());
   EXPECT_EQ(Form->LabelError->text().toStdString(), updater::UpdaterText(12));
   EXPECT_TRUE(fs::exists(UpdateDir / "Log_UpdateError.txt"));
@@ -111,10 +111,12 @@ TEST_F(FormMainTest, OfferDownloadAndInstall) {
   ASSERT_TRUE(Check());
   const std::string size = updater::FormatFileSize(static_cast<int64_t>(fs::file_size(Server.Root / "pkg.zip")),
                                                    QLocale::system().decimalPoint().toStdString());
-  EXPECT_EQ(Form->LabelMsg->text().toStdString(), "An update to version 7.1.0.0 is available (Size = " + size +
-                                                      ").\n\nWould you like to download this update?");
+  EXPECT_EQ(Form->LabelMsg->text().toStdString(), "Ein Update auf Version 7.1.0.0 ist verfügbar (Größe = " + size +
+                                                      ").\n\nMöchten Sie dieses Update herunterladen?");
   EXPECT_TRUE(Form->PanelButtonsYesNo->isVisible());
   EXPECT_FALSE(Form->PanelButtonClose->isVisible());
+  EXPECT_EQ(Form->ButtonYes->text(), QStringLiteral("Ja"));
+  EXPECT_EQ(Form->ButtonNo->text(), QStringLiteral("Nein"));
   EXPECT_NE(ReadFile(UpdateDir / "Log_Update.txt").find("GetUpdateFileSize::Size of update = "), std::string::npos);
 
   Form->Answers = {QMessageBox::Yes};
@@ -154,7 +156,7 @@ TEST_F(FormMainTest, FailedDownloadAndFailedInstallation) {
   Form->ButtonYes->click();
   ASSERT_TRUE(WaitFor([&] { return Form->Finished; }));
   ASSERT_EQ(Form->Boxes.size(), 1u);
-  EXPECT_EQ(Form->Boxes[0].Text, "Download error");
+  EXPECT_EQ(Form->Boxes[0].Text, "Fehler beim Herunterladen");
   EXPECT_NE(ReadFile(UpdateDir / "Log_UpdateError.txt").find("ReceiveFile::No response"), std::string::npos);
 
   // Complete, but not signed by the maker's key.
@@ -165,7 +167,7 @@ TEST_F(FormMainTest, FailedDownloadAndFailedInstallation) {
   Form->ButtonYes->click();
   ASSERT_TRUE(WaitFor([&] { return Form->Finished; }));
   ASSERT_EQ(Form->Boxes.size(), 2u);
-  EXPECT_EQ(Form->Boxes[1].Text, "Setup can not be executed!");
+  EXPECT_EQ(Form->Boxes[1].Text, "Das Setup kann nicht ausgeführt werden!");
   EXPECT_EQ(Form->Boxes[1].Detail, "pkg.zip: the signature does not match");
   EXPECT_NE(ReadFile(UpdateDir / "Log_UpdateError.txt").find("InstallUpdate::Signature check failed"),
             std::string::npos);

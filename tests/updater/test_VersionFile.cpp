@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveExtractor.h"
+#include "StringTable.h"
 #include "UpdaterTexts.h"
 #include "VersionFile.h"
 
@@ -90,12 +91,22 @@ TEST(VersionFile, SizeTextsAndProgress) {
   EXPECT_EQ(ProgressPercent(10, 0), 0);
 }
 
-TEST(VersionFile, LoaderTexts) {
+// The loader speaks the installation's language: German from the built-in table, English from
+// the installation's catalogue.
+TEST(VersionFile, LoaderTextsFollowTheLanguage) {
+  ASSERT_TRUE(platform::LoadLanguage("DE"));
+  EXPECT_EQ(UpdaterText(12), "Es konnte keine Verbindung zum Update-Server hergestellt werden.");
+  EXPECT_EQ(UpdaterText(18), "Das Update wurde erfolgreich heruntergeladen.\nMöchten Sie es jetzt installieren?");
+  EXPECT_EQ(UpdaterTextF(22, "7.1.0.0"), "Ein Update auf Version 7.1.0.0 ist verfügbar");
+  EXPECT_EQ(UpdaterTextF(23, "5MB"), " (Größe = 5MB)");
+  EXPECT_EQ(UpdaterText(13), "");
+
+  ASSERT_TRUE(platform::LoadLanguage("EN"));
   EXPECT_EQ(UpdaterText(10), "No updates available!");
   EXPECT_EQ(UpdaterText(18), "The update has been downloaded successfully.\nDo you want to install it now?");
-  EXPECT_EQ(UpdaterTextF(22, "7.1.0.0"), "An update to version 7.1.0.0 is available");
   EXPECT_EQ(UpdaterTextF(23, "5MB"), " (Size = 5MB)");
-  EXPECT_EQ(UpdaterText(13), "");
+  EXPECT_EQ(UpdaterTextF(30, "Kinetra7"), "Kinetra7 is still running.");
+  ASSERT_TRUE(platform::LoadLanguage("DE"));
 }
 
 TEST(ArchiveNames, OnlyNamesInsideTheFolder) {

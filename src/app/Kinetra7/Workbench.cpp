@@ -7,6 +7,7 @@
 
 #include "CShellServer.h"
 #include "DriveSettingsActions.h"
+#include "HandlerGuard.h"
 #include "ProjectPaneHooks.h"
 #include "Settings.h"
 #include "TFormDriveSettings.h"
@@ -52,6 +53,13 @@ void ConnectProjectPaneWindows()
 }
 
 }  // namespace
+
+bool CWorkbenchApplication::notify(QObject* receiver, QEvent* event)
+{
+  bool handled = false;
+  RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
+}
 
 void ConfigureApplication(QApplication& app)
 {

@@ -3,13 +3,24 @@
 // project pane and the shell socket of the update loader. The program's main and the tests of
 // the assembled program build it through here, so both run the same program.
 
+#include <QApplication>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 class CShellServer;
-class QApplication;
 class TFormMain;
+
+// The program's application object. Handlers guard their own model calls; should one still
+// let an exception out, it ends here as an error box and the program goes on, instead of
+// leaving the event loop and ending the workbench with unsaved work.
+class CWorkbenchApplication final : public QApplication
+{
+public:
+  CWorkbenchApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};
 
 // Style, style sheet and number format of the whole application; once, before any window.
 void ConfigureApplication(QApplication& app);

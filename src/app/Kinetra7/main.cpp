@@ -43,7 +43,7 @@ void ShowError(const QString& text)
 
 int main(int argc, char** argv)
 {
-  QApplication app(argc, argv);
+  CWorkbenchApplication app(argc, argv);
   ConfigureApplication(app);
 
   InstallSysWin();

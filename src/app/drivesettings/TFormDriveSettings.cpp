@@ -16,6 +16,7 @@
 #include "CNodePort.h"
 #include "FileNames.h"
 #include "HandlerGuard.h"
+#include "HlpVcl.h"
 #include "IControllerPlugin.h"
 #include "ISys.h"
 #include "TFrameValueList.h"
@@ -164,12 +165,14 @@ void TFormDriveSettings::EditDriveNameChange()
 {
   LabelError->hide();
   // The name becomes the drive's folder: empty, ".", "..", separators and characters that
-  // Windows refuses never pass.
-  const bool valid = IsPortableFileName(EditDriveName->text().toStdString());
+  // Windows refuses never pass. The message names the character or the rule.
+  const std::string fault = FileNameFaultText(EditDriveName->text().toStdString());
+  const bool valid = fault.empty();
   if (!valid)
-    LabelError->setText(QString::fromStdString(LoadText(1112)));
+    LabelError->setText(QString::fromStdString(fault));
   ButtonOk->setEnabled(valid);
   LabelError->setVisible(!valid);
+  FitWindowHeight(this);  // a message on several lines is shown whole
 }
 
 bool TFormDriveSettings::NameTakenByOtherDrive(const std::string& name) const

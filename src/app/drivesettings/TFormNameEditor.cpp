@@ -1,14 +1,25 @@
 #include "TFormNameEditor.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "HandlerGuard.h"
+#include "HlpVcl.h"
 #include "ProjectStore.h"
+#include "StringTable.h"
+
+namespace {
+
+constexpr int kTextCancel = 13253;
+
+}  // namespace
 
 TFormNameEditor::TFormNameEditor(QWidget* owner, const std::string& caption, const std::string& label,
                                  const std::string& name, TValidator validator)
@@ -38,7 +49,7 @@ TFormNameEditor::TFormNameEditor(QWidget* owner, const std::string& caption, con
   footer->addStretch(1);
   ButtonOk = new QPushButton(QStringLiteral("OK"), this);
   ButtonOk->setObjectName("ButtonOk");
-  ButtonCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+  ButtonCancel = new QPushButton(QString::fromStdString(platform::LoadString(kTextCancel)), this);
   ButtonCancel->setObjectName("ButtonCancel");
   // Only OK takes Enter, and only while it is enabled; a focused Cancel does not become default.
   ButtonCancel->setAutoDefault(false);
@@ -48,8 +59,14 @@ TFormNameEditor::TFormNameEditor(QWidget* owner, const std::string& caption, con
   footer->addWidget(ButtonCancel);
   main->addLayout(footer);
 
-  const int width = fontMetrics().averageCharWidth() * 48;
-  setMinimumWidth(width);
+  // Room for the caption in the title bar (with the program's name the platform adds) and for
+  // the longer error texts on one or two lines.
+  const QFontMetrics metrics = fontMetrics();
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  const QString title = windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+  setMinimumWidth(std::max(metrics.averageCharWidth() * 48,
+                           QFontMetrics(titleFont).horizontalAdvance(title) + metrics.lineSpacing() * 6));
 
   connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -72,6 +89,8 @@ void TFormNameEditor::EditNameChange()
     LabelError->setText(QString::fromStdString(error));
     LabelError->setVisible(!error.empty());
     ButtonOk->setEnabled(error.empty());
+    // A message on two lines makes the dialog taller instead of being cut off.
+    FitWindowHeight(this);
   });
 }
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <sstream>
 #include <system_error>
 
 #include "AtomicFile.h"
+#include "BasicFiles.h"
 #include "StrEquals.h"
 
 namespace fs = std::filesystem;
@@ -203,6 +204,59 @@ std::vector<std::string> UserCodeBlockLines(const std::vector<SCodeBlock>& block
   return out;
 }
 
+bool IsPlainFileName(const std::string& name)
+{
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+std::shared_ptr<CUserCodeBlocks> CUserCodeBlocks::Of(const std::string& path)
+{
+  // Main thread only, as every page.
+  static std::map<std::string, std::weak_ptr<CUserCodeBlocks>> stores;
+  std::erase_if(stores, [](const auto& entry) { return entry.second.expired(); });
+  if (auto existing = stores[path].lock())
+    return existing;
+  auto store = std::make_shared<CUserCodeBlocks>(path);
+  stores[path] = store;
+  return store;
+}
+
+CUserCodeBlocks::CUserCodeBlocks(std::string path) : m_path(std::move(path))
+{
+  std::vector<std::string> lines;
+  if (ReadLinesFile(m_path, lines))
+    for (auto& b : ParseCodeBlocks(lines))
+      if (b.tag == 0)
+        m_blocks.push_back(std::move(b));
+}
+
+void CUserCodeBlocks::Add(const std::string& code)
+{
+  m_blocks.push_back({code, 0});
+  m_changed = true;
+  ++m_revision;
+}
+
+bool CUserCodeBlocks::Remove(size_t index)
+{
+  if (index >= m_blocks.size())
+    return false;
+  m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(index));
+  m_changed = true;
+  ++m_revision;
+  return true;
+}
+
+void CUserCodeBlocks::SaveIfChanged()
+{
+  if (!m_changed || m_path.empty())
+    return;
+  fs::create_directories(fs::path(m_path).parent_path());
+  WriteLinesFile(m_path, UserCodeBlockLines(m_blocks));
+  m_changed = false;
+}
+
 void CFileStamp::Take(const std::string& path)
 {
   std::error_code ec;
@@ -237,14 +291,10 @@ void SaveSourceFile(const std::string& path, const std::string& utf8, bool withB
 
 bool LoadSourceFile(const std::string& path, std::string& utf8)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  std::string text;
+  if (ReadRegularFile(path, kMaxEditorFile, text) != eFileRead::Ok)
     return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad())
-    return false;
-  utf8 = s.str();
+  utf8 = std::move(text);
   if (utf8.rfind("\xEF\xBB\xBF", 0) == 0)
     utf8.erase(0, 3);
   return true;

@@ -2,7 +2,9 @@
 // The editor's file rules without windows: file kinds, the program folder, the open-file
 // memory of a drive, new file names, the code-block library and saving sources.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,10 @@ bool ReadLinesFile(const std::string& path, std::vector<std::string>& lines);
 // "Datei" + the smallest number from 1 that none of the names (without extension) has.
 std::string MakeNewFileName(const std::vector<std::string>& names, const std::string& base);
 
+// A line of "OpenedDriveFiles.ini" names a file directly in the program folder: a plain name,
+// never a path that leads elsewhere.
+bool IsPlainFileName(const std::string& name);
+
 // The code-block library: "<tervani>" sections hold the maker's protected blocks.
 constexpr int32_t ProtectedBlockTag = 3583;
 struct SCodeBlock {
@@ -54,6 +60,34 @@ struct SCodeBlock {
 std::vector<SCodeBlock> ParseCodeBlocks(const std::vector<std::string>& lines);
 // The user's blocks (tag 0) as the lines of the user's file.
 std::vector<std::string> UserCodeBlockLines(const std::vector<SCodeBlock>& blocks);
+
+// The user's code blocks of one library file, shared by every page of the program run, so
+// that no page that closes drops what another page added. The file is written only when its
+// blocks changed.
+class CUserCodeBlocks
+{
+public:
+  // The one store of that file; read from disk when no page holds it yet.
+  static std::shared_ptr<CUserCodeBlocks> Of(const std::string& path);
+  explicit CUserCodeBlocks(std::string path);
+
+  const std::string& Path() const { return m_path; }
+  const std::vector<SCodeBlock>& Blocks() const { return m_blocks; }
+  // Counts every change, so that a page knows when its list is out of date.
+  uint64_t Revision() const { return m_revision; }
+  void Add(const std::string& code);
+  // The block at index; false when there is none.
+  bool Remove(size_t index);
+  // Writes the file when the blocks changed since they were read or written; throws
+  // std::system_error (the blocks stay changed and are written at the next try).
+  void SaveIfChanged();
+
+private:
+  std::string m_path;
+  std::vector<SCodeBlock> m_blocks;
+  uint64_t m_revision = 0;
+  bool m_changed = false;
+};
 
 // A file's size and change time when it was read or written last, so that a change by
 // another program is noticed before the editor overwrites it.
@@ -74,7 +108,10 @@ private:
 // Writes a source as UTF-8 with byte-order mark through a temporary file; throws
 // std::system_error and leaves the old file untouched on failure.
 void SaveSourceFile(const std::string& path, const std::string& utf8, bool withBom);
-// The file's text with a UTF-8 byte-order mark removed; false when it cannot be read.
+// The largest file a page opens: more would stall the window while it loads.
+constexpr size_t kMaxEditorFile = 32u << 20;
+// The file's text with a UTF-8 byte-order mark removed; false when it cannot be read (also
+// when it is no regular file or larger than kMaxEditorFile).
 bool LoadSourceFile(const std::string& path, std::string& utf8);
 
 }  // namespace editor

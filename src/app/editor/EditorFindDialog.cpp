@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "EditorDialogs.h"
+#include "HandlerGuard.h"
 #include "ISys.h"
 
 namespace editor {
@@ -159,9 +160,9 @@ TFindReplaceDialog::TFindReplaceDialog(QWidget* parent, std::unique_ptr<ISearchT
   layout->addLayout(grid, 1);
   layout->addLayout(buttons);
 
-  connect(ButtonFindNext, &QPushButton::clicked, this, [this] { FindNext(); });
-  connect(ButtonReplace, &QPushButton::clicked, this, [this] { Replace(); });
-  connect(ButtonReplaceAll, &QPushButton::clicked, this, [this] { ReplaceAll(); });
+  connect(ButtonFindNext, &QPushButton::clicked, this, [this] { RunGuarded([this] { FindNext(); }); });
+  connect(ButtonReplace, &QPushButton::clicked, this, [this] { RunGuarded([this] { Replace(); }); });
+  connect(ButtonReplaceAll, &QPushButton::clicked, this, [this] { RunGuarded([this] { ReplaceAll(); }); });
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(EditFind, &QLineEdit::textChanged, this, &TFindReplaceDialog::UpdateButtons);
 }

@@ -71,6 +71,19 @@ SBuildResult BuildSourceImage(CBasicProgram& program, const std::string& source,
   return r;
 }
 
+std::vector<std::string> OwnIncludedFiles(CBasicProgram& program, const std::string& fileName,
+                                          const std::string& includeFolder, std::vector<SBasicDiagnostic>& messages)
+{
+  program.ExpandIncludes("", fileName, messages);
+  std::vector<std::string> out;
+  for (const auto& f : program.includedFiles) {
+    std::error_code ec;
+    if (FolderOf(f) != includeFolder && std::filesystem::is_regular_file(f, ec))
+      out.push_back(f);
+  }
+  return out;
+}
+
 std::vector<std::string> ForeignIncludes(const std::vector<std::string>& includedFiles, const std::string& fileName,
                                          const std::string& includeFolder)
 {

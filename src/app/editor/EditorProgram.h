@@ -36,6 +36,11 @@ struct SBuildResult {
 SBuildResult BuildSourceImage(CBasicProgram& program, const std::string& source, const std::string& fileName,
                               const std::string& header);
 
+// The files a saved program includes, except those of the include folder (they stay there):
+// what goes along when the program is copied or exported. Only files that exist are named.
+std::vector<std::string> OwnIncludedFiles(CBasicProgram& program, const std::string& fileName,
+                                          const std::string& includeFolder, std::vector<SBasicDiagnostic>& messages);
+
 // Included files that lie neither in the program's own folder nor in the include folder: the
 // user sees them listed before a download or a copy, they are never taken along silently.
 std::vector<std::string> ForeignIncludes(const std::vector<std::string>& includedFiles, const std::string& fileName,

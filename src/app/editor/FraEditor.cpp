@@ -10,6 +10,7 @@
 
 #include "CNotifier.h"
 #include "EditorFiles.h"
+#include "HandlerGuard.h"
 #include "IExecutor.h"
 
 namespace {
@@ -25,10 +26,10 @@ TFrameEditor::TFrameEditor(QWidget* owner, const std::string& fileName, const st
   ToolBarExecute->setIconSize(QSize(24, 24));
   ToolBarExecute->hide();
   ActionPrint = new QAction(QStringLiteral("Drucken"), this);
-  connect(ActionPrint, &QAction::triggered, this, &TFrameEditor::ActionPrintExecute);
+  connect(ActionPrint, &QAction::triggered, this, [this] { RunGuarded([this] { ActionPrintExecute(); }); });
   FilePrintSetup1 = new QAction(QStringLiteral("&Druckeinstellungen"), this);
   FilePrintSetup1->setToolTip(QStringLiteral("Druckeinstellungen"));
-  connect(FilePrintSetup1, &QAction::triggered, this, &TFrameEditor::FilePrintSetup1Execute);
+  connect(FilePrintSetup1, &QAction::triggered, this, [this] { RunGuarded([this] { FilePrintSetup1Execute(); }); });
 }
 
 TFrameEditor::~TFrameEditor()
@@ -52,7 +53,8 @@ bool TFrameEditor::Save() { return ExistsOnDisk() && SaveToFile(FileName); }
 
 void TFrameEditor::ExecutorCallback(void* context, eNotify event)
 {
-  static_cast<TFrameEditor*>(context)->OnExecutorEvent(static_cast<unsigned>(event));
+  // The executor's notification loop is no place for the page's errors.
+  RunGuarded([&] { static_cast<TFrameEditor*>(context)->OnExecutorEvent(static_cast<unsigned>(event)); });
 }
 
 QToolBar* TFrameEditor::SetExecutor(IExecutor* executor)

@@ -12,15 +12,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <stdexcept>
 
 #include "EditorDialogs.h"
 #include "EditorFindDialog.h"
+#include "HandlerGuard.h"
+#include "TCategoryPanel.h"
 #include "ISys.h"
 #include "Settings.h"
 
@@ -77,24 +82,17 @@ std::vector<editor::SCodeBlock> TCodeList::Blocks() const
 {
   std::vector<editor::SCodeBlock> out;
   for (int i = 0; i < count(); ++i)
-    out.push_back({item(i)->data(Qt::UserRole).toString().toStdString(), item(i)->data(Qt::UserRole + 1).toInt()});
+    out.push_back({item(i)->data(CodeRole).toString().toStdString(), item(i)->data(TagRole).toInt()});
   return out;
 }
 
-void TCodeList::AddBlock(const editor::SCodeBlock& block)
+void TCodeList::AddBlock(const editor::SCodeBlock& block, int userIndex)
 {
   auto* it = new QListWidgetItem(Q(block.code).trimmed(), this);
-  it->setData(Qt::UserRole, Q(block.code));
-  it->setData(Qt::UserRole + 1, block.tag);
+  it->setData(CodeRole, Q(block.code));
+  it->setData(TagRole, block.tag);
+  it->setData(UserIndexRole, userIndex);
   it->setToolTip(Q(block.code));
-}
-
-void TCodeList::DeleteSelectedBlock()
-{
-  QListWidgetItem* it = currentItem();
-  // The maker's blocks stay.
-  if (it && it->data(Qt::UserRole + 1).toInt() != editor::ProtectedBlockTag)
-    delete it;
 }
 
 QStringList TCodeList::mimeTypes() const { return {QStringLiteral("text/plain")}; }
@@ -138,7 +136,9 @@ void TCodeList::dropEvent(QDropEvent* e)
 void TCodeList::keyPressEvent(QKeyEvent* e)
 {
   if (e->key() == Qt::Key_Delete) {
-    DeleteSelectedBlock();
+    // The maker's blocks stay.
+    if (QListWidgetItem* it = currentItem(); it && it->data(TagRole).toInt() != editor::ProtectedBlockTag)
+      emit DeleteRequested(row(it));
     return;
   }
   QListWidget::keyPressEvent(e);
@@ -151,7 +151,8 @@ TFrameEditorAdvMemo::TFrameEditorAdvMemo(QWidget* owner, const std::string& file
 {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* splitter = new QSplitter(this);
+  Splitter1 = new QSplitter(this);
+  auto* splitter = Splitter1;
   AdvMemo = new QsciScintilla(splitter);
   AdvMemo->setObjectName(QStringLiteral("AdvMemo"));
   QFont font(QStringLiteral("Courier New"));
@@ -185,14 +186,12 @@ TFrameEditorAdvMemo::TFrameEditorAdvMemo(QWidget* owner, const std::string& file
   AdvMemo->setMarkerBackgroundColor(Qt::green, MarkerExecution);
   AdvMemo->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-  CategoryPanelCodeList = new QWidget(splitter);
-  auto* side = new QVBoxLayout(CategoryPanelCodeList);
-  side->setContentsMargins(0, 0, 0, 0);
-  side->addWidget(new QLabel(QStringLiteral("Code-Vorlagen"), CategoryPanelCodeList));
-  AdvCodeList1 = new TCodeList(CategoryPanelCodeList);
-  side->addWidget(AdvCodeList1);
+  CategoryPanelCodeList = new TCategoryPanel(QStringLiteral("Code-Vorlagen"), splitter);
+  AdvCodeList1 = new TCodeList(CategoryPanelCodeList->BodyWidget());
+  CategoryPanelCodeList->Body()->setContentsMargins(0, 0, 0, 0);
+  CategoryPanelCodeList->Body()->addWidget(AdvCodeList1);
   splitter->setStretchFactor(0, 1);
-  splitter->setSizes({600, 170});
+  splitter->setSizes({600, fontMetrics().averageCharWidth() * 28});
   layout->addWidget(splitter, 1);
 
   StatusBar1 = new QStatusBar(this);
@@ -216,9 +215,10 @@ TFrameEditorAdvMemo::TFrameEditorAdvMemo(QWidget* owner, const std::string& file
     return a;
   };
   ActionRun = runAction(QStringLiteral("Ausführen"), Qt::Key_F8, true);
-  ActionRun->setToolTip(QStringLiteral("Programm auf die Steuerung hinunterladen und ausführen"));
+  ActionRun->setToolTip(QStringLiteral("Programm auf Antrieb hinunterladen und ausführen"));
   ActionSingleStep = runAction(QStringLiteral("Einzelschritt ausführen"), Qt::Key_F9, true);
-  ActionPause = runAction(QStringLiteral("Program anhalten"), QKeySequence(Qt::SHIFT | Qt::Key_F9), true);
+  ActionPause = runAction(QStringLiteral("Anhalten"), QKeySequence(Qt::SHIFT | Qt::Key_F9), true);
+  ActionPause->setToolTip(QStringLiteral("Programm anhalten"));
   ActionStop = runAction(QStringLiteral("Programm beenden"), QKeySequence(Qt::SHIFT | Qt::Key_F8), true);
 
   auto memoAction = [this](const QString& text, const QKeySequence& key, auto fn) {
@@ -229,15 +229,34 @@ TFrameEditorAdvMemo::TFrameEditorAdvMemo(QWidget* owner, const std::string& file
     AdvMemo->addAction(a);
     return a;
   };
-  memoAction(QStringLiteral("Rückgängig"), QKeySequence::Undo, [this] { AdvMemo->undo(); });
-  memoAction(QStringLiteral("Wiederherstellen"), QKeySequence::Redo, [this] { AdvMemo->redo(); });
-  memoAction(QStringLiteral("Ausschneiden"), QKeySequence::Cut, [this] { AdvMemo->cut(); });
-  memoAction(QStringLiteral("Kopieren"), QKeySequence::Copy, [this] { AdvMemo->copy(); });
-  memoAction(QStringLiteral("Einfügen"), QKeySequence::Paste, [this] { AdvMemo->paste(); });
-  memoAction(QStringLiteral("Suchen"), QKeySequence::Find, [this] { ActionFindExecute(); });
-  memoAction(QStringLiteral("Ersetzen"), QKeySequence::Replace, [this] { ActionReplaceExecute(); });
+  QAction* undo = memoAction(QStringLiteral("Rückgängig"), QKeySequence::Undo, [this] { AdvMemo->undo(); });
+  QAction* redo = memoAction(QStringLiteral("Wiederherstellen"), QKeySequence::Redo, [this] { AdvMemo->redo(); });
+  QAction* cut = memoAction(QStringLiteral("Ausschneiden"), QKeySequence::Cut, [this] { AdvMemo->cut(); });
+  QAction* copy = memoAction(QStringLiteral("Kopieren"), QKeySequence::Copy, [this] { AdvMemo->copy(); });
+  QAction* paste = memoAction(QStringLiteral("Einfügen"), QKeySequence::Paste, [this] { AdvMemo->paste(); });
+  QAction* find = memoAction(QStringLiteral("Suchen"), QKeySequence::Find, [this] { RunGuarded([this] { ActionFindExecute(); }); });
+  QAction* replace =
+      memoAction(QStringLiteral("Ersetzen"), QKeySequence::Replace, [this] { RunGuarded([this] { ActionReplaceExecute(); }); });
   AdvMemo->addAction(ActionPrint);
   AdvMemo->addAction(FilePrintSetup1);
+
+  // The tool bar's "more" menu: the edit commands, find and print.
+  ToolButtonMore = new QToolButton(ToolBarExecute);
+  ToolButtonMore->setObjectName(QStringLiteral("ToolButtonMore"));
+  ToolButtonMore->setText(QStringLiteral("Weitere"));
+  ToolButtonMore->setToolTip(QStringLiteral("Weitere Befehle"));
+  ToolButtonMore->setPopupMode(QToolButton::InstantPopup);
+  PopupMenuMore = new QMenu(ToolButtonMore);
+  PopupMenuMore->addActions({undo, redo});
+  PopupMenuMore->addSeparator();
+  PopupMenuMore->addActions({cut, copy, paste});
+  PopupMenuMore->addSeparator();
+  PopupMenuMore->addActions({find, replace});
+  PopupMenuMore->addSeparator();
+  PopupMenuMore->addActions({ActionPrint, FilePrintSetup1});
+  ToolButtonMore->setMenu(PopupMenuMore);
+  ToolBarExecute->addSeparator();
+  ToolBarExecute->addWidget(ToolButtonMore);
 
   connect(AdvMemo, &QsciScintilla::SCN_MODIFIED, this,
           [this](int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
@@ -251,13 +270,14 @@ TFrameEditorAdvMemo::TFrameEditorAdvMemo(QWidget* owner, const std::string& file
           });
   connect(AdvMemo, &QsciScintilla::textChanged, this, [this] {
     if (!Marking)
-      AdvMemoChange();
+      RunGuarded([this] { AdvMemoChange(); });
   });
-  connect(AdvMemo, &QsciScintilla::cursorPositionChanged, this, [this] { AdvMemoCursorChange(); });
+  connect(AdvMemo, &QsciScintilla::cursorPositionChanged, this, [this] { RunGuarded([this] { AdvMemoCursorChange(); }); });
   connect(AdvCodeList1, &TCodeList::TextDropped, this, [this](const QString& text) {
-    if (AdvMemo->hasSelectedText() || !text.isEmpty())
-      AdvCodeList1->AddBlock({text.toStdString(), 0});
+    if (!text.isEmpty())
+      RunGuarded([this, text] { AddUserCodeBlock(text.toStdString()); });
   });
+  connect(AdvCodeList1, &TCodeList::DeleteRequested, this, [this](int row) { RunGuarded([this, row] { DeleteCodeBlock(row); }); });
 }
 
 TFrameEditorAdvMemo::~TFrameEditorAdvMemo()
@@ -418,8 +438,10 @@ void TFrameEditorAdvMemo::SelectSpan(int line, int column, int length)
 void TFrameEditorAdvMemo::LoadFromFile(const std::string& fileName)
 {
   std::string text;
+  // A page that showed its template under the name of a file it could not read would
+  // overwrite that file at the next save.
   if (!editor::LoadSourceFile(fileName, text))
-    return;
+    throw std::runtime_error("cannot read " + fileName);
   Marking = true;
   AdvMemo->setText(Q(text));
   Marking = false;
@@ -470,6 +492,9 @@ void TFrameEditorAdvMemo::Print()
 
 void TFrameEditorAdvMemo::Activate()
 {
+  // Another page may have changed the user's blocks meanwhile.
+  if (UserBlocks && UserBlocks->Revision() != UserBlocksRevision)
+    RefreshCodeList();
   if (AdvMemo->isVisible())
     AdvMemo->setFocus();
 }
@@ -519,31 +544,70 @@ void TFrameEditorAdvMemo::SetEditLocked(bool locked)
 
 void TFrameEditorAdvMemo::LoadCodeBlocks()
 {
-  std::error_code ec;
-  if (!UserCodeBlockFile.empty() && std::filesystem::exists(UserCodeBlockFile, ec))
-    SaveUserCodeBlocks();
+  SaveUserCodeBlocks();
   const auto* paths = hlp::settings::GetPaths();
   const std::string type = GetFileType();
   const std::string makerFile = paths->Machine.Macros + "Codeblocks" + GetCodeBlockVariant() + type;
   const std::string userFile = paths->User.Macros + "Codeblocks" + type;
-  AdvCodeList1->clear();
-  std::vector<std::string> lines, more;
+  std::vector<std::string> lines;
   editor::ReadLinesFile(makerFile, lines);
-  if (editor::ReadLinesFile(userFile, more))
-    lines.insert(lines.end(), more.begin(), more.end());
-  CategoryPanelCodeList->setVisible(!lines.empty());
-  for (const auto& b : editor::ParseCodeBlocks(lines))
-    AdvCodeList1->AddBlock(b);
+  MakerCodeBlocks = editor::ParseCodeBlocks(lines);
+  // Every page of the program run shares the user's blocks of one file.
+  UserBlocks = editor::CUserCodeBlocks::Of(userFile);
   UserCodeBlockFile = userFile;
+  RefreshCodeList();
+}
+
+void TFrameEditorAdvMemo::RefreshCodeList()
+{
+  AdvCodeList1->clear();
+  for (const auto& b : MakerCodeBlocks)
+    AdvCodeList1->AddBlock(b);
+  if (UserBlocks) {
+    const auto& user = UserBlocks->Blocks();
+    for (size_t i = 0; i < user.size(); ++i)
+      AdvCodeList1->AddBlock(user[i], static_cast<int>(i));
+    UserBlocksRevision = UserBlocks->Revision();
+  }
+  CategoryPanelCodeList->setVisible(AdvCodeList1->count() > 0);
+}
+
+std::vector<editor::SCodeBlock> TFrameEditorAdvMemo::UserCodeBlocks() const
+{
+  return UserBlocks ? UserBlocks->Blocks() : std::vector<editor::SCodeBlock>();
+}
+
+void TFrameEditorAdvMemo::AddUserCodeBlock(const std::string& code)
+{
+  if (!UserBlocks)
+    return;
+  UserBlocks->Add(code);
+  SaveUserCodeBlocks();
+  RefreshCodeList();
+}
+
+void TFrameEditorAdvMemo::DeleteCodeBlock(int row)
+{
+  QListWidgetItem* it = AdvCodeList1->item(row);
+  if (!it || it->data(TCodeList::TagRole).toInt() == editor::ProtectedBlockTag)
+    return;
+  const int userIndex = it->data(TCodeList::UserIndexRole).toInt();
+  if (userIndex >= 0 && UserBlocks) {
+    UserBlocks->Remove(static_cast<size_t>(userIndex));
+    SaveUserCodeBlocks();
+    RefreshCodeList();
+  } else {
+    // A block of the maker's file leaves this list only; the maker's file is not ours to change.
+    delete it;
+  }
 }
 
 void TFrameEditorAdvMemo::SaveUserCodeBlocks()
 {
-  if (UserCodeBlockFile.empty())
+  if (!UserBlocks)
     return;
   try {
-    std::filesystem::create_directories(std::filesystem::path(UserCodeBlockFile).parent_path());
-    editor::WriteLinesFile(UserCodeBlockFile, editor::UserCodeBlockLines(AdvCodeList1->Blocks()));
+    UserBlocks->SaveIfChanged();
   } catch (const std::exception& e) {
     editor::ShowError(this, QString::fromUtf8(e.what()));
   }

@@ -11,6 +11,10 @@
 class QsciScintilla;
 class QStatusBar;
 class QLabel;
+class QMenu;
+class QSplitter;
+class QToolButton;
+class TCategoryPanel;
 namespace editor {
 class TFindReplaceDialog;
 }
@@ -22,12 +26,19 @@ class TCodeList : public QListWidget
 
 public:
   explicit TCodeList(QWidget* parent);
+  // Roles of an entry: its code, its tag, and where it comes from (the maker's file, or the
+  // user's shared store at the index of UserIndexRole).
+  static constexpr int CodeRole = Qt::UserRole;
+  static constexpr int TagRole = Qt::UserRole + 1;
+  static constexpr int UserIndexRole = Qt::UserRole + 2;
   std::vector<editor::SCodeBlock> Blocks() const;
-  void AddBlock(const editor::SCodeBlock& block);
-  void DeleteSelectedBlock();
+  // userIndex: the block's place in the user's store, -1 for a block of the maker's file.
+  void AddBlock(const editor::SCodeBlock& block, int userIndex = -1);
 
 signals:
   void TextDropped(const QString& text);
+  // Del on a block; the maker's protected blocks never ask.
+  void DeleteRequested(int row);
 
 protected:
   QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
@@ -72,6 +83,12 @@ public:
 
   void LoadCodeBlocks();
   void SaveUserCodeBlocks();
+  // The user's blocks as the shared store holds them now.
+  std::vector<editor::SCodeBlock> UserCodeBlocks() const;
+  // Adds a block for the user (as a drop of memo text onto the list does) and writes the store.
+  void AddUserCodeBlock(const std::string& code);
+  void DeleteCodeBlock(int row);
+  TCategoryPanel* CodeListPanel() const { return CategoryPanelCodeList; }
   void SelectSpan(int line, int column, int length);
   void MarkLine(int line);
   void ClearLineMark();
@@ -94,6 +111,9 @@ public:
   QAction* ActionSingleStep = nullptr;
   QAction* ActionPause = nullptr;
   QAction* ActionStop = nullptr;
+  // The page's "more" button and its menu (edit, find, print; kinds of pages add theirs).
+  QToolButton* ToolButtonMore = nullptr;
+  QMenu* PopupMenuMore = nullptr;
 
 protected:
   virtual void AdvMemoChange();
@@ -106,7 +126,12 @@ protected:
 
   QsciScintilla* AdvMemo = nullptr;
   TCodeList* AdvCodeList1 = nullptr;
-  QWidget* CategoryPanelCodeList = nullptr;
+  void RefreshCodeList();
+  QSplitter* Splitter1 = nullptr;
+  TCategoryPanel* CategoryPanelCodeList = nullptr;
+  std::vector<editor::SCodeBlock> MakerCodeBlocks;
+  std::shared_ptr<editor::CUserCodeBlocks> UserBlocks;  // shared by every page of the file
+  uint64_t UserBlocksRevision = 0;
   QStatusBar* StatusBar1 = nullptr;
   std::vector<QLabel*> StatusPanels;
   bool EditLocked = false;

@@ -5,37 +5,51 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
-#include <QApplication>
 #include <chrono>
 #include <filesystem>
-#include <QStatusBar>
-#include <QToolBar>
-#include <QDateTime>
-#include <QLocale>
-#include <QTimer>
-#include <QRegularExpression>
-#include <QToolTip>
 
 #include "CBasicLexer.h"
+#include "EditorDialogs.h"
 #include "EditorFiles.h"
 #include "EditorNavigation.h"
 #include "EditorProgram.h"
+#include "HandlerGuard.h"
 #include "IExecutor.h"
-#include "EditorDialogs.h"
 #include "ISys.h"
 #include "Settings.h"
+#include "TCategoryPanel.h"
 #include "WaitCursor.h"
 
 namespace {
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
 constexpr int kCheckDelayMs = 1000;
+constexpr int kTextHelpManual = 1250;
+constexpr int kTextHelpManualTopic = 1251;
+constexpr int kTextUnknownVariable = 13800;
+
+// The widest caret position the status bar must show in full.
+const QString kStatusPanelSample = QStringLiteral("Line: 99999  Col: 999  Pos: 999999");
+
 }  // namespace
 
 TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, const std::string& caption)
@@ -64,78 +78,124 @@ TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, co
   });
   connect(AdvMemo, &QsciScintilla::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
 
-  ActionHelpSyntaxCheck = new QAction(QStringLiteral("Syntaxprüfung"), this);
+  // Download and store: beside the run actions, before the "more" button.
+  ActionDownloadProg = new QAction(QStringLiteral("Speichern im Gerät"), this);
+  ActionDownloadProg->setObjectName(QStringLiteral("ActionDownloadProg"));
+  ActionDownloadProg->setToolTip(QStringLiteral("Programm auf Antrieb hinunterladen und im Gerät speichern"));
+  ActionDownloadProg->setEnabled(false);
+  ToolBarExecute->insertAction(ToolBarExecute->actions().value(4), ActionDownloadProg);
+  if (QWidget* button = ToolBarExecute->widgetForAction(ActionDownloadProg))
+    button->setObjectName(QStringLiteral("ToolButtonProgDL"));
+  connect(ActionDownloadProg, &QAction::triggered, this, [this] { RunGuarded([this] { ActionDownloadProgExecute(); }); });
+
+  ActionHelpSyntaxCheck = new QAction(QStringLiteral("Automatische Syntaxprüfung"), this);
+  ActionHelpSyntaxCheck->setToolTip(QStringLiteral("Syntaxüberprüfung aktivieren"));
   ActionHelpSyntaxCheck->setCheckable(true);
   ActionHelpSyntaxCheck->setChecked(true);
-  connect(ActionHelpSyntaxCheck, &QAction::toggled, this, [this](bool on) {
-    if (on)
-      return;
-    ClearMarks();
-    for (const auto& m : IncludeMessages)
-      Mark(m.line - 1, m.column, m.column + m.length, Q(m.text));
-    std::lock_guard<std::mutex> lock(MessageMutex);
-    CheckerMessages.clear();
+  connect(ActionHelpSyntaxCheck, &QAction::triggered, this, [this] { RunGuarded([this] { ActionHelpSyntaxCheckExecute(); }); });
+  ActionHelpSpecial = new QAction(QStringLiteral("Programmierhandbuch"), this);
+  connect(ActionHelpSpecial, &QAction::triggered, this, [this] { RunGuarded([this] { ActionHelpSpecialExecute(); }); });
+  PopupMenuMore->addSeparator();
+  PopupMenuMore->addAction(ActionHelpSyntaxCheck);
+  PopupMenuMore->addSeparator();
+  PopupMenuMore->addAction(ActionHelpSpecial);
+
+  connect(ActionRun, &QAction::triggered, this, [this] { RunGuarded([this] { ActionRunExecute(); }); });
+  connect(ActionSingleStep, &QAction::triggered, this, [this] { RunGuarded([this] { ActionSingleStepExecute(); }); });
+  connect(ActionPause, &QAction::triggered, this, [this] { RunGuarded([this] { ActionPauseExecute(); }); });
+  connect(ActionStop, &QAction::triggered, this, [this] { RunGuarded([this] { ActionStopExecute(); }); });
+  connect(AdvMemo, &QsciScintilla::marginClicked, this, [this](int margin, int line, Qt::KeyboardModifiers) {
+    if (margin == 1)
+      RunGuarded([this, line] { ToggleBreakpoint(line); });
   });
-  ToolBarExecute->addAction(ActionHelpSyntaxCheck);
 
-  connect(ActionRun, &QAction::triggered, this, &TFrameEditorBas::ActionRunExecute);
-  connect(ActionSingleStep, &QAction::triggered, this, &TFrameEditorBas::ActionSingleStepExecute);
-  connect(ActionPause, &QAction::triggered, this, &TFrameEditorBas::ActionPauseExecute);
-  connect(ActionStop, &QAction::triggered, this, &TFrameEditorBas::ActionStopExecute);
-  connect(AdvMemo, &QsciScintilla::marginClicked, this,
-          [this](int margin, int line, Qt::KeyboardModifiers) {
-            if (margin == 1)
-              ToggleBreakpoint(line);
-          });
+  // The side column: call stack, program variables and the memo page's code blocks.
+  CategoryPanelGroup1 = new QWidget(Splitter1);
+  CategoryPanelGroup1->setObjectName(QStringLiteral("CategoryPanelGroup1"));
+  auto* group = new QVBoxLayout(CategoryPanelGroup1);
+  group->setContentsMargins(0, 0, 0, 0);
+  group->setSpacing(0);
+  CategoryPanelCallStack = new TCategoryPanel(QStringLiteral("Aufruf-Stack"), CategoryPanelGroup1);
+  ListBoxCallStack = new QListWidget(CategoryPanelCallStack->BodyWidget());
+  ListBoxCallStack->setObjectName(QStringLiteral("ListBoxCallStack"));
+  CategoryPanelCallStack->Body()->addWidget(ListBoxCallStack);
+  CategoryPanelCallStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  CategoryPanelCallStack->SetCollapsed(true);
+  group->addWidget(CategoryPanelCallStack, 1);
 
-  // Variables and call stack, beside the memo.
-  auto* panel = new QWidget(AdvMemo->parentWidget());
-  auto* panelLayout = new QVBoxLayout(panel);
-  panelLayout->setContentsMargins(2, 2, 2, 2);
-  panelLayout->addWidget(new QLabel(QStringLiteral("Variablen"), panel));
-  ComboBoxVar = new QComboBox(panel);
+  CategoryPanelWatch = new TCategoryPanel(QStringLiteral("Programmvariablen"), CategoryPanelGroup1);
+  QWidget* watch = CategoryPanelWatch->BodyWidget();
+  QVBoxLayout* watchLayout = CategoryPanelWatch->Body();
+  auto* label1 = new QLabel(QStringLiteral("Variable"), watch);
+  watchLayout->addWidget(label1);
+  ComboBoxVar = new QComboBox(watch);
   ComboBoxVar->setObjectName(QStringLiteral("ComboBoxVar"));
   for (char c = 'a'; c <= 'z'; ++c)
     ComboBoxVar->addItem(QString(QChar(c)));
   ComboBoxVar->setCurrentIndex(-1);
-  panelLayout->addWidget(ComboBoxVar);
+  label1->setBuddy(ComboBoxVar);
+  watchLayout->addWidget(ComboBoxVar);
+  auto* label2 = new QLabel(QStringLiteral("Wert"), watch);
+  watchLayout->addWidget(label2);
   auto* valueRow = new QHBoxLayout;
-  EditValue = new QLineEdit(panel);
+  EditValue = new QLineEdit(watch);
+  EditValue->setObjectName(QStringLiteral("EditValue"));
   EditValue->setEnabled(false);
-  ButtonChange = new QPushButton(QStringLiteral("Ändern"), panel);
+  label2->setBuddy(EditValue);
+  // The field's own button reads the value again.
+  ButtonRead = EditValue->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QLineEdit::TrailingPosition);
+  ButtonRead->setToolTip(QStringLiteral("Aktualisieren"));
+  ButtonRead->setEnabled(false);
+  ButtonChange = new QPushButton(QStringLiteral("Ändern"), watch);
+  ButtonChange->setObjectName(QStringLiteral("ButtonChange"));
   ButtonChange->setEnabled(false);
   valueRow->addWidget(EditValue, 1);
   valueRow->addWidget(ButtonChange);
-  panelLayout->addLayout(valueRow);
-  CategoryPanelCallStack = new QWidget(panel);
-  auto* stackLayout = new QVBoxLayout(CategoryPanelCallStack);
-  stackLayout->setContentsMargins(0, 0, 0, 0);
-  stackLayout->addWidget(new QLabel(QStringLiteral("Aufrufliste"), CategoryPanelCallStack));
-  ListCallStack = new QListWidget(CategoryPanelCallStack);
-  stackLayout->addWidget(ListCallStack);
-  CategoryPanelCallStack->hide();
-  panelLayout->addWidget(CategoryPanelCallStack, 1);
-  panelLayout->addStretch();
-  if (auto* splitter = qobject_cast<QSplitter*>(AdvMemo->parentWidget()))
-    splitter->addWidget(panel);
+  watchLayout->addLayout(valueRow);
+  // The variables take the room they need; the call stack and the code blocks the rest.
+  CategoryPanelWatch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  group->addWidget(CategoryPanelWatch, 0);
+
+  // The memo page's code-block panel joins the column.
+  CategoryPanelCodeList->setParent(CategoryPanelGroup1);
+  CategoryPanelCodeList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  group->addWidget(CategoryPanelCodeList, 1);
+  group->addStretch(0);
+  Splitter1->addWidget(CategoryPanelGroup1);
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setSizes({600, fontMetrics().averageCharWidth() * 30});
+
+  // An image is the drive's text: nothing to watch beside it, nothing to check in it.
+  if (IsOutFile()) {
+    CategoryPanelGroup1->hide();
+    ActionHelpSyntaxCheck->setChecked(false);
+    ActionHelpSyntaxCheck->setEnabled(false);
+  }
+
   connect(ComboBoxVar, &QComboBox::activated, this, [this] {
-    EditValue->setEnabled(true);
-    ButtonChange->setEnabled(true);
-    ActionReloadVarExecute();
+    RunGuarded([this] {
+      ActionReloadVarExecute();
+      EditValue->setEnabled(true);
+      ButtonRead->setEnabled(true);
+      ButtonChange->setEnabled(true);
+    });
   });
+  connect(ComboBoxVar, &QComboBox::currentIndexChanged, this,
+          [this](int index) { ComboBoxVar->setToolTip(index >= 0 ? ComboBoxVar->currentText() : QString()); });
   ActionReloadVar = new QAction(this);
   ActionReloadVar->setToolTip(QStringLiteral("Anzeige der Programmvariablen aktualisieren"));
   ActionReloadVar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   ActionReloadVar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(ActionReloadVar);
-  connect(ActionReloadVar, &QAction::triggered, this, &TFrameEditorBas::ActionReloadVarExecute);
+  connect(ActionReloadVar, &QAction::triggered, this, [this] { RunGuarded([this] { ActionReloadVarExecute(); }); });
+  connect(ButtonRead, &QAction::triggered, ActionReloadVar, &QAction::trigger);
   // The letter shortcuts belong to this page only, so they never take a key from another window.
   for (const QChar letter : VariableShortcutLetters()) {
     auto* pick = new QAction(this);
     pick->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_A + (letter.unicode() - 'A'))));
     pick->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(pick);
-    connect(pick, &QAction::triggered, this, [this, letter] { PickVariable(letter); });
+    connect(pick, &QAction::triggered, this, [this, letter] { RunGuarded([this, letter] { PickVariable(letter); }); });
     // The memo's own commands on these keys (line delete, line copy, upper case) would take them first.
     const int memoKey = Qt::CTRL | Qt::SHIFT | (Qt::Key_A + (letter.unicode() - 'A'));
     if (QsciCommand* command = AdvMemo->standardCommands()->boundTo(memoKey)) {
@@ -145,21 +205,17 @@ TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, co
         command->setAlternateKey(0);
     }
   }
-  connect(ButtonChange, &QPushButton::clicked, this, &TFrameEditorBas::ActionWriteVarExecute);
-  connect(EditValue, &QLineEdit::returnPressed, this, &TFrameEditorBas::ActionWriteVarExecute);
-  connect(ListCallStack, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    const QString t = item->text();
-    if (t.startsWith(':')) {
-      const int line = t.mid(7).toInt();
-      if (line > 0)
-        MarkLine(line);
-    }
+  connect(ButtonChange, &QPushButton::clicked, this, [this] { RunGuarded([this] { ActionWriteVarExecute(); }); });
+  connect(EditValue, &QLineEdit::returnPressed, this, [this] {
+    if (ButtonChange->isEnabled())
+      ButtonChange->click();
   });
+  connect(ListBoxCallStack, &QListWidget::itemActivated, this, [this] { RunGuarded([this] { ListBoxCallStackDblClick(); }); });
 
   ActionOpenFileAtCursor = new QAction(QStringLiteral("Datei am Cursor öffnen"), AdvMemo);
-  connect(ActionOpenFileAtCursor, &QAction::triggered, this, &TFrameEditorBas::ActionOpenFileAtCursorExecute);
+  connect(ActionOpenFileAtCursor, &QAction::triggered, this, [this] { RunGuarded([this] { ActionOpenFileAtCursorExecute(); }); });
   ActionGotoDefinition = new QAction(QStringLiteral("Gehe zu Definition"), AdvMemo);
-  connect(ActionGotoDefinition, &QAction::triggered, this, &TFrameEditorBas::ActionGotoDefinitionExecute);
+  connect(ActionGotoDefinition, &QAction::triggered, this, [this] { RunGuarded([this] { ActionGotoDefinitionExecute(); }); });
   auto* separator = new QAction(AdvMemo);
   separator->setSeparator(true);
   AdvMemo->addAction(separator);
@@ -170,27 +226,33 @@ TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, co
   connect(AdvMemo, &QsciScintilla::SCN_CHARADDED, this, [this](int ch) {
     if (ch != '.')
       return;
-    int line = 0, index = 0;
-    AdvMemo->getCursorPosition(&line, &index);
-    const QString before = AdvMemo->text(line).left(index);
-    if (!before.contains(QLatin1String("VX.")))
-      return;
-    std::vector<std::string> names;
-    for (const QString& l : ExpandedLines.split('\n'))
-      editor::AddDefinedMembers(l.toStdString(), names);
-    for (int l = 0; l < AdvMemo->lines(); ++l)
-      editor::AddDefinedMembers(AdvMemo->text(l).toStdString(), names);
-    if (names.empty())
-      return;
-    std::string list;
-    for (const auto& n : names)
-      list += (list.empty() ? "" : " ") + n;
-    AdvMemo->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(0), list.c_str());
+    RunGuarded([this] {
+      int line = 0, index = 0;
+      AdvMemo->getCursorPosition(&line, &index);
+      const QString before = AdvMemo->text(line).left(index);
+      if (!before.contains(QLatin1String("VX.")))
+        return;
+      std::vector<std::string> names;
+      for (const QString& l : ExpandedLines.split('\n'))
+        editor::AddDefinedMembers(l.toStdString(), names);
+      for (int l = 0; l < AdvMemo->lines(); ++l)
+        editor::AddDefinedMembers(AdvMemo->text(l).toStdString(), names);
+      if (names.empty())
+        return;
+      std::string list;
+      for (const auto& n : names)
+        list += (list.empty() ? "" : " ") + n;
+      AdvMemo->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(0), list.c_str());
+    });
   });
 
   TimerSyntaxCheck = new QTimer(this);
   TimerSyntaxCheck->setInterval(kCheckDelayMs);
-  connect(TimerSyntaxCheck, &QTimer::timeout, this, &TFrameEditorBas::TimerSyntaxCheckTimer);
+  connect(TimerSyntaxCheck, &QTimer::timeout, this, [this] { RunGuarded([this] { TimerSyntaxCheckTimer(); }); });
+  // Keys stop and restart the check; a right click first puts the caret where it points.
+  AdvMemo->installEventFilter(this);
+  AdvMemo->viewport()->installEventFilter(this);
+  StatusPanels[3]->setMinimumWidth(fontMetrics().horizontalAdvance(kStatusPanelSample));
   StatusBar1->show();
 }
 
@@ -256,10 +318,16 @@ void TFrameEditorBas::Activate()
     CheckEnabled = true;
     UpdateActions();
   }
-  if (CheckEnabled && ActionHelpSyntaxCheck->isChecked()) {
+  if (CheckEnabled && ActionHelpSyntaxCheck->isChecked())
+    StartCheckTimer();
+}
+
+void TFrameEditorBas::StartCheckTimer()
+{
+  // Enabling a running timer does not restart it: a caret move without a key keeps the pace.
+  if (!TimerSyntaxCheck->isActive())
     TimerSyntaxCheck->start();
-    CheckPending = true;
-  }
+  CheckPending = true;
 }
 
 void TFrameEditorBas::Deactivate()
@@ -297,18 +365,22 @@ void TFrameEditorBas::UpdateActions()
   if (ext == ".out") {
     SetReadOnlyLook(true);
     ActionRun->setEnabled(hasExecutor);
+    ActionDownloadProg->setEnabled(hasExecutor);
   } else if (ext == ".bi") {
     if (IsSharedInclude())
       SetReadOnlyLook(true);
     ActionRun->setEnabled(false);
     ActionSingleStep->setEnabled(false);
+    ActionDownloadProg->setEnabled(false);
   } else {
     ActionRun->setEnabled(hasExecutor);
     ActionSingleStep->setEnabled(hasExecutor);
+    ActionDownloadProg->setEnabled(hasExecutor);
   }
   if (hasExecutor && Executor->IsProgramMemoryLocked()) {
     ActionRun->setEnabled(false);
     ActionSingleStep->setEnabled(false);
+    ActionDownloadProg->setEnabled(false);
   }
 }
 
@@ -348,13 +420,9 @@ bool TFrameEditorBas::CanSave() { return !IsSharedInclude() && TFrameEditorAdvMe
 
 void TFrameEditorBas::GetIncludedFiles(std::vector<std::string>& files)
 {
-  std::vector<SBasicDiagnostic> messages;
-  BasicProgram->ExpandIncludes("", FileName, messages);
-  IncludeMessages = messages;
-  const std::string& macros = hlp::settings::GetPaths()->Machine.Macros;
-  for (const auto& f : BasicProgram->includedFiles)
-    if (editor::FolderOf(f) != macros)
-      files.push_back(f);
+  // From the file as saved: what is copied along is what the saved program includes.
+  const auto own = editor::OwnIncludedFiles(*BasicProgram, FileName, BasicProgram->includeFolder, IncludeMessages);
+  files.insert(files.end(), own.begin(), own.end());
 }
 
 bool TFrameEditorBas::RemoveFromDrive() { return Executor && editor::RemoveProgramOfFile(*Executor, FileName); }
@@ -385,14 +453,20 @@ std::string TFrameEditorBas::BuildDownloadImage()
     }
     std::vector<std::string> names;
     BasicProgram->GetCompletionList("", names);
-    const QString selected = ComboBoxVar->currentText();
-    ComboBoxVar->clear();
-    EditValue->clear();
-    for (const auto& n : names)
-      ComboBoxVar->addItem(Q(n));
-    ComboBoxVar->setCurrentIndex(selected.isEmpty() ? -1 : ComboBoxVar->findText(selected));
+    RefillVariables(names);
   }
   return r.image;
+}
+
+void TFrameEditorBas::RefillVariables(const std::vector<std::string>& names)
+{
+  const QString selected = ComboBoxVar->currentIndex() >= 0 ? ComboBoxVar->currentText() : QString();
+  ComboBoxVar->clear();
+  EditValue->clear();
+  for (const auto& n : names)
+    ComboBoxVar->addItem(Q(n));
+  ComboBoxVar->setCurrentIndex(
+      selected.isEmpty() ? -1 : ComboBoxVar->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void TFrameEditorBas::AddCheckerMessage(const SBasicDiagnostic& message)
@@ -406,8 +480,9 @@ void TFrameEditorBas::AddCheckerMessage(const SBasicDiagnostic& message)
 void TFrameEditorBas::AdvMemoChange()
 {
   TFrameEditorAdvMemo::AdvMemoChange();
-  // The check waits until typing stops: every change restarts the timer.
-  if (CheckEnabled && ActionHelpSyntaxCheck->isChecked()) {
+  // The check waits until typing stops: every change restarts the timer. With the automatic
+  // check off the tick still follows the #INCLUDE lines.
+  if (CheckEnabled) {
     CheckPending = true;
     TimerSyntaxCheck->start();
   }
@@ -417,7 +492,63 @@ void TFrameEditorBas::AdvMemoCursorChange()
 {
   int line = 0, index = 0;
   AdvMemo->getCursorPosition(&line, &index);
-  SetStatusText(3, QStringLiteral("%1: %2").arg(line + 1).arg(index + 1));
+  if (CheckEnabled) {
+    SetStatusText(4, QString());
+    bool shown = false;
+    for (const auto& m : IncludeMessages)
+      if (m.line == line + 1) {
+        SetStatusText(4, Q(m.text) + " \"" + Q(m.file) + "\"");
+        shown = true;
+        break;
+      }
+    if (!shown) {
+      std::lock_guard<std::mutex> lock(MessageMutex);
+      for (const auto& m : CheckerMessages)
+        if (m.line == line + 1) {
+          SetStatusText(4, Q(m.text));
+          break;
+        }
+    }
+    StartCheckTimer();
+  }
+  // Pos counts the characters before the caret, each line above by its trimmed length and one.
+  int pos = index;
+  for (int l = 0; l < line; ++l)
+    pos += static_cast<int>(AdvMemo->text(l).trimmed().size()) + 1;
+  SetStatusText(3, QStringLiteral("Line: %1  Col: %2  Pos: %3").arg(line + 1).arg(index + 1).arg(pos));
+}
+
+bool TFrameEditorBas::eventFilter(QObject* watched, QEvent* event)
+{
+  switch (event->type()) {
+  case QEvent::KeyPress:
+    TimerSyntaxCheck->stop();
+    break;
+  case QEvent::KeyRelease:
+    if (!static_cast<QKeyEvent*>(event)->isAutoRepeat() && CheckEnabled)
+      StartCheckTimer();
+    break;
+  case QEvent::MouseButtonPress: {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (watched != AdvMemo->viewport() || mouse->button() != Qt::RightButton)
+      break;
+    // The menu's "open file at cursor" and "go to definition" act on the clicked word; a
+    // click into the selection keeps it for copying.
+    const QPoint at = mouse->position().toPoint();
+    const long position = AdvMemo->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()),
+                                                 static_cast<long>(at.y()));
+    const long from = AdvMemo->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
+    const long to = AdvMemo->SendScintilla(QsciScintilla::SCI_GETSELECTIONEND);
+    if (position >= 0 && (from == to || position < from || position > to)) {
+      int line = 0, index = 0;
+      AdvMemo->lineIndexFromPosition(static_cast<int>(position), &line, &index);
+      AdvMemo->setCursorPosition(line, index);
+    }
+    break;
+  }
+  default: break;
+  }
+  return TFrameEditorAdvMemo::eventFilter(watched, event);
 }
 
 bool TFrameEditorBas::IsCheckTimerActive() const { return TimerSyntaxCheck->isActive(); }
@@ -493,9 +624,65 @@ void TFrameEditorBas::TimerSyntaxCheckTimer()
       BasicProgram->CheckSyntax(ExpandCurrent(GetText(), FileName));
       CheckRunning = true;
     }
+    // With the automatic check off, go to definition and completion still follow the includes.
+    if (!CheckRunning && IncludesChanged())
+      ExpandCurrent(GetText(), FileName);
     return;
   }
   TimerSyntaxCheck->stop();
+}
+
+void TFrameEditorBas::ActionHelpSyntaxCheckExecute()
+{
+  if (ActionHelpSyntaxCheck->isChecked())
+    return;
+  ClearMarks();
+  for (const auto& m : IncludeMessages)
+    Mark(m.line - 1, m.column, m.column + m.length, Q(m.text));
+  std::lock_guard<std::mutex> lock(MessageMutex);
+  CheckerMessages.clear();
+}
+
+QString TFrameEditorBas::IncludeNameOfLine(const QString& line)
+{
+  const qsizetype at = line.indexOf(QLatin1String(kIncludeStatement));
+  if (at < 0)
+    return {};
+  QString name = line.mid(at + static_cast<qsizetype>(std::char_traits<char>::length(kIncludeStatement)));
+  qsizetype b = 0, e = name.size();
+  while (b < e && name[b].unicode() <= ' ')
+    ++b;
+  while (e > b && name[e - 1].unicode() <= ' ')
+    --e;
+  name = name.mid(b, e - b);
+  const qsizetype open = name.indexOf('"');
+  if (open >= 0) {
+    name.remove(open, 1);
+    const qsizetype close = name.indexOf('"', open);
+    if (close >= 0)
+      name.remove(close, 1);
+  }
+  return name;
+}
+
+bool TFrameEditorBas::IncludesChanged()
+{
+  size_t k = 0;
+  for (int l = 0; l < AdvMemo->lines(); ++l) {
+    QString code = AdvMemo->text(l);
+    const qsizetype apostrophe = code.indexOf('\'');
+    if (apostrophe >= 0)
+      code.truncate(apostrophe);
+    if (!code.contains(QLatin1String(kIncludeStatement)))
+      continue;
+    if (k >= IncludedFiles.size())
+      return true;
+    // The path the expansion would open now, so that a file that appears or goes counts too.
+    if (BasicProgram->ResolveIncludePath(IncludeNameOfLine(code).toStdString(), FileName) != IncludedFiles[k])
+      return true;
+    ++k;
+  }
+  return k < IncludedFiles.size();
 }
 
 // ---- run control ----
@@ -548,7 +735,16 @@ bool TFrameEditorBas::ShowExecutionPosition(int offset)
   const int line = OwnLineOfOffset(offset);
   if (line < 1)
     return false;
-  return TFrameEditorAdvMemo::ShowExecutionPosition(line);
+  if (line == MarkedLine)
+    return true;
+  TFrameEditorAdvMemo::ShowExecutionPosition(line);
+  SetStatusText(4, QString());
+  // The variables of the halted line's scope, and the chosen one read anew.
+  std::vector<std::string> names;
+  BasicProgram->GetCompletionList(BasicProgram->GetSourceLineText(offset), names);
+  RefillVariables(names);
+  ActionReloadVarExecute();
+  return true;
 }
 
 bool TFrameEditorBas::DownloadForRun()
@@ -706,6 +902,7 @@ void TFrameEditorBas::ActionSingleStepExecute()
         break;
     }
     ActionPause->setEnabled(false);
+    ActionReloadVarExecute();
     return;
   }
   if (!DownloadForRun())
@@ -734,6 +931,7 @@ void TFrameEditorBas::ActionPauseExecute()
     }
     ActionPause->setEnabled(false);
   }
+  ActionReloadVarExecute();
 }
 
 void TFrameEditorBas::ActionStopExecute()
@@ -742,6 +940,18 @@ void TFrameEditorBas::ActionStopExecute()
     Executor->Stop();
   SetRunning(false);
   CheckEnabled = true;
+}
+
+void TFrameEditorBas::ActionDownloadProgExecute()
+{
+  if (Executor)
+    DownloadProgram();
+}
+
+void TFrameEditorBas::ActionHelpSpecialExecute()
+{
+  if (OnHelpRequest)
+    OnHelpRequest(LoadText(kTextHelpManual) + LoadText(kTextHelpManualTopic));
 }
 
 void TFrameEditorBas::ToggleBreakpoint(int line)
@@ -768,26 +978,8 @@ void TFrameEditorBas::ToggleBreakpoint(int line)
 
 bool TFrameEditorBas::ReadProgramVariable(const std::string& name, int32_t& value)
 {
-  if (!Executor)
-    return false;
-  return Executor->ReadVariable(BasicProgram->GetVariableIndex("", name), value);
-}
-
-std::vector<std::string> TFrameEditorBas::ReadCallStackLines()
-{
-  std::vector<std::string> out;
-  if (!Executor)
-    return out;
-  const int depth = Executor->GetCallStackEntry(0);
-  for (int k = 1; k <= depth; ++k) {
-    const int ret = Executor->GetCallStackEntry(k);
-    if (ret == 0)
-      break;
-    std::string file;
-    const int line = BasicProgram->GetLineOfOffset(ret, file);
-    out.push_back(file.empty() ? std::to_string(line) : editor::ShortNameOf(file) + ":" + std::to_string(line));
-  }
-  return out;
+  const std::optional<int8_t> number = BasicProgram->GetVariableIndex("", name);
+  return Executor && number && Executor->ReadVariable(*number, value);
 }
 
 void TFrameEditorBas::OnExecutorEvent(unsigned event)
@@ -834,8 +1026,26 @@ void TFrameEditorBas::OnExecutorEvent(unsigned event)
       SetStatusText(4, StatusText(4) + QStringLiteral(" in %1, Line %2").arg(Q(editor::ShortNameOf(file))).arg(line));
     else if (line >= 1)
       SetStatusText(1, QStringLiteral("Line: %1").arg(line));
-    if (IsEditLocked() && file.empty() && line >= 1)
-      ShowErrorLine(line);
+    if (!IsEditLocked())
+      break;
+    if (file.empty()) {
+      if (line >= 1)
+        ShowErrorLine(line);
+    } else {
+      // The error lies in an included file: mark the innermost call of the page's own text
+      // that led there.
+      for (int k = Executor->GetCallStackEntry(0); k >= 1; --k) {
+        const int ret = Executor->GetCallStackEntry(k);
+        if (ret == 0)
+          break;
+        const int own = OwnLineOfOffset(ret);
+        if (own >= 1) {
+          ShowErrorLine(own);
+          break;
+        }
+      }
+    }
+    ShowCallStack(true);
     break;
   }
   case 13:
@@ -892,14 +1102,23 @@ bool TFrameEditorBas::SelectedVariable(int8_t& number) const
   const size_t slash = text.find('\\');
   const std::string name = slash == std::string::npos ? text : text.substr(0, slash);
   const std::string scope = slash == std::string::npos ? std::string() : text.substr(slash + 1);
-  number = BasicProgram->GetVariableIndex(scope, name);
+  const std::optional<int8_t> index = BasicProgram->GetVariableIndex(scope, name);
+  if (!index) {
+    // A name the program no longer declares has no number on the drive: never read or write
+    // another variable in its place.
+    QString message = Q(LoadText(kTextUnknownVariable));
+    message.replace(QLatin1String("%s"), ComboBoxVar->currentText());
+    editor::ShowError(const_cast<TFrameEditorBas*>(this), message);
+    return false;
+  }
+  number = *index;
   return true;
 }
 
 void TFrameEditorBas::ActionReloadVarExecute()
 {
   int8_t number = 0;
-  if (!SelectedVariable(number) || !Executor)
+  if (ComboBoxVar->currentIndex() < 0 || !Executor || !SelectedVariable(number))
     return;
   int32_t value = 0;
   if (Executor->ReadVariable(number, value))
@@ -929,20 +1148,19 @@ void TFrameEditorBas::PickVariable(QChar letter)
   ComboBoxVar->setCurrentIndex(index);
   ActionReloadVarExecute();
   EditValue->setEnabled(true);
+  ButtonRead->setEnabled(true);
   ButtonChange->setEnabled(true);
 }
 
 void TFrameEditorBas::ActionWriteVarExecute()
 {
   int8_t number = 0;
-  if (!SelectedVariable(number))
+  if (ComboBoxVar->currentIndex() < 0 || !Executor || !SelectedVariable(number))
     return;
   bool ok = false;
-  int32_t value = EditValue->text().toInt(&ok);
+  int32_t value = EditValue->text().trimmed().toInt(&ok);
   if (!ok)
     value = 0;
-  if (!Executor)
-    return;
   Executor->WriteVariable(number, value);
   if (Executor->ReadVariable(number, value))
     EditValue->setText(QString::number(value));
@@ -950,20 +1168,33 @@ void TFrameEditorBas::ActionWriteVarExecute()
 
 void TFrameEditorBas::ShowCallStack(bool show)
 {
-  ListCallStack->clear();
-  if (show && Executor) {
-    const int depth = Executor->GetCallStackEntry(0);
-    for (int k = depth; k >= 1; --k) {
-      const int ret = Executor->GetCallStackEntry(k);
-      if (ret == 0)
-        break;
-      std::string file;
-      const int line = BasicProgram->GetLineOfOffset(ret, file);
-      ListCallStack->addItem(file.empty() ? QStringLiteral(": Line %1").arg(line)
-                                          : QStringLiteral("%1: Line %2").arg(Q(editor::ShortNameOf(file))).arg(line));
-    }
+  ListBoxCallStack->clear();
+  CategoryPanelCallStack->SetCollapsed(!show);
+  if (!show || !Executor)
+    return;
+  const int depth = Executor->GetCallStackEntry(0);
+  for (int k = 1; k <= depth; ++k) {
+    const int ret = Executor->GetCallStackEntry(k);
+    std::string file;
+    const int line = BasicProgram->GetLineOfOffset(ret, file);
+    // A return position in no known line shows its offset; it leads nowhere.
+    ListBoxCallStack->addItem(line < 1 ? QStringLiteral("? (Offset %1)").arg(ret)
+                                       : QStringLiteral("%1: Line %2").arg(Q(editor::ShortNameOf(file))).arg(line));
   }
-  CategoryPanelCallStack->setVisible(show && ListCallStack->count() > 0);
+}
+
+void TFrameEditorBas::ListBoxCallStackDblClick()
+{
+  QListWidgetItem* item = ListBoxCallStack->currentItem();
+  if (!item)
+    return;
+  // Only entries of the page's own file lead to a line.
+  const QString t = item->text();
+  if (!t.startsWith(':'))
+    return;
+  const int line = t.mid(7).toInt();
+  if (line > 0)
+    MarkLine(line);
 }
 
 std::string TFrameEditorBas::WordAtCaret() const

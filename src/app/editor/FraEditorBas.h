@@ -1,6 +1,7 @@
 #pragma once
 // The page of BASIC sources, include files and download images: highlighting, the checker's
-// messages as the user types, the program model behind download and run.
+// messages as the user types, the program model behind download and run, and beside the
+// memo the program's variables and call stack on the drive.
 
 #include <memory>
 #include <mutex>
@@ -46,7 +47,8 @@ public:
   void OnExecutorEvent(unsigned event) override;
 
   void AddCheckerMessage(const SBasicDiagnostic& message);
-  // Run control: download and run, single step, pause, stop, the one breakpoint.
+  // Run control: download and run, single step, pause, stop, download and store, the one
+  // breakpoint.
   bool DownloadForRun();
   bool DownloadProgram();
   void ShowDownloadError(int result);
@@ -54,12 +56,13 @@ public:
   void ActionSingleStepExecute();
   void ActionPauseExecute();
   void ActionStopExecute();
+  void ActionDownloadProgExecute();
+  void ActionHelpSpecialExecute();
   void ToggleBreakpoint(int line);
   int GetBreakpointLine() const { return BreakpointLine; }
-  // A program variable by its name in the program (or a to z), read from the drive.
+  // A program variable by its name in the program (or a to z), read from the drive; false for
+  // a name the program does not know.
   bool ReadProgramVariable(const std::string& name, int32_t& value);
-  // The source lines of the drive's call stack, innermost last ("file:line" for includes).
-  std::vector<std::string> ReadCallStackLines();
   // Variables and call stack beside the memo.
   void ActionReloadVarExecute();
   void ActionWriteVarExecute();
@@ -68,16 +71,20 @@ public:
   // The letters whose Ctrl+Shift combination picks a variable: all but those that are a
   // standard key sequence of the platform (Ctrl+Shift+Z is redo, for one).
   static QString VariableShortcutLetters();
-  QAction* ActionReloadVar = nullptr;
   void ShowCallStack(bool show);
+  // A double click on a call-stack entry of the page's own file marks its line.
+  void ListBoxCallStackDblClick();
   // Go to a #DEFINE or FUNCTION of the word at the caret; open the include named there.
   void ActionGotoDefinitionExecute();
   void ActionOpenFileAtCursorExecute();
   QComboBox* VariableList() const { return ComboBoxVar; }
   QLineEdit* ValueEdit() const { return EditValue; }
-  QListWidget* CallStackList() const { return ListCallStack; }
-  QAction* ActionGotoDefinition = nullptr;
-  QAction* ActionOpenFileAtCursor = nullptr;
+  QPushButton* ChangeButton() const { return ButtonChange; }
+  QAction* ReadButton() const { return ButtonRead; }
+  QListWidget* CallStackList() const { return ListBoxCallStack; }
+  TCategoryPanel* CallStackPanel() const { return CategoryPanelCallStack; }
+  TCategoryPanel* WatchPanel() const { return CategoryPanelWatch; }
+  QWidget* SideColumn() const { return CategoryPanelGroup1; }
   void UpdateActions();
   void SetRunning(bool running);
   std::string BuildDownloadImage();
@@ -85,16 +92,30 @@ public:
   void TimerSyntaxCheckTimer();
   bool IsCheckPending() const { return CheckPending; }
   bool IsCheckTimerActive() const;
+  // True when the page's #INCLUDE lines no longer lead to the files of the last expansion.
+  bool IncludesChanged();
+  // The name an #INCLUDE line gives: the text after the keyword, trimmed, its first quote and
+  // the quote after it removed.
+  static QString IncludeNameOfLine(const QString& line);
   // The text of the message marked at a memo position, empty when none is.
   QString MessageAt(int line, int column) const;
   const std::vector<SBasicDiagnostic>& GetIncludeMessages() const { return IncludeMessages; }
   const std::vector<std::string>& GetIncludedFileList() const { return IncludedFiles; }
+  const QString& GetExpandedLines() const { return ExpandedLines; }
   CBasicProgram& Program() { return *BasicProgram; }
+
+  QAction* ActionReloadVar = nullptr;
+  QAction* ActionGotoDefinition = nullptr;
+  QAction* ActionOpenFileAtCursor = nullptr;
   QAction* ActionHelpSyntaxCheck = nullptr;
+  QAction* ActionDownloadProg = nullptr;
+  QAction* ActionHelpSpecial = nullptr;
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void AdvMemoChange() override;
   void AdvMemoCursorChange() override;
+  void ActionHelpSyntaxCheckExecute();
   std::string ExpandCurrent(const std::string& text, const std::string& fileName);
   void ClearMarks();
   void Mark(int line, int column, int endColumn, const QString& text);
@@ -104,16 +125,22 @@ protected:
   bool ConfirmForeignIncludes();
   // Line of a download offset in this page's own text; 0 when it lies elsewhere.
   int OwnLineOfOffset(int offset, std::string* file = nullptr);
+  // Fills the variable list anew; the entry selected before stays selected when it is there.
+  void RefillVariables(const std::vector<std::string>& names);
+  void StartCheckTimer();
 
   std::string WordAtCaret() const;
   bool SelectedVariable(int8_t& number) const;
 
   std::unique_ptr<CBasicProgram> BasicProgram;
+  QWidget* CategoryPanelGroup1 = nullptr;
+  TCategoryPanel* CategoryPanelCallStack = nullptr;
+  TCategoryPanel* CategoryPanelWatch = nullptr;
   QComboBox* ComboBoxVar = nullptr;
   QLineEdit* EditValue = nullptr;
+  QAction* ButtonRead = nullptr;
   QPushButton* ButtonChange = nullptr;
-  QListWidget* ListCallStack = nullptr;
-  QWidget* CategoryPanelCallStack = nullptr;
+  QListWidget* ListBoxCallStack = nullptr;
   CBasicLexer* Styler = nullptr;
   QTimer* TimerSyntaxCheck = nullptr;
   std::mutex MessageMutex;

@@ -10,6 +10,7 @@
 
 #include "EditorDialogs.h"
 #include "EditorFindDialog.h"
+#include "HandlerGuard.h"
 
 TFrameEditorRichEdit::TFrameEditorRichEdit(QWidget* owner, const std::string& fileName)
     : TFrameEditor(owner, fileName, "")
@@ -26,7 +27,7 @@ TFrameEditorRichEdit::TFrameEditorRichEdit(QWidget* owner, const std::string& fi
     a->setToolTip(hint);
     a->setShortcut(key);
     a->setShortcutContext(Qt::WidgetShortcut);
-    connect(a, &QAction::triggered, this, fn);
+    connect(a, &QAction::triggered, this, [fn] { RunGuarded(fn); });
     RichEdit->addAction(a);
     return a;
   };

@@ -1,16 +1,21 @@
 #include "FrmEditor.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,12 +29,14 @@
 #include "EditorProgram.h"
 #include "FraEditorBas.h"
 #include "FraEditorRichEdit.h"
+#include "HandlerGuard.h"
 #include "IExecutor.h"
 #include "IGUI.h"
 #include "ISys.h"
 #include "Settings.h"
 #include "SplitString.h"
 #include "TFormNameEditor.h"
+#include "WaitCursor.h"
 #include "StrEquals.h"
 
 namespace {
@@ -46,6 +53,9 @@ constexpr int kTextFileName = 1180;
 constexpr int kTextHelpFolder = 1200;
 constexpr int kTextHelpProgramming = 1204;
 constexpr int kTextNoExamples = 13400;
+constexpr int kTextCannotRead = 13801;
+// State index of a device-memory entry: 1 for the drive's active program.
+constexpr int kStateRole = Qt::UserRole + 1;
 const char* const kGroupNames[] = {nullptr, "Arbeit", "Include", "Output", "Text", "Sonstige"};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -86,10 +96,18 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui)
 {
   setWindowTitle(QStringLiteral("Editor"));
   setAcceptDrops(true);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
   auto* splitter = new QSplitter(this);
-  layout->addWidget(splitter);
+  outer->addWidget(splitter, 1);
+  // Controls that the main window puts into the editor window stand at its bottom.
+  PanelBottom = new QWidget(this);
+  PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+  auto* bottomLayout = new QVBoxLayout(PanelBottom);
+  bottomLayout->setContentsMargins(0, 0, 0, 0);
+  PanelBottom->hide();
+  outer->addWidget(PanelBottom);
 
   auto* panelFiles = new QWidget(splitter);
   auto* filesLayout = new QVBoxLayout(panelFiles);
@@ -99,9 +117,13 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui)
   ListView1 = new QTreeWidget(panelFiles);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setHeaderLabels({QStringLiteral("Datei"), QStringLiteral("P")});
+  ListView1->setHeaderHidden(true);
   ListView1->setRootIsDecorated(false);
+  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView1->header()->setStretchLastSection(false);
   ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  ListView1->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   filesLayout->addWidget(ListView1, 1);
   for (int g = 0; g < 6; ++g) {
     auto* group = new QTreeWidgetItem(ListView1, {g == 0 ? Q(LoadText(kTextMemory)) : QString::fromUtf8(kGroupNames[g])});
@@ -114,14 +136,25 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui)
     Groups.push_back(group);
   }
   PanelProgramMemoryLocked = new QWidget(panelFiles);
+  PanelProgramMemoryLocked->setObjectName(QStringLiteral("PanelProgramMemoryLocked"));
+  PanelProgramMemoryLocked->setAutoFillBackground(true);
+  QPalette lockPalette = PanelProgramMemoryLocked->palette();
+  lockPalette.setColor(QPalette::Window, QColor(252, 251, 218));
+  PanelProgramMemoryLocked->setPalette(lockPalette);
   auto* lockLayout = new QHBoxLayout(PanelProgramMemoryLocked);
-  lockLayout->addWidget(new QLabel(QStringLiteral("Gerätespeicher gesperrt"), PanelProgramMemoryLocked));
+  auto* lockIcon = new QLabel(PanelProgramMemoryLocked);
+  const int iconSize = fontMetrics().height() * 3 / 2;
+  lockIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(iconSize, iconSize));
+  lockLayout->addWidget(lockIcon);
+  auto* lockLabel = new QLabel(QStringLiteral("Gerätespeicher gesperrt"), PanelProgramMemoryLocked);
+  QPalette labelPalette = lockLabel->palette();
+  labelPalette.setColor(QPalette::WindowText, QColor(252, 124, 25));
+  lockLabel->setPalette(labelPalette);
+  lockLayout->addWidget(lockLabel, 1);
   PanelProgramMemoryLocked->hide();
   filesLayout->addWidget(PanelProgramMemoryLocked);
-  connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-    if (item && item->parent() && !ProgramFolder.empty())
-      OpenFile(ProgramFolder + "/" + item->text(0).toStdString());
-  });
+  // Selecting an entry opens its file (the selection that follows the active tab finds it open).
+  connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { RunGuarded([this] { ListView1SelectItem(); }); });
 
   auto* panelEditor = new QWidget(splitter);
   auto* editorLayout = new QVBoxLayout(panelEditor);
@@ -138,24 +171,49 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui)
   PageControl1->setMovable(true);
   PageControl1->hide();
   editorLayout->addWidget(PageControl1, 1);
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
-  splitter->setSizes({320, 800});
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { RunGuarded([this] { PageControl1Change(); }); });
+  splitter->setSizes({fontMetrics().averageCharWidth() * 40, 800});
   splitter->setStretchFactor(1, 1);
 
+  // New files: the button only drops down its menu of the three kinds.
   auto* actionNew = new QAction(QStringLiteral("Neu"), this);
+  actionNew->setToolTip(QStringLiteral("Neue Datei"));
   auto* newMenu = new QMenu(this);
-  connect(newMenu->addAction(QStringLiteral("BASIC-Programm")), &QAction::triggered, this, [this] { NewFile(".bas"); });
-  connect(newMenu->addAction(QStringLiteral("Include-Datei")), &QAction::triggered, this, [this] { NewFile(".bi"); });
-  connect(newMenu->addAction(QStringLiteral("Textdatei")), &QAction::triggered, this, [this] { NewFile(".txt"); });
+  auto newKind = [this, newMenu](const QString& caption, const QString& hint, const std::string& extension) {
+    QAction* a = newMenu->addAction(caption);
+    a->setToolTip(hint);
+    connect(a, &QAction::triggered, this, [this, extension] { RunGuarded([this, extension] { NewFile(extension); }); });
+    return a;
+  };
+  ActionNewBas = newKind(QStringLiteral("Ablaufprogramm-Datei (*.bas)"), QStringLiteral("Neue Ablaufprogramm-Datei erstellen"), ".bas");
+  ActionNewBi = newKind(QStringLiteral("Include-Datei (*.bi)"), QStringLiteral("Neue Include-Datei für Ablaufprogramme erstellen"), ".bi");
+  ActionNewTxt = newKind(QStringLiteral("Text-Datei (*.txt)"), QStringLiteral("Neue Text-Datei erstellen"), ".txt");
+  newMenu->setToolTipsVisible(true);
   actionNew->setMenu(newMenu);
-  connect(actionNew, &QAction::triggered, this, [this] { NewFile(".bas"); });
   toolBarFiles->addAction(actionNew);
+  auto* buttonNew = qobject_cast<QToolButton*>(toolBarFiles->widgetForAction(actionNew));
+  if (buttonNew)
+    buttonNew->setPopupMode(QToolButton::InstantPopup);
+  auto* newShortcut = new QAction(this);
+  newShortcut->setShortcut(QKeySequence::New);
+  newShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(newShortcut);
+  connect(newShortcut, &QAction::triggered, this, [buttonNew] {
+    if (buttonNew)
+      buttonNew->showMenu();
+  });
   ActionSave = new QAction(QStringLiteral("Speichern"), this);
+  ActionSave->setToolTip(QStringLiteral("Datei speichern"));
   ActionSave->setShortcut(QKeySequence::Save);
   ActionSave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   ActionSave->setEnabled(false);
   addAction(ActionSave);
-  connect(ActionSave, &QAction::triggered, this, [this] { HandleSaveRequest(""); });
+  connect(ActionSave, &QAction::triggered, this, [this] {
+    RunGuarded([this] {
+      if (ActiveEditor)
+        HandleSaveRequest("");
+    });
+  });
   toolBarFiles->addAction(ActionSave);
   auto* fileOpen = new QAction(QStringLiteral("Ö&ffnen"), this);
   fileOpen->setToolTip(QStringLiteral("Datei öffnen"));
@@ -169,93 +227,133 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui)
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
   };
   connect(fileOpen, &QAction::triggered, this, [this, openDialog] {
-    for (const QString& f : openDialog(Q(ProgramFolder)))
-      OpenFile(f.toStdString());
+    RunGuarded([&] {
+      for (const QString& f : openDialog(Q(ProgramFolder)))
+        OpenFile(f.toStdString());
+    });
   });
   toolBarFiles->addAction(fileOpen);
   auto* examples = new QAction(QStringLiteral("Beispiele"), this);
   examples->setToolTip(QStringLiteral("Programmbeispiele öffnen"));
   connect(examples, &QAction::triggered, this, [this, openDialog] {
-    // Without examples the dialog would fall back to some other folder and look as if it
-    // offered them.
-    if (!editor::HoldsProgramExamples(ExamplesFolder)) {
-      QString text = Q(LoadText(kTextNoExamples));
-      text.replace(QLatin1String("%s"), Q(ExamplesFolder));
-      editor::Ask(this, QMessageBox::Information, text);
-      return;
-    }
-    const QStringList files = openDialog(Q(ExamplesFolder));
-    if (!files.isEmpty())
-      OpenFile(files.first().toStdString());
+    RunGuarded([&] {
+      // Without examples the dialog would fall back to some other folder and look as if it
+      // offered them.
+      if (!editor::HoldsProgramExamples(ExamplesFolder)) {
+        QString text = Q(LoadText(kTextNoExamples));
+        text.replace(QLatin1String("%s"), Q(ExamplesFolder));
+        editor::Ask(this, QMessageBox::Information, text);
+        return;
+      }
+      const QStringList files = openDialog(Q(ExamplesFolder));
+      if (!files.isEmpty())
+        OpenFile(files.first().toStdString());
+    });
   });
   auto* help = new QAction(QStringLiteral("Hilfe"), this);
   connect(help, &QAction::triggered, this, [this] {
-    if (Gui)
-      Gui->ShowHelp(LoadText(kTextHelpFolder) + LoadText(kTextHelpProgramming), true);
+    RunGuarded([this] {
+      if (Gui)
+        Gui->ShowHelp(LoadText(kTextHelpFolder) + LoadText(kTextHelpProgramming), true);
+    });
   });
   ActionClose = new QAction(QStringLiteral("Schließen"), this);
+  ActionClose->setToolTip(QStringLiteral("Datei schließen"));
   ActionClose->setVisible(false);
   connect(ActionClose, &QAction::triggered, this, [this] {
-    if (PageControl1->currentIndex() >= 0)
-      ClosePage(PageControl1->currentIndex());
+    RunGuarded([this] {
+      if (PageControl1->currentIndex() >= 0)
+        ClosePage(PageControl1->currentIndex());
+    });
   });
   ToolBarFile->addAction(ActionClose);
   ActionClearProgMemory = new QAction(QStringLiteral("Gerätespeicher leeren"), this);
   ActionClearProgMemory->setVisible(false);
-  connect(ActionClearProgMemory, &QAction::triggered, this, &TFormEditor::ActionClearProgMemoryExecute);
+  connect(ActionClearProgMemory, &QAction::triggered, this, [this] { RunGuarded([this] { ActionClearProgMemoryExecute(); }); });
   ActionLockProgMemory = new QAction(QStringLiteral("Gerätespeicher sperren"), this);
-  connect(ActionLockProgMemory, &QAction::triggered, this, &TFormEditor::ActionLockProgMemoryExecute);
+  connect(ActionLockProgMemory, &QAction::triggered, this, [this] { RunGuarded([this] { ActionLockProgMemoryExecute(); }); });
   ActionUnlockProgMemory = new QAction(QStringLiteral("Gerätespeicher entsperren"), this);
-  connect(ActionUnlockProgMemory, &QAction::triggered, this, &TFormEditor::ActionUnlockProgMemoryExecute);
-  ActionUploadProgSeqs = new QAction(QStringLiteral("Programme aus dem Gerät lesen"), this);
-  connect(ActionUploadProgSeqs, &QAction::triggered, this, &TFormEditor::ActionUploadProgSeqsExecute);
+  ActionUnlockProgMemory->setToolTip(QStringLiteral("Gerätespeicher entsperren"));
+  connect(ActionUnlockProgMemory, &QAction::triggered, this, [this] { RunGuarded([this] { ActionUnlockProgMemoryExecute(); }); });
+  ActionUploadProgSeqs = new QAction(QStringLiteral("Gerätespeicher auslesen"), this);
+  connect(ActionUploadProgSeqs, &QAction::triggered, this, [this] { RunGuarded([this] { ActionUploadProgSeqsExecute(); }); });
   auto* more = new QToolButton(toolBarFiles);
   more->setText(QStringLiteral("Mehr"));
+  more->setToolTip(QStringLiteral("Weitere Optionen"));
   more->setPopupMode(QToolButton::InstantPopup);
-  auto* moreMenu = new QMenu(more);
-  moreMenu->addAction(examples);
-  moreMenu->addAction(help);
-  moreMenu->addSeparator();
-  moreMenu->addAction(ActionUploadProgSeqs);
-  moreMenu->addAction(ActionClearProgMemory);
-  moreMenu->addAction(ActionLockProgMemory);
-  moreMenu->addAction(ActionUnlockProgMemory);
-  more->setMenu(moreMenu);
+  PopupMenuMore = new QMenu(more);
+  PopupMenuMore->addAction(ActionClearProgMemory);
+  // One entry for the program memory's lock: lock or unlock, as the drive stands.
+  PopupMenuMore->addAction(ActionLockProgMemory);
+  PopupMenuMore->addAction(ActionUnlockProgMemory);
+  PopupMenuMore->addAction(ActionUploadProgSeqs);
+  PopupMenuMore->addSeparator();
+  PopupMenuMore->addAction(help);
+  PopupMenuMore->addAction(examples);
+  more->setMenu(PopupMenuMore);
   toolBarFiles->addWidget(more);
-  auto* unlockButton = new QPushButton(ActionUnlockProgMemory->text(), PanelProgramMemoryLocked);
-  connect(unlockButton, &QPushButton::clicked, ActionUnlockProgMemory, &QAction::trigger);
+  auto* unlockButton = new QToolButton(PanelProgramMemoryLocked);
+  unlockButton->setDefaultAction(ActionUnlockProgMemory);
   lockLayout->addWidget(unlockButton);
+  UpdateProgMemoryLock();
+
+  // The tab menu: only for the active tab, which a right click makes active first.
+  PopupMenuPage = new QMenu(this);
+  PopupMenuPage->addAction(ActionClose);
+  PageControl1->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(PageControl1->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    RunGuarded([this, at] {
+      const int index = PageControl1->tabBar()->tabAt(at);
+      if (index >= 0 && index == PageControl1->currentIndex())
+        PopupMenuPage->popup(PageControl1->tabBar()->mapToGlobal(at));
+    });
+  });
+  PageControl1->tabBar()->installEventFilter(this);
 
   PopupMenuListView = new QMenu(this);
   Speicherplatz1 = PopupMenuListView->addMenu(QStringLiteral("Speicherplatz"));
+  auto* slotGroup = new QActionGroup(Speicherplatz1);
   for (int k = 1; k <= 8; ++k) {
     QAction* a = Speicherplatz1->addAction(QStringLiteral("P%1").arg(k));
     a->setCheckable(true);
     a->setData(k);
-    connect(a, &QAction::triggered, this, [this, k] { MoveSelectedToSlot(k); });
+    slotGroup->addAction(a);
+    connect(a, &QAction::triggered, this, [this, k] { RunGuarded([this, k] { MoveSelectedToSlot(k); }); });
   }
-  AutoStart1 = PopupMenuListView->addAction(QStringLiteral("Autostart"));
-  AutoStart1->setCheckable(true);
-  connect(AutoStart1, &QAction::triggered, this, &TFormEditor::AutoStart1Click);
   PopupMenuListView->addSeparator();
-  RenameFile1 = PopupMenuListView->addAction(QStringLiteral("Umbenennen"));
-  connect(RenameFile1, &QAction::triggered, this, &TFormEditor::RenameFile1Click);
-  connect(PopupMenuListView->addAction(QStringLiteral("Kopieren")), &QAction::triggered, this, &TFormEditor::CopyFile1Click);
-  connect(PopupMenuListView->addAction(QStringLiteral("Löschen")), &QAction::triggered, this, &TFormEditor::DeleteFile1Click);
   connect(PopupMenuListView->addAction(QStringLiteral("Exportieren")), &QAction::triggered, this, [this] {
-    const std::string path = SelectedEntryPath();
-    if (path.empty())
-      return;
-    const std::string target = AskSaveFileName(QStringLiteral("Datei exportieren"), editor::ShortNameOf(path));
-    if (!target.empty())
-      ExportSelected(target);
+    RunGuarded([this] {
+      const std::string path = SelectedEntryPath();
+      if (path.empty())
+        return;
+      const std::string target = AskSaveFileName(QStringLiteral("Datei exportieren"), editor::ShortNameOf(path));
+      if (!target.empty())
+        ExportSelected(target);
+    });
   });
+  RenameFile1 = PopupMenuListView->addAction(QStringLiteral("Umbenennen"));
+  connect(RenameFile1, &QAction::triggered, this, [this] { RunGuarded([this] { RenameFile1Click(); }); });
+  connect(PopupMenuListView->addAction(QStringLiteral("Kopie erstellen")), &QAction::triggered, this,
+          [this] { RunGuarded([this] { CopyFile1Click(); }); });
+  PopupMenuListView->addSeparator();
+  DeleteFile1 = PopupMenuListView->addAction(QStringLiteral("Löschen"));
+  DeleteFile1->setShortcut(QKeySequence::Delete);
+  // Del deletes while the list has the focus, and only there.
+  DeleteFile1->setShortcutContext(Qt::WidgetShortcut);
+  ListView1->addAction(DeleteFile1);
+  connect(DeleteFile1, &QAction::triggered, this, [this] { RunGuarded([this] { DeleteFile1Click(); }); });
+  PopupMenuListView->addSeparator();
+  AutoStart1 = PopupMenuListView->addAction(QStringLiteral("Automatisch ausführen"));
+  AutoStart1->setCheckable(true);
+  connect(AutoStart1, &QAction::triggered, this, [this] { RunGuarded([this] { AutoStart1Click(); }); });
   ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ListView1, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    if (PrepareListMenu())
-      PopupMenuListView->popup(ListView1->viewport()->mapToGlobal(at));
+    RunGuarded([this, at] {
+      if (PrepareListMenu())
+        PopupMenuListView->popup(ListView1->viewport()->mapToGlobal(at));
+    });
   });
-  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1DblClick(); });
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { RunGuarded([this] { ListView1DblClick(); }); });
 }
 
 TFormEditor::~TFormEditor()
@@ -326,18 +424,27 @@ IEditor* TFormEditor::OpenFile(const std::string& fileName)
     editor::ShowError(this, text);
     return nullptr;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   TFrameEditor* page = nullptr;
-  try {
+  std::string failure;
+  {
+    const CWaitCursor wait;
     page = static_cast<TFrameEditor*>(OpenEditor(fileName, ""));
-    page->Open("");
-    if (IsVisibleWindow())
-      page->ActivatePage();
-  } catch (...) {
-    QApplication::restoreOverrideCursor();
-    throw;
+    try {
+      page->Open("");
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
   }
-  QApplication::restoreOverrideCursor();
+  if (!failure.empty()) {
+    // A file that cannot be read leaves no page behind that would pass for it.
+    RemovePage(PageControl1->indexOf(page));
+    QString text = Q(LoadText(kTextCannotRead));
+    text.replace(QLatin1String("%s"), Q(fileName));
+    editor::ShowError(this, text + "\n\n" + QString::fromStdString(failure));
+    return nullptr;
+  }
+  if (IsVisibleWindow())
+    page->ActivatePage();
   return page;
 }
 
@@ -396,15 +503,30 @@ void TFormEditor::PageControl1Change()
 
 void TFormEditor::SelectFileEntry()
 {
+  const QSignalBlocker block(ListView1);
+  SelectingEntry = true;
   ListView1->clearSelection();
-  if (!ActiveEditor)
+  if (ActiveEditor) {
+    bool found = false;
+    for (QTreeWidgetItem* g : Groups)
+      for (int i = 0; i < g->childCount() && !found; ++i)
+        if (ProgramFolder + "/" + g->child(i)->text(0).toStdString() == ActiveEditor->GetFileName()) {
+          g->child(i)->setSelected(true);
+          ListView1->setCurrentItem(g->child(i));
+          found = true;
+        }
+  }
+  SelectingEntry = false;
+  ListView1->viewport()->update();
+}
+
+void TFormEditor::ListView1SelectItem()
+{
+  if (SelectingEntry)
     return;
-  for (QTreeWidgetItem* g : Groups)
-    for (int i = 0; i < g->childCount(); ++i)
-      if (ProgramFolder + "/" + g->child(i)->text(0).toStdString() == ActiveEditor->GetFileName()) {
-        g->child(i)->setSelected(true);
-        return;
-      }
+  const std::string path = SelectedEntryPath();
+  if (!path.empty())
+    OpenFile(path);
 }
 
 bool TFormEditor::HandleSaveRequest(const std::string& requiredExtension)
@@ -528,27 +650,39 @@ bool TFormEditor::ClosePage(int tab)
       }
     }
   }
-  const QSignalBlocker block(PageControl1);
-  if (page == ActiveEditor) {
-    ActiveEditor = nullptr;
-    if (page) {
-      page->DeactivatePage();
-      page->GetToolBar()->hide();
-      page->GetToolBar()->setParent(page);
+  RemovePage(tab);
+  return true;
+}
+
+void TFormEditor::RemovePage(int tab)
+{
+  if (tab < 0 || tab >= PageControl1->count())
+    return;
+  TFrameEditor* page = PageAt(tab);
+  {
+    const QSignalBlocker block(PageControl1);
+    if (page == ActiveEditor) {
+      ActiveEditor = nullptr;
+      if (page) {
+        page->DeactivatePage();
+        page->GetToolBar()->hide();
+        page->GetToolBar()->setParent(page);
+      }
+    }
+    QWidget* w = PageControl1->widget(tab);
+    PageControl1->removeTab(tab);
+    delete w;
+    PageControl1->setVisible(PageControl1->count() > 0);
+    if (PageControl1->count() > 0) {
+      PageControl1->setCurrentIndex(std::max(tab - 1, 0));
+    } else {
+      ActionClose->setVisible(false);
+      ActionSave->setEnabled(false);
+      const QSignalBlocker blockList(ListView1);
+      ListView1->clearSelection();
     }
   }
-  PageControl1->removeTab(tab);
-  delete page;
-  PageControl1->setVisible(PageControl1->count() > 0);
-  if (PageControl1->count() > 0) {
-    PageControl1->setCurrentIndex(std::max(tab - 1, 0));
-  } else {
-    ActionClose->setVisible(false);
-    ActionSave->setEnabled(false);
-    ListView1->clearSelection();
-  }
   PageControl1Change();
-  return true;
 }
 
 bool TFormEditor::QueryCloseAll()
@@ -628,14 +762,17 @@ void TFormEditor::RestoreOpenFiles()
   OpenFilesIniPath = editor::OpenFilesIniPathOf(ProgramFolder);
   for (int i = PageControl1->count() - 1; i >= 0; --i)
     ClosePage(i);
+  // A drive without memory opens none of its files: the names of the drive before say nothing
+  // about this one.
   std::vector<std::string> lines;
-  if (editor::ReadLinesFile(OpenFilesIniPath, lines))
-    DriveFileList = lines;
+  if (!editor::ReadLinesFile(OpenFilesIniPath, lines))
+    lines.clear();
+  DriveFileList = lines;
   int active = -1;
   for (auto it = DriveFileList.rbegin(); it != DriveFileList.rend(); ++it) {
-    const std::string full = ProgramFolder + "/" + *it;
-    if (!it->empty() && FileExists(full))
-      OpenFile(full);
+    // Only plain names: a line must never lead out of the program folder.
+    if (editor::IsPlainFileName(*it) && FileExists(ProgramFolder + "/" + *it))
+      OpenFile(ProgramFolder + "/" + *it);
     else if (!it->empty() && (*it)[0] == '<')
       active = editor::ParseIndexLine(*it);
   }
@@ -697,7 +834,39 @@ void TFormEditor::SetActiveExecutor(IExecutor* executor, int programSlotCount)
 
 void TFormEditor::UpdateProgMemoryLock()
 {
-  PanelProgramMemoryLocked->setVisible(ActiveExecutor && ActiveExecutor->IsProgramMemoryLocked());
+  const bool locked = ActiveExecutor && ActiveExecutor->IsProgramMemoryLocked();
+  ActionLockProgMemory->setVisible(ActiveExecutor && !locked);
+  ActionUnlockProgMemory->setVisible(locked);
+  PanelProgramMemoryLocked->setVisible(locked);
+}
+
+bool TFormEditor::InsertBottomControl(QWidget* control)
+{
+  if (!control)
+    return false;
+  const bool inside = PanelBottom->isAncestorOf(control);
+  if (!inside)
+    PanelBottom->layout()->addWidget(control);
+  control->show();
+  PanelBottom->show();
+  return !inside;
+}
+
+bool TFormEditor::eventFilter(QObject* watched, QEvent* event)
+{
+  // A right click on a tab makes it the active one, so that the tab menu acts on it.
+  if (watched == PageControl1->tabBar() && event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int index = PageControl1->tabBar()->tabAt(mouse->position().toPoint());
+    if (mouse->button() == Qt::RightButton && index >= 0 && index != PageControl1->currentIndex())
+      PageControl1->setCurrentIndex(index);
+  }
+  return TFormDockable::eventFilter(watched, event);
+}
+
+bool TFormEditor::IsActiveProgramEntry(const QTreeWidgetItem* entry)
+{
+  return entry && entry->data(0, kStateRole).toInt() == 1;
 }
 
 void TFormEditor::SetProgramFolder(const std::string& folder)
@@ -768,9 +937,16 @@ void TFormEditor::HandlePageEvent(int code)
   for (int i = 0; i < Groups[0]->childCount(); ++i) {
     QTreeWidgetItem* item = Groups[0]->child(i);
     const bool active = ActiveExecutor->IsCurrentProgramFile(ProgramFolder + "/" + item->text(0).toStdString());
-    QFont f = item->font(0);
-    f.setBold(active);
+    item->setData(0, kStateRole, active ? 1 : 0);
+    // The drive's active program stands out in semibold (bold where the font has no semibold).
+    QFont f = ListView1->font();
+    if (active) {
+      f.setWeight(QFont::DemiBold);
+      if (QFontInfo(f).weight() < QFont::DemiBold)
+        f.setWeight(QFont::Bold);
+    }
     item->setFont(0, f);
+    item->setFont(1, f);
   }
 }
 
@@ -784,10 +960,14 @@ void TFormEditor::dragEnterEvent(QDragEnterEvent* e)
 
 void TFormEditor::dropEvent(QDropEvent* e)
 {
-  for (const QUrl& url : e->mimeData()->urls())
-    if (url.isLocalFile() && !editor::FileTypeOf(url.toLocalFile().toStdString()).empty())
-      OpenFile(url.toLocalFile().toStdString());
   e->acceptProposedAction();
+  const QList<QUrl> urls = e->mimeData()->urls();
+  RunGuarded([&] {
+    // Names without extension are folders as a rule; they are left out.
+    for (const QUrl& url : urls)
+      if (url.isLocalFile() && !editor::FileTypeOf(url.toLocalFile().toStdString()).empty())
+        OpenFile(url.toLocalFile().toStdString());
+  });
 }
 
 // ---- the file list's menu and the drive's program memory ----
@@ -858,7 +1038,7 @@ void TFormEditor::AutoStart1Click()
 void TFormEditor::ListView1DblClick()
 {
   QTreeWidgetItem* entry = SelectedEntry();
-  if (!entry || entry->parent() != Groups[0] || entry->font(0).bold() || !ActiveExecutor)
+  if (!entry || entry->parent() != Groups[0] || IsActiveProgramEntry(entry) || !ActiveExecutor)
     return;
   int slot = 1;
   for (int k = 1; k <= 8; ++k)
@@ -1049,7 +1229,13 @@ void TFormEditor::CopyFile1Click()
     return;
   const std::string newExt = editor::FileTypeOf(newName);
   auto* page = static_cast<TFrameEditor*>(OpenEditor(ProgramFolder + "/" + newName, ""));
-  page->Open(ProgramFolder + "/" + name);
+  try {
+    page->Open(ProgramFolder + "/" + name);
+  } catch (...) {
+    // Without the text to copy, no page may stand for the copy.
+    RemovePage(PageControl1->indexOf(page));
+    throw;
+  }
   if (oldExt == ".out" && newExt == ".bas")
     page->SetText(page->GetText());
   if (page->SaveAs(ProgramFolder + "/" + newName)) {
@@ -1096,9 +1282,12 @@ bool TFormEditor::ExportSelected(const std::string& target)
   try {
     CopyOver(source, target);
     if (editor::FileTypeOf(source) == ".bas") {
-      std::vector<std::string> includes;
-      if (ActiveEditor)
-        ActiveEditor->GetIncludedFiles(includes);
+      // The includes of the exported program, whichever page is active.
+      CBasicProgram program;
+      std::vector<SBasicDiagnostic> messages;
+      const std::string macros = hlp::settings::GetPaths()->Machine.Macros;
+      program.includeFolder = macros;
+      const std::vector<std::string> includes = editor::OwnIncludedFiles(program, source, macros, messages);
       const std::string folder = editor::FolderOf(target);
       // Included files go along only when the user has seen the list.
       if (!includes.empty()) {

@@ -54,6 +54,9 @@ public:
   void SaveOpenFiles();
   void RestoreOpenFiles();
   void UpdateProgMemoryLock();
+  // The main window's controls for the editor window: shown at its bottom (InsertControl
+  // target 1). False when the control was already there.
+  bool InsertBottomControl(QWidget* control);
   // Stores the active page's file in the program folder (or, without one, where the user says).
   bool SaveToProgramFolder(const std::string& requiredExtension);
   // A new empty page "Datei<n>" + extension.
@@ -69,7 +72,16 @@ public:
   QAction* ActionSave = nullptr;
   QAction* ActionClose = nullptr;
   QAction* ActionClearProgMemory = nullptr;
+  QAction* ActionLockProgMemory = nullptr;
+  QAction* ActionUnlockProgMemory = nullptr;
+  QAction* ActionUploadProgSeqs = nullptr;
+  QAction* ActionNewBas = nullptr;
+  QAction* ActionNewBi = nullptr;
+  QAction* ActionNewTxt = nullptr;
+  QMenu* PopupMenuMore = nullptr;
+  QMenu* PopupMenuPage = nullptr;
   // The file list's menu and commands on the drive's program memory.
+  void ListView1SelectItem();
   bool PrepareListMenu();
   void MoveSelectedToSlot(int slot);
   void AutoStart1Click();
@@ -86,6 +98,9 @@ public:
   // the user first) and its image along.
   bool ExportSelected(const std::string& target);
   QAction* RenameFile1 = nullptr;
+  QAction* DeleteFile1 = nullptr;
+  // Whether an entry of the device memory marks the drive's active program.
+  static bool IsActiveProgramEntry(const QTreeWidgetItem* entry);
   QMenu* ListMenu() const { return PopupMenuListView; }
   QAction* AutoStart1 = nullptr;
   QMenu* Speicherplatz1 = nullptr;
@@ -103,8 +118,11 @@ public:
 protected:
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // Takes a page out without a question (a page whose file could not be read).
+  void RemovePage(int tab);
   // The name the user confirms in the name dialog, or "" when cancelled.
   std::string AskValidName(int captionText, const std::string& proposal, const CFileNameValidator& validator);
   // The save-as and export dialogs; "" when cancelled.
@@ -126,6 +144,8 @@ private:
   std::string OpenFilesIniPath;
   int ProgramSlotCount = 0;
   bool Closing = false;
+  bool SelectingEntry = false;  // the window selects the active tab's entry itself
+  QWidget* PanelBottom = nullptr;
   QWidget* PanelEditorHeader = nullptr;
   QWidget* PanelProgramMemoryLocked = nullptr;
   QTreeWidget* ListView1 = nullptr;
@@ -133,8 +153,5 @@ private:
   QTabWidget* PageControl1 = nullptr;
   QToolBar* ToolBarFile = nullptr;
   QMenu* PopupMenuListView = nullptr;
-  QAction* ActionLockProgMemory = nullptr;
-  QAction* ActionUnlockProgMemory = nullptr;
-  QAction* ActionUploadProgSeqs = nullptr;
   bool AutoStartChecked = false;
 };

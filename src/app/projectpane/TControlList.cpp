@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,11 +42,16 @@ void TControlList::SetItemCount(int count)
     row->setAutoFillBackground(true);
     row->setMouseTracking(true);
     row->installEventFilter(this);
-    // Clicks on labels inside a row count as clicks on the row.
+    // Clicks on a row's texts and pictures count as clicks on the row. Its buttons keep their
+    // own clicks, and so do the panels that hold them: a panel that lets the mouse through
+    // lets it through for all its children as well.
     for (QWidget* child : row->findChildren<QWidget*>())
-      child->setAttribute(Qt::WA_TransparentForMouseEvents, !child->inherits("QAbstractButton"));
+      child->setAttribute(Qt::WA_TransparentForMouseEvents,
+                          !qobject_cast<QAbstractButton*>(child) && child->findChildren<QAbstractButton*>().isEmpty());
     m_layout->addWidget(row);
     m_rows.push_back(row);
+    // A widget added to a list on screen stays hidden until shown.
+    row->show();
   }
   if (m_hot >= count)
     m_hot = -1;
@@ -104,6 +110,14 @@ void TControlList::Paint(int row)
     p.setColor(QPalette::Window, QColor(colour));
     widget->setPalette(p);
   }
+}
+
+int TControlList::RowOfWidget(const QWidget* widget) const
+{
+  for (; widget; widget = widget->parentWidget())
+    if (const int row = RowOf(widget); row >= 0)
+      return row;
+  return -1;
 }
 
 int TControlList::RowOf(const QObject* widget) const
@@ -211,15 +225,30 @@ void TControlList::keyPressEvent(QKeyEvent* event)
     }
     break;
   case Qt::Key_Menu:
-    if (current >= 0 && OnContextPopup) {
-      SetHotItemIndex(current);
-      QWidget* row = GetRow(current);
-      OnContextPopup(current, row->mapToGlobal(row->rect().center()));
+    OpenKeyContextPopup(current);
+    break;
+  case Qt::Key_F10:
+    if (event->modifiers() != Qt::ShiftModifier) {
+      QFrame::keyPressEvent(event);
+      return;
     }
+    OpenKeyContextPopup(current);
     break;
   default:
     QFrame::keyPressEvent(event);  // Tab, Escape and the rest go on as usual
     return;
   }
   event->accept();
+}
+
+void TControlList::OpenKeyContextPopup(int row)
+{
+  const auto& popup = OnKeyContextPopup ? OnKeyContextPopup : OnContextPopup;
+  if (row < 0 || !popup)
+    return;
+  SetHotItemIndex(row);
+  QWidget* widget = GetRow(row);
+  // A copy: the handler may replace the callbacks.
+  const auto handler = popup;
+  handler(row, widget->mapToGlobal(widget->rect().center()));
 }

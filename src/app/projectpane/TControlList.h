@@ -25,6 +25,8 @@ public:
   int GetItemCount() const { return static_cast<int>(m_rows.size()); }
   int GetItemHeight() const { return m_itemHeight; }
   QWidget* GetRow(int row) const;
+  // The row that holds the widget (the row itself or anything inside it); -1 for none.
+  int RowOfWidget(const QWidget* widget) const;
 
   // -1: none.
   int GetHotItemIndex() const { return m_hot; }
@@ -44,6 +46,8 @@ public:
   std::function<void(int row)> OnItemClick;  // a row was clicked: it is the selected row now
   std::function<void()> OnClick;             // after every click on the list, OnItemClick first
   std::function<void(int row, QPoint global)> OnContextPopup;  // row: the hot row, may be -1
+  // The menu key or Shift+F10 on a row; OnContextPopup when not set.
+  std::function<void(int row, QPoint global)> OnKeyContextPopup;
   std::function<void()> OnItemIndexChanged;
 
   static constexpr QRgb kColour = qRgb(221, 221, 221);
@@ -55,13 +59,15 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
-  // Keys: Up and Down move the hot row, Enter or Space click it, the menu key opens its menu.
+  // Keys: Up and Down move the hot row, Enter or Space click it, the menu key or Shift+F10
+  // opens its menu.
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
   int RowOf(const QObject* widget) const;
   void Paint(int row);
   void Click(int row);
+  void OpenKeyContextPopup(int row);
 
   int m_itemHeight;
   TRowFactory m_factory;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "CDevice.h"
 #include "CNodePort.h"
@@ -106,6 +107,13 @@ TFormNodeExplorer::TFormNodeExplorer(QWidget* owner, IGUI* gui)
   ActionProjectExport = new QAction(MenuPicture(7), QStringLiteral("Exportieren"), this);
   ActionRefreshDrives = new QAction(MenuPicture(5), QStringLiteral("Antriebe aktualisieren"), this);
   ActionRefreshDrives->setToolTip(QStringLiteral("Antriebe aktualisieren"));
+  const std::pair<QAction*, const char*> actionNames[] = {
+    {ActionProjectNew, "ActionProjectNew"}, {ActionProjectsAll, "ActionProjectsAll"},
+    {ActionWizConnection, "ActionWizConnection"}, {ActionSave, "ActionSave"},
+    {ActionProjectRename, "ActionProjectRename"}, {ActionProjectExport, "ActionProjectExport"},
+    {ActionRefreshDrives, "ActionRefreshDrives"}};
+  for (const auto& [action, name] : actionNames)
+    action->setObjectName(QString::fromLatin1(name));
   connect(ActionProjectNew, &QAction::triggered, this, [this] { ActionProjectNewExecute(); });
   connect(ActionProjectsAll, &QAction::triggered, this, [this] { ActionProjectsAllExecute(); });
   connect(ActionWizConnection, &QAction::triggered, this, [this] { ActionWizConnectionExecute(); });
@@ -151,6 +159,8 @@ TFormNodeExplorer::TFormNodeExplorer(QWidget* owner, IGUI* gui)
   ToolBarHeader = MakeToolBar(PanelActiveProjectHeader, "ToolBarHeader");
   ToolBarHeader->addAction(ActionSave);
   ToolBarHeader->addAction(ActionRefreshDrives);
+  ToolBarHeader->widgetForAction(ActionSave)->setObjectName(QStringLiteral("ToolButtonSave"));
+  ToolBarHeader->widgetForAction(ActionRefreshDrives)->setObjectName(QStringLiteral("ToolButtonRefreshDevices"));
   ToolButtonMoreOptions = new QToolButton(ToolBarHeader);
   ToolButtonMoreOptions->setObjectName(QStringLiteral("ToolButtonMoreOptions"));
   ToolButtonMoreOptions->setText(QStringLiteral("Weitere Optionen"));
@@ -238,6 +248,7 @@ TFormNodeExplorer::TFormNodeExplorer(QWidget* owner, IGUI* gui)
   allLayout->addWidget(ProjectList, 1);
 
   ToolGroupDrive = new TFrameToolGroup(StackPanelProject);
+  ToolGroupDrive->setObjectName(QStringLiteral("ToolGroupDrive"));
   StyleToolGroup(ToolGroupDrive);
   ToolGroupDrive->AddAction(ActionWizConnection);
   FitToolGroup(ToolGroupDrive);
@@ -251,6 +262,7 @@ TFormNodeExplorer::TFormNodeExplorer(QWidget* owner, IGUI* gui)
   separatorRow->addWidget(PanelSeparator);
   projectLayout->addLayout(separatorRow);
   auto* projectTools = new TFrameToolGroup(StackPanelProject);
+  projectTools->setObjectName(QStringLiteral("ToolGroupProject"));
   StyleToolGroup(projectTools);
   projectTools->AddAction(ActionProjectNew);
   projectTools->AddAction(ActionProjectsAll);
@@ -388,6 +400,11 @@ TFormNodeExplorer::SDriveGroup& TFormNodeExplorer::GetDriveGroup(CDevice* device
   stack->addWidget(tile);
   auto* list = new TFrameDriveList(StackPanelNodes, Gui, NodeExplorer.get(), &ImageCollectionDrives);
   stack->addWidget(list);
+  // Widgets added to a pane on screen stay hidden until shown, and the stack panel's height
+  // counts only the shown ones: without this the rows of a drive added while the program runs
+  // would get no room at all.
+  tile->show();
+  list->show();
   list->OnChanged = [this] { OnDrivesModified(); };
   list->OnReconnect = [this](CDevice* d) {
     // The reconnect rebuilds every drive list, the asking one too: it runs once that list's

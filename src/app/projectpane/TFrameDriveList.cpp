@@ -9,12 +9,14 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 #include "CControlListButtonList.h"
 #include "CDevice.h"
 #include "CNodePort.h"
 #include "DrivePictures.h"
 #include "DriveRows.h"
+#include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "IControllerPlugin.h"
 #include "IGUI.h"
@@ -98,6 +100,28 @@ private:
   }
 };
 
+// The buttons whose menus the drive's controller page provides.
+bool IsPageButton(eRowButton kind)
+{
+  return kind == eRowButton::Power || kind == eRowButton::ProgSeq || kind == eRowButton::Error;
+}
+
+QMenu* PageMenu(IControllerPlugin* page, eRowButton kind)
+{
+  if (!page)
+    return nullptr;
+  switch (kind) {
+  case eRowButton::Power:
+    return page->GetDeviceControlMenu();
+  case eRowButton::ProgSeq:
+    return page->GetProgSeqMenu();
+  case eRowButton::Error:
+    return page->GetErrorMenu();
+  default:
+    return nullptr;
+  }
+}
+
 SRowParts* PartsOf(QWidget* row)
 {
   auto* drive = dynamic_cast<TDriveRow*>(row);
@@ -136,7 +160,12 @@ TFrameDriveList::TFrameDriveList(QWidget* owner, IGUI* gui, TNodeExplorerWin* ex
       Gui->SetProjectPane(eProjectPaneOpen);
     ItemClickSelected = false;
   };
-  ControlListDrives->OnContextPopup = [this](int row, QPoint global) { ShowDriveMenu(row, global); };
+  ControlListDrives->OnContextPopup = [this](int row, QPoint global) {
+    RunGuarded([&] { ShowDriveMenu(row, global); });
+  };
+  ControlListDrives->OnKeyContextPopup = [this](int row, QPoint global) {
+    RunGuarded([&] { ShowDriveMenu(row, global, true); });
+  };
 
   const auto hooks = [] { return &GetProjectPaneHooks(); };
   auto action = [this](const QString& text, int picture) {
@@ -169,6 +198,26 @@ TFrameDriveList::TFrameDriveList(QWidget* owner, IGUI* gui, TNodeExplorerWin* ex
 
   PopupMenuDrive = new QMenu(this);
   PopupMenuDrive->setObjectName(QStringLiteral("PopupMenuDrive"));
+  // The row's buttons for the keyboard: the menu key opens the drive menu with them on top.
+  // Each does what a click on its button does, once this menu has closed.
+  static constexpr std::pair<eRowButton, const char*> kRowButtonItems[] = {
+    {eRowButton::Power, "MenuItemRowPower"}, {eRowButton::Offline, "MenuItemRowOffline"},
+    {eRowButton::ProgSeq, "MenuItemRowProgSeq"}, {eRowButton::Error, "MenuItemRowError"},
+    {eRowButton::Save, "MenuItemRowSave"}};
+  for (const auto& [kind, name] : kRowButtonItems) {
+    QAction* item = PopupMenuDrive->addAction(QString());
+    item->setObjectName(QString::fromLatin1(name));
+    item->setVisible(false);
+    connect(item, &QAction::triggered, this, [this, kind = kind] {
+      const int row = MenuRowDrive;
+      QTimer::singleShot(0, this, [this, kind, row] {
+        RunGuarded([&] { PressRowButton(kind, row, nullptr); });
+      });
+    });
+    RowButtonItems[size_t(kind)] = item;
+  }
+  RowButtonsSeparator = PopupMenuDrive->addSeparator();
+  RowButtonsSeparator->setVisible(false);
   MenuItemSettings = PopupMenuDrive->addAction(MenuPicture(1), QStringLiteral("Eigenschaften"), this,
                                                [this] { MenuItemSettingsClick(); });
   MenuItemConnectionState = PopupMenuDrive->addAction(QString());
@@ -364,7 +413,9 @@ void TFrameDriveList::UpdateButtons(int row, QWidget* rowWidget, CDevice* device
     button->ImageName = QString::fromLatin1(kRowPictureNames[b.Picture]);
     button->setIcon(RowPicture(b.Picture));
     button->setToolTip(Text(b.HintId));
-    const int kind = static_cast<int>(b.Kind);
+    // A picture alone tells a screen reader nothing.
+    button->setAccessibleName(button->toolTip());
+    const eRowButton kind = b.Kind;
     button->OnMouseDown = [this, kind](TControlListButton* pressed) { ButtonMouseDown(kind, pressed); };
   }
   parts->Buttons.UpdateVisibility();
@@ -389,31 +440,37 @@ QLabel* TFrameDriveList::GetRowLabel(int row, const char* name) const
   return widget ? widget->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
 }
 
-void TFrameDriveList::ButtonMouseDown(int kind, TControlListButton* button)
+void TFrameDriveList::ButtonMouseDown(eRowButton kind, TControlListButton* button)
 {
+  // The button's own row: the press may come before the pointer made the row the hot one.
+  const int row = ControlListDrives->RowOfWidget(button);
+  RunGuarded([&] { PressRowButton(kind, row, button); });
+}
+
+void TFrameDriveList::PressRowButton(eRowButton kind, int row, QWidget* anchor)
+{
+  // A press on a button does not select its row.
   ControlListDrives->ResetItemIndexChanged();
-  const int row = ControlListDrives->GetHotItemIndex();
-  switch (static_cast<eRowButton>(kind)) {
+  if (!anchor)
+    anchor = ControlListDrives->GetRow(row);
+  if (!anchor)
+    return;
+  switch (kind) {
   case eRowButton::Power:
   case eRowButton::ProgSeq:
   case eRowButton::Error:
     try {
-      IControllerPlugin* page = Explorer ? Explorer->GetControllerComponent(DeviceAt(row)) : nullptr;
-      if (!page)
-        return;
-      QMenu* menu = kind == int(eRowButton::Power)     ? page->GetDeviceControlMenu()
-                    : kind == int(eRowButton::ProgSeq) ? page->GetProgSeqMenu()
-                                                       : page->GetErrorMenu();
-      if (menu)
-        PopupBelowControlListItem(menu, button);
+      // Without a controller page nothing happens.
+      if (QMenu* menu = PageMenu(Explorer ? Explorer->GetControllerComponent(DeviceAt(row)) : nullptr, kind))
+        PopupBelowControlListItem(menu, anchor);
     } catch (...) {
       // nothing to show
     }
     break;
   case eRowButton::Offline:
     MenuRowOffline = row;
-    if (row >= 0)
-      PopupBelowControlListItem(PopupMenuOfflineDrive, button);
+    if (row >= 0 && row < static_cast<int>(Devices.size()))
+      PopupBelowControlListItem(PopupMenuOfflineDrive, anchor);
     break;
   case eRowButton::Save:
     try {
@@ -423,12 +480,8 @@ void TFrameDriveList::ButtonMouseDown(int kind, TControlListButton* button)
     }
     break;
   case eRowButton::More:
-    MenuRowDrive = row;
-    if (row < 0)
-      return;
-    if (ActionDisconnect->isVisible())
-      PointConnectionState(DeviceAt(row)->IsOnline() ? ActionDisconnect : ActionConnect);
-    PopupBelowControlListItem(PopupMenuDrive, button);
+    if (PrepareDriveMenu(row, false))
+      PopupBelowControlListItem(PopupMenuDrive, anchor);
     break;
   }
 }
@@ -442,12 +495,18 @@ void TFrameDriveList::SaveDrive(CDevice* device)
     OnChanged();
 }
 
-void TFrameDriveList::ShowDriveMenu(int row, const QPoint& global)
+void TFrameDriveList::ShowDriveMenu(int row, const QPoint& global, bool withRowButtons)
+{
+  if (PrepareDriveMenu(row, withRowButtons))
+    PopupMenuDrive->popup(global);
+}
+
+bool TFrameDriveList::PrepareDriveMenu(int row, bool withRowButtons)
 {
   MenuRowDrive = row;
   // No menu without a drive under the pointer.
   if (row < 0 || row >= static_cast<int>(Devices.size()))
-    return;
+    return false;
   CDevice* device = DeviceAt(row);
   if (CNodePort* port = device->GetPortNode())
     ActionDisconnect->setVisible(!port->GetProtocolDesc().HasNetworkSupport());
@@ -460,7 +519,27 @@ void TFrameDriveList::ShowDriveMenu(int row, const QPoint& global)
   ActionImport->setVisible(bool(hooks.ImportSettings));
   ActionExport->setVisible(bool(hooks.ExportSettings));
   MenuItemRemoveDrive->setVisible(bool(hooks.RemoveDrive));
-  PopupMenuDrive->popup(global);
+
+  for (QAction* item : RowButtonItems)
+    if (item)
+      item->setVisible(false);
+  bool anyButton = false;
+  if (withRowButtons) {
+    // The buttons the row shows under the pointer, also in the compact layout.
+    IControllerPlugin* page = Explorer ? Explorer->GetControllerComponent(device) : nullptr;
+    for (const SRowButton& b : GetRowButtons(GetDriveRowState(*device, true, false))) {
+      QAction* item = RowButtonItems[size_t(b.Kind)];
+      if (!item)
+        continue;  // "Weitere Optionen": this menu itself
+      item->setText(Text(b.HintId));
+      item->setIcon(RowPicture(b.Picture));
+      item->setEnabled(!IsPageButton(b.Kind) || PageMenu(page, b.Kind));
+      item->setVisible(true);
+      anyButton = true;
+    }
+  }
+  RowButtonsSeparator->setVisible(anyButton);
+  return true;
 }
 
 void TFrameDriveList::ShowOfflineMenu(int row, const QPoint& global)

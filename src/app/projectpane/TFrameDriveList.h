@@ -9,12 +9,14 @@
 #include <QIcon>
 #include <QList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CLifeGuard.h"
+#include "DriveRows.h"
 #include "eNotify.h"
 
 class CDevice;
@@ -63,8 +65,9 @@ public:
   std::vector<TControlListButton*> GetShownButtons(int row) const;
   QLabel* GetRowLabel(int row, const char* name) const;
 
-  // Menu commands, also for the tests: they act on the menu row's drive.
-  void ShowDriveMenu(int row, const QPoint& global);
+  // Menu commands, also for the tests: they act on the menu row's drive. withRowButtons: the
+  // drive menu as the keyboard opens it, with the row's buttons as its first items.
+  void ShowDriveMenu(int row, const QPoint& global, bool withRowButtons = false);
   void ShowOfflineMenu(int row, const QPoint& global);
   void MenuItemSettingsClick();
   void MenuItemReconnectDriveClick();
@@ -99,7 +102,11 @@ private:
   QWidget* MakeRow(QWidget* parent);
   void ShowRow(int row, QWidget* rowWidget);
   void UpdateButtons(int row, QWidget* rowWidget, CDevice* device);
-  void ButtonMouseDown(int kind, TControlListButton* button);
+  void ButtonMouseDown(eRowButton kind, TControlListButton* button);
+  // What a row button does for its row; the menus open below anchor.
+  void PressRowButton(eRowButton kind, int row, QWidget* anchor);
+  // The drive menu's items for the row; false when the row has no drive.
+  bool PrepareDriveMenu(int row, bool withRowButtons);
   void MenuClosed();
   void ResetMenuRows();
   void PointConnectionState(QAction* target);
@@ -129,5 +136,8 @@ private:
   QAction* ActionConnect;
   QAction* MenuItemRemoveDrive;
   QAction* MenuItemSettings;
+  // The row's buttons as items of the drive menu, by eRowButton; null for More.
+  std::array<QAction*, 6> RowButtonItems{};
+  QAction* RowButtonsSeparator;
   CLifeGuard Guard;  // queued row updates run only while the list lives
 };

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,32 +26,40 @@ QString Text(int id)
   return QString::fromStdString(platform::LoadString(id));
 }
 
+constexpr int kTextCaption = 13226;
+constexpr int kTextAddFiles = 13228;
+constexpr int kTextExport = 13229;
+constexpr int kTextClose = 13230;
+constexpr int kTextZipFilter = 13231;
+
 }  // namespace
 
 TFormDataExporter::TFormDataExporter(QWidget* owner, const std::vector<SExportItem>& items)
   : QDialog(owner), m_list(new QTreeWidget(this))
 {
   setObjectName(QStringLiteral("FormDataExporter"));
-  setWindowTitle(QStringLiteral("Support-Datei erzeugen"));
-  resize(509, 426);
-  setMinimumSize(450, 200);
+  setWindowTitle(Text(kTextCaption));
   m_list->setObjectName(QStringLiteral("ListView1"));
   m_list->setColumnCount(2);
   m_list->setHeaderHidden(true);
+  // Item names are shown whole; the description takes the rest and long paths lose their middle.
+  m_list->header()->setStretchLastSection(true);
+  m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  m_list->setTextElideMode(Qt::ElideMiddle);
   m_list->setRootIsDecorated(true);
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_list, 1);
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* add = buttons->addButton(QStringLiteral("Dateien hinzufügen"), QDialogButtonBox::ActionRole);
+  QPushButton* add = buttons->addButton(Text(kTextAddFiles), QDialogButtonBox::ActionRole);
   add->setObjectName(QStringLiteral("Button1"));
   add->setShortcut(QKeySequence::Open);
   add->setAutoDefault(false);
-  QPushButton* exportButton = buttons->addButton(QStringLiteral("Ausgewählte Daten exportieren"), QDialogButtonBox::ActionRole);
+  QPushButton* exportButton = buttons->addButton(Text(kTextExport), QDialogButtonBox::ActionRole);
   exportButton->setObjectName(QStringLiteral("ButtonExport"));
   exportButton->setDefault(true);
-  QPushButton* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+  QPushButton* close = buttons->addButton(Text(kTextClose), QDialogButtonBox::RejectRole);
   close->setObjectName(QStringLiteral("ButtonCancel"));
   layout->addWidget(buttons);
   connect(add, &QPushButton::clicked, this, &TFormDataExporter::ChooseFiles);
@@ -61,6 +71,14 @@ TFormDataExporter::TFormDataExporter(QWidget* owner, const std::vector<SExportIt
     AddRow(item);
   }
   m_list->expandAll();
+  // Room for the names and a description of some 50 characters; not more than the screen.
+  const QFontMetrics metrics = fontMetrics();
+  setMinimumSize(metrics.averageCharWidth() * 50, metrics.lineSpacing() * 12);
+  const int names = static_cast<const QAbstractItemView*>(m_list)->sizeHintForColumn(0);
+  const int wanted = names + metrics.averageCharWidth() * 54;
+  resize(std::max({wanted, metrics.averageCharWidth() * 80, sizeHint().width()}), metrics.lineSpacing() * 26);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    resize(size().boundedTo(screen->availableSize()));
 }
 
 void TFormDataExporter::AddRow(const SExportItem& item)
@@ -72,6 +90,7 @@ void TFormDataExporter::AddRow(const SExportItem& item)
   row->setText(0, QString::fromStdString(item.Caption));
   row->setText(1, QString::fromStdString(item.Description));
   row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+  row->setToolTip(1, QString::fromStdString(item.Description));
   row->setCheckState(0, item.Checked ? Qt::Checked : Qt::Unchecked);
   group->setExpanded(true);
   m_rows.push_back(row);
@@ -136,16 +155,16 @@ bool TFormDataExporter::ExportTo(const std::string& archiveFile)
 
 void TFormDataExporter::ChooseFiles()
 {
-  const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Dateien hinzufügen"));
+  const QStringList files = QFileDialog::getOpenFileNames(this, Text(kTextAddFiles));
   for (const QString& file : files)
     AddFile(file.toStdString());
 }
 
 void TFormDataExporter::ChooseArchive()
 {
-  QFileDialog dialog(this, QStringLiteral("Ausgewählte Daten exportieren"));
+  QFileDialog dialog(this, Text(kTextExport));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(QStringLiteral("ZIP-komprimierter Ordner (*.zip)"));
+  dialog.setNameFilter(Text(kTextZipFilter));
   dialog.setDefaultSuffix(QStringLiteral("zip"));
   dialog.selectFile(QStringLiteral("TervaniSupport"));  // proposed every time
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -7,12 +7,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -26,6 +28,7 @@
 #include "Settings.h"
 #include "ShellColours.h"
 #include "StringTable.h"
+#include "QtTranslations.h"
 #include "TFormDataExporter.h"
 #include "TFormDockable.h"
 #include "TFormOptions.h"
@@ -71,6 +74,8 @@ QIcon GlyphIcon(QChar glyph, const QColor& colour)
   return icon;
 }
 constexpr int kProjectPaneCompactWidth = 48;
+// The header with its four page labels and the side-pane buttons needs this much.
+constexpr QSize kMinimumSize(925, 525);
 
 }  // namespace
 
@@ -79,8 +84,7 @@ TFormMain::TFormMain(const std::vector<std::string>& args, TFormSplash* splash)
 {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("  Kinetra Studio 7"));
-  setMinimumSize(925, 525);
-  resize(909, 517);
+  setMinimumSize(kMinimumSize);
   if (!ParseCommandLine(args))
     return;
   m_startPending = true;
@@ -109,7 +113,8 @@ bool TFormMain::ParseCommandLine(const std::vector<std::string>& args)
   std::string startLanguage;
   if (!NeedsLanguageRestart(program, m_commandLine.Language, *hlp::settings::GetLanguage(), &startLanguage))
   {
-    platform::LoadLanguage(startLanguage);
+    // Qt's own texts (standard buttons, file dialogs) follow ours; German where ours fall back.
+    InstallQtTranslations(platform::LoadLanguage(startLanguage) ? startLanguage : "DE");
     return true;
   }
   // The language is chosen at start: the program starts again with the same arguments.
@@ -282,6 +287,17 @@ void TFormMain::Build()
   m_startupTimer->setInterval(100);
   connect(m_startupTimer, &QTimer::timeout, this, &TFormMain::StartupTimer);
 
+  PlaceOnScreen();
+}
+
+void TFormMain::PlaceOnScreen()
+{
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr)
+    return;
+  // The design's minimum, as far as the screen has room for it and the window's frame.
+  const int frame = fontMetrics().height() * 2;
+  setMinimumSize(kMinimumSize.boundedTo(primary->availableGeometry().size() - QSize(frame, frame)));
   bool placed = false;
   try
   {
@@ -291,8 +307,18 @@ void TFormMain::Build()
   {
     // A damaged placement only costs the window's position.
   }
-  if (!placed)
-    setWindowState(Qt::WindowMaximized);
+  // A placement saved on a larger screen is not restored: the window would reach beyond this one.
+  const QScreen* on = placed ? QGuiApplication::screenAt(geometry().center()) : nullptr;
+  if (on == nullptr)
+    on = primary;
+  const QRect area = on->availableGeometry();
+  if (placed && width() <= area.width() && height() <= area.height())
+    return;
+  // No placement that fits: the window fills the screen, maximized where the desktop can, and
+  // at the screen's size (less room for the window frame) where it cannot.
+  const QSize size = QSize(area.width() - frame, area.height() - frame).expandedTo(minimumSize()).boundedTo(area.size());
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
 void TFormMain::showEvent(QShowEvent* event)
@@ -484,8 +510,19 @@ void TFormMain::SetActivePage(ePageId page)
 
 void TFormMain::InsertControl(QWidget* control, int target)
 {
-  if (control == nullptr || target != eInsertMainContent || m_contentPanel == nullptr)
-    return;  // the editor target comes with the program editor
+  if (control == nullptr)
+    return;
+  if (target == eInsertEditor) {
+    if (!m_editor)
+      return;
+    // A control that comes into the hidden editor window shows it, wherever its panel is.
+    const bool added = m_editor->InsertBottomControl(control);
+    if (added && !m_editor->isVisible() && IsDockableFormVisible(m_editor))
+      ShowDockableForm(m_editor);
+    return;
+  }
+  if (target != eInsertMainContent || m_contentPanel == nullptr)
+    return;
   const bool inside = m_contentPanel->isAncestorOf(control);
   control->setParent(m_contentPanel);
   if (!inside)

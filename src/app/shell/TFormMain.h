@@ -90,6 +90,8 @@ protected:
 private:
   bool ParseCommandLine(const std::vector<std::string>& args);
   void Build();
+  // The saved placement when it fits the screen it is on, else the screen's size, maximized.
+  void PlaceOnScreen();
   void StartupTimer();
   void SetProjectPaneOpen(bool open);
   void FreeProjectPane();

@@ -8,15 +8,24 @@
 // Layout files: "DefaultLayout" + the frame's name + ".dck" in the user's preset folder, else
 // the installation's default in the machine preset folder. A file that cannot be read falls
 // back to the default with a message and never leaves a broken window.
+//
+// Without a layout, and for a panel that no saved layout has seen with a window yet, each panel
+// takes its default place: the tool panels share one tab group at the bottom and one at the
+// right, so they never have to fit side by side; the terminal and the object browser wait
+// there, closed, until the user opens them. Every window sits in a scroll area of its panel: a
+// small screen scrolls a window instead of letting panels overlap.
 
 #include <QDockWidget>
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
 class QMainWindow;
+class QScrollArea;
 #include "TFormDockable.h"
 
 // eDockSiteMode
@@ -38,8 +47,11 @@ public:
   void SetForm(TFormDockable* form);
   void ReleaseForm();
   bool HasForm() const { return m_form != nullptr; }
+  // The scroll area that holds the window; null without a window.
+  QScrollArea* GetScrollArea() const { return m_scroll; }
   TFormDockable* GetForm() const { return m_form; }
   int GetId() const { return m_id; }
+  // The hosted window is meant to be shown (its own visibility, whatever its panel's).
   bool IsFormVisible() const;
   bool FormHidesHeader() const;
   bool GetWasVisible() const { return m_wasVisible; }
@@ -51,8 +63,12 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  void DropScrollArea();
+
   const int m_id;
   QPointer<TFormDockable> m_form;  // never owned
+  QScrollArea* m_scroll = nullptr;  // child; holds m_form
+  bool m_formFilled = false;        // the window's own background setting, given back on release
   bool m_wasVisible = false;
 };
 
@@ -79,10 +95,21 @@ public:
   // The last layout problem shown to the user (empty when none).
   const QString& GetLastLayoutError() const { return m_lastLayoutError; }
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   bool ApplyLayout(const std::string& path);
   void WriteLayoutFile(const std::string& path);
   void PlaceDocument();
+  // The panel's place while no layout says otherwise: its area, as a tab of its group.
+  void PutInDefaultPlace(TDockPanel* panel);
+  // Shows the hosted windows of the panels that follow the defaults; front tabs as designed.
+  void ShowDefaultPanels(const std::vector<TDockPanel*>& panels);
+  void BringFrontTabsForward();
+  // A floating panel saved on another screen arrangement comes back onto a screen.
+  void KeepFloatingPanelsOnScreen();
+  bool IsKnown(int id) const { return (m_known & (1u << id)) != 0; }
   void UpdatePanels();
   void RequestUpdatePanels();
   void ReportLayoutError(const QString& text);
@@ -90,10 +117,15 @@ private:
   QMainWindow* m_site;                // child widget
   QWidget* m_placeholder;             // the centre while the page has no document
   std::vector<TDockPanel*> m_panels;  // ids 0..8, children of m_site
+  std::vector<TDockPanel*> m_frontTabs;  // default front tabs, picked once the site is laid out
+  std::vector<TDockPanel*> m_floatingLater;  // floating panels waiting for the main window to show
   const int m_mode;
+  const int m_number;  // in the frame's name
   std::string m_layoutFolder;
   bool m_updatePending = false;
   bool m_layoutUnsaved = true;
   bool m_applying = false;
+  // Panels that a saved layout has seen with a window (bit per id): their place is the user's.
+  uint32_t m_known = 0;
   QString m_lastLayoutError;
 };

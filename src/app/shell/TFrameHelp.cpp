@@ -25,6 +25,29 @@ QString Text(int id)
   return QString::fromStdString(platform::LoadString(id));
 }
 
+// Texts of the pane's menu and of its notices.
+constexpr int kTextHome = 13220;
+constexpr int kTextMoreOptions = 13221;
+constexpr int kTextZoomUp = 13222;
+constexpr int kTextZoomDown = 13223;
+constexpr int kTextZoomDefault = 13224;
+constexpr int kTextDeviceManuals = 13225;
+constexpr int kTextSupportFile = 13226;
+constexpr int kTextAbout = 13227;
+constexpr int kTextManualTitle = 13210;
+constexpr int kTextManualMissing = 13211;
+constexpr int kTextManualNoAddress = 13212;
+constexpr int kTextPageMissing = 13213;
+constexpr int kTextWouldBeHere = 13214;
+constexpr int kTextNotOpened = 13215;
+
+QString WithSlash(QString folder)
+{
+  if (!folder.endsWith(QLatin1Char('/')))
+    folder += QLatin1Char('/');
+  return folder;
+}
+
 }  // namespace
 
 TFrameHelp::TFrameHelp(QWidget* owner)
@@ -33,32 +56,31 @@ TFrameHelp::TFrameHelp(QWidget* owner)
 {
   setObjectName(QStringLiteral("FrameHelp"));
   const QString root = QString::fromStdString(hlp::settings::GetPaths()->Machine.Html);
+  m_helpFolder = WithSlash(QDir::cleanPath(root));
   m_helpRoot = QFileInfo(root).canonicalFilePath();
-  if (m_helpRoot.isEmpty())
-    m_helpRoot = QDir::cleanPath(root);
-  if (!m_helpRoot.endsWith(QLatin1Char('/')))
-    m_helpRoot += QLatin1Char('/');
+  m_helpRoot = m_helpRoot.isEmpty() ? m_helpFolder : WithSlash(m_helpRoot);
   m_homePage = QUrl(QStringLiteral("file://") + QDir::cleanPath(root + Text(1200)) + QLatin1Char('/') + Text(1201));
 
   m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
   m_toolBar->setIconSize(QSize(24, 24));
   QAction* home = m_toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QString());
   home->setObjectName(QStringLiteral("ActionHome"));
-  home->setToolTip(QStringLiteral("Startseite"));
+  home->setToolTip(Text(kTextHome));
   connect(home, &QAction::triggered, this, &TFrameHelp::ShowHome);
 
   auto* more = new QMenu(this);
   more->setObjectName(QStringLiteral("PopupMenuMore"));
   m_zoomMenu = more->addMenu(QString());
   m_zoomMenu->setObjectName(QStringLiteral("ZoomMenu"));
-  QAction* up = m_zoomMenu->addAction(QStringLiteral("Vergrößern"), this, &TFrameHelp::ZoomUp);
+  QAction* up = m_zoomMenu->addAction(Text(kTextZoomUp), this, &TFrameHelp::ZoomUp);
   up->setObjectName(QStringLiteral("ActionZoomUp"));
-  QAction* down = m_zoomMenu->addAction(QStringLiteral("Verkleinern"), this, &TFrameHelp::ZoomDown);
+  QAction* down = m_zoomMenu->addAction(Text(kTextZoomDown), this, &TFrameHelp::ZoomDown);
   down->setObjectName(QStringLiteral("ActionZoomDown"));
-  QAction* reset = m_zoomMenu->addAction(QStringLiteral("Zurücksetzen"), this, &TFrameHelp::ZoomDefault);
+  QAction* reset = m_zoomMenu->addAction(Text(kTextZoomDefault), this, &TFrameHelp::ZoomDefault);
   reset->setObjectName(QStringLiteral("ActionZoomDefault"));
   more->addSeparator();
-  QMenu* manuals = more->addMenu(QStringLiteral("Gerätehandbücher"));
+  QMenu* manuals = more->addMenu(Text(kTextDeviceManuals));
+  manuals->setObjectName(QStringLiteral("Gertehandbcher1"));
   const struct
   {
     const char* Caption;
@@ -68,21 +90,22 @@ TFrameHelp::TFrameHelp(QWidget* owner)
               {"VX 120", 1811, 1812},          {"VXR", 1808, 1809},    {"IVX", 1817, 1818}};
   for (const auto& row : rows)
   {
+    const QString caption = QString::fromLatin1(row.Caption);
     const int base = row.Base;
     const int page = row.Page;
-    manuals->addAction(QString::fromLatin1(row.Caption), this, [this, base, page] { OpenDeviceManual(base, page); });
+    manuals->addAction(caption, this, [this, caption, base, page] { OpenDeviceManual(caption, base, page); });
   }
   more->addSeparator();
-  QAction* support = more->addAction(QStringLiteral("Support-Datei erzeugen"), this, [this] {
+  QAction* support = more->addAction(Text(kTextSupportFile), this, [this] {
     if (OnSupportFile)
       OnSupportFile();
   });
   support->setObjectName(QStringLiteral("ActionSupportFile"));
-  QAction* info = more->addAction(QStringLiteral("Info über Kinetra Studio"), this, &TFrameHelp::ShowAbout);
+  QAction* info = more->addAction(Text(kTextAbout), this, &TFrameHelp::ShowAbout);
   info->setObjectName(QStringLiteral("ActionInfo"));
   auto* moreButton = new QToolButton(m_toolBar);
   moreButton->setObjectName(QStringLiteral("ToolButtonMore"));
-  moreButton->setToolTip(QStringLiteral("Weitere Optionen"));
+  moreButton->setToolTip(Text(kTextMoreOptions));
   moreButton->setIcon(style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
   moreButton->setMenu(more);
   moreButton->setPopupMode(QToolButton::InstantPopup);
@@ -129,7 +152,7 @@ bool TFrameHelp::IsLocalHelp(const QUrl& url) const
   return !canonical.isEmpty() && canonical.startsWith(m_helpRoot);
 }
 
-void TFrameHelp::Navigate(const QUrl& address)
+void TFrameHelp::Navigate(const QUrl& address, const QString& manual)
 {
   m_firstPage->stop();
   const QUrl url = ResolveTopic(address);
@@ -138,12 +161,39 @@ void TFrameHelp::Navigate(const QUrl& address)
     QDesktopServices::openUrl(url);
     return;
   }
-  if (!IsLocalHelp(url))
+  if (IsLocalHelp(url))
   {
-    m_browser->setHtml(QStringLiteral("<p>%1</p>").arg(tr("This help page is not installed: %1").arg(url.toString().toHtmlEscaped())));
+    m_browser->setSource(url);
     return;
   }
-  m_browser->setSource(url);
+  // A page of the help folder that is not there is named with the place it would have.
+  const QString file = url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+  if (!file.isEmpty() && (file.startsWith(m_helpFolder) || file.startsWith(m_helpRoot)))
+  {
+    const QString where = Text(kTextWouldBeHere).replace(QStringLiteral("%s"), file);
+    if (manual.isEmpty())
+      ShowNotice(Text(kTextPageMissing), {where});
+    else
+      ShowNotice(ManualTitle(manual), {Text(kTextManualMissing), where});
+    return;
+  }
+  ShowNotice(manual.isEmpty() ? QString() : ManualTitle(manual),
+             {Text(kTextNotOpened).replace(QStringLiteral("%s"), url.toString())});
+}
+
+QString TFrameHelp::ManualTitle(const QString& manual)
+{
+  return Text(kTextManualTitle).replace(QStringLiteral("%s"), manual);
+}
+
+void TFrameHelp::ShowNotice(const QString& title, const QStringList& paragraphs)
+{
+  QString html;
+  if (!title.isEmpty())
+    html += QStringLiteral("<h3>%1</h3>").arg(title.toHtmlEscaped());
+  for (const QString& paragraph : paragraphs)
+    html += QStringLiteral("<p>%1</p>").arg(paragraph.toHtmlEscaped());
+  m_browser->setHtml(html);
 }
 
 void TFrameHelp::LinkClicked(const QUrl& url)
@@ -213,13 +263,16 @@ void TFrameHelp::ShowAbout()
   about.exec();
 }
 
-void TFrameHelp::OpenDeviceManual(int baseId, int pageId)
+void TFrameHelp::OpenDeviceManual(const QString& caption, int baseId, int pageId)
 {
   const QString base = Text(baseId);
   if (base.isEmpty())
   {
-    ShowHome();
+    // Without its address there is no manual to show: say so rather than show the start page.
+    m_firstPage->stop();
+    ShowNotice(ManualTitle(caption),
+               {Text(kTextManualMissing), Text(kTextManualNoAddress).replace(QStringLiteral("%s"), QString::number(baseId))});
     return;
   }
-  Navigate(QUrl(base + Text(pageId)));
+  Navigate(QUrl(base + Text(pageId)), caption);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The help pane: the program's local manual below the machine HTML folder, with a tool bar
 // (home page, zoom, device manuals, about box). Navigation stays inside the local help folder;
-// https links open in the user's browser; nothing else is followed.
+// https links open in the user's browser; nothing else is followed. A page or device manual
+// that is not installed is named in the pane, with where it would be.
 
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -46,18 +48,23 @@ public:
   static QUrl ResolveTopic(const QUrl& url);
 
 private:
-  void Navigate(const QUrl& url);
+  // `manual` names the device manual the address belongs to, for the notice when it is missing.
+  void Navigate(const QUrl& url, const QString& manual = QString());
   void LinkClicked(const QUrl& url);
   void ApplyZoom();
   void ShowAbout();
-  void OpenDeviceManual(int baseId, int pageId);
+  void OpenDeviceManual(const QString& caption, int baseId, int pageId);
+  static QString ManualTitle(const QString& manual);
+  // A page of our own in the pane: a title and paragraphs of plain text.
+  void ShowNotice(const QString& title, const QStringList& paragraphs);
 
   QToolBar* m_toolBar;
   QTextBrowser* m_browser;
   QMenu* m_zoomMenu;
   QTimer* m_firstPage;
   QUrl m_homePage;
-  QString m_helpRoot;  // canonical machine HTML folder, with '/'
+  QString m_helpRoot;    // canonical machine HTML folder, with '/'
+  QString m_helpFolder;  // the same folder as configured, with '/'
   double m_zoom = 1.0;
   int m_baseFontSize = 0;
 };

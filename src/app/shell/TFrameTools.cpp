@@ -9,12 +9,15 @@
 
 #include <algorithm>
 
+#include "HandlerGuard.h"
 #include "ShellColours.h"
 
 namespace {
 
 int g_toolGroupCounter = 0;
-constexpr int kTileHeight = 48;
+constexpr int kIconSize = 48;
+constexpr int kCaptionPixelSize = 16;
+constexpr int kGroupGap = 12;
 
 }  // namespace
 
@@ -23,15 +26,21 @@ TFrameToolGroup::TFrameToolGroup(QWidget* owner) : QWidget(owner), m_list(new QL
   setObjectName(QStringLiteral("FrameToolGroup%1").arg(g_toolGroupCounter++));
   m_list->setObjectName(QStringLiteral("ControlList1"));
   m_list->setFrameShape(QFrame::NoFrame);
-  m_list->setIconSize(QSize(kTileHeight, kTileHeight));
+  m_list->setIconSize(QSize(kIconSize, kIconSize));
   m_list->setUniformItemSizes(true);
   m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_list->setStyleSheet(QStringLiteral("QListWidget { background: %1; font-size: 16px; }"
+  QFont caption = m_list->font();
+  caption.setPixelSize(kCaptionPixelSize);
+  m_list->setFont(caption);
+  m_list->setStyleSheet(QStringLiteral("QListWidget { background: %1; }"
                                        "QListWidget::item:hover { background: rgb(235, 235, 235); }")
                           .arg(shell::kPaneColour.name()));
+  // A group is exactly as high as its tiles: no empty space above, between or below them.
+  m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 12);
+  layout->setContentsMargins(0, 0, 0, kGroupGap);
   layout->addWidget(m_list);
   // A click or Enter on a tile runs its action.
   connect(m_list, &QListWidget::itemClicked, this, &TFrameToolGroup::ItemActivated);
@@ -72,11 +81,17 @@ void TFrameToolGroup::Rebuild()
   {
     auto* item = new QListWidgetItem(action->icon(), action->text(), m_list);
     item->setToolTip(action->toolTip().isEmpty() ? action->text() : action->toolTip());
-    item->setSizeHint(QSize(0, kTileHeight));
+    item->setSizeHint(QSize(0, TileHeight()));
     if (!action->isEnabled())
       item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
   }
-  m_list->setFixedHeight(static_cast<int>(m_actions.size()) * kTileHeight);
+  m_list->setFixedHeight(static_cast<int>(m_actions.size()) * TileHeight());
+}
+
+int TFrameToolGroup::TileHeight() const
+{
+  // The icon's height, or two lines of the caption's font when that is larger.
+  return std::max(kIconSize, m_list->fontMetrics().lineSpacing() * 2);
 }
 
 void TFrameToolGroup::ItemActivated(QListWidgetItem* item)
@@ -86,14 +101,9 @@ void TFrameToolGroup::ItemActivated(QListWidgetItem* item)
     return;
   QPointer<TFrameToolGroup> self(this);
   m_activating = true;
-  try
-  {
-    m_actions[static_cast<size_t>(row)]->trigger();
-  }
-  catch (const std::exception&)
-  {
-    // A failing tool must leave the page usable; the tool reports its own errors.
-  }
+  // A failing tool leaves the page usable, and the user learns what went wrong.
+  QAction* action = m_actions[static_cast<size_t>(row)];
+  RunGuarded([action] { action->trigger(); });
   if (self == nullptr)
     return;
   m_activating = false;

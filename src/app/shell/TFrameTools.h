@@ -23,6 +23,8 @@ public:
   void RemoveAction(QAction* action);
   const std::vector<QAction*>& GetActions() const { return m_actions; }
   QListWidget* GetList() const { return m_list; }
+  // One tile: the icon's 48 px, more when the caption's font needs it.
+  int TileHeight() const;
 
 private:
   void Rebuild();

@@ -11,10 +11,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kTextWrongExtension = 13208;
+
 std::string ExtensionOf(const std::string& name)
 {
   const auto dot = name.rfind('.');
   return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+// "The extension must be ...", naming the required one.
+std::string WrongExtensionText(const std::string& required)
+{
+  std::string text = platform::LoadString(kTextWrongExtension);
+  const auto pos = text.find("%s");
+  if (pos != std::string::npos)
+    text.replace(pos, 2, required);
+  return text;
 }
 
 bool IsFile(const fs::path& path)
@@ -63,12 +75,12 @@ CFileNameValidator::CFileNameValidator(std::string folder, std::string currentNa
 std::string CFileNameValidator::operator()(std::string& name) const
 {
   const std::string exists = platform::LoadString(1130);
-  const std::string invalid = platform::LoadString(1131);
   if (AllowSameName && name == CurrentName)
     return {};
   // Checked before the name touches the file system: a "/" or ".." must not lead elsewhere.
-  if (!IsPortableFileName(name))
-    return invalid;
+  // The user is told which character or rule, not only that the name is refused.
+  if (std::string fault = FileNameFaultText(name); !fault.empty())
+    return fault;
   const fs::path folder(Folder);
   if (IsFile(folder / name))
     return exists;
@@ -84,7 +96,7 @@ std::string CFileNameValidator::operator()(std::string& name) const
         return exists;
     }
     else if (extension != Extension)
-      return invalid;
+      return WrongExtensionText(Extension);
   }
   else if (extension.empty())
     name += ExtensionOf(CurrentName);

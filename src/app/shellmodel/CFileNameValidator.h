@@ -1,13 +1,13 @@
 #pragma once
 // Checks a file name that the user types for a file in a folder: refuses names of existing
 // files and names that Windows and Linux cannot both store, enforces or supplies the extension.
-// The call returns the error text to show (empty when the name is good) and may complete the
-// name.
+// The call returns the error text to show (empty when the name is good): it names the refused
+// character, the broken rule or the required extension. It may complete the name.
 
 #include <string>
 #include <vector>
 
-#include "FileNames.h"  // IsPortableFileName
+#include "FileNames.h"  // FileNameFaultText
 
 class CFileNameValidator
 {

@@ -18,9 +18,48 @@ int32_t CreatedEntrySize(int dataType)
 
 }  // namespace
 
-CCfgBinder::CCfgBinder(IObjDictn* dictn) : m_dictn(dictn) {}
+CCfgBinder::CCfgBinder(IObjDictn* dictn) : m_dictn(dictn)
+{
+  if (m_dictn)
+    m_dictn->Register(&CCfgBinder::OnDictnEvent, this);
+}
 
-CCfgBinder::~CCfgBinder() = default;
+CCfgBinder::~CCfgBinder()
+{
+  if (m_dictn)
+    m_dictn->Unregister(&CCfgBinder::OnDictnEvent, this);
+}
+
+void CCfgBinder::OnDictnEvent(void* context, eNotify event)
+{
+  if (event == eNotifyDescriptionLoaded)
+    static_cast<CCfgBinder*>(context)->m_descriptionReplaced = true;
+}
+
+void CCfgBinder::RenewWriteList()
+{
+  if (!m_descriptionReplaced)
+    return;
+  m_descriptionReplaced = false;
+  std::vector<SObjEntry*> entries;
+  std::vector<SBoundObject> refs;
+  for (const SBoundObject& ref : m_writeRefs) {
+    SObjEntry* entry = GetOrCreateEntry(ref.Index, ref.SubIndex, ref.DataType, false);
+    // An object that became a record in the new description is written by its sub-objects.
+    if (!entry->SubEntries.empty())
+      continue;
+    entries.push_back(entry);
+    refs.push_back(ref);
+  }
+  m_writeList = std::move(entries);
+  m_writeRefs = std::move(refs);
+}
+
+const std::vector<SObjEntry*>& CCfgBinder::GetWriteList()
+{
+  RenewWriteList();
+  return m_writeList;
+}
 
 SObjEntry* CCfgBinder::GetOrCreateEntry(int index, int subIndex, int dataType, bool upload)
 {
@@ -61,9 +100,12 @@ SObjEntry* CCfgBinder::BindObject(const SObjRef& ref)
 
 SObjEntry* CCfgBinder::BindObjectAt(int index, int subIndex, int dataType)
 {
+  RenewWriteList();
   SObjEntry* entry = GetOrCreateEntry(index, subIndex, dataType, false);
-  if (entry->SubEntries.empty())
+  if (entry->SubEntries.empty()) {
     m_writeList.push_back(entry);
+    m_writeRefs.push_back({index, subIndex, dataType});
+  }
   return entry;
 }
 
@@ -71,6 +113,7 @@ void CCfgBinder::DownloadObjects()
 {
   if (!m_dictn)
     return;
+  RenewWriteList();
   // The dictionary reports a refused write only as false and drops the pending value: remember
   // what was pending, so the refused entry can be named.
   struct SPending {

@@ -3,6 +3,8 @@
 // controls to, the list written on apply, and the entries made for objects that the drive's
 // description lacks. The controls themselves belong to the page's control binder, which attaches
 // itself through ICfgControls; without one, apply writes the bound entries as they stand.
+// A new description (an import, a firmware update) replaces every dictionary entry: the write
+// list keeps what each binding stands for and looks its entries up again before the next use.
 
 #include <memory>
 #include <vector>
@@ -52,13 +54,27 @@ public:
   void ReadControls();
   void ClearBindings();
 
-  const std::vector<SObjEntry*>& GetWriteList() const { return m_writeList; }
+  // Current after a new description, too.
+  const std::vector<SObjEntry*>& GetWriteList();
   const std::vector<std::unique_ptr<SObjEntry>>& GetCreatedEntries() const { return m_created; }
   IObjDictn* GetDictn() const { return m_dictn; }
 
 private:
-  IObjDictn* m_dictn;                 // not owned
+  struct SBoundObject {
+    int Index;
+    int SubIndex;
+    int DataType;
+  };
+  static void OnDictnEvent(void* context, eNotify event);
+  // After a new description: the write list's entries looked up again. Lazily, so that the
+  // control binder (which follows the description on its own) has taken its entries first and
+  // both end up on the same ones.
+  void RenewWriteList();
+
+  IObjDictn* m_dictn;                 // not owned; outlives the binder
   ICfgControls* m_controls = nullptr;  // not owned; the page detaches it before it goes
   std::vector<SObjEntry*> m_writeList;
+  std::vector<SBoundObject> m_writeRefs;  // what each write-list entry stands for
+  bool m_descriptionReplaced = false;    // m_writeList points at entries that are gone
   std::vector<std::unique_ptr<SObjEntry>> m_created;
 };

@@ -12,6 +12,15 @@ bool Listed(const std::vector<int>& list, int value)
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+SProductType Type(int id, int keyParameter, std::vector<int> parameterIds)
+{
+  SProductType type;
+  type.Id = id;
+  type.Parameter1.ParameterId = keyParameter;
+  type.ParameterIds = std::move(parameterIds);
+  return type;
+}
+
 }  // namespace
 
 CCfgDrive::CCfgDrive(IVX* device, ICfgDeviceAccess* access) : CCfgGroup(device, access)
@@ -83,4 +92,24 @@ int CCfgDrive::PickPreferredVelocitySource(const std::vector<int>& sources)
     if (Listed(sources, preferred))
       return preferred;
   return sources.empty() ? 0 : sources.front();
+}
+
+SProductCategory CCfgDrive::GetMotorTypes()
+{
+  SProductCategory motors;
+  motors.Category = products::ePcMotor;
+  motors.Types = {Type(11, 0, {1, 2, 11, 8, 3, 9, 4, 5, 6, 7, 10}),
+                  Type(12, 0, {1, 2, 13, 14, 8, 3, 9, 4, 5, 6, 7, 12, 10}),
+                  Type(13, 0, {15, 18, 2, 3, 4, 5, 6, 7, 16, 19, 17})};
+  if (GetDevice() && GetDevice()->HasMotorType14())
+    motors.Types.push_back(Type(14, 0, {1, 2, 3, 9, 4, 5, 6, 7, 10, 59, 60}));
+  return motors;
+}
+
+SProductCategory CCfgDrive::GetEncoderTypes()
+{
+  SProductCategory encoders;
+  encoders.Category = products::ePcEncoder;
+  encoders.Types = {Type(31, 23, {23}), Type(32, 23, {23, 56}), Type(33, 23, {55, 53, 54})};
+  return encoders;
 }

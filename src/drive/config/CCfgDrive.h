@@ -7,6 +7,7 @@
 
 #include "CCfgGroup.h"
 #include "CDriveData.h"
+#include "ProductTypes.h"
 
 class CCfgDrive : public CCfgGroup
 {
@@ -28,6 +29,14 @@ public:
   virtual std::vector<int> GetVelocitySources();
   static int PickPreferredPositionSource(const std::vector<int>& sources);
   static int PickPreferredVelocitySource(const std::vector<int>& sources);
+  // Whether the drive family has the feature (0 gear, 2 Hall sensors, 4 motor encoder, 5
+  // absolute encoder); the container shows a page only for a feature the drive has.
+  virtual bool IsFeatureAvailable(int) { return true; }
+  // The product types the product selectors offer: motors (DC, brushless, linear and, where
+  // the drive drives them, stepper motors) and encoders (incremental, with index, absolute),
+  // each with the product parameters its editor asks for.
+  virtual SProductCategory GetMotorTypes();
+  virtual SProductCategory GetEncoderTypes();
 
 protected:
   CDriveData m_driveData;

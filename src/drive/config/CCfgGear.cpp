@@ -1,5 +1,7 @@
 #include "CCfgGear.h"
 
+#include <algorithm>
+
 #include "CCfgDrive.h"
 #include "CDeviceSettings.h"
 #include "ProductParameterIds.h"
@@ -10,9 +12,48 @@ using namespace products;
 namespace {
 
 constexpr int kMainCategoryGear = 4;
-constexpr int64_t kTwoTo31 = int64_t{1} << 31;
+constexpr uint64_t kTwoTo31 = uint64_t{1} << 31;
+
+uint64_t Magnitude(int64_t value)
+{
+  return value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+}
+
+// The drive takes the ratio as two 32-bit values: a larger part divides both down together,
+// and a part the division would take to 0 keeps the smallest magnitude, 1.
+void FitRatioTo32Bits(int64_t& numerator, int64_t& denominator)
+{
+  const uint64_t larger = std::max(Magnitude(numerator), Magnitude(denominator));
+  if (larger < kTwoTo31)
+    return;
+  const auto divisor = static_cast<int64_t>(larger / kTwoTo31 + 1);
+  const auto shrink = [divisor](int64_t& part) {
+    const int64_t shrunk = part / divisor;
+    part = shrunk != 0 || part == 0 ? shrunk : (part < 0 ? -1 : 1);
+  };
+  shrink(numerator);
+  shrink(denominator);
+}
+
+SProductType GearType()
+{
+  SProductType type;
+  type.Id = 0;  // the whole main category
+  type.Parameter1.ParameterId = ePpGearNumerator;
+  type.ParameterIds = {ePpGearNumerator, ePpGearDenominator, ePpGearStages, ePpGearMaxShortTermTorque,
+                       ePpGearMaxInputSpeed};
+  return type;
+}
 
 }  // namespace
+
+SProductCategory CCfgGear::GetProductCategory()
+{
+  SProductCategory gears;
+  gears.Category = products::ePcGear;
+  gears.Types = {GearType()};
+  return gears;
+}
 
 CCfgGear::CCfgGear(TDriveSystemsDB* database, CCfgDrive* group) : CCfgProduct(database), m_group(group) {}
 
@@ -35,10 +76,9 @@ void CCfgGear::ApplyProduct(const CProduct& product)
   int64_t denominator = 0;
   product.GetParameterValueInt64(ePpGearNumerator, numerator);
   product.GetParameterValueInt64(ePpGearDenominator, denominator);
-  // The drive takes the ratio as two 32-bit values: larger ratios are divided down together.
-  const int64_t divisor = numerator <= kTwoTo31 ? 1 : numerator / kTwoTo31 + 1;
-  gear.Numerator = static_cast<int32_t>(numerator / divisor);
-  gear.Denominator = static_cast<int32_t>(denominator / divisor);
+  FitRatioTo32Bits(numerator, denominator);
+  gear.Numerator = static_cast<int32_t>(numerator);
+  gear.Denominator = static_cast<int32_t>(denominator);
   double value = 0.0;
   if (product.GetParameterValue(ePpGearStages, value))
     gear.CatalogValue = RoundToInt32(value);

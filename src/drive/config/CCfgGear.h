@@ -3,6 +3,7 @@
 
 #include "CCfgItem.h"
 #include "CDriveData.h"
+#include "ProductTypes.h"
 
 class CCfgDrive;
 
@@ -19,6 +20,9 @@ public:
   void UpdateFromProductDatabase();
   void ResetGear();
   CProduct CreateProduct(const SGear& gear);
+  // Gears of every kind in one list, shown with their ratio; the editor asks for the ratio,
+  // the stages, the short-term torque and the input speed.
+  static SProductCategory GetProductCategory();
 
 private:
   void StoreInDeviceSettings();

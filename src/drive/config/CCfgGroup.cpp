@@ -31,8 +31,15 @@ void CCfgGroup::OnDeviceEvent(void* context, eNotify event)
   if (event == eNotifyRefresh) {
     group->Notify(eNotifyRefresh);
   } else if (event == eNotifySettingsChanged) {
-    if (group->m_device)
+    if (group->m_device) {
       group->m_device->SetConfigModified(true);
+      // What the user changes in an open group is unsaved work, applied or not: the close
+      // question and the save button see it, and the drive's save applies it first. The
+      // group's own reading of the drive before it opens is no change.
+      if (group->m_editing)
+        if (IDevice* device = group->m_device->GetDevice())
+          device->SetModified(true);
+    }
     group->Notify(eNotifyConfigChanged);
   }
   group->OnDataChanged(event);

@@ -57,6 +57,9 @@ public:
   // Edit cycle of the group's page.
   void Open();
   void Close();
+  // While the group's page is in front, its changes come from the user: they mark the drive
+  // as modified. Reading the drive into the group is no change.
+  void SetUserEditing(bool editing) { m_editing = editing; }
   // Writes the edited settings; the outcome goes into the error record (never throws an
   // object access error). True when nothing failed.
   bool Apply();
@@ -101,6 +104,7 @@ private:
   // Filled while Apply runs: a failed apply names what already reached the drive, which keeps it.
   mutable std::vector<std::string> m_written;
   mutable bool m_recordWrites = false;
+  bool m_editing = false;  // see SetUserEditing
 };
 
 // Display name of the device's connector for that function whose two identifying integers equal

@@ -234,10 +234,10 @@ int CCfgHoming::GetTargetSeekVelocity()
   SHoming homing = m_group->GetLimitsData().GetHoming();
   if (homing.ZeroSearchVelocity != 0)
     return homing.ZeroSearchVelocity;
-  const int value = DefaultVelocity(kZeroSearchVelocity);
-  homing.ZeroSearchVelocity = RoundToTens(value);
+  homing.ZeroSearchVelocity = RoundToTens(DefaultVelocity(kZeroSearchVelocity));
   m_group->GetLimitsData().SetHoming(homing);
-  return value;
+  // What is shown is what will be written.
+  return homing.ZeroSearchVelocity;
 }
 
 void CCfgHoming::SetTargetSeekVelocity(int velocity)
@@ -252,10 +252,10 @@ int CCfgHoming::GetSwitchSeekVelocity()
   SHoming homing = m_group->GetLimitsData().GetHoming();
   if (homing.SwitchSearchVelocity != 0)
     return homing.SwitchSearchVelocity;
-  const int value = DefaultVelocity(kSwitchSearchVelocity);
-  homing.SwitchSearchVelocity = RoundToTens(value);
+  homing.SwitchSearchVelocity = RoundToTens(DefaultVelocity(kSwitchSearchVelocity));
   m_group->GetLimitsData().SetHoming(homing);
-  return value;
+  // What is shown is what will be written.
+  return homing.SwitchSearchVelocity;
 }
 
 void CCfgHoming::SetSwitchSeekVelocity(int velocity)
@@ -272,10 +272,9 @@ int CCfgHoming::GetTorqueLimit()
     return homing.TorqueLimit;
   const auto drive = static_cast<int32_t>(static_cast<uint32_t>(m_group->GetParameterInfo(kHomingTorque).Default));
   const SMotorData& motor = m_group->GetDeviceSettings()->GetDriveData()->GetMotor().Data;
-  const int value = TruncateToInt32(drive * motor.Values[12] / 1000.0 * motor.Values[5]);
-  homing.TorqueLimit = RoundToTens(value);
+  homing.TorqueLimit = RoundToTens(TruncateToInt32(drive * motor.Values[12] / 1000.0 * motor.Values[5]));
   m_group->GetLimitsData().SetHoming(homing);
-  return value;
+  return homing.TorqueLimit;
 }
 
 void CCfgHoming::SetTorqueLimit(int limit)

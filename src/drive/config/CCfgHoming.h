@@ -54,7 +54,8 @@ public:
   void SetMethod(const SHomingMethod& method);
   int GetOffset();
   void SetOffset(int offset);
-  // The four getters below store the drive's default when the value is unset (0).
+  // The four getters below store the drive's default when the value is unset (0), velocities
+  // and torque rounded to tens, and return what they stored.
   int GetTargetSeekVelocity();
   void SetTargetSeekVelocity(int velocity);
   int GetSwitchSeekVelocity();

@@ -26,6 +26,7 @@ constexpr const char* kIntegratedEncoderMark = "IEN";
 constexpr const char* kSinCosOffsetModel[2] = {"0312", "SCX"};
 constexpr int64_t kSinCosOffset = 1821;
 constexpr int64_t kUnityRatio = 0x40004000;
+constexpr int kTextNoTimeConstant = 13900;
 
 bool Bit(int64_t value, int bit)
 {
@@ -644,8 +645,13 @@ void CCfgDriveVX5::WriteElectricalTimeConstant()
   const int64_t x = ReadObjectValue(ExtraInductance);
   GetDeviceSettings()->GetSysData()->SetExtraInductance(static_cast<int32_t>(x));
   const double resistance = motor.Data.Values[eMvResistance];
-  WriteObjectValue(ElectricalTimeConstant,
-                   std::lround((motor.Data.Values[eMvInductance] + 2.0 * static_cast<double>(x)) / resistance * 0.01));
+  const double constant = (motor.Data.Values[eMvInductance] + 2.0 * static_cast<double>(x)) / resistance * 0.01;
+  // A motor without a resistance (or with an unusable one) has no time constant: nothing is
+  // written rather than a value the division made up.
+  if (!(resistance > 0.0) || !std::isfinite(constant) || constant < 0.0 ||
+      constant > static_cast<double>(ElectricalTimeConstant.HighLimit))
+    throw std::runtime_error(LoadText(kTextNoTimeConstant));
+  WriteObjectValue(ElectricalTimeConstant, std::lround(constant));
 }
 
 void CCfgDriveVX5::SetupControllerParameters(bool motorOrGearChanged)

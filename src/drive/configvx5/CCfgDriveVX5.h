@@ -39,7 +39,6 @@ public:
   virtual SSignalSource ReadSignalSource();
   virtual int ReadCommutation();
   std::vector<int> GetCommutationSources() override;
-  virtual bool IsFeatureAvailable(int) { return true; }
   int GetOption(int option) override;
   // Warning 2009 when a motor that needs commutation has nothing to commutate with.
   void CheckCommutationSensor();

@@ -28,6 +28,7 @@ constexpr SObjRef kInputPulseMode{0x2316, 1, kU16, 0, 263};
 constexpr SObjRef kInputPulseResolution{0x2316, 2, kU32, 0, kU32Max};
 constexpr SObjRef kInputPulseGain{0x2316, 4, kI32, INT32_MIN, INT32_MAX};
 constexpr SObjRef kSwitchInputs{0x2310, 15, kU8, 0, 255};
+constexpr int kSwitchInputCount = 8;  // one bit each in 0x2310.15
 constexpr SObjRef kOptions{0x233F, 0, kU16, 0, 33023};
 constexpr SObjRef kSetpointFromInput{0x2346, 2, kU8, 0, 255};
 constexpr int64_t kAutoEnableBit = 0x4;
@@ -102,7 +103,9 @@ void CCfgOperationVX5::WriteControl()
       WriteObjectValue(kPwmInput, input);
       WriteObjectValue(kPwmGain, packed);
       WriteObjectValue(kPwmOffset, s.Offset);
-      if (GetObjectDictionary()->ObjectExistsByRef(kSwitchInputs) && input >= 1)
+      // The input number comes from the drive (0x2317.1): only one of the inputs that
+      // 0x2310.15 has a bit for can stop being a switch input.
+      if (GetObjectDictionary()->ObjectExistsByRef(kSwitchInputs) && input >= 1 && input <= kSwitchInputCount)
         WriteObjectValue(kSwitchInputs, ReadObjectValue(kSwitchInputs) & ~(int64_t{1} << (input - 1)));
       code = 7;
       break;

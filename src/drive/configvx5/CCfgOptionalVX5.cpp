@@ -126,13 +126,14 @@ void CCfgOptionalVX5::WriteInterfaceFlags()
   const SCommSettings w = m_optionalData.GetCommSettings();
   if (!w.FlagsChanged)
     return;
-  m_optionalData.ClearFlagsChanged();
   int64_t v = 0;
   for (const SFlagBit& f : kFlagBits)
     if (w.*(f.Flag))
       v |= f.Bit;
   WriteObjectValue(kInterfaceOptions, v);
   WriteObjectValue(kRs232NetMode, w.Rs232NetMode ? 1 : 0);
+  // Only once the drive has them: a refused write leaves the flags to the next apply.
+  m_optionalData.ClearFlagsChanged();
   if (INMT* nmt = Nmt(GetDevice()))
     nmt->SetControlOutsideOperational(!w.NmtRequired);
   Notify(eNotifyStateChanged);

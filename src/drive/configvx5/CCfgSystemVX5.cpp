@@ -1,5 +1,6 @@
 #include "CCfgSystemVX5.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -24,6 +25,7 @@ constexpr SObjRef kTransmissionDen{0x2601, 3, kU32, 1, kU32Max};
 constexpr SObjRef kUnitReference{0x2603, 1, kU8, 0, 255};
 constexpr SObjRef kUnitTexts{0x2603, 2, kText, 0, 0};
 constexpr int64_t kUnityRatio = 0x40004000;
+constexpr int kTextLoadOutOfRange = 13901;
 
 bool Bit(int64_t v, int bit)
 {
@@ -58,8 +60,15 @@ int32_t IncrementsFromStep(const SFraction& step, const SFraction& feed)
 
 SFraction StepFromAbsoluteGain(const SFraction& gain, int bits, const SFraction& feed)
 {
-  const double den = static_cast<double>(gain.Numerator) * static_cast<double>(feed.Numerator) * std::pow(2.0, bits);
-  return ReduceFraction({gain.Denominator * feed.Denominator, static_cast<int64_t>(den)});
+  // Exact where it fits; the bit count comes from the drive and may exceed any 64-bit shift,
+  // so 2^bits is divided out in steps (the fractions' own rule keeps the nearest ratio).
+  SFraction step = MultiplyFractions({gain.Denominator, gain.Numerator}, {feed.Denominator, feed.Numerator});
+  for (int left = std::max(bits, 0); left > 0;) {
+    const int shift = std::min(left, 62);
+    step = MultiplyFractions(step, {1, int64_t{1} << shift});
+    left -= shift;
+  }
+  return step;
 }
 
 SFraction AbsoluteGainFromStep(const SFraction& step, int bits, const SFraction& feed)
@@ -220,7 +229,11 @@ bool CCfgSystemVX5::IsLoadUnchanged()
 void CCfgSystemVX5::WriteLoad()
 {
   const SLoadTransmission& t = m_sysData.GetLoadTransmission();
-  WriteObjectValue(Load, Round(m_sysData.GetLoad() * CalcLoadConversionFactor(!IsLinearMotor(), t)));
+  const double drive = m_sysData.GetLoad() * CalcLoadConversionFactor(!IsLinearMotor(), t);
+  // Nothing the drive cannot hold (infinite, not a number, negative, beyond 32 bits) reaches it.
+  if (!(drive >= 0.0 && drive <= static_cast<double>(Load.HighLimit)))
+    throw std::runtime_error(LoadText(kTextLoadOutOfRange));
+  WriteObjectValue(Load, Round(drive));
   WriteObjectValue(kTransmissionType, t.Type);
   WriteObjectValue(kTransmissionNum, t.Numerator);
   WriteObjectValue(kTransmissionDen, t.Denominator);

@@ -59,6 +59,7 @@ CControllerCO::CControllerCO(IDevice* device, ICANopen* canopen, ISys* sys)
   CANopen->GetDeviceControl()->Register(&CControllerCO::OnCANopenEvent, this);
   if (CFactorGroup* factors = CANopen->GetFactorGroup())
     factors->Register(&CControllerCO::OnCANopenEvent, this);
+  GetObjDictn()->RegisterObjectCallback(&CControllerCO::OnObjectWritten, this);
   const std::string folder = Device->GetDriveFolder();
   // Without a drive folder there is no file; a damaged one leaves the defaults.
   if (!folder.empty()) {
@@ -71,6 +72,8 @@ CControllerCO::CControllerCO(IDevice* device, ICANopen* canopen, ISys* sys)
 
 CControllerCO::~CControllerCO()
 {
+  GetObjDictn()->UnregisterObjectCallback(&CControllerCO::OnObjectWritten, this);
+  Life.Kill();
   CANopen->GetDeviceControl()->Unregister(&CControllerCO::OnCANopenEvent, this);
   if (CFactorGroup* factors = CANopen->GetFactorGroup())
     factors->Unregister(&CControllerCO::OnCANopenEvent, this);
@@ -335,6 +338,38 @@ void CControllerCO::SetObjectLogging(bool on)
   if (LogPauses > 0 && --LogPauses > 0)
     return;
   CANopen->SetObjectLogging(true);
+}
+
+bool CControllerCO::IsSettingObject(int index)
+{
+  switch (index) {
+  case 0x1010:  // store and restore: they end or replace the changes
+  case 0x1011:
+  case 0x2341:  // target voltage
+  case 0x6040:  // controlword
+  case 0x6060:  // modes of operation
+  case 0x6071:  // target torque
+  case 0x607A:  // target position
+  case 0x60FE:  // digital outputs
+  case 0x60FF:  // target velocity
+    return false;
+  default:
+    // The program memory keeps its programs itself; its object marks what waits for a download.
+    return index < 0x3000 || index > 0x3006;
+  }
+}
+
+void CControllerCO::OnObjectWritten(void* context, SObjEntry* entry)
+{
+  auto* self = static_cast<CControllerCO*>(context);
+  if (entry == nullptr || self->LogPauses.load() > 0 || !IsSettingObject(entry->Index))
+    return;
+  if (self->Sys().IsMainThread()) {
+    self->Device->SetModified(true);
+    return;
+  }
+  IDevice* device = self->Device;
+  self->Sys().Queue(self->Life.Token(), [device] { device->SetModified(true); });
 }
 
 void CControllerCO::ExecuteHostAction(int action)

@@ -4,12 +4,14 @@
 // and operating modes, and the events of the CANopen plug-in turned into controller events.
 // Main thread only; waits let the message loop run (ISys Delay without sleep).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "CDeviceSettings.h"
+#include "CLifeGuard.h"
 #include "CNotifier.h"
 #include "IVX.h"
 
@@ -68,7 +70,11 @@ public:
   void RefreshDeviceState() override;
   bool IsHomingMethodSupported(int) override { return false; }
   bool CheckOnline(bool showError) override;
+  // Also the change tracking: while on, a setting written to the drive marks the device modified
+  // (until the drive stores its parameters); commands and the program memory do not count.
   void SetObjectLogging(bool on) override;
+  // Whether a write of the object changes a setting that the drive keeps only after a store.
+  static bool IsSettingObject(int index);
   int MapIndex(int value) override { return value > 8 ? 9 : 8 - value; }
   void ExecuteHostAction(int action) override;
   bool IsConfigModified() override { return ConfigModified; }
@@ -106,7 +112,13 @@ protected:
 private:
   static void OnCANopenEvent(void* context, eNotify event);
   static void OnSubscribedValue(void* context, SObjEntry* entry);
+  // Every successful write of the dictionary, on the writing thread.
+  static void OnObjectWritten(void* context, SObjEntry* entry);
 
   const ISys* SysServices;
-  int LogPauses = 0;  // nested SetObjectLogging(false) calls not yet ended
+  // Nested SetObjectLogging(false) calls not yet ended; changed on the main thread, also read
+  // on the thread that wrote an object.
+  std::atomic<int> LogPauses{0};
+  // Ends the modified marks queued from other threads when the controller goes.
+  CLifeGuard Life;
 };

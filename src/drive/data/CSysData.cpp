@@ -1,5 +1,7 @@
 #include "CSysData.h"
 
+#include <cmath>
+
 #include "ISys.h"
 #include "NodeNumberText.h"
 
@@ -44,8 +46,12 @@ void CSysData::AddSubclassProperties() { AddDoubleProperty("Load", Load); }
 
 void CSysData::SetSubclassProperty(const std::string& name, const std::string& value)
 {
-  if (name == "Load")
-    Load = static_cast<double>(drivedata::ParseFloat(value));
+  if (name == "Load") {
+    // A load the drive could not take (infinite, not a number, negative) leaves the default.
+    const auto load = static_cast<double>(drivedata::ParseFloat(value));
+    if (std::isfinite(load) && load >= 0.0)
+      Load = load;
+  }
 }
 
 void CSysData::Assign(const CNode* other)

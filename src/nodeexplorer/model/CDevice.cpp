@@ -141,7 +141,9 @@ std::vector<int32_t> CDevice::GetSerialBaudrates()
 
 void CDevice::SetProjectFolder(const std::string& folder)
 {
-  DrivesFolder = folder + "Drives/";
+  // Without a project folder the drive has no folder: never one relative to wherever the
+  // program was started, nor one at the file system's root.
+  DrivesFolder = folder.empty() || folder == "/" ? std::string() : folder + "Drives/";
   UpdateDriveFolder();
 }
 
@@ -155,7 +157,7 @@ void CDevice::UpdateDriveFolder()
 {
   // The name comes from a project file: only a plain name may become a folder, so that
   // "../x" never leads out of the project and an empty name never means "Drives/" itself.
-  DriveFolder = IsPortableFileName(DriveName) ? DrivesFolder + DriveName + "/" : std::string();
+  DriveFolder = !DrivesFolder.empty() && IsPortableFileName(DriveName) ? DrivesFolder + DriveName + "/" : std::string();
 }
 
 bool CDevice::TestFirmwareChanged(bool test)

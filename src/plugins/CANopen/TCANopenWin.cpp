@@ -19,6 +19,10 @@ TCANopenWin::TCANopenWin(IGUI* gui, IDevice* device) : CCANopen(device), Gui(gui
   QWidget* owner = Gui != nullptr ? Gui->GetMainForm() : nullptr;
   TerminalWindow = new TFormTerminal(owner, GetTerminal(), Gui);
   ObjectBrowserWindow = new TFormObjectBrowser(owner, GetNMT(), GetCObjDictn(), Gui, device);
+  // Both belong to the main window but live in its dock panels: until a panel hosts them and
+  // the user opens them they must not show, least of all inside the main window's corner.
+  TerminalWindow->hide();
+  ObjectBrowserWindow->hide();
   const std::string folder = device->GetDriveFolder();
   std::string configuration = folder.empty() ? std::string() : folder + kConfigurationFile;
   // After a firmware change the stored configuration no longer fits the drive.

@@ -5,8 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,6 +18,8 @@
 
 namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+// The text colour of error hints.
+const QColor kErrorTextColour(250, 82, 82);
 }  // namespace
 
 TValueEditorForm::TValueEditorForm(QWidget* owner, SObjEntry* entry, IObjDictn* dictn)
@@ -43,6 +45,15 @@ TValueEditorForm::TValueEditorForm(QWidget* owner, SObjEntry* entry, IObjDictn* 
   valueRow->addWidget(LabelUnit);
   valueRow->addStretch();
   layout->addLayout(valueRow);
+  // Why the input is refused, under the field while it is typed; its line is kept free while
+  // the input is acceptable, so the dialog does not jump.
+  LabelError = new QLabel(this);
+  LabelError->setObjectName(QStringLiteral("LabelError"));
+  QPalette errorPalette = LabelError->palette();
+  errorPalette.setColor(QPalette::WindowText, kErrorTextColour);
+  LabelError->setPalette(errorPalette);
+  LabelError->setMinimumHeight(LabelError->fontMetrics().height());
+  layout->addWidget(LabelError);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   ButtonOK = new QPushButton(QStringLiteral("OK"), this);
@@ -70,6 +81,12 @@ TValueEditorForm::TValueEditorForm(QWidget* owner, SObjEntry* entry, IObjDictn* 
   }
   Binder->UpdateControls(false);
   Binder->SetActive(false);
+  // The reason follows the typing in the line under the field, which says it instead of a tip.
+  ShowRefusalsInline(Edit1);
+  ShowRefusalsInline(ComboBox1);
+  const auto recheck = [this] { ShowRefusal(Q(GetRefusalText(*Entry, InputText()))); };
+  connect(Edit1, &QLineEdit::textEdited, this, recheck);
+  connect(ComboBox1, &QComboBox::editTextChanged, this, recheck);
 }
 
 TValueEditorForm::~TValueEditorForm() = default;
@@ -83,27 +100,44 @@ void TValueEditorForm::showEvent(QShowEvent* event)
   }
 }
 
-bool TValueEditorForm::TakeInput()
+std::string TValueEditorForm::InputText() const
 {
-  if (Edit1->isVisible()) {
-    if (SetNewValueFromText(*Entry, Edit1->text().toStdString()))
-      return true;
-    // The drive's value goes back into the box, marked when even that is not acceptable.
-    const QString shown = Q(ShownValueText(*Entry));
-    {
-      const QSignalBlocker blocker(Edit1);
-      Edit1->setText(shown);
-    }
-    const bool valid = !shown.isEmpty() && IsTextInLimits(*Entry, shown.toStdString());
-    SetInputColour(Edit1, valid ? palette().color(QPalette::Base) : kInputInvalidColour);
-    return false;
-  }
+  if (!Edit1->isHidden())
+    return Edit1->text().toStdString();
   // A label stands for its value; the value itself is checked like typed text.
   const std::string text = ComboBox1->currentText().toStdString();
   for (const SAllowedValue& item : Entry->AllowedValues)
     if (item.Text == text)
-      return SetNewValueFromText(*Entry, std::to_string(item.Value));
-  return SetNewValueFromText(*Entry, text);
+      return std::to_string(item.Value);
+  return text;
+}
+
+QWidget* TValueEditorForm::InputField() const
+{
+  return Edit1->isHidden() ? static_cast<QWidget*>(ComboBox1) : Edit1;
+}
+
+bool TValueEditorForm::TakeInput()
+{
+  // A refused text stays as typed, marked and explained: turning it into the drive's value
+  // (or 0) would let the next OK write a value the user never chose.
+  const std::string text = InputText();
+  if (SetNewValueFromText(*Entry, text))
+    return true;
+  ShowRefusal(Q(GetRefusalText(*Entry, text)));
+  // Back to the field, ready to type over.
+  InputField()->setFocus();
+  if (!Edit1->isHidden())
+    Edit1->selectAll();
+  return false;
+}
+
+void TValueEditorForm::ShowRefusal(const QString& reason)
+{
+  QWidget* field = InputField();
+  LabelError->setText(reason);
+  SetInputColour(field, reason.isEmpty() ? QColor() : kInputInvalidColour);
+  ShowRefusalTip(field, reason, Q(GetRangeHint(*Entry)));
 }
 
 void TValueEditorForm::done(int result)

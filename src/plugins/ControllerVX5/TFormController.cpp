@@ -231,11 +231,23 @@ void TFormController::UpdateStateLabel()
 void TFormController::UpdateProgSeqActions()
 {
   IDevice* device = Controller->GetDevice();
-  const bool online = device && device->IsOnline();
+  if (!device)
+    return;
   CProgSeqVX5* progSeq = Controller->GetProgSeq();
-  const bool running = online && progSeq->IsRunning();
-  ActionProgSeqStart->setEnabled(online && !running && progSeq->GetCurrentProgram() > 0);
-  ActionProgSeqStop->setEnabled(running);
+  int stateValue = 0;
+  if (progSeq->GetCurrentProgram() != 0) {
+    // Halted counts as not running: start continues it.
+    const bool running = progSeq->GetState() == 1;
+    ActionProgSeqStart->setEnabled(!running);
+    ActionProgSeqStop->setEnabled(running);
+    stateValue = running ? 1 : 2;
+  }
+  // A drive that does not answer takes no command.
+  if (!device->IsOnline()) {
+    ActionProgSeqStart->setEnabled(false);
+    ActionProgSeqStop->setEnabled(false);
+  }
+  device->SetStateValue(stateValue);
 }
 
 void TFormController::CreateToolWindows()
@@ -292,8 +304,20 @@ void TFormController::OpenMaintenance()
 
 int TFormController::DownloadPendingProgram()
 {
+  // The first entry that waits for its slot; the others wait for the next save.
+  CProgFiles* files = Controller->GetDeviceSettings()->GetProgFiles();
+  int slot = 0;
+  for (unsigned i = 0; i < files->GetProgCount() && slot == 0; ++i)
+    if (const CProgFile* entry = files->GetProg(i); entry && entry->GetProgNr() < 0)
+      slot = entry->GetSlotNumber();
+  if (slot < 1)
+    return kNoPendingProgram;
+  // Only the image prepared for it, never the drive's current program in its place (the image
+  // is gone after a restart of the workbench).
+  if (Controller->GetProgSeq()->GetPending().Size == 0)
+    return 0;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool stored = Controller->GetProgSeq()->StoreProgram(0);
+  const bool stored = Controller->GetProgSeq()->StoreProgram(slot);
   QApplication::restoreOverrideCursor();
   UpdateProgSeqActions();
   return stored ? 1 : 0;

@@ -15,6 +15,7 @@
 #include "CCfgSystem.h"
 #include "CCfgTuning.h"
 #include "CController.h"
+#include "HandlerGuard.h"
 #include "IDriveSetupPlugin.h"
 #include "ICANopen.h"
 #include "IDevice.h"
@@ -22,6 +23,8 @@
 #include "IDeviceControl.h"
 #include "IGUI.h"
 #include "INMT.h"
+#include "IPort.h"
+#include "IProt.h"
 #include "PluginLoader.h"
 #include "Settings.h"
 #include "TFormDockable.h"
@@ -32,6 +35,13 @@
 namespace {
 
 std::atomic<int> g_pageCounter{0};
+
+constexpr int kPortTypeNetwork = 3;  // the port manager's "NET" ports
+// The drive answers the statusword after a device-control command only once it switched.
+constexpr unsigned kStatuswordDelayMs = 100;
+constexpr int kTextRebootQuestion = 2012;
+constexpr int kTextStoreFailed = 13500;
+constexpr int kTextProgramNotDownloaded = 13501;
 
 // What a page that goes leaves to its overview while the overview is still busy; the groups go
 // before their controller.
@@ -100,10 +110,10 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
 
   for (QAction* a : {ActionStartRemoteNode, ActionStopRemoteNode, ActionEnterPreOp, ActionResetNode,
                      ActionStartAllRemoteNodes})
-    connect(a, &QAction::triggered, this, [this, a] { RunNMT(a); });
+    connect(a, &QAction::triggered, this, [this, a] { RunGuarded([this, a] { RunNMT(a); }); });
   for (QAction* a : {ActionShutDown, ActionSwitchOn, ActionDisableVoltage, ActionQuickStop, ActionDisableOperation,
                      ActionEnableOperation, ActionFaultReset})
-    connect(a, &QAction::triggered, this, [this, a] { RunDeviceControl(a); });
+    connect(a, &QAction::triggered, this, [this, a] { RunGuarded([this, a] { RunDeviceControl(a); }); });
   connect(ActionEnable, &QAction::triggered, this, [this] {
     CWaitCursor wait;
     Controller->EnablePowerStage();
@@ -114,14 +124,7 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
     Controller->DisablePowerStage();
     UpdateActions();
   });
-  connect(ActionRebootDrive, &QAction::triggered, this, [this] {
-    ICANopen* canopen = Controller->GetCANopen();
-    if (!canopen || !GetSys().ShowMessage(GetSys().LoadText(2012), eMsgConfirmation, eMsgYesNo))
-      return;
-    CWaitCursor wait;
-    canopen->GetNMT()->ResetNode();
-    TimerCheckOnline->start();
-  });
+  connect(ActionRebootDrive, &QAction::triggered, this, [this] { RunGuarded([this] { RebootDrive(); }); });
   connect(ActionObjectBrowser, &QAction::triggered, this, [this] {
     if (ICANopen* canopen = Controller->GetCANopen())
       canopen->ShowObjectBrowser();
@@ -161,13 +164,17 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
   PopupMenuError = new QMenu(this);
   PopupMenuError->setObjectName("PopupMenuError");
   PopupMenuError->addAction(ActionOpenMaintenance);
-  QAction* reset = PopupMenuError->addAction(QString::fromUtf8("Fehlerzustand zurücksetzen"));
-  connect(reset, &QAction::triggered, ActionFaultReset, &QAction::trigger);
+  // The fault reset under its own caption, usable exactly when ActionFaultReset is.
+  ActionOpenMaintenance1 = PopupMenuError->addAction(QString::fromUtf8("Fehlerzustand zurücksetzen"));
+  ActionOpenMaintenance1->setObjectName("ActionOpenMaintenance1");
+  connect(ActionOpenMaintenance1, &QAction::triggered, ActionFaultReset, &QAction::trigger);
+  connect(ActionFaultReset, &QAction::changed, ActionOpenMaintenance1,
+          [this] { ActionOpenMaintenance1->setEnabled(ActionFaultReset->isEnabled()); });
 
   TimerCheckOnline = new QTimer(this);
   TimerCheckOnline->setSingleShot(true);
   TimerCheckOnline->setInterval(2000);
-  connect(TimerCheckOnline, &QTimer::timeout, this, [this] { TimerCheckOnlineTimer(); });
+  connect(TimerCheckOnline, &QTimer::timeout, this, [this] { RunGuarded([this] { TimerCheckOnlineTimer(); }); });
 
   if (ICANopen* canopen = Controller->GetCANopen()) {
     canopen->GetNMT()->Register(&TFormControllerBase::OnNotifyCallback, this);
@@ -176,6 +183,8 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
   Controller->Register(&TFormControllerBase::OnNotifyCallback, this);
 
   IDevice* device = Controller->GetDevice();
+  IPort* port = device ? device->GetPort() : nullptr;
+  RebootAllowed = !(port && port->GetType() == kPortTypeNetwork);
   if (device && (device->GetNodeNumber() != 255 || device->GetConnectionKind() != 0)) {
     MenuNMT->menuAction()->setVisible(device->GetConnectionKind() == 0);
     MenuDeviceControl->menuAction()->setVisible(device->IsApplicationMode());
@@ -183,6 +192,7 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
   } else {
     MenuNMT->menuAction()->setVisible(false);
     MenuDeviceControl->menuAction()->setVisible(false);
+    ActionRebootDrive->setEnabled(RebootAllowed);
   }
 }
 
@@ -274,15 +284,20 @@ void TFormControllerBase::UpdateActions()
 {
   ICANopen* canopen = Controller->GetCANopen();
   IDevice* device = Controller->GetDevice();
+  // Commands need a drive that answers; offline everything waits for it.
   const bool online = device && device->IsOnline();
   INMT* nmt = canopen ? canopen->GetNMT() : nullptr;
   IDeviceControl* control = canopen ? canopen->GetDeviceControl() : nullptr;
-  ActionStartRemoteNode->setEnabled(online && nmt && nmt->CanStart());
+  const bool can = device && device->GetConnectionKind() == 0;
+  // NMT states only exist on CAN; over other links the node is always ready.
+  ActionStartRemoteNode->setEnabled(online && nmt && (!can || nmt->CanStart()));
   ActionStopRemoteNode->setEnabled(online && nmt);
-  ActionEnterPreOp->setEnabled(online && nmt && nmt->CanEnterPreOperational());
-  ActionResetNode->setEnabled(online && nmt && nmt->CanReset());
+  ActionEnterPreOp->setEnabled(online && nmt && (!can || nmt->CanEnterPreOperational()));
+  ActionResetNode->setEnabled(online && nmt && (!can || nmt->CanReset()));
   ActionStartAllRemoteNodes->setEnabled(online && nmt);
-  ActionRebootDrive->setEnabled(online && nmt);
+  ActionRebootDrive->setEnabled(RebootAllowed && online && nmt);
+  MenuDeviceControl->menuAction()->setEnabled(
+    !can || (nmt && (nmt->IsOperational() || nmt->GetControlOutsideOperational())));
   ActionShutDown->setEnabled(online && control && control->CanShutdown());
   ActionSwitchOn->setEnabled(online && control && control->CanSwitchOn());
   ActionDisableVoltage->setEnabled(online && control && control->CanDisableVoltage());
@@ -321,6 +336,24 @@ void TFormControllerBase::RunNMT(QAction* action)
     nmt->ResetNode();
     TimerCheckOnline->start();
   }
+  // The node's answer brings its new state.
+  nmt->RequestState();
+  UpdateActions();
+}
+
+void TFormControllerBase::RebootDrive()
+{
+  ICANopen* canopen = Controller->GetCANopen();
+  if (!canopen || !GetSys().ShowMessage(GetSys().LoadText(kTextRebootQuestion), eMsgConfirmation, eMsgYesNo))
+    return;
+  CWaitCursor wait;
+  INMT* nmt = canopen->GetNMT();
+  nmt->ResetNode();
+  nmt->RequestState();
+  // The drive starts with what it stored: whatever was not stored is gone.
+  if (IDevice* device = Controller->GetDevice())
+    device->SetModified(false);
+  TimerCheckOnline->start();
   UpdateActions();
 }
 
@@ -345,12 +378,24 @@ void TFormControllerBase::RunDeviceControl(QAction* action)
     control->EnableOperation();
   else if (action == ActionFaultReset)
     control->FaultReset();
+  GetSys().Delay(kStatuswordDelayMs, true);
+  control->RefreshStatusword();
   UpdateActions();
 }
 
 void TFormControllerBase::TimerCheckOnlineTimer()
 {
-  Controller->CheckOnline(false);
+  TimerCheckOnline->stop();
+  IDevice* device = Controller->GetDevice();
+  if (device && !device->IsOnline()) {
+    // The reset may have taken the port's connection with it: connect again at its rate.
+    IPort* port = device->GetPort();
+    if (IProt* prot = port ? port->GetProtocol() : nullptr) {
+      int32_t rate = prot->GetBaudrate();
+      prot->Connect(&rate, false);
+    }
+    device->Reconnect();
+  }
   UpdateActions();
 }
 
@@ -436,6 +481,9 @@ void TFormControllerBase::Activate()
       if (page)
         Gui->AddWindow(page);
   }
+  // The drive's terminal and object browser join the main window's tool windows.
+  if (ICANopen* canopen = Controller->GetCANopen())
+    canopen->RegisterWindows();
   CreateToolWindows();
   if (Gui)
     for (auto& [action, group] : Tools)
@@ -461,6 +509,8 @@ void TFormControllerBase::Deactivate()
       if (page)
         Gui->RemoveWindow(page);
   }
+  if (ICANopen* canopen = Controller->GetCANopen())
+    canopen->UnregisterWindows();
   ReleaseToolWindows();
   if (Gui && Overview && OverviewAdded) {
     OverviewAdded = false;
@@ -472,8 +522,28 @@ void TFormControllerBase::Deactivate()
 
 void TFormControllerBase::Save()
 {
-  if (Controller->IsConfigModified())
-    Controller->NotifyRefresh();
+  std::string failures;
+  {
+    CWaitCursor wait;
+    // Changes still waiting in the configuration pages go to the drive first.
+    if (Controller->IsConfigModified())
+      Controller->NotifyRefresh();
+    if (DownloadPendingProgram() == 0)
+      failures += GetSys().LoadText(kTextProgramNotDownloaded) + "\n";
+    // The overview tells its own failure.
+    if (CreateOverview())
+      Overview->SaveConfigurationFile();
+    // Clears the device's modified mark only when the drive took the command.
+    if (!Controller->GetObjDictn()->StoreParameters(0)) {
+      if (IDevice* device = Controller->GetDevice())
+        device->Reconnect();
+      failures += GetSys().LoadText(kTextStoreFailed) + "\n";
+    }
+  }
+  if (!failures.empty()) {
+    failures.pop_back();
+    GetSys().ShowMessage(failures, eMsgError, eMsgOk);
+  }
 }
 
 bool TFormControllerBase::ChangeNodeNumber(int32_t node)

@@ -41,6 +41,9 @@ public:
   QMenu* GetErrorMenu() override { return PopupMenuError; }
   void Activate() override;
   void Deactivate() override;
+  // Downloads a program waiting for its slot, writes the drive's configuration file and has the
+  // drive store its parameters (which clears the device's modified mark); a step that fails is
+  // told, and the mark stays.
   void Save() override;
   // Forwarded to the configuration overview, which is made on first use.
   bool SaveDriveConfiguration() override;
@@ -57,7 +60,9 @@ public:
 
   virtual void CreateToolWindows() {}
   virtual void ReleaseToolWindows() {}
-  virtual int DownloadPendingProgram() { return 0; }
+  // kNoPendingProgram, or 1 when the waiting program reached its slot and 0 when not.
+  static constexpr int kNoPendingProgram = -1;
+  virtual int DownloadPendingProgram() { return kNoPendingProgram; }
   virtual void ExecuteHostAction(int action);
 
   CController* GetController() const { return Controller.get(); }
@@ -92,6 +97,7 @@ public:
   QAction* ActionTrace;
   QMenu* PopupMenuDeviceControl;
   QMenu* PopupMenuError;
+  QAction* ActionOpenMaintenance1;  // the error menu's fault reset, enabled as ActionFaultReset
   QMenu* MenuNMT;
   QMenu* MenuDeviceControl;
   QTimer* TimerCheckOnline;
@@ -123,6 +129,8 @@ private:
   static void OnNotifyCallback(void* context, eNotify event);
   void RunNMT(QAction* action);
   void RunDeviceControl(QAction* action);
+  // After the user's yes: the drive restarts with its stored parameters.
+  void RebootDrive();
   void TimerCheckOnlineTimer();
 
   void LoadCockpit();
@@ -132,6 +140,7 @@ private:
 
   std::vector<std::pair<QAction*, int>> Tools;
   bool NMTRegistered = false;
+  bool RebootAllowed = true;  // false for a drive behind a network link
   void* CockpitLibrary = nullptr;  // TPluginModule
   void* TraceLibrary = nullptr;
   // The plug-ins' windows; the main window may take them down first at program end.

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -63,8 +64,11 @@ TFormDeviceState::TFormDeviceState(QWidget* owner, IVX* controller) : TFormDocka
       text = "-";
     new QTreeWidgetItem(ListDeviceStatus, {QString::number(bit), QString::fromStdString(text)});
   }
-  for (QTreeWidget* list : {ListStatusword, ListDeviceStatus})
-    list->resizeColumnToContents(0);
+  // The bit column follows its text (LED and number) at any font, so the number is never cut.
+  for (QTreeWidget* list : {ListStatusword, ListDeviceStatus}) {
+    list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(true);
+  }
   CardPanelStatus->addWidget(ListStatusword);
   CardPanelStatus->addWidget(ListDeviceStatus);
   layout->addWidget(CardPanelStatus, 1);

@@ -3,8 +3,10 @@
 #include <QVBoxLayout>
 
 #include "TFrameErrorState.h"
+#include "ePageId.h"
 
-TFormMaintenance::TFormMaintenance(QWidget* owner, IVX* controller) : TFormDockable(owner, 2)
+// The maintenance page's own window: its document, without a panel header.
+TFormMaintenance::TFormMaintenance(QWidget* owner, IVX* controller) : TFormDockable(owner, 2, ePageMaintenance, true)
 {
   setObjectName("FormMaintenance");
   setWindowTitle("Wartung");

@@ -102,7 +102,9 @@ TFrameErrorState::TFrameErrorState(QWidget* owner, IVX* controller) : QWidget(ow
     new QTreeWidgetItem(ListViewErrorDetails, {QString::number(bit.Bit), QString::fromStdString(bit.Text)});
   for (const auto& bit : errorstate::CiaErrorRegisterBits())
     new QTreeWidgetItem(ListViewErrorDetails, {QString::number(bit.Bit), QString::fromStdString(bit.Text)});
-  ListViewErrorDetails->resizeColumnToContents(0);
+  // The bit column follows its content (LED and number), so the number stays whole once the
+  // LEDs arrive and at any font.
+  ListViewErrorDetails->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
   connect(ButtonFaultReset, &QPushButton::clicked, this, [this] { ButtonFaultResetClick(); });
   connect(ButtonClearErrorField, &QPushButton::clicked, this, [this] { ButtonClearErrorFieldClick(); });

@@ -72,15 +72,18 @@ void TFrameCfgContainer::Activate()
     m_observing = true;
   }
   // The observer is in place first, so the overview hears Open's "nothing modified".
+  m_group->SetUserEditing(false);
   m_group->Open();
   for (TFrameCfgItem* page : m_frames)
     if (page)
       page->Refresh();
   RealignStackPanel(StackPanelMain);
+  m_group->SetUserEditing(true);
 }
 
 void TFrameCfgContainer::Deactivate()
 {
+  m_group->SetUserEditing(false);
   m_group->DiscardChanges();
   m_group->ClearError();
   StopObserving();

@@ -156,7 +156,8 @@ TFrameCfgControl::TFrameCfgControl(QWidget* owner, CCfgOperation* group, CCfgCon
     int64_t numMin = 0, numMax = 0, denMax = 0;
     GainRanges(*gain, numMin, numMax, denMax);
     m_gainNumInput->SetIntegerRange(scaling.GainNumerator, numMin, numMax);
-    m_gainDenInput->SetIntegerRange(scaling.GainDenominator, 0, denMax);
+    // A denominator of 0 would make the drive divide by it.
+    m_gainDenInput->SetIntegerRange(scaling.GainDenominator, 1, denMax);
     m_gainNumInput->OnApply = [this] { OnGainNumApply(); };
     m_gainDenInput->OnApply = [this] { OnGainDenApply(); };
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The Drive group's container: the six item models of the group (motor, gear, Hall sensors,
-// encoder, signal assignment, commutation) with their titles and icons, and the pages that
-// exist for them. A motor set in the working copy makes the overview bring the later groups in
-// line after the next successful apply.
+// encoder, signal assignment, commutation) with their titles and icons, and their pages: the
+// gear, Hall sensor and encoder pages only where the drive has the feature. A motor set in the
+// working copy makes the overview bring the later groups in line after the next successful
+// apply.
 
 #include "CCfgCommutation.h"
 #include "CCfgEncoder.h"
@@ -36,6 +37,7 @@ private:
   void UpdateItemInfo();
 
   CCfgDrive* m_driveGroup;       // not owned
+  TDriveSystemsDB* m_database;   // not owned
   CCfgMotor m_motor;
   CCfgGear m_gear;
   CCfgSensor m_sensor;

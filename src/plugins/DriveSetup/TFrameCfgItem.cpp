@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CCfgItem.h"
+#include "HandlerGuard.h"
 #include "HlpVcl.h"
 
 namespace {
@@ -126,7 +127,7 @@ TFrameCfgItem::TFrameCfgItem(QWidget* owner, CCfgItem* item) : QWidget(owner), m
   if (m_item) LabelHeader->setText(QString::fromStdString(m_item->GetTitle()));
   ToggleSwitch1->setAccessibleName(LabelHeader->text());
   ToggleSwitch1->hide();
-  connect(ToggleSwitch1, &QCheckBox::clicked, this, &TFrameCfgItem::ToggleSwitch1Click);
+  connect(ToggleSwitch1, &QCheckBox::clicked, this, [this](bool checked) { RunGuarded([&] { ToggleSwitch1Click(checked); }); });
 
   StackPanelMain->installEventFilter(this);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The container of the Limits group: current and velocity limits, switches, homing and software
-// position limits. Items without a page of their own are listed by the overview with their value
-// texts.
+// position limits. The homing item has its page here; the others are listed by the overview
+// with their value texts.
 
 #include "CCfgHoming.h"
 #include "CCfgMaxCurrent.h"
@@ -22,6 +22,7 @@ public:
   void CreateItemFrames() override;
 
 private:
+  CCfgLimits* m_limitsGroup;  // not owned
   CCfgMaxCurrent m_maxCurrent;
   CCfgMaxVelocity m_maxVelocity;
   CCfgSwitches m_switches;

@@ -2,9 +2,10 @@
 
 #include "CCfgSystem.h"
 #include "ISys.h"
+#include "TFrameCfgLoad.h"
 
 TFrameCfgSystem::TFrameCfgSystem(QWidget* owner, CCfgSystem* group, TDriveSystemsDB* database)
-  : TFrameCfgContainer(owner, group),
+  : TFrameCfgContainer(owner, group), m_systemGroup(group),
     m_loadTransmission(group), m_extEncoder(database, group), m_units(group), m_load(group),
     m_thermal(group), m_overVoltage(group)
 {
@@ -16,6 +17,10 @@ TFrameCfgSystem::TFrameCfgSystem(QWidget* owner, CCfgSystem* group, TDriveSystem
   m_thermal.SetInfo({12, LoadText(2711)});
   m_overVoltage.SetInfo({13, LoadText(2712)});
   m_items = {&m_loadTransmission, &m_extEncoder, &m_units, &m_load, &m_thermal, &m_overVoltage};
+  m_pagedItems = {&m_load};
 }
 
-void TFrameCfgSystem::CreateItemFrames() {}
+void TFrameCfgSystem::CreateItemFrames()
+{
+  AddItemFrame(new TFrameCfgLoad(this, m_systemGroup, &m_load));
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The container of the System group: load transmission, load-side encoder, units, load, thermal
-// and over-voltage protection. Items without a page of their own are listed by the overview with
-// their value texts.
+// and over-voltage protection. The load has its page here; the others are listed by the
+// overview with their value texts.
 
 #include "CCfgExtEncoder.h"
 #include "CCfgLoad.h"
@@ -24,6 +24,7 @@ public:
   void CreateItemFrames() override;
 
 private:
+  CCfgSystem* m_systemGroup;  // not owned
   CCfgLoadTransmission m_loadTransmission;
   CCfgExtEncoder m_extEncoder;
   CCfgUnits m_units;

@@ -1,6 +1,6 @@
 #pragma once
-// The container of the Tuning group: controller and profile parameters. Items without a Items
-// without a page of their own are listed by the overview with their value texts.
+// The container of the Tuning group: controller and profile parameters, both set in the tuning
+// window that the group's one page embeds.
 
 #include "CCfgOpmode.h"
 #include "TFrameCfgContainer.h"
@@ -18,6 +18,7 @@ public:
   void CreateItemFrames() override;
 
 private:
+  CCfgTuning* m_tuningGroup;  // not owned
   CCfgContParams m_contParams;
   CCfgProfileParams m_profileParams;
 };

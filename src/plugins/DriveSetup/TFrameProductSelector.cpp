@@ -140,6 +140,16 @@ TFrameProductSelector::TFrameProductSelector(QWidget* owner, TDriveSystemsDB* da
   auto* editorLayout = new QVBoxLayout(CardProductEditor);
   editorLayout->setContentsMargins(0, 0, 0, 0);
 
+  // The card panel is as high as the card it shows, not as the highest of its cards.
+  connect(CardPanelProduct, &QStackedWidget::currentChanged, this, [this] {
+    for (QWidget* card : {CardProductSelector, CardProductEditor}) {
+      QSizePolicy policy = card->sizePolicy();
+      policy.setVerticalPolicy(card == CardPanelProduct->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+      card->setSizePolicy(policy);
+    }
+    CardPanelProduct->updateGeometry();
+  });
+  CardPanelProduct->setCurrentWidget(CardProductEditor);
   CardPanelProduct->setCurrentWidget(CardProductSelector);
   const std::string categoryName = database->GetCategoryName(category.Category);
   SetLinkText(LinkLabelManualSetting, WithName(kTextManualSetting, categoryName));

@@ -21,6 +21,7 @@
 #include "DefaultGains.h"
 #include "GainAdjust.h"
 #include "IObjDictn.h"
+#include "ITuningWizard.h"
 #include "ITraceData.h"
 #include "STuningParams.h"
 #include "TuningParamSet.h"
@@ -51,7 +52,7 @@ class TNumberBox;
 struct SObjEntry;
 struct SStepResponse;
 
-class TFormTuningWizard : public QWidget, private ISequenceHost
+class TFormTuningWizard : public QWidget, public ITuningWizard, private ISequenceHost
 {
   Q_OBJECT
 
@@ -60,9 +61,10 @@ public:
   TFormTuningWizard(QWidget* owner, IVX* controller, ISys* sys = nullptr);
   ~TFormTuningWizard() override;
 
-  // The host's calls, in this order of the table.
-  virtual bool Init(CCfgTuning* tuningGroup);
-  virtual void ApplyParameters();
+  // The host's calls (ITuningWizard).
+  QWidget* GetWindow() override { return this; }
+  bool Init(CCfgTuning* tuningGroup) override;
+  void ApplyParameters() override;
 
   // Handlers (public for the host and tests).
   void PageControl1Change();

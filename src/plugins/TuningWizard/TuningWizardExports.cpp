@@ -1,10 +1,13 @@
-// The exports of the tuning wizard. No exception leaves them except the window's own failure to
-// start, which ksCreate3 reports as null with the reason on stderr.
+// The exports of the tuning wizard: ksCreate3 (owner, the drive's IVX) gives the window as an
+// ITuningWizard, ksDestroy takes it back. No exception leaves them: the window's own failure to
+// start is shown and reported as null.
 #include <QWidget>
 
 #include <cstdio>
 #include <exception>
 
+#include "ISys.h"
+#include "ITuningWizard.h"
 #include "InstallSysWin.h"
 #include "KsPluginApi.h"
 #include "TFormTuningWizard.h"
@@ -32,9 +35,15 @@ KS_PLUGIN_EXPORT void* ksCreate3(QObject* owner, void* controller)
       InstallSysWin();
       g_sys.Installed = true;
     }
-    return static_cast<TFormTuningWizard*>(new TFormTuningWizard(qobject_cast<QWidget*>(owner), static_cast<IVX*>(controller)));
+    auto* form = new TFormTuningWizard(qobject_cast<QWidget*>(owner), static_cast<IVX*>(controller));
+    return static_cast<ITuningWizard*>(form);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "TuningWizard: %s\n", e.what());
+    // The host gets null and frees the library: the user reads why here.
+    try {
+      GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
+    } catch (...) {
+    }
     return nullptr;
   }
 }
@@ -42,7 +51,7 @@ KS_PLUGIN_EXPORT void* ksCreate3(QObject* owner, void* controller)
 KS_PLUGIN_EXPORT void ksDestroy(void* object)
 {
   try {
-    delete static_cast<TFormTuningWizard*>(object);
+    delete static_cast<ITuningWizard*>(object);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "TuningWizard: %s\n", e.what());
   }

@@ -6,8 +6,6 @@
 #include <QPalette>
 #include <QTimer>
 
-#include <cfloat>
-
 #include "HandlerGuard.h"
 #include "InputColours.h"
 
@@ -75,6 +73,7 @@ CNumberInputHandler::CNumberInputHandler(TNumberBox* box, const CParameter& para
   : m_box(box), m_input(*this, parameter, applyWhileTyping), m_normal(box->palette().color(QPalette::Base))
 {
   m_box->SetMode(TNumberBox::nbmFloat);
+  m_box->SetCheckedElsewhere(true);
   if (step != 0) {
     m_box->SetSpinButtons(true);
     m_box->SetSmallStep(static_cast<double>(static_cast<uint32_t>(step)));
@@ -107,15 +106,23 @@ CNumberInputHandler::~CNumberInputHandler()
 {
   m_events.reset();
   m_timer.reset();
-  if (m_box) ::SetInputColour(m_box, m_normal);
+  if (!m_box) return;
+  m_box->SetCheckedElsewhere(false);
+  ::SetInputColour(m_box, m_normal);
+  ::ShowRefusalTip(m_box, QString(), QString::fromStdString(m_input.GetRangeText()));
 }
 
 void CNumberInputHandler::SetUpBox()
 {
   if (!m_box) return;
-  const bool negative = m_input.AllowsNegative();
-  m_box->SetMinValue(negative ? -static_cast<long double>(DBL_MAX) : 0.0L);
-  m_box->SetMaxValue(DBL_MAX);
+  // Spin steps stop at the range instead of stepping to a value that is then refused.
+  if (m_input.IsInteger()) {
+    m_box->SetMinValue(static_cast<long double>(m_input.GetMinInt64()));
+    m_box->SetMaxValue(static_cast<long double>(m_input.GetMaxInt64()));
+  } else {
+    m_box->SetMinValue(m_input.GetParameter().GetMin());
+    m_box->SetMaxValue(m_input.GetParameter().GetMax());
+  }
   m_box->SetDecimal(m_input.IsInteger() ? 0 : (m_input.GetParameter().GetDecimals() & 0xFF));
   m_box->SetMode(m_input.IsInteger() ? TNumberBox::nbmInteger : TNumberBox::nbmFloat);
   m_box->setToolTip(QString::fromStdString(m_input.GetRangeText()));
@@ -163,6 +170,12 @@ void CNumberInputHandler::SetInputColour(eInputColour colour)
     case eInputColour::Invalid: ::SetInputColour(m_box, kInputInvalidColour); break;
     case eInputColour::Pending: ::SetInputColour(m_box, kInputPendingColour); break;
   }
+}
+
+void CNumberInputHandler::ShowRefusal(const std::string& reason)
+{
+  if (m_box)
+    ::ShowRefusalTip(m_box, QString::fromStdString(reason), QString::fromStdString(m_input.GetRangeText()));
 }
 
 void CNumberInputHandler::RestartApplyTimer()

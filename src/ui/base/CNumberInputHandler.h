@@ -1,6 +1,7 @@
 #pragma once
 // Checks the input of one TNumberBox against a range (CNumberInput holds the rules): colours
-// the box while its text is invalid or not yet applied, applies on Enter, on leaving the box,
+// the box while its text is invalid or not yet applied and says why a text is refused (a tool
+// tip with the allowed range below the box), applies on Enter, on leaving the box,
 // 150 ms after typing (apply-while-typing) or at once after a spin step, then calls OnApply
 // and OnApplyControl. Escape while typing puts the last value back.
 // Created after its box and destroyed before it; the box then gets its colour back and no
@@ -57,6 +58,7 @@ private:
   std::string GetInputText() const override;
   void SetInputText(const std::string& text) override;
   void SetInputColour(eInputColour colour) override;
+  void ShowRefusal(const std::string& reason) override;
   void RestartApplyTimer() override;
   void StopApplyTimer() override;
   void InputApplied() override;

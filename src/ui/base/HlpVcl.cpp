@@ -490,9 +490,17 @@ int GetStackPanelHeight(const QWidget* panel)
   int height = m.top() + m.bottom();
   int count = 0;
   for (int i = 0; i < layout->count(); ++i) {
-    QWidget* w = layout->itemAt(i)->widget();
-    if (!w || w->isHidden()) continue;
-    height += qobject_cast<const QBoxLayout*>(w->layout()) ? GetStackPanelHeight(w) : w->sizeHint().height();
+    QLayoutItem* item = layout->itemAt(i);
+    if (QWidget* w = item->widget()) {
+      if (w->isHidden()) continue;
+      height += qobject_cast<const QBoxLayout*>(w->layout()) ? GetStackPanelHeight(w) : w->sizeHint().height();
+    } else if (QLayout* row = item->layout()) {
+      // Controls side by side in a layout of their own (a caption's row): as high as they need.
+      if (row->isEmpty()) continue;
+      height += row->sizeHint().height();
+    } else {
+      continue;  // stretch and spacing items take no height of their own
+    }
     ++count;
   }
   if (count > 0) height += (count - 1) * std::max(0, layout->spacing());
@@ -530,6 +538,16 @@ void RealignStackPanel(QWidget* panel)
 void RealignStackPanels(QWidget* control)
 {
   for (QWidget* child : control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) RealignStackPanel(child);
+}
+
+void FitWindowHeight(QWidget* window)
+{
+  QLayout* layout = window->layout();
+  if (!window->isVisible() || !layout) return;
+  layout->activate();
+  const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(window->width())
+                                                 : layout->totalSizeHint().height();
+  if (window->height() < needed) window->resize(window->width(), needed);
 }
 
 void ScrollByWheelDelta(QScrollArea* box, int wheelDelta)

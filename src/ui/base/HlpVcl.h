@@ -88,6 +88,9 @@ void UpdateCardPanelHeight(QStackedWidget* panel);
 // Lays out the widget's tree again after children were shown, hidden or resized.
 void RealignStackPanel(QWidget* panel);
 void RealignStackPanels(QWidget* control);
+// Makes a shown window as high as its layout needs at its present width, after a label that
+// wraps its words got a longer text. A window that is not shown yet is left alone.
+void FitWindowHeight(QWidget* window);
 // One wheel notch (120) scrolls 30 pixels, upward for a positive delta.
 void ScrollByWheelDelta(QScrollArea* box, int wheelDelta);
 // Stops (resumes) painting of the first ancestor with that object name. Locks are counted:

@@ -1,6 +1,7 @@
 #include "TNumberBox.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -9,9 +10,13 @@
 #include <limits>
 
 #include "CParameter.h"
+#include "InputColours.h"
 #include "NumberInput.h"
 
 namespace {
+
+constexpr long double kInt64Low = -9223372036854775808.0L;
+constexpr long double kInt64High = 9223372036854775807.0L;
 
 int64_t SaturatedAdd(int64_t a, long double delta)
 {
@@ -35,6 +40,106 @@ TNumberBox::TNumberBox(QWidget* parent) : QAbstractSpinBox(parent)
   setAccelerated(true);
   setKeyboardTracking(true);
   connect(lineEdit(), &QLineEdit::textEdited, this, &TNumberBox::TextEdited);
+  connect(this, &TNumberBox::TextEdited, this, [this] {
+    if (!m_checkedElsewhere)
+      ShowOwnVerdict();
+  });
+}
+
+void TNumberBox::SetCheckedElsewhere(bool checked)
+{
+  if (checked && m_refused) {
+    m_refused = false;
+    ShowRefusalTip(this, QString(), m_normalTip);
+  }
+  m_checkedElsewhere = checked;
+}
+
+eInputRefusal TNumberBox::Check(const std::string& text) const
+{
+  if (m_mode == nbmFloat)
+    return CheckDecimalText(text, static_cast<double>(m_min), static_cast<double>(m_max));
+  const auto min = static_cast<int64_t>(std::fmax(m_min, kInt64Low));
+  const auto max = m_max >= kInt64High ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(m_max);
+  return CheckIntegerText(text, min, max);
+}
+
+bool TNumberBox::ParseValue(const QString& text, long double& value) const
+{
+  const std::string t = text.toStdString();
+  if (Check(t) != eInputRefusal::None)
+    return false;
+  int64_t i = 0;
+  double d = 0.0;
+  if (ParseInt64Text(t, i))
+    value = static_cast<long double>(i);
+  else if (ParseDouble(t, d))
+    value = d;
+  else
+    return false;
+  return true;
+}
+
+QString TNumberBox::RangeText() const
+{
+  // A box without limits names none.
+  constexpr long double kUnlimited = 1.0e300L;
+  if (m_min <= -kUnlimited || m_max >= kUnlimited)
+    return {};
+  if (m_mode == nbmInteger) {
+    if (m_min < kInt64Low || m_max > kInt64High)
+      return {};
+    return QString::fromStdString(IntegerRangeText(static_cast<int64_t>(m_min), static_cast<int64_t>(m_max)));
+  }
+  return QString::fromStdString(
+    CParameter(0.0, static_cast<double>(m_min), static_cast<double>(m_max), m_decimals).GetRangeText());
+}
+
+QString TNumberBox::RefusalOf(const QString& text) const
+{
+  eInputRefusal refusal = Check(text.toStdString());
+  long double value = 0.0L;
+  if (refusal == eInputRefusal::None && !ParseValue(text, value))
+    refusal = eInputRefusal::NotANumber;  // a number with blanks around it
+  return QString::fromStdString(RefusalText(refusal, RangeText().toStdString()));
+}
+
+void TNumberBox::ShowOwnVerdict()
+{
+  const QString reason = RefusalOf(Text());
+  if (!reason.isEmpty() && !m_refused)
+    m_normalTip = toolTip();  // the owner's tip comes back once the text is taken
+  m_refused = !reason.isEmpty();
+  SetInputColour(this, m_refused ? kInputInvalidColour : QColor());
+  ShowRefusalTip(this, reason, m_normalTip);
+}
+
+void TNumberBox::keyPressEvent(QKeyEvent* event)
+{
+  const int key = event->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    Settle();
+    if (!m_checkedElsewhere && m_refused)
+      ShowOwnVerdict();  // said again where Enter was pressed
+  } else if (key == Qt::Key_Escape && !m_checkedElsewhere && m_refused) {
+    // Escape takes refused typing back first; the next one reaches the dialog.
+    SetText(m_lastText);
+    ShowOwnVerdict();
+    event->accept();
+    return;
+  }
+  QAbstractSpinBox::keyPressEvent(event);
+}
+
+void TNumberBox::focusOutEvent(QFocusEvent* event)
+{
+  if (!m_checkedElsewhere && m_refused) {
+    // Leaving with a refused text puts the last value back.
+    SetText(m_lastText);
+    ShowOwnVerdict();
+  }
+  Settle();
+  QAbstractSpinBox::focusOutEvent(event);
 }
 
 void TNumberBox::SetSmallStep(double step)
@@ -57,15 +162,22 @@ QString TNumberBox::Text() const
 void TNumberBox::SetText(const QString& text)
 {
   lineEdit()->setText(text);
+  Settle();
+}
+
+void TNumberBox::Settle()
+{
+  long double value = 0.0L;
+  if (!ParseValue(Text(), value))
+    return;
+  m_lastValue = value;
+  m_lastText = Text();
 }
 
 long double TNumberBox::Value() const
 {
-  const std::string text = Text().toStdString();
-  int64_t i = 0;
-  if (ParseInt64Text(text, i)) return static_cast<long double>(i);
-  double d = 0.0;
-  return ParseDouble(text, d) ? d : 0.0L;
+  long double value = 0.0L;
+  return ParseValue(Text(), value) ? value : m_lastValue;
 }
 
 QString TNumberBox::FormatFloat(long double value) const

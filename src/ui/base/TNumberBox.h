@@ -1,8 +1,11 @@
 #pragma once
 // A number box with spin steps over the whole 64-bit integer range (integer mode) or over
 // doubles with a number of decimals (float mode). QSpinBox stops at 32 bits, so this one
-// keeps its value as text: the box refuses nothing but a minus sign when its minimum is 0
-// or more; the range test belongs to whoever checks its input (CNumberInputHandler).
+// keeps its value as text: the box refuses no keystroke but a minus sign when its minimum is
+// 0 or more. The range test belongs to whoever checks its input (CNumberInputHandler); a box
+// that nobody checks tests its text against its own minimum and maximum, shows a refused text
+// light red with the reason as tool tip, puts its last value back when it is left, and
+// Value() never reads a refused text as 0.
 //
 // Signals: Stepped after a spin step by the user (buttons, arrow keys, Page Up/Down, wheel),
 // TextEdited while typing, ChangeValue after SetValue... (which the silent setter blocks).
@@ -10,6 +13,9 @@
 #include <QAbstractSpinBox>
 
 #include <cstdint>
+#include <string>
+
+#include "NumberInput.h"
 
 class QLineEdit;
 
@@ -44,8 +50,14 @@ public:
 
   QString Text() const;
   void SetText(const QString& text);
-  // The text as a number; 0 when it is none.
+  // The text as a number; while the text is refused, the last value set by the program, a
+  // step, Enter or leaving the box (0 at first).
   long double Value() const;
+  // A checker (CNumberInputHandler) took the box over: the box shows no verdict of its own.
+  void SetCheckedElsewhere(bool checked);
+  // Why the box's own rule refuses the text (number, whole in integer mode, within
+  // MinValue..MaxValue); empty when it takes it.
+  QString RefusalOf(const QString& text) const;
   void SetValue(long double value);
   void SetValueInt64(int64_t value);
 
@@ -63,9 +75,18 @@ signals:
 protected:
   StepEnabled stepEnabled() const override;
   QValidator::State validate(QString& input, int& pos) const override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   QString FormatFloat(long double value) const;
+  eInputRefusal Check(const std::string& text) const;
+  // The value of an acceptable text; false for a refused one.
+  bool ParseValue(const QString& text, long double& value) const;
+  QString RangeText() const;
+  void ShowOwnVerdict();
+  // An acceptable text becomes the value a refused text falls back to.
+  void Settle();
 
   eMode m_mode = nbmFloat;
   int m_decimals = 0;
@@ -73,4 +94,9 @@ private:
   double m_largeStep = 10.0;
   long double m_min = -1.7976931348623157e308L;
   long double m_max = 1.7976931348623157e308L;
+  bool m_checkedElsewhere = false;
+  bool m_refused = false;  // its own verdict is shown
+  QString m_normalTip;
+  long double m_lastValue = 0.0L;  // see Value()
+  QString m_lastText;
 };

@@ -206,8 +206,13 @@ void TObjHandlerWin::AttachControl(QWidget* control, SObjEntry* entry)
     InstallKeyFilter(edit, KeyFilterForEntry(*entry));
     events->OnFocusIn = [this, edit] { m_editingControl = edit; };
     events->OnFocusOut = [this, edit, entry] { HandleEditExit(edit, entry); };
-    // Enter stages the text as leaving the edit does (a dialog's OK then reads it).
-    events->OnEnter = [this, edit, entry] { HandleEditExit(edit, entry); };
+    // Enter stages the text as leaving the edit does (a dialog's OK then reads it); refused
+    // text stays as typed, red and with the reason, until it is corrected or the edit is left.
+    events->OnEnter = [this, edit, entry] {
+      SObjEntry* e = HandlerEntry(edit, entry, nullptr);
+      if (e && !ColourByText(edit, *e, edit->text())) return;
+      HandleEditExit(edit, entry);
+    };
     edit->setToolTip(Q(GetRangeHint(*entry)));
     return;
   }
@@ -413,7 +418,10 @@ void TObjHandlerWin::ShowValue(SControlBinding& binding)
     if (edit != m_editingControl || !edit->hasFocus()) {
       const QSignalBlocker blocker(edit);
       edit->setText(Q(entry->ValueText));
-      if (!edit->isReadOnly()) SetInputColour(edit, QColor());
+      if (!edit->isReadOnly()) {
+        SetInputColour(edit, QColor());
+        ShowRefusalTip(edit, QString(), Q(GetRangeHint(*entry)));
+      }
     }
   } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
     const QSignalBlocker blocker(combo);
@@ -503,10 +511,13 @@ void TObjHandlerWin::Write(SControlBinding& binding)
   }
 }
 
-void TObjHandlerWin::ColourByText(QWidget* control, const SObjEntry& entry, const QString& text)
+bool TObjHandlerWin::ColourByText(QWidget* control, const SObjEntry& entry, const QString& text)
 {
-  if (entry.DataType == kVisibleString || IsTextInLimits(entry, U(text))) SetInputColour(control, QColor());
-  else SetInputColour(control, kInputInvalidColour);
+  const QString reason = Q(GetRefusalText(entry, U(text)));
+  SetInputColour(control, reason.isEmpty() ? QColor() : kInputInvalidColour);
+  // Edits keep the range as their hover text; combo boxes have none.
+  ShowRefusalTip(control, reason, qobject_cast<QLineEdit*>(control) ? Q(GetRangeHint(entry)) : QString());
+  return reason.isEmpty();
 }
 
 void TObjHandlerWin::HandleEditChange(QLineEdit* edit, SObjEntry* attached)
@@ -547,7 +558,10 @@ void TObjHandlerWin::HandleComboChange(QComboBox* combo, SObjEntry* attached)
 {
   SObjEntry* entry = HandlerEntry(combo, attached, nullptr);
   if (!entry || m_updating) return;
-  ColourByText(combo, *entry, combo->currentText());
+  // A label of the value list stands for its value.
+  int64_t v = 0;
+  const QString text = combo->currentText();
+  ColourByText(combo, *entry, FindValueListValue(*entry, U(text), v) ? Q(IntText(v)) : text);
 }
 
 void TObjHandlerWin::HandleComboExit(QComboBox* combo, SObjEntry* attached)

@@ -115,7 +115,8 @@ private:
   void HandleComboSelect(QComboBox* combo);
   void HandleNumberBoxApply(QWidget* box);
   void HandleCheckBoxClick(QCheckBox* box);
-  void ColourByText(QWidget* control, const SObjEntry& entry, const QString& text);
+  // Light red with the reason as tool tip when the text is refused; true when it is taken.
+  bool ColourByText(QWidget* control, const SObjEntry& entry, const QString& text);
 
   static void OnObjectUpdated(void* context, SObjEntry* entry);
   static void OnDictnEvent(void* context, eNotify event);

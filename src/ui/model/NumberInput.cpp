@@ -8,6 +8,14 @@
 namespace {
 
 constexpr int kRangeSeparatorText = 1513;  // "..."
+constexpr int kRefusedEmptyText = 13600;
+constexpr int kRefusedNotANumberText = 13601;
+constexpr int kRefusedNotWholeText = 13602;
+constexpr int kRefusedOutOfRangeText = 13603;
+constexpr int kRefusedEmptyNoRangeText = 13604;
+constexpr int kRefusedNotANumberNoRangeText = 13605;
+constexpr int kRefusedNotWholeNoRangeText = 13606;
+constexpr int kRefusedOutOfRangeNoRangeText = 13607;
 
 int64_t TruncToInt64(double v)
 {
@@ -25,10 +33,10 @@ std::string Trim(const std::string& text)
   return text.substr(first, last - first + 1);
 }
 
-}  // namespace
-
-bool ParseInt64Text(const std::string& text, int64_t& value)
+// ParseInt64Text; `overflow` tells a well-formed integer too large for 64 bits.
+bool ParseInteger(const std::string& text, int64_t& value, bool& overflow)
 {
+  overflow = false;
   const std::string t = Trim(text);
   std::size_t i = 0;
   bool negative = false;
@@ -48,13 +56,67 @@ bool ParseInt64Text(const std::string& text, int64_t& value)
     if (c >= '0' && c <= '9') digit = c - '0';
     else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
     else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
-    if (magnitude > (kLimit - static_cast<uint64_t>(digit)) / static_cast<uint64_t>(base)) return false;
-    magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+    else {
+      overflow = false;  // not a number at all
+      return false;
+    }
+    if (overflow) continue;  // the rest must still be digits
+    if (magnitude > (kLimit - static_cast<uint64_t>(digit)) / static_cast<uint64_t>(base)) overflow = true;
+    else magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
   }
-  if (!negative && magnitude == kLimit) return false;
+  if (!negative && magnitude == kLimit) overflow = true;
+  if (overflow) return false;
   value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
   return true;
+}
+
+}  // namespace
+
+bool ParseInt64Text(const std::string& text, int64_t& value)
+{
+  bool overflow = false;
+  return ParseInteger(text, value, overflow);
+}
+
+eInputRefusal CheckIntegerText(const std::string& text, int64_t min, int64_t max)
+{
+  if (Trim(text).empty()) return eInputRefusal::Empty;
+  int64_t v = 0;
+  bool overflow = false;
+  if (ParseInteger(text, v, overflow)) return min <= v && v <= max ? eInputRefusal::None : eInputRefusal::OutOfRange;
+  if (overflow) return eInputRefusal::OutOfRange;
+  double d = 0.0;
+  return ParseDouble(Trim(text), d) ? eInputRefusal::NotWhole : eInputRefusal::NotANumber;
+}
+
+eInputRefusal CheckDecimalText(const std::string& text, double min, double max)
+{
+  const std::string t = Trim(text);
+  if (t.empty()) return eInputRefusal::Empty;
+  double v = 0.0;
+  if (!ParseDouble(t, v)) return eInputRefusal::NotANumber;
+  return min <= v && v <= max ? eInputRefusal::None : eInputRefusal::OutOfRange;
+}
+
+std::string IntegerRangeText(int64_t min, int64_t max)
+{
+  return std::to_string(min) + platform::LoadString(kRangeSeparatorText) + std::to_string(max);
+}
+
+std::string RefusalText(eInputRefusal refusal, const std::string& rangeText)
+{
+  int id = 0;
+  const bool ranged = !rangeText.empty();
+  switch (refusal) {
+    case eInputRefusal::None: return {};
+    case eInputRefusal::Empty: id = ranged ? kRefusedEmptyText : kRefusedEmptyNoRangeText; break;
+    case eInputRefusal::NotANumber: id = ranged ? kRefusedNotANumberText : kRefusedNotANumberNoRangeText; break;
+    case eInputRefusal::NotWhole: id = ranged ? kRefusedNotWholeText : kRefusedNotWholeNoRangeText; break;
+    case eInputRefusal::OutOfRange: id = ranged ? kRefusedOutOfRangeText : kRefusedOutOfRangeNoRangeText; break;
+  }
+  std::string text = platform::LoadString(id);
+  if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, rangeText);
+  return text;
 }
 
 CNumberInput::CNumberInput(INumberInputView& view, const CParameter& parameter, bool applyWhileTyping)
@@ -125,15 +187,30 @@ std::string CNumberInput::GetValueText() const
 
 std::string CNumberInput::GetRangeText() const
 {
-  if (!m_integer) return m_parameter.GetRangeText();
-  return std::to_string(m_intMin) + platform::LoadString(kRangeSeparatorText) + std::to_string(m_intMax);
+  return m_integer ? IntegerRangeText(m_intMin, m_intMax) : m_parameter.GetRangeText();
 }
 
-bool CNumberInput::IsValidText(const std::string& text) const
+eInputRefusal CNumberInput::CheckText(const std::string& text) const
 {
-  if (!m_integer) return m_parameter.IsValidText(text);
-  int64_t v = 0;
-  return ParseInt64Text(text, v) && m_intMin <= v && v <= m_intMax;
+  if (m_integer) return CheckIntegerText(text, m_intMin, m_intMax);
+  if (m_parameter.IsValidText(text)) return eInputRefusal::None;
+  const eInputRefusal refusal = CheckDecimalText(text, m_parameter.GetMin(), m_parameter.GetMax());
+  // Blanks around a number: the parameter refuses what the rule alone would take.
+  return refusal == eInputRefusal::None ? eInputRefusal::NotANumber : refusal;
+}
+
+std::string CNumberInput::GetRefusalText(const std::string& text) const
+{
+  return RefusalText(CheckText(text), GetRangeText());
+}
+
+bool CNumberInput::ShowWhenRefused()
+{
+  const std::string reason = GetRefusalText(m_view.GetInputText());
+  if (reason.empty()) return false;
+  m_view.SetInputColour(eInputColour::Invalid);
+  m_view.ShowRefusal(reason);
+  return true;
 }
 
 bool CNumberInput::TakeText(const std::string& text)
@@ -151,6 +228,7 @@ bool CNumberInput::ApplyInput()
   if (!TakeText(m_view.GetInputText())) return false;
   m_view.StopApplyTimer();
   m_view.SetInputColour(eInputColour::Normal);
+  m_view.ShowRefusal({});
   m_modified = false;
   m_view.InputApplied();  // last: the callbacks may end this object
   return true;
@@ -160,6 +238,7 @@ void CNumberInput::RestoreInput()
 {
   m_view.SetInputText(GetValueText());
   m_view.SetInputColour(eInputColour::Normal);
+  m_view.ShowRefusal({});
 }
 
 bool CNumberInput::KeyDown(eInputKey key)
@@ -167,10 +246,11 @@ bool CNumberInput::KeyDown(eInputKey key)
   switch (key) {
     case eInputKey::Navigation: m_modified = false; return false;
     case eInputKey::Enter:
-      // Invalid text stays modified (and red): leaving the box then puts the last value back
-      // instead of keeping a text that is not the value.
+      // Refused text stays modified (red, with the reason): leaving the box then puts the
+      // last value back instead of keeping a text that is not the value.
+      if (ShowWhenRefused()) return false;
       if (m_modified) ApplyInput();
-      else m_view.SetInputColour(IsInputValid() ? eInputColour::Normal : eInputColour::Invalid);
+      else m_view.SetInputColour(eInputColour::Normal);
       return false;
     case eInputKey::Escape:
       if (!m_modified) return false;
@@ -187,11 +267,11 @@ bool CNumberInput::KeyDown(eInputKey key)
 void CNumberInput::TextEdited()
 {
   m_modified = true;
-  if (!IsInputValid()) {
+  if (ShowWhenRefused()) {
     m_view.StopApplyTimer();
-    m_view.SetInputColour(eInputColour::Invalid);
     return;
   }
+  m_view.ShowRefusal({});
   if (m_applyWhileTyping) {
     m_view.SetInputColour(eInputColour::Normal);
     m_view.RestartApplyTimer();
@@ -210,6 +290,7 @@ void CNumberInput::Exit()
 {
   m_view.StopApplyTimer();
   m_view.SetInputColour(eInputColour::Normal);
+  m_view.ShowRefusal({});
   const bool modified = m_modified;
   m_modified = false;
   // A successful apply may end this object: nothing after it.

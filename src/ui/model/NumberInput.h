@@ -19,6 +19,16 @@ enum class eInputColour
   Pending,  // valid, waiting for Enter or leaving the box
 };
 
+// Why typed text is not taken; None when it is.
+enum class eInputRefusal
+{
+  None,
+  Empty,
+  NotANumber,
+  NotWhole,    // a decimal number where only whole numbers count
+  OutOfRange,  // a number, also one with too many digits for 64 bits
+};
+
 enum class eInputKey
 {
   Navigation,  // arrows, Page Up/Down: the text stays as it is
@@ -36,6 +46,9 @@ public:
   // A change made by the program: reports nothing back.
   virtual void SetInputText(const std::string& text) = 0;
   virtual void SetInputColour(eInputColour colour) = 0;
+  // Tells the user, where the text is typed, why it is refused (with the allowed range);
+  // an empty reason: nothing is refused any more.
+  virtual void ShowRefusal(const std::string& reason) = 0;
   virtual void RestartApplyTimer() = 0;
   virtual void StopApplyTimer() = 0;
   // The text was taken over. May destroy the model (a callback closes the window).
@@ -66,7 +79,10 @@ public:
   std::string GetValueText() const;
   std::string GetRangeText() const;
 
-  bool IsValidText(const std::string& text) const;
+  bool IsValidText(const std::string& text) const { return CheckText(text) == eInputRefusal::None; }
+  eInputRefusal CheckText(const std::string& text) const;
+  // The reason with the allowed range; empty when the text is taken.
+  std::string GetRefusalText(const std::string& text) const;
   bool IsInputValid() const { return IsValidText(m_view.GetInputText()); }
   bool IsModified() const { return m_modified; }
 
@@ -86,6 +102,8 @@ public:
 
 private:
   bool TakeText(const std::string& text);
+  // Red with the reason when the box's text is refused; true when it is.
+  bool ShowWhenRefused();
 
   INumberInputView& m_view;
   CParameter m_parameter;
@@ -100,3 +118,14 @@ private:
 // A whole-text integer: optional blanks around, optional sign, decimal digits or "0x"/"0X"
 // and hexadecimal digits. False on anything else and on overflow of 64 bits.
 bool ParseInt64Text(const std::string& text, int64_t& value);
+
+// Why `text` is not an integer within min..max; None when it is.
+eInputRefusal CheckIntegerText(const std::string& text, int64_t min, int64_t max);
+// Why `text` is not a number within min..max (',' or '.' as decimal point, or an integer
+// with "0x"); None when it is.
+eInputRefusal CheckDecimalText(const std::string& text, double min, double max);
+// "min...max".
+std::string IntegerRangeText(int64_t min, int64_t max);
+// The user's text for a refusal, naming the allowed range; empty for None. Without a range
+// text (an unlimited box) only the reason.
+std::string RefusalText(eInputRefusal refusal, const std::string& rangeText);

@@ -33,6 +33,12 @@ bool IsTextInLimits(const SObjEntry& entry, const std::string& text)
   return ParseInt64Text(text, v) && v >= entry.LowLimit && v <= entry.HighLimit;
 }
 
+std::string GetRefusalText(const SObjEntry& entry, const std::string& text)
+{
+  if (entry.DataType == kVisibleString) return {};
+  return RefusalText(CheckIntegerText(text, entry.LowLimit, entry.HighLimit), GetRangeHint(entry));
+}
+
 bool SetNewValueFromText(SObjEntry& entry, const std::string& text)
 {
   if (entry.DataType == kVisibleString) {

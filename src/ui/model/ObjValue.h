@@ -49,6 +49,9 @@ int32_t GetRecSampleCount(const TRecChannels& rec)
 
 // A typed integer (decimal, "0x" hexadecimal, sign allowed) within the entry's limits.
 bool IsTextInLimits(const SObjEntry& entry, const std::string& text);
+// Why typed text cannot become the entry's value, with the allowed range (GetRangeHint);
+// empty when it can (any text of a VISIBLE_STRING).
+std::string GetRefusalText(const SObjEntry& entry, const std::string& text);
 // Stages typed text: texts of VISIBLE_STRING as they are; otherwise an integer within the
 // limits becomes NewValue and NewValueText ("%lli"). False, nothing staged, otherwise.
 bool SetNewValueFromText(SObjEntry& entry, const std::string& text);

@@ -38,15 +38,15 @@ TFormMain::TFormMain(std::string publicKeyPem, QWidget* parent)
   LabelError->setWordWrap(true);
   LabelError->hide();
   PanelButtonsYesNo = new QWidget(PanelUpdatePreparation);
-  ButtonYes = new QPushButton(QStringLiteral("Yes"), PanelButtonsYesNo);
-  ButtonNo = new QPushButton(QStringLiteral("No"), PanelButtonsYesNo);
+  ButtonYes = new QPushButton(Text(26), PanelButtonsYesNo);
+  ButtonNo = new QPushButton(Text(27), PanelButtonsYesNo);
   auto* yesNo = new QHBoxLayout(PanelButtonsYesNo);
   yesNo->setContentsMargins(0, 0, 0, 0);
   yesNo->addWidget(ButtonYes);
   yesNo->addWidget(ButtonNo);
   yesNo->addStretch();
   PanelButtonClose = new QWidget(PanelUpdatePreparation);
-  ButtonClose = new QPushButton(QStringLiteral("Close"), PanelButtonClose);
+  ButtonClose = new QPushButton(Text(28), PanelButtonClose);
   ButtonClose->setDefault(true);
   auto* closeRow = new QHBoxLayout(PanelButtonClose);
   closeRow->setContentsMargins(0, 0, 0, 0);
@@ -60,7 +60,7 @@ TFormMain::TFormMain(std::string publicKeyPem, QWidget* parent)
   prep->addWidget(PanelButtonClose);
 
   PanelUpdateProgress = new QWidget(this);
-  LabelStep3 = new QLabel(QStringLiteral("Download updates"), PanelUpdateProgress);
+  LabelStep3 = new QLabel(Text(29), PanelUpdateProgress);
   ProgressBar1Step3 = new QProgressBar(PanelUpdateProgress);
   ProgressBar1Step3->setRange(0, 100);
   ProgressBar1Step3->setTextVisible(false);
@@ -200,7 +200,7 @@ void TFormMain::ButtonCloseClick() { Finish(QDialog::Rejected); }
 void TFormMain::ButtonYesClick() {
   PanelUpdatePreparation->hide();
   PanelUpdateProgress->show();
-  LabelStep3->setText(QStringLiteral("Download updates"));
+  LabelStep3->setText(Text(29));
   ProgressBar1Step3->setValue(0);
   ButtonCancel->setEnabled(true);
   ButtonCancel->setFocus();
@@ -237,7 +237,7 @@ void TFormMain::StartInstallation() {
   RunInBackground(
       [this, ok, detail] {
         if (!Loader_.CloseMainProgram()) {
-          *detail = Loader_.MainProgram() + " is still running.";
+          *detail = updater::UpdaterTextF(30, Loader_.MainProgram());
           return;
         }
         *ok = Loader_.Updater().InstallUpdate();

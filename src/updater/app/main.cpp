@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "QtTranslations.h"
+#include "Settings.h"
+#include "StringTable.h"
 #include "TFormMain.h"
 #include "Version.h"
 
@@ -17,6 +20,10 @@ KS_DEFINE_VERSION_EXPORT()
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   try {
+    // The loader speaks the installation's language, Qt's buttons and boxes included; without
+    // that language's texts both stay German.
+    const std::string language = *hlp::settings::GetLanguage();
+    InstallQtTranslations(platform::LoadLanguage(language) ? language : "DE");
     const bool silent = updater::IsSilentCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     TFormMain form;
     if (silent) {

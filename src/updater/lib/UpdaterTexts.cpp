@@ -2,24 +2,26 @@
 
 #include <map>
 
+#include "StringTable.h"
+
 namespace updater {
 
 namespace {
 
-const std::map<int, std::string>& Texts() {
-  static const std::map<int, std::string> texts = {
-#define KS_UPDATER_TEXT(id, text) {id, text},
+const std::map<int, int>& TableIds() {
+  static const std::map<int, int> ids = {
+#define KS_UPDATER_TEXT(id, tableId) {id, tableId},
 #include "UpdaterTexts.def"
 #undef KS_UPDATER_TEXT
   };
-  return texts;
+  return ids;
 }
 
 }  // namespace
 
 std::string UpdaterText(int id) {
-  const auto it = Texts().find(id);
-  return it == Texts().end() ? std::string() : it->second;
+  const auto it = TableIds().find(id);
+  return it == TableIds().end() ? std::string() : platform::LoadString(it->second);
 }
 
 std::string UpdaterTextF(int id, const std::string& arg) {

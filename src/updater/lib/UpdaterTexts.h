@@ -1,5 +1,6 @@
 #pragma once
-// The update loader's own string table (UpdaterTexts.def): English texts by id.
+// The update loader's user texts by its own ids (UpdaterTexts.def), taken from the string
+// table (German; another language once platform::LoadLanguage has loaded its catalogue).
 #include <string>
 
 namespace updater {

@@ -1,6 +1,7 @@
 // The drive properties dialog and its value list under the offscreen platform, over a real
 // project folder: node-number choices per port, names that become folders, renames and node
 // changes through the node explorer and the controller page, the datasheet link.
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -135,11 +136,29 @@ TEST_F(DriveSettings, NamesThatCannotNameAFolderAreRefusedAsTyped)
   TFormDriveSettings dialog(nullptr, drive->GetPortNode(), drive, Win.get());
   EXPECT_TRUE(dialog.ButtonOk->isEnabled());
   EXPECT_FALSE(dialog.LabelError->isVisibleTo(&dialog));
-  for (const char* bad : {"", ".", "..", "a/b", "..\\x", "a:b", "CON", "x?", "Achse."}) {
-    dialog.EditDriveName->setText(bad);
-    EXPECT_FALSE(dialog.ButtonOk->isEnabled()) << bad;
-    EXPECT_TRUE(dialog.LabelError->isVisibleTo(&dialog)) << bad;
-    EXPECT_EQ(dialog.LabelError->text(), "Ungültiger Antriebsname") << bad;
+  // The message under the field names the character or the rule.
+  const struct {
+    const char* Name;
+    const char* Message;
+  } cases[] = {
+    {"", "Bitte geben Sie einen Namen ein."},
+    {"..", "„..“ ist als Name nicht erlaubt."},
+    {"a/b", "Das Zeichen „/“ ist in Namen nicht erlaubt."},
+    {"..\\x", "Das Zeichen „\\“ ist in Namen nicht erlaubt."},
+    {"a:b", "Das Zeichen „:“ ist in Namen nicht erlaubt."},
+    {"CON", "„CON“ ist ein reservierter Gerätename und als Name nicht erlaubt."},
+    {"x?", "Das Zeichen „?“ ist in Namen nicht erlaubt."},
+    {"Achse.", "Ein Name darf nicht mit einem Punkt enden."},
+  };
+  dialog.show();
+  for (const auto& c : cases) {
+    dialog.EditDriveName->setText(QString::fromUtf8(c.Name));
+    EXPECT_FALSE(dialog.ButtonOk->isEnabled()) << c.Name;
+    EXPECT_TRUE(dialog.LabelError->isVisibleTo(&dialog)) << c.Name;
+    EXPECT_EQ(dialog.LabelError->text(), QString::fromUtf8(c.Message)) << c.Name;
+    // Shown whole, on as many lines as it needs.
+    QApplication::processEvents();
+    EXPECT_GE(dialog.LabelError->height(), dialog.LabelError->heightForWidth(dialog.LabelError->width())) << c.Name;
   }
   dialog.EditDriveName->setText("Achse Z");
   EXPECT_TRUE(dialog.ButtonOk->isEnabled());

@@ -44,6 +44,27 @@ int RunModal(TFormNameEditor& dialog, F user)
   return dialog.exec();
 }
 
+// A message that takes two lines under the field is shown whole: the dialog grows for it.
+TEST(NameEditor, ALongMessageIsShownWhole)
+{
+  const std::string message = "„CON“ ist ein reservierter Gerätename und als Name nicht erlaubt, "
+                              "und dieser Satz ist absichtlich so lang, dass er umbrechen muss.";
+  TFormNameEditor dialog(nullptr, "Neues Projekt", "Projektname", "Projekt 1",
+                         [&](std::string& name) { return name == "CON" ? message : std::string(); });
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QTest::keyClick(dialog.EditName, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(dialog.EditName, "CON");
+  QApplication::processEvents();
+  ASSERT_TRUE(dialog.LabelError->isVisible());
+  EXPECT_EQ(dialog.LabelError->text().toStdString(), message);
+  EXPECT_GE(dialog.LabelError->height(), dialog.LabelError->heightForWidth(dialog.LabelError->width()));
+  EXPECT_EQ(dialog.LabelError->visibleRegion().boundingRect(), dialog.LabelError->rect());
+  // The buttons stay below the message.
+  EXPECT_GE(dialog.ButtonOk->mapTo(&dialog, QPoint(0, 0)).y(),
+            dialog.LabelError->mapTo(&dialog, QPoint(0, dialog.LabelError->height())).y());
+}
+
 TEST(NameEditor, InitialNameIsCheckedBeforeTheDialogShows)
 {
   struct SCase
@@ -126,7 +147,8 @@ TEST(NameEditor, ProjectStoreAsksThroughTheDialog)
   std::string name = "Alpha";
   EXPECT_TRUE(EditProjectName("Neues Projekt", name));
   EXPECT_EQ(name, "Beta");
-  EXPECT_EQ(seen, (std::vector<std::string>{"Neues Projekt", "Projekt bereits vorhanden", "Ungültiger Projektname"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Neues Projekt", "Projekt bereits vorhanden",
+                                            "Das Zeichen „/“ ist in Namen nicht erlaubt."}));
   SetProjectNameDialog(nullptr);
 }
 

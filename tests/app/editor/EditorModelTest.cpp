@@ -2,6 +2,8 @@
 // change stamp of a file and the image of a ".out" page.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +87,35 @@ TEST(EditorFiles, LinesFileRoundTripWithCrLf)
   // A folder that does not exist: the write fails as a whole and leaves nothing behind.
   EXPECT_THROW(WriteLinesFile(dir + "/no/such/x.ini", {"a"}), std::system_error);
   fs::remove_all(dir);
+}
+
+TEST(EditorFiles, OnlyRegularFilesWithinTheLimitAreLoaded)
+{
+  // A FIFO in place of "OpenedDriveFiles.ini" or a source would hold the window for ever; a
+  // file beyond the limit would stall it while it loads.
+  const std::string dir = TempFolder();
+  ASSERT_EQ(mkfifo((dir + "/OpenedDriveFiles.ini").c_str(), 0600), 0);
+  fs::create_directories(dir + "/folder.bas");
+  {
+    std::ofstream big(dir + "/big.txt", std::ios::binary);
+  }
+  fs::resize_file(dir + "/big.txt", kMaxEditorFile + 1);
+  for (const char* name : {"OpenedDriveFiles.ini", "folder.bas", "big.txt", "missing.bas"}) {
+    std::string text = "untouched";
+    EXPECT_FALSE(LoadSourceFile(dir + "/" + name, text)) << name;
+    EXPECT_EQ(text, "untouched") << name;
+    std::vector<std::string> lines;
+    EXPECT_FALSE(ReadLinesFile(dir + "/" + name, lines)) << name;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(EditorFiles, RememberedNamesArePlainNames)
+{
+  for (const char* good : {"Main.bas", "My Program.bas", "x", "..hidden"})
+    EXPECT_TRUE(IsPlainFileName(good)) << good;
+  for (const char* bad : {"", ".", "..", "../x.bas", "sub/x.bas", "sub\\x.bas", "/etc/passwd"})
+    EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 
 TEST(EditorFiles, NewFileNameSkipsEveryNameInUse)

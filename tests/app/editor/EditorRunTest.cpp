@@ -1,16 +1,28 @@
 // The BASIC page end to end under the offscreen platform: the editor window bound to the
 // program sequences of the scripted VX5 drive through the real protocol stack. A program with
-// an include is downloaded, runs to a breakpoint, shows its line, a variable is read, a step
-// moves on, the run continues to the end, and the program is stored in a slot.
+// an include is written, checked, downloaded and stored, halts inside its include, shows the
+// call stack and its variables, steps back into its own text and runs to its end; a run-time
+// error inside the include is shown with its file and the calling line.
 #include <Qsci/qsciscintilla.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <cstdlib>
 
 #include "EditorDialogs.h"
 #include "FraEditorBas.h"
 #include "FrmEditor.h"
 #include "ProgSeqFixture.h"
+#include "TCategoryPanel.h"
+#include "UiTestSys.h"
 
 namespace {
 
@@ -31,6 +43,39 @@ protected:
     editor::SetAskHook({});
     ProgSeqFixture::TearDown();
   }
+  // The drive's description names the interpreter's call stack (0x3006): functions and DIM are
+  // allowed, and the page reads the stack when the program halts. With 0x2322 too the drive
+  // takes the whole language (ERROR among it).
+  void WithCallStack(bool fullLanguage = false)
+  {
+    IObjDictn* dictn = CANopen->GetObjDictn();
+    if (fullLanguage)
+      dictn->GetOrAddObject({0x2322, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF});
+    dictn->GetOrAddObject({0x3006, 0, eObjDataTypeUnsigned8, 0, 8});
+    for (uint16_t k = 1; k <= 8; ++k)
+      dictn->GetOrAddObject({0x3006, k, eObjDataTypeUnsigned16, 0, 0xFFFF});
+  }
+  // The window bound to the drive as the controller page binds it.
+  void Start(CProgSeqVX5& seq)
+  {
+    Window = std::make_unique<TFormEditor>(nullptr, nullptr);
+    Window->resize(1100, 640);
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    Window->AddExecutor(&seq);
+    Window->SetActiveExecutor(&seq, 8);
+    Window->SetProgramFolder(Folder.substr(0, Folder.size() - 1));
+  }
+  TFrameEditorBas* Open(const std::string& file) { return dynamic_cast<TFrameEditorBas*>(Window->OpenFile(file)); }
+  // The offset of the first line of the drive's program in slot that holds text.
+  int OffsetOf(int slot, const std::string& text)
+  {
+    const std::string program = Program->Slot(slot).Text;
+    const size_t at = program.find(text);
+    return at == std::string::npos ? -1 : static_cast<int>(program.rfind('\n', at) + 1);
+  }
+
+  CUiTestSys HandlerErrors;
   std::unique_ptr<TFormEditor> Window;
   std::vector<std::string> Questions;
 };
@@ -80,7 +125,7 @@ TEST_F(EditorRun, DownloadRunBreakpointVariableStepContinueAndStore)
   int32_t value = 0;
   ASSERT_TRUE(page->ReadProgramVariable("z", value));
   EXPECT_EQ(value, -7);
-  EXPECT_TRUE(page->ReadCallStackLines().empty());
+  EXPECT_EQ(page->CallStackList()->count(), 0);
 
   // One step shows the next line of the page's own text.
   page->ActionSingleStepExecute();
@@ -152,4 +197,231 @@ TEST_F(EditorRun, FileListMenuMovesAutoStartsReadsBackAndClears)
 
   Window->ActionClearProgMemoryExecute();  // the hook answers Ok: not Yes, nothing happens
   EXPECT_FALSE(Program->Slot(4).Text.empty());
+}
+
+TEST_F(EditorRun, WrittenCheckedStoredHaltedInItsIncludeSteppedAndRunToItsEnd)
+{
+  CProgSeqVX5& seq = Make();
+  WithCallStack();
+  ASSERT_EQ(seq.GetLanguageLevel(), 2);
+  WriteFile("Lib.bi", "#DEFINE GAIN 3\r\nFUNCTION Scale(v)\r\nDIM t\r\nt = v * GAIN\r\nRETURN t\r\nEND FUNCTION\r\n");
+  Start(seq);
+
+  // The user writes a new program that uses the include, and saves it into the drive's folder.
+  auto* page = dynamic_cast<TFrameEditorBas*>(Window->NewFile(".bas"));
+  ASSERT_NE(page, nullptr);
+  page->Memo()->setFocus();
+  page->Memo()->selectAll();
+  for (const char* line : {"#INCLUDE \"Lib.bi\"", "a = 1", "b = Scale(a)", "c = b + 1", "END"}) {
+    QTest::keyClicks(page->Memo(), line);
+    QTest::keyClick(page->Memo(), Qt::Key_Return);
+  }
+  Window->AskFileName = [](const std::string&, const std::string&) { return std::string("Main"); };
+  QTest::keyClick(page->Memo(), Qt::Key_S, Qt::ControlModifier);
+  const std::string main = Folder + "Main.bas";
+  ASSERT_EQ(page->GetFileName(), main);
+
+  // Checked: the include is found and the checker has nothing to say.
+  page->TimerSyntaxCheckTimer();
+  page->TimerSyntaxCheckTimer();
+  EXPECT_TRUE(page->GetIncludeMessages().empty());
+  EXPECT_EQ(page->GetIncludedFileList(), std::vector<std::string>{Folder + "Lib.bi"});
+  EXPECT_TRUE(page->StatusText(4).isEmpty()) << page->StatusText(4).toStdString();
+
+  // "Download and store" from its tool button.
+  auto* store = Window->findChild<QToolButton*>(QStringLiteral("ToolButtonProgDL"));
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->isEnabled());
+  QTest::mouseClick(store, Qt::LeftButton);
+  EXPECT_TRUE(Questions.empty()) << Questions.front();
+  EXPECT_EQ(Program->Slot(1).Text.rfind("REM <File: ", 0), 0u);
+  EXPECT_EQ(seq.GetProgNrOfFile(main), 1);
+  ASSERT_TRUE(Cycle([&] { return seq.GetCurrentProgram() == 1; }));
+  // The list as the controller page fills it after the store.
+  Window->SetProgramFolder(Folder.substr(0, Folder.size() - 1));
+  Window->AddFileEntry(0, "Main.bas", std::to_string(seq.GetProgNrOfFile(main)));
+  Window->AddFileEntry(2, "Lib.bi", "0");
+  Window->AddFileEntry(0, "", "2");
+
+  // Run; the drive halts at a breakpoint inside the include's function.
+  const int inside = OffsetOf(1, "* 3");
+  ASSERT_GT(inside, 0);
+  page->ActionRun->trigger();
+  ASSERT_TRUE(seq.SetBreakpoint(inside));
+  ASSERT_TRUE(seq.WriteVariable(1, 3));
+  Program->Advance(10);
+  ASSERT_TRUE(Cycle([&] { return seq.GetState() == 2 && page->StatusText(0) == "Status: Halted"; }));
+  EXPECT_EQ(Program->Position(), inside);
+  EXPECT_TRUE(page->IsRunMode());
+  // No line of the page is marked: the program stands in the include. The call stack names the
+  // page's line that called into it.
+  EXPECT_EQ(page->GetMarkedLine(), -1);
+  EXPECT_TRUE(page->StatusText(1).isEmpty());
+  EXPECT_FALSE(page->CallStackPanel()->IsCollapsed());
+  ASSERT_EQ(page->CallStackList()->count(), 1);
+  EXPECT_EQ(page->CallStackList()->item(0)->text(), ": Line 3");
+
+  // The variables: b picked with the keyboard is read from the drive, a new value is written.
+  QComboBox* variables = page->VariableList();
+  variables->setFocus();
+  QTest::keyClicks(variables, "b");
+  EXPECT_EQ(variables->currentText(), "b");
+  EXPECT_EQ(page->ValueEdit()->text(), "3");
+  ASSERT_TRUE(page->ValueEdit()->isEnabled());
+  page->ValueEdit()->setText("41");
+  QTest::keyClick(page->ValueEdit(), Qt::Key_Return);
+  EXPECT_EQ(Program->Variable(1), 41);
+  EXPECT_EQ(page->ValueEdit()->text(), "41");
+
+  QApplication::processEvents();
+  if (const char* path = std::getenv("KS_EDITOR_HALT_SCREENSHOT")) {
+    EXPECT_TRUE(Window->grab().save(QString::fromUtf8(path), "PNG"));
+  }
+
+  // A double click on the entry leads to the calling line.
+  const QPoint entry = page->CallStackList()->visualItemRect(page->CallStackList()->item(0)).center();
+  QTest::mouseClick(page->CallStackList()->viewport(), Qt::LeftButton, {}, entry);
+  QTest::mouseDClick(page->CallStackList()->viewport(), Qt::LeftButton, {}, entry);
+  EXPECT_EQ(page->GetMarkedLine(), 3);
+
+  // A step leaves the include and stops on the page's next line; the variable is read anew.
+  ASSERT_TRUE(seq.WriteVariable(1, 9));
+  page->ActionSingleStep->trigger();
+  EXPECT_EQ(page->GetMarkedLine(), 4);
+  EXPECT_TRUE(Program->CallStack().empty());
+  EXPECT_EQ(page->CallStackList()->count(), 0);
+  EXPECT_EQ(page->ValueEdit()->text(), "9");
+
+  // Run on: no new download, the program ends and the page leaves run mode.
+  const size_t commands = Program->Commands().size();
+  page->ActionRun->trigger();
+  Program->Advance(20);
+  ASSERT_TRUE(Cycle([&] { return seq.GetState() == 0 && !page->IsRunMode(); }));
+  EXPECT_EQ(Program->Commands().size(), commands + 1);
+  EXPECT_FALSE(page->IsEditLocked());
+  EXPECT_TRUE(Questions.empty()) << Questions.front();
+  EXPECT_TRUE(HandlerErrors.Messages.empty()) << HandlerErrors.Messages.front();
+}
+
+TEST_F(EditorRun, ARunTimeErrorInTheIncludeNamesItsFileAndMarksTheCallingLine)
+{
+  CProgSeqVX5& seq = Make();
+  WithCallStack(true);
+  WriteFile("Lib.bi", "FUNCTION Fail(v)\r\nERROR\r\nRETURN v\r\nEND FUNCTION\r\n");
+  const std::string main = WriteFile("Main.bas", "#INCLUDE \"Lib.bi\"\r\na = 1\r\nb = Fail(a)\r\nc = 2\r\n");
+  Start(seq);
+  auto* page = Open(main);
+  ASSERT_NE(page, nullptr);
+  // The scripted drive runs stored programs.
+  ASSERT_TRUE(page->DownloadProgram());
+  page->ActionRun->trigger();
+  ASSERT_TRUE(Questions.empty()) << Questions.front();
+  Program->Advance(10);
+  ASSERT_EQ(Program->EndReason(), 1);
+  ASSERT_TRUE(Cycle([&] { return page->StatusText(4).contains("Lib.bi"); }));
+  EXPECT_EQ(page->StatusText(4), "Unknown Error in Lib.bi, Line 2");
+  // The error ends the run but not the page's run mode: the calling line stays marked.
+  EXPECT_TRUE(page->IsRunMode());
+  EXPECT_EQ(page->GetMarkedLine(), 3);
+  ASSERT_EQ(page->CallStackList()->count(), 1);
+  EXPECT_EQ(page->CallStackList()->item(0)->text(), ": Line 3");
+  // Stop ends run mode and clears the marks.
+  page->ActionStop->trigger();
+  EXPECT_FALSE(page->IsRunMode());
+  EXPECT_EQ(page->GetMarkedLine(), -1);
+  EXPECT_TRUE(page->CallStackPanel()->IsCollapsed());
+}
+
+TEST_F(EditorRun, AVariableTheProgramNoLongerDeclaresIsNeitherReadNorWritten)
+{
+  CProgSeqVX5& seq = Make();
+  WithCallStack();
+  const std::string main = WriteFile("Main.bas", "DIM speed\r\nspeed = 1\r\na = 2\r\n");
+  Start(seq);
+  auto* page = Open(main);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->DownloadProgram());
+  ASSERT_TRUE(seq.WriteVariable(0, 5));
+  QComboBox* variables = page->VariableList();
+  ASSERT_EQ(variables->itemText(0), "speed");
+  variables->setFocus();
+  QTest::keyClicks(variables, "spe");
+  ASSERT_EQ(variables->currentText(), "speed");
+
+  // Back on the page, the user deletes the DIM and the check runs again; the list still offers
+  // the old name.
+  page->ActivatePage();
+  page->Memo()->setSelection(0, 0, 1, 0);
+  page->Memo()->removeSelectedText();
+  page->TimerSyntaxCheckTimer();
+  page->TimerSyntaxCheckTimer();
+  ASSERT_EQ(variables->currentText(), "speed");
+  Questions.clear();
+  page->ValueEdit()->setText("99");
+  page->ChangeButton()->click();
+  // Refused with a message; variable a, which the name would have fallen back to, is untouched.
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_NE(Questions[0].find("speed"), std::string::npos) << Questions[0];
+  EXPECT_EQ(Program->Variable(0), 5);
+}
+
+TEST_F(EditorRun, AnImageRunsAndIsStoredWithoutAQuestionAboutMessages)
+{
+  CProgSeqVX5& seq = Make();
+  // The checker would fault the bracket if it looked at an image as BASIC.
+  const std::string image = WriteFile("Prog.bas.out", "REM <File: Prog.bas,1>\r\na = 1\r\nz = a )\r\n");
+  Start(seq);
+  auto* page = Open(image);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->ActionRun->isEnabled());
+  EXPECT_TRUE(page->ActionDownloadProg->isEnabled());
+  EXPECT_FALSE(page->ActionSingleStep->isEnabled());
+  page->TimerSyntaxCheckTimer();
+  page->TimerSyntaxCheckTimer();
+  page->ActionDownloadProg->trigger();
+  EXPECT_TRUE(Questions.empty()) << Questions.front();
+  EXPECT_EQ(Program->Slot(1).Text, "REM <File: Prog.bas,1>\na = 1\nz = a )\n");
+  page->ActionRun->trigger();
+  EXPECT_TRUE(Questions.empty()) << Questions.front();
+  EXPECT_EQ(Program->Commands().back(), 2);
+  // Without the drive nothing of it is offered.
+  Window->RemoveExecutor(&seq);
+  EXPECT_FALSE(page->ActionRun->isEnabled());
+  EXPECT_FALSE(page->ActionDownloadProg->isEnabled());
+}
+
+TEST_F(EditorRun, TheMemoryMenuOffersLockOrUnlockAsTheDriveStands)
+{
+  CProgSeqVX5& seq = Make();
+  seq.SetKeyPrompt([](uint32_t& key, bool& erase, bool&) {
+    key = 4711;
+    erase = false;
+    return true;
+  });
+  Start(seq);
+  auto* panel = Window->findChild<QWidget*>(QStringLiteral("PanelProgramMemoryLocked"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(Window->ActionClearProgMemory->isVisible());
+  EXPECT_TRUE(Window->ActionLockProgMemory->isVisible());
+  EXPECT_FALSE(Window->ActionUnlockProgMemory->isVisible());
+  EXPECT_TRUE(panel->isHidden());
+
+  Window->ActionLockProgMemory->trigger();
+  ASSERT_TRUE(Program->Locked());
+  // The display follows with the next page event.
+  Window->HandlePageEvent(0);
+  EXPECT_FALSE(Window->ActionLockProgMemory->isVisible());
+  EXPECT_TRUE(Window->ActionUnlockProgMemory->isVisible());
+  EXPECT_FALSE(panel->isHidden());
+
+  Window->ActionUnlockProgMemory->trigger();
+  EXPECT_FALSE(Program->Locked());
+  EXPECT_TRUE(Window->ActionLockProgMemory->isVisible());
+  EXPECT_TRUE(panel->isHidden());
+
+  // Without the drive neither is offered.
+  Window->SetActiveExecutor(nullptr, 0);
+  EXPECT_FALSE(Window->ActionLockProgMemory->isVisible());
+  EXPECT_FALSE(Window->ActionUnlockProgMemory->isVisible());
+  EXPECT_FALSE(Window->ActionClearProgMemory->isVisible());
 }

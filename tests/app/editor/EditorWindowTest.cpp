@@ -1,162 +1,7 @@
 // The editor window and its pages under the offscreen platform: pages by file kind, the
 // checker's messages as the user types, saving (atomic, changes by other programs noticed,
 // failures reported), closing with the save question, and the open-file memory of a drive.
-#include <gtest/gtest.h>
-
-#include <Qsci/qsciscintilla.h>
-
-#include <QAction>
-#include <QApplication>
-#include <QTest>
-#include <QComboBox>
-#include <QFileDialog>
-#include <QMenu>
-#include <QRegularExpression>
-#include <QToolButton>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QTreeWidget>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
-#include "EditorDialogs.h"
-#include "FraEditorBas.h"
-#include "FraEditorRichEdit.h"
-#include "FrmEditor.h"
-#include "Settings.h"
-#include "TFormNameEditor.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-// Runs fn on the name dialog once it is open (it is modal, so the test waits inside it).
-void OnNameDialog(std::function<void(TFormNameEditor*)> fn)
-{
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-    if (auto* d = dynamic_cast<TFormNameEditor*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      fn(d);
-    }
-  });
-  timer->start();
-}
-
-// Runs fn once on the widget that find() gives (a modal dialog or an open menu). The watch
-// ends with the owner when no such widget comes.
-template <class T>
-QTimer* OnWidget(QObject* owner, std::function<QWidget*()> find, std::function<void(T*)> fn)
-{
-  auto* timer = new QTimer(owner);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, find, fn] {
-    if (auto* w = dynamic_cast<T*>(find())) {
-      timer->stop();
-      timer->deleteLater();
-      fn(w);
-    }
-  });
-  timer->start();
-  return timer;
-}
-
-// The tool button of the window whose text or action reads text.
-QToolButton* ToolButton(QWidget* window, const QString& text)
-{
-  for (auto* b : window->findChildren<QToolButton*>())
-    if (b->text() == text)
-      return b;
-  return nullptr;
-}
-
-// Opens the drop-down of the button with a click and clicks its entry.
-void ClickMenuEntry(QToolButton* button, const QString& entry)
-{
-  OnWidget<QMenu>(button, [] { return QApplication::activePopupWidget(); }, [entry](QMenu* menu) {
-    for (QAction* a : menu->actions())
-      if (a->text() == entry) {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        return;
-      }
-    menu->close();
-  });
-  QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Memo positions that carry a checker or include mark.
-int MarkedPositions(TFrameEditorBas* page)
-{
-  QsciScintilla* memo = page->Memo();
-  const int length = memo->length();
-  int marked = 0;
-  for (int pos = 0; pos < length; ++pos)
-    if (memo->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, TFrameEditorBas::kErrorIndicator, pos) != 0)
-      ++marked;
-  return marked;
-}
-
-std::string ReadAll(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class EditorWindow : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    std::string pattern = (fs::temp_directory_path() / "ks_editorwin_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-    fs::create_directories(Dir + "/Drive1/ProgSeq");
-    Folder = Dir + "/Drive1/ProgSeq";
-    Window = std::make_unique<TFormEditor>(nullptr, nullptr);
-    Window->resize(1000, 600);
-    Window->show();
-    editor::SetAskHook([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
-      Questions.push_back(text.toStdString());
-      return Answer;
-    });
-  }
-  void TearDown() override
-  {
-    editor::SetAskHook({});
-    Window.reset();
-    fs::remove_all(Dir);
-  }
-  std::string Write(const std::string& path, const std::string& text)
-  {
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  TFrameEditorBas* Bas(IEditor* e) { return dynamic_cast<TFrameEditorBas*>(e); }
-  // Two ticks: the check, then its marks.
-  void Check(TFrameEditorBas* page)
-  {
-    page->TimerSyntaxCheckTimer();
-    page->TimerSyntaxCheckTimer();
-  }
-
-  std::string Dir, Folder;
-  std::unique_ptr<TFormEditor> Window;
-  std::vector<std::string> Questions;
-  QMessageBox::StandardButton Answer = QMessageBox::No;
-};
-
-}  // namespace
+#include "EditorWindowFixture.h"
 
 TEST_F(EditorWindow, PagesByFileKindAndTabsByExactName)
 {
@@ -202,7 +47,7 @@ TEST_F(EditorWindow, ANewProgramChecksCleanAndItsImageLiesBesideTheSource)
   Window->SetProgramFolder(Folder);
   QToolButton* buttonNew = ToolButton(Window.get(), "Neu");
   ASSERT_NE(buttonNew, nullptr);
-  QTest::mouseClick(buttonNew, Qt::LeftButton, {}, QPoint(4, buttonNew->height() / 2));
+  ClickMenuEntry(buttonNew, "Ablaufprogramm-Datei (*.bas)");
   auto* page = Bas(Window->GetActiveEditor());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GetFileName(), "Datei1.bas");
@@ -722,4 +567,164 @@ TEST_F(EditorWindow, CtrlShiftLetterPicksAVariableOnThePageButLeavesStandardKeys
   QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(saved, 1);
   EXPECT_EQ(page->VariableList()->currentIndex(), -1);
+}
+
+TEST_F(EditorWindow, TheTabMenuOpensOnTheClickedTabOnly)
+{
+  std::vector<std::string> files;
+  for (int i = 0; i < 3; ++i)
+    files.push_back(Write(Folder + "/f" + std::to_string(i) + ".txt", "text"));
+  for (const auto& f : files)
+    ASSERT_NE(Window->OpenFile(f), nullptr);
+  QTabBar* bar = Window->Tabs()->tabBar();
+  ASSERT_EQ(Window->Tabs()->currentIndex(), 2);
+
+  // A right click on an inactive tab makes it the active one and opens the menu for it.
+  auto rightClick = [bar](const QPoint& at) {
+    QTest::mousePress(bar, Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &menu);
+    QTest::mouseRelease(bar, Qt::RightButton, {}, at);
+  };
+  rightClick(bar->tabRect(0).center());
+  EXPECT_EQ(Window->GetActiveEditor()->GetFileName(), files[0]);
+  EXPECT_TRUE(Window->PopupMenuPage->isVisible());
+  ASSERT_EQ(Window->PopupMenuPage->actions().size(), 1);
+  EXPECT_EQ(Window->PopupMenuPage->actions()[0]->text(), QString::fromUtf8("Schließen"));
+  Window->PopupMenuPage->actions()[0]->trigger();
+  Window->PopupMenuPage->close();
+  EXPECT_EQ(Window->PageCount(), 2);
+  EXPECT_EQ(Window->FindEditor(files[0]), nullptr);
+
+  // Beside the tabs: no menu.
+  const QPoint beside(bar->tabRect(bar->count() - 1).right() + 20, bar->height() / 2);
+  if (beside.x() < bar->width()) {
+    rightClick(beside);
+    EXPECT_FALSE(Window->PopupMenuPage->isVisible());
+  }
+  // On the active tab the menu opens again.
+  rightClick(bar->tabRect(bar->currentIndex()).center());
+  EXPECT_TRUE(Window->PopupMenuPage->isVisible());
+  Window->PopupMenuPage->close();
+}
+
+TEST_F(EditorWindow, TheMenusReadAsTheUserKnowsThemAndDelDeletesFromTheList)
+{
+  Write(Folder + "/Main.bas", "a = 1\r\n");
+  Write(Folder + "/Stored.bas", "s = 1\r\n");
+  Window->SetProgramFolder(Folder);
+  Window->AddFileEntry(1, "Main.bas", "0");
+  Window->AddFileEntry(0, "Stored.bas", "2");
+
+  auto texts = [](QMenu* menu) {
+    std::vector<QString> out;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->isVisible())
+        out.push_back(a->text());
+    return out;
+  };
+  // Without a drive the program memory offers only its read-back.
+  EXPECT_EQ(texts(Window->PopupMenuMore),
+            (std::vector<QString>{QString::fromUtf8("Gerätespeicher auslesen"), "Hilfe", "Beispiele"}));
+  QToolButton* buttonNew = ToolButton(Window.get(), "Neu");
+  ASSERT_NE(buttonNew, nullptr);
+  EXPECT_EQ(texts(buttonNew->defaultAction()->menu()),
+            (std::vector<QString>{"Ablaufprogramm-Datei (*.bas)", "Include-Datei (*.bi)", "Text-Datei (*.txt)"}));
+
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+  ASSERT_TRUE(Window->PrepareListMenu());
+  EXPECT_EQ(texts(Window->ListMenu()), (std::vector<QString>{"Exportieren", "Umbenennen", "Kopie erstellen",
+                                                             QString::fromUtf8("Löschen")}));
+  // A stored program cannot be renamed from the list; without a drive there are no slots.
+  Window->FileList()->clearSelection();
+  Window->FindFileEntry("Stored.bas")->setSelected(true);
+  ASSERT_TRUE(Window->PrepareListMenu());
+  EXPECT_EQ(texts(Window->ListMenu()), (std::vector<QString>{"Exportieren", "Kopie erstellen", QString::fromUtf8("Löschen"),
+                                                             QString::fromUtf8("Automatisch ausführen")}));
+  Window->FileList()->clearSelection();
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+
+  // Del while the list has the focus asks before it deletes.
+  QApplication::setActiveWindow(Window.get());
+  Window->FileList()->setFocus();
+  Questions.clear();
+  Answer = QMessageBox::No;
+  QTest::keyClick(Window->FileList(), Qt::Key_Delete);
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_NE(Questions[0].find("Main.bas"), std::string::npos);
+  EXPECT_TRUE(fs::exists(Folder + "/Main.bas"));
+  // With nothing selected Del does nothing.
+  Window->FileList()->clearSelection();
+  Questions.clear();
+  QTest::keyClick(Window->FileList(), Qt::Key_Delete);
+  EXPECT_TRUE(Questions.empty());
+}
+
+TEST_F(EditorWindow, AnExportTakesTheIncludesOfTheExportedProgram)
+{
+  Write(Folder + "/Lib.bi", "#DEFINE TOP 3\r\n");
+  Write(Folder + "/Other.bi", "#DEFINE LOW 1\r\n");
+  const std::string main = Write(Folder + "/Main.bas", "#INCLUDE \"Lib.bi\"\r\na = TOP\r\n");
+  const std::string other = Write(Folder + "/Other.bas", "#INCLUDE \"Other.bi\"\r\nb = LOW\r\n");
+  Window->SetProgramFolder(Folder);
+  Window->AddFileEntry(1, "Main.bas", "0");
+  Window->AddFileEntry(1, "Other.bas", "0");
+  ASSERT_NE(Window->OpenFile(other), nullptr);
+  {
+    // Main.bas is the selected entry while Other.bas is the active page.
+    const QSignalBlocker block(Window->FileList());
+    Window->FileList()->clearSelection();
+    Window->FindFileEntry("Main.bas")->setSelected(true);
+  }
+  fs::create_directories(Dir + "/Export");
+  Answer = QMessageBox::Yes;
+  ASSERT_TRUE(Window->ExportSelected(Dir + "/Export/Main.bas"));
+  EXPECT_TRUE(fs::exists(Dir + "/Export/Main.bas"));
+  EXPECT_TRUE(fs::exists(Dir + "/Export/Lib.bi"));
+  EXPECT_FALSE(fs::exists(Dir + "/Export/Other.bi"));
+  (void)main;
+}
+
+TEST_F(EditorWindow, CodeBlocksAddedOnAnyPageSurviveEveryClose)
+{
+  const std::string userFile = hlp::settings::GetPaths()->User.Macros + "Codeblocks.bas";
+  fs::remove(userFile);
+  auto* a = Bas(Window->OpenFile(Write(Folder + "/A.bas", "a = 1\r\n")));
+  auto* b = Bas(Window->OpenFile(Write(Folder + "/B.bas", "b = 2\r\n")));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  // Text dropped from the memo onto the list of the first page, a block added on the second.
+  QMimeData data;
+  data.setText("x = 1\n");
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(a->CodeList()->viewport(), &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(a->CodeList()->viewport(), &drop);
+  b->AddUserCodeBlock("y = 2\n");
+  EXPECT_EQ(a->UserCodeBlocks().size(), 2u);
+
+  // The second page closes first, then the first: neither drops the other's block.
+  Window->ClosePage(Window->Tabs()->indexOf(b));
+  Window->ClosePage(Window->Tabs()->indexOf(a));
+  EXPECT_EQ(ReadAll(userFile), "<codeblock>\r\nx = 1\r\n</codeblock>\r\n<codeblock>\r\ny = 2\r\n</codeblock>\r\n");
+  auto* c = Bas(Window->OpenFile(Write(Folder + "/C.bas", "c = 3\r\n")));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->CodeList()->count(), 2);
+
+  // A page that changes nothing writes nothing.
+  fs::remove(userFile);
+  Window->ClosePage(Window->Tabs()->indexOf(c));
+  EXPECT_FALSE(fs::exists(userFile));
+}
+
+TEST_F(EditorWindow, ControlsOfTheMainWindowStandAtTheBottom)
+{
+  auto* bar = new QLabel(QStringLiteral("Hinweis"));
+  EXPECT_TRUE(Window->InsertBottomControl(bar));
+  QApplication::processEvents();
+  EXPECT_EQ(bar->window(), Window.get());
+  EXPECT_TRUE(bar->isVisible());
+  const QPoint top = bar->mapTo(Window.get(), QPoint(0, 0));
+  EXPECT_GE(top.y(), Window->FileList()->mapTo(Window.get(), QPoint(0, Window->FileList()->height())).y());
+  EXPECT_FALSE(Window->InsertBottomControl(bar));
 }

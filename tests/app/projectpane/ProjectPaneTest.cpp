@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStackedWidget>
@@ -120,6 +121,63 @@ protected:
     Sys.RunQueued();
   }
   TFrameDriveList* List(size_t group) const { return Pane->GetDriveGroups().at(group).DriveList; }
+  // The row as the user sees it: shown, and not cut away by the panels around it.
+  bool RowOnScreen(size_t group, int row) const
+  {
+    QCoreApplication::processEvents();
+    if (Pane->GetDriveGroups().size() <= group)
+      return false;
+    QWidget* widget = List(group)->GetList()->GetRow(row);
+    return widget && widget->isVisible() && widget->visibleRegion().boundingRect().height() == widget->height();
+  }
+  // Pointer and clicks through the window, as the window system delivers them: the widget
+  // under the pointer gets them, or the one a widget on top lets them through to.
+  static void PointAt(QWidget* widget)
+  {
+    QWidget* top = widget->window();
+    QTest::mouseMove(top->windowHandle(), widget->mapTo(top, widget->rect().center()));
+    QCoreApplication::processEvents();
+  }
+  static void ClickAsUser(QWidget* widget)
+  {
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    QCoreApplication::processEvents();
+  }
+  // A tile of the pane's project tools ("Neues Projekt", "Meine Projekte"), clicked.
+  void ClickTool(const char* group, const QString& caption) const
+  {
+    auto* tools = Pane->findChild<QWidget*>(QString::fromLatin1(group));
+    auto* list = tools ? tools->findChild<QListWidget*>() : nullptr;
+    const auto items = list ? list->findItems(caption, Qt::MatchExactly) : QList<QListWidgetItem*>{};
+    ASSERT_FALSE(items.isEmpty()) << caption.toStdString();
+    QWidget* top = list->window();
+    const QPoint at = list->viewport()->mapTo(top, list->visualItemRect(items.front()).center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+  }
+  // The row's button with that picture, after the pointer came onto the row.
+  TControlListButton* RowButton(int row, const char* picture) const
+  {
+    PointAt(List(0)->GetList()->GetRow(row));
+    for (TControlListButton* button : List(0)->GetShownButtons(row))
+      if (button->ImageName == QLatin1String(picture))
+        return button;
+    return nullptr;
+  }
+  void ClosePopups() const
+  {
+    while (QWidget* popup = QApplication::activePopupWidget())
+      popup->close();
+    // A drive list forgets its menu row, and with it the hot row, a little after its menu
+    // closed: only then may the pointer come back onto a row.
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+      for (const auto& group : Pane->GetDriveGroups())
+        if (group.DriveList->GetMenuRow() != -1 || group.DriveList->GetOfflineMenuRow() != -1)
+          return false;
+      return true;
+    }));
+  }
   std::string Label(size_t group, int row, const char* name) const
   {
     QLabel* label = List(group)->GetRowLabel(row, name);
@@ -528,6 +586,209 @@ TEST_F(ProjectPane, RefreshShownWhileADriveIsOffline)
   EXPECT_EQ(List(0)->GetShownButtons(0).front()->ImageName, "daten-in-beide-richtungen-fehler");
   drive->SetOnline(true);
   EXPECT_FALSE(Pane->GetRefreshAction()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Drives that come while the pane is on screen, by either road, get rows the user can see, not
+// only entries in the pane's lists.
+TEST_F(ProjectPane, DrivesAddedOrOpenedWhileThePaneIsShownGetRowsOnScreen)
+{
+  Open();
+  Answers = {"Werk"};
+  ASSERT_NO_FATAL_FAILURE(ClickTool("ToolGroupProject", "Neues Projekt"));
+  Settle();
+  ASSERT_EQ(Pane->GetNodeExplorer()->GetDevices().size(), 1U);
+  EXPECT_TRUE(RowOnScreen(0, 0)) << "after the wizard of a new project";
+
+  WizardFinds = false;
+  Answers = {"Leer"};
+  ASSERT_NO_FATAL_FAILURE(ClickTool("ToolGroupProject", "Neues Projekt"));
+  ASSERT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Leer");
+  EXPECT_TRUE(Pane->GetDriveGroups().empty());
+
+  ASSERT_NO_FATAL_FAILURE(ClickTool("ToolGroupProject", "Meine Projekte"));
+  ASSERT_EQ(Pane->GetCards()->currentIndex(), 1);
+  TFrameProjectList* projects = Pane->GetProjectList();
+  int werk = -1;
+  for (size_t i = 0; i < projects->GetProjects().size(); ++i)
+    if (projects->GetProjects()[i].name == "Werk")
+      werk = int(i);
+  ASSERT_GE(werk, 0);
+  ClickAsUser(projects->GetList()->GetRow(werk));
+  Settle();
+  ASSERT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Werk");
+  EXPECT_TRUE(RowOnScreen(0, 0)) << "after \"Meine Projekte\"";
+}
+
+// Each row button answers a click of the mouse: the controller page's menus, the drive's
+// menus and the save. A press on a button is no click on the row.
+TEST_F(ProjectPane, RowButtonsOpenTheirMenusOnAClick)
+{
+  Open();
+  CDevice* drive = NewProjectWithDrive("Werk");
+  ASSERT_NE(drive, nullptr);
+  drive->SetStateValue(1);  // a program runs
+  drive->SetFlag(true);     // and the drive has a fault
+  Sys.RunQueued();
+  const size_t paneCommands = Gui.PaneCommands.size();
+
+  struct SCase
+  {
+    const char* Picture;
+    const char* Popup;  // null: no menu
+    const char* Event;  // what choosing the menu's first command, or the click, makes happen
+  };
+  const SCase cases[] = {
+    {"herunterfahren-aus", "DeviceControlMenu", "DeviceControlMenu command Antrieb 1"},
+    {"quellcode-play", "ProgSeqMenu", "ProgSeqMenu command Antrieb 1"},
+    {"fehler", "ErrorMenu", "ErrorMenu command Antrieb 1"},
+    {"mehr", "PopupMenuDrive", nullptr},
+    {"speichern", nullptr, "save Antrieb 1"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Picture);
+    g_events.clear();
+    TControlListButton* button = RowButton(0, c.Picture);
+    ASSERT_NE(button, nullptr);
+    ClickAsUser(button);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!c.Popup) {
+      EXPECT_EQ(popup, nullptr);
+    } else {
+      ASSERT_NE(popup, nullptr);
+      EXPECT_EQ(popup->objectName(), c.Popup);
+      if (c.Event) {
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+      }
+    }
+    if (c.Event) {
+      EXPECT_TRUE(Has(c.Event));
+    }
+    ClosePopups();
+  }
+  EXPECT_EQ(Gui.PaneCommands.size(), paneCommands) << "no button click counted as a click on the row";
+
+  // The "more" menu's commands act on the row's drive.
+  ClickAsUser(RowButton(0, "mehr"));
+  ASSERT_EQ(QApplication::activePopupWidget(), List(0)->GetDriveMenu());
+  QAction* reconnect = nullptr;
+  for (QAction* item : List(0)->GetDriveMenu()->actions())
+    if (item->text() == "Neu verbinden")
+      reconnect = item;
+  ASSERT_NE(reconnect, nullptr);
+  reconnect->trigger();
+  ClosePopups();
+  Settle();
+  ASSERT_FALSE(Wizards.empty());
+  EXPECT_EQ(Wizards.back(), Pane->GetNodeExplorer()->GetDevices().front());
+
+  // Offline, the row's first button opens the offline menu.
+  drive = Pane->GetNodeExplorer()->GetDevices().front();
+  drive->SetOnline(false);
+  Sys.RunQueued();
+  TControlListButton* offline = RowButton(0, "daten-in-beide-richtungen-fehler");
+  ASSERT_NE(offline, nullptr);
+  ClickAsUser(offline);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(QApplication::activePopupWidget(), List(0)->GetOfflineMenu());
+  ClosePopups();
+}
+
+// Without a mouse: the menu key or Shift+F10 on a row opens the drive's menu, headed by the
+// row's buttons, which do what a click on them does.
+TEST_F(ProjectPane, TheKeyboardReachesEveryRowButton)
+{
+  Open();
+  CDevice* drive = NewProjectWithDrive("Werk");
+  ASSERT_NE(drive, nullptr);
+  drive->SetStateValue(1);
+  drive->SetFlag(true);
+  Sys.RunQueued();
+  TControlList* list = List(0)->GetList();
+  QMenu* menu = List(0)->GetDriveMenu();
+
+  const struct
+  {
+    const char* Item;
+    const char* Text;
+    const char* Popup;
+    const char* Event;
+  } cases[] = {
+    {"MenuItemRowPower", "Endstufe und Zustandsmaschinen", "DeviceControlMenu", "DeviceControlMenu command Antrieb 1"},
+    {"MenuItemRowProgSeq", "Aktives Ablaufprogramm", "ProgSeqMenu", "ProgSeqMenu command Antrieb 1"},
+    {"MenuItemRowError", "Optionen zum Beheben des Fehlers", "ErrorMenu", "ErrorMenu command Antrieb 1"},
+    {"MenuItemRowSave", "Speichern", nullptr, "save Antrieb 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Item);
+    g_events.clear();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(menu->isVisible());
+    auto* item = menu->findChild<QAction*>(c.Item);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_EQ(item->text(), c.Text);
+    menu->setActiveAction(item);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTest::qWait(10);  // the button's command runs once the menu has closed
+    QWidget* popup = QApplication::activePopupWidget();
+    if (c.Popup) {
+      ASSERT_NE(popup, nullptr);
+      EXPECT_EQ(popup->objectName(), c.Popup);
+      QTest::keyClick(popup, Qt::Key_Down);
+      QTest::keyClick(popup, Qt::Key_Return);
+    } else {
+      EXPECT_EQ(popup, nullptr);
+    }
+    EXPECT_TRUE(Has(c.Event));
+    ClosePopups();
+  }
+
+  // The mouse's context menu stays the drive's own: its buttons are on the row.
+  List(0)->ShowDriveMenu(0, QPoint(0, 0));
+  EXPECT_FALSE(menu->findChild<QAction*>("MenuItemRowPower")->isVisible());
+  ClosePopups();
+}
+
+// "Speichern" in the header and the close question reach the controller page's save of every
+// modified drive, and write the project file.
+TEST_F(ProjectPane, SavingAndTheCloseQuestionSaveTheModifiedDrive)
+{
+  Open();
+  CDevice* drive = NewProjectWithDrive("Werk");
+  ASSERT_NE(drive, nullptr);
+  drive->SetModified(true);
+  Sys.RunQueued();
+  auto* save = Pane->findChild<QWidget*>("ToolButtonSave");
+  ASSERT_NE(save, nullptr);
+  QCoreApplication::processEvents();  // the tool bar lays its buttons out on its next turn
+  ASSERT_TRUE(save->isVisible());
+  fs::remove(Projects + "Werk/DriveList.xml");
+  g_events.clear();
+  ClickAsUser(save);
+  EXPECT_EQ(g_events, std::vector<std::string>{"save Antrieb 1"});
+  EXPECT_TRUE(fs::is_regular_file(Projects + "Werk/DriveList.xml"));
+
+  // The drive is still marked (the test page does not store); the close question's Yes saves.
+  fs::remove(Projects + "Werk/DriveList.xml");
+  g_events.clear();
+  std::string asked;
+  QTimer::singleShot(0, [&asked] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      asked = box->text().toStdString();
+      box->button(QMessageBox::Yes)->click();
+    }
+  });
+  EXPECT_TRUE(Pane->QueryClose());
+  EXPECT_EQ(asked, "Änderungen speichern?");
+  EXPECT_EQ(g_events, (std::vector<std::string>{"paused Antrieb 1", "save Antrieb 1"}));
+  EXPECT_TRUE(fs::is_regular_file(Projects + "Werk/DriveList.xml"));
 }
 
 }  // namespace

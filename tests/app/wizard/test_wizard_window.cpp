@@ -31,7 +31,9 @@
 #include "PortHub.h"
 #include "Settings.h"
 #include "TFormWizConnection.h"
+#include "TControlList.h"
 #include "TFormNodeExplorer.h"
+#include "TFrameDriveList.h"
 #include "TNodeExplorerWin.h"
 #include "ProjectPaneHooks.h"
 
@@ -154,6 +156,9 @@ TEST_F(WizardWindow, ANewVirtualDriveIsFoundAndTakenIntoTheProject)
   // Through the project pane's "Antrieb hinzufügen", as the program installs the wizard.
   GetProjectPaneHooks().ConnectionWizard = &ExecuteConnectionWizard;
   Pane = std::make_unique<TFormNodeExplorer>(&Gui.Main, &Gui);
+  Pane->resize(340, 600);
+  Gui.Main.resize(1000, 700);
+  Gui.Main.show();
   bool scripted = false;
   QTimer::singleShot(0, qApp, [&] {
     TFormWizConnection* wizard = Wizard();
@@ -166,11 +171,12 @@ TEST_F(WizardWindow, ANewVirtualDriveIsFoundAndTakenIntoTheProject)
     QTreeWidgetItem* row = wizard->ListViewDevice->topLevelItem(0);
     EXPECT_EQ(row->text(0), "Node 1") << "a new virtual drive has node number 1";
     EXPECT_EQ(row->text(1), "VX5-CORS");
-    EXPECT_FALSE(wizard->ButtonAdd->isEnabled());
-    row->setCheckState(0, Qt::Checked);
+    // The drive the user has just made is the one to take: ticked, ready to take over.
+    EXPECT_EQ(row->checkState(0), Qt::Checked);
     ASSERT_TRUE(wizard->ButtonAdd->isEnabled());
+    EXPECT_EQ(wizard->ButtonAdd, wizard->findChild<QPushButton*>("ButtonAdd"));
     scripted = true;
-    wizard->ButtonAdd->click();
+    QTest::mouseClick(wizard->ButtonAdd, Qt::LeftButton);
   });
   Pane->ActionWizConnectionExecute();
   GetProjectPaneHooks().ConnectionWizard = nullptr;
@@ -184,6 +190,12 @@ TEST_F(WizardWindow, ANewVirtualDriveIsFoundAndTakenIntoTheProject)
   EXPECT_TRUE(WaitUntil([&] { return devices[0]->IsOnline(); })) << "the drive answers in the project";
   EXPECT_TRUE(fs::exists(e2e::OfflineFolder() / (std::to_string(devices[0]->GetSerialNumber()) + ".xdc")));
   EXPECT_TRUE(WaitUntil([&] { return !Pane->GetDriveGroups().empty(); })) << "the pane lists the drive";
+  // And shows it: the row has room on screen.
+  ASSERT_FALSE(Pane->GetDriveGroups().empty());
+  QWidget* shown = Pane->GetDriveGroups()[0].DriveList->GetList()->GetRow(0);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(WaitUntil(
+    [&] { return shown->isVisible() && shown->visibleRegion().boundingRect().height() == shown->height(); }));
 }
 
 TEST_F(WizardWindow, CancelAtEitherStepLeavesNoHalfAddedDrive)

@@ -179,6 +179,28 @@ TEST_F(CfgGroup, AWriteTheDriveRefusesFailsTheApply)
   EXPECT_TRUE(Controller.ConfigModified);
 }
 
+// A new description (the object browser's import, a firmware update) replaces every dictionary
+// entry: the group's bound objects are looked up again, so the next apply writes the new
+// entries and never touches the old ones.
+TEST_F(CfgGroup, BoundObjectsFollowANewDescription)
+{
+  Device.Online = true;
+  Group->GetBinder().BindObjectAt(0x2341, 0, 3);
+  SObjEntry* made = Group->GetBinder().BindObjectAt(0x2399, 1, 7);  // not described: the binder's own
+  ASSERT_TRUE(Dictn->LoadDescription(Dir.WriteXdd("drive.xdd", DriveObjects())));
+  SObjEntry* fresh = Dictn->FindObject(0x2341, 0);
+  ASSERT_NE(fresh, nullptr);
+  fresh->NewValue = 77;
+  fresh->NewValueText = "77";
+  EXPECT_TRUE(Group->Apply()) << Group->GetError().Text;
+  EXPECT_EQ(Prot.Obj(0x2341, 0).Value, 77u);
+  EXPECT_EQ(Group->GetBinder().GetWriteList(), (std::vector<SObjEntry*>{fresh, made}));
+  // Bound after the new description too.
+  SObjEntry* later = Group->GetBinder().BindObjectAt(0x6081, 0, 7);
+  EXPECT_EQ(later, Dictn->FindObject(0x6081, 0));
+  EXPECT_EQ(Group->GetBinder().GetWriteList().size(), 3u);
+}
+
 TEST_F(CfgGroup, ErrorRecordEvents)
 {
   EXPECT_EQ(Group->GetError().Text, "");

@@ -222,7 +222,8 @@ TEST_F(CfgLimitsItems, HomingDefaultsOfUnsetValues)
   CCfgHoming item(Group.get());
   SCallLog log;
   Group->GetLimitsData().Register(&RecordEvent, &log);
-  EXPECT_EQ(item.GetTargetSeekVelocity(), 1234);
+  // The drive's default 1234, rounded: the first read shows what is stored and written.
+  EXPECT_EQ(item.GetTargetSeekVelocity(), 1230);
   EXPECT_EQ(Group->GetLimitsData().GetHoming().ZeroSearchVelocity, 1230);
   EXPECT_EQ(item.GetTargetSeekVelocity(), 1230);
   EXPECT_EQ(item.GetSwitchSeekVelocity(), 1000);
@@ -237,11 +238,17 @@ TEST_F(CfgLimitsItems, HomingDefaultsOfUnsetValues)
   for (const auto& [drive, kept] : stored) {
     item.SetSwitchSeekVelocity(0);
     Dictn->FindObject(0x6099, 1)->DefaultValue = drive;
-    item.GetSwitchSeekVelocity();
+    EXPECT_EQ(item.GetSwitchSeekVelocity(), kept) << drive;
     EXPECT_EQ(Group->GetLimitsData().GetHoming().SwitchSearchVelocity, kept) << drive;
   }
   item.SetOffset(-40);
   EXPECT_EQ(item.GetOffset(), -40);
+  EXPECT_EQ(Group->GetLimitsData().GetHoming().TorqueLimit, 200);
+
+  // 500 x 4.1 A / 1000 x 100 mNm/A is 205: shown as the 200 that is stored and written.
+  SetMotor(eMotorBrushless, 4.1, 100.0);
+  item.SetTorqueLimit(0);
+  EXPECT_EQ(item.GetTorqueLimit(), 200);
   EXPECT_EQ(Group->GetLimitsData().GetHoming().TorqueLimit, 200);
 }
 

@@ -314,7 +314,15 @@ TEST_F(CfgProducts, GearProducts)
     double Denominator;
     int64_t StoredNumerator;
     int64_t StoredDenominator;
-  } ratios[] = {{4294967296.0, 3, 1431655765, 1}, {2147483647.0, 100, 2147483647, 100}, {3249, 196, 3249, 196}};
+  } ratios[] = {
+    {4294967296.0, 3, 1431655765, 1},
+    {2147483647.0, 100, 2147483647, 100},
+    {3249, 196, 3249, 196},
+    // A part of 2^31 and more is halved with the other, which keeps at least 1.
+    {2147483648.0, 1, 1073741824, 1},
+    {7, 4294967296.0, 2, 1431655765},
+    {-2147483649.0, 5, -1073741824, 2},
+  };
   for (const auto& r : ratios) {
     gear.ApplyProduct(MakeProduct(-1, "G", 4, 41, {{21, r.Numerator}, {22, r.Denominator}}));
     EXPECT_EQ(group.GetDriveData().GetGear().Numerator, r.StoredNumerator) << r.Numerator;

@@ -1,7 +1,6 @@
 #pragma once
 // The VX5 groups on the VX5 controller against the scripted drive through the real protocol
-// stack. The emulated drive's description is opened up where the drive family writes objects
-// that the emulator keeps read-only, and the scripted drive keeps the objects the emulator lacks.
+// stack, on the emulated drive's shipped description.
 
 #include <gtest/gtest.h>
 
@@ -17,30 +16,6 @@ namespace groupstest {
 
 using namespace ctrltest;
 
-// Every sub-object of the object but sub 0 becomes writable.
-inline bool MakeWritable(const fs::path& file, const std::string& index)
-{
-  std::ifstream in(file, std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t from = content.find("index=\"" + index + "\"");
-  if (from == std::string::npos)
-    return false;
-  size_t end = content.find("</CANopenObject>", from);
-  const size_t selfClosed = content.find("/>", from);
-  const bool single = content.find("subNumber", from) > content.find('>', from);
-  if (single)
-    end = selfClosed;
-  for (size_t at = content.find("accessType=\"ro\"", from); at != std::string::npos && at < end;
-       at = content.find("accessType=\"ro\"", at + 1)) {
-    const size_t line = content.rfind('<', at);
-    if (!single && content.compare(line, 31, "<CANopenSubObject subIndex=\"00\"") == 0)
-      continue;
-    content.replace(at, 15, "accessType=\"rw\"");
-  }
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
-  return true;
-}
-
 using SKey = std::pair<uint16_t, uint8_t>;
 
 class GroupsOnScriptedDrive : public ControllerOnScriptedDrive
@@ -48,17 +23,7 @@ class GroupsOnScriptedDrive : public ControllerOnScriptedDrive
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode, [](const fs::path& xdc) {
-      ASSERT_TRUE(CScriptedVX5Link::EditFile(xdc, "", "defaultValue=\"0x00060500\" actualValue=\"0x00060500\"",
-                                             "defaultValue=\"0x00000030\" actualValue=\"0x00000030\""));
-      // The family keeps the user units' reference and texts in 0x2603.
-      ASSERT_TRUE(CScriptedVX5Link::EditFile(
-          xdc, "index=\"2603\"",
-          "subIndex=\"02\" name=\"Test date\" objectType=\"7\" dataType=\"0007\" accessType=\"ro\" lowLimit=\"0\" highLimit=\"4294967295\" defaultValue=\"0\" actualValue=\"0\"",
-          "subIndex=\"02\" name=\"Unit texts\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\""));
-      for (const char* index : {"2604", "2605", "2600", "2602", "2315", "2316", "2601", "2603"})
-        ASSERT_TRUE(MakeWritable(xdc, index)) << index;
-    }));
+    ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode));
     Sys.Drive = Link.Drive.get();
     Port = std::make_unique<CTestPort>(Link.Prot);
     Device = std::make_unique<CTestDevice>(Port.get());
@@ -67,10 +32,11 @@ protected:
     Device->Row.Default3 = 2;
     CANopen = std::make_unique<CTestCANopen>(Device.get(), &Sys);
     ASSERT_TRUE(CANopen->GetObjDictn()->LoadDescription(Link.Description().string()));
-    // Objects of the family that the emulator lacks: kept by the scripted drive.
-    for (SKey key : {SKey{0x6403, 0}, SKey{0x6503, 0}, SKey{0x6096, 1}, SKey{0x6096, 2}}) {
+    // The scripted drive's motor model runs in drive units: its velocity factor stays 1/1
+    // whatever a group writes.
+    for (SKey key : {SKey{0x6096, 1}, SKey{0x6096, 2}}) {
       Drive().OnWrite(key.first, key.second, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
-      Drive().Store(key.first, key.second, {'-'});
+      Drive().Store(key.first, key.second, CScriptedVX5::Bytes(1, 4));
     }
   }
 

@@ -8,6 +8,7 @@
 #include "CLimitsData.h"
 #include "CSysData.h"
 #include "CTuningData.h"
+#include "ISys.h"
 #include "MotorFields.h"
 
 namespace groupstest {
@@ -68,6 +69,8 @@ TEST_F(DriveGroup, WritesTheDriveSystemInTheFamilysOrder)
 {
   CController& controller = MakeController();
   PrepareDriveSystem();
+  // A drive whose peak current is 5000 mA.
+  Drive().OnRead(0x2327, 2, [] { return SSdoReply::Value({0x88, 0x13}); });
   CCfgDriveVX5 group(&controller, &controller);
   ASSERT_TRUE(group.Reload());
   group.Open();
@@ -127,6 +130,24 @@ TEST_F(DriveGroup, MotorValueOfDrivesWithoutEncoderConnectorDoesNotShrink)
     group.WriteMotor();
     EXPECT_EQ(LastWrite(0x232A, 5), 581) << round;
   }
+}
+
+// A motor without resistance has no electrical time constant: the apply fails with a reason
+// before 0x2502.13, instead of writing what a division by 0 made.
+TEST_F(DriveGroup, NoTimeConstantWithoutResistance)
+{
+  CController& controller = MakeController();
+  PrepareDriveSystem();
+  Put(0x232A, 1, 0);
+  CCfgDriveVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  EXPECT_EQ(group.GetWorkingData().GetMotor().Data.Values[eMvResistance], 0.0);
+  group.Open();
+  Drive().ClearRequests();
+  EXPECT_FALSE(group.Apply());
+  EXPECT_NE(group.GetError().Text.find(LoadText(13900)), std::string::npos) << group.GetError().Text;
+  EXPECT_EQ(LastWrite(0x2502, 13), -1);
+  EXPECT_NE(LastWrite(0x2319, 2), -1) << "everything before it was written";
 }
 
 TEST_F(DriveGroup, AFailedWriteNamesTheObjectAndWhatWasWritten)

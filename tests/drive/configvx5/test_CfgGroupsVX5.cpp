@@ -1,6 +1,11 @@
 // The Limits, Operation, System and Optional groups of the VX5 family on the scripted drive.
 #include "GroupsFixture.h"
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
 #include "CCfgLimitsVX5.h"
 #include "CCfgOperationVX5.h"
 #include "CCfgOptionalVX5.h"
@@ -11,6 +16,7 @@
 #include "COperationData.h"
 #include "COptionalData.h"
 #include "CSysData.h"
+#include "ISys.h"
 #include "MotorFields.h"
 
 namespace groupstest {
@@ -239,6 +245,100 @@ TEST_F(Groups, OptionalFlagsAndBitRateIndex)
   EXPECT_EQ(LastWrite(0x2400, 4), 0x48001);
   EXPECT_EQ(LastWrite(0x2400, 5), 0);
   EXPECT_FALSE(group.GetOptionalData().GetCommSettings().FlagsChanged);
+}
+
+// The drive refused the interface flags once: the next apply writes them again instead of
+// reporting success without writing.
+TEST_F(Groups, RefusedInterfaceFlagsAreWrittenByTheNextApply)
+{
+  CController& controller = MakeController();
+  CCfgOptionalVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  group.Open();
+  group.GetOptionalData().SetInterfaceFlags(true, false, false, false, true, false, false, true, false);
+  Drive().OnWrite(0x2400, 4, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortValueRange); });
+  EXPECT_FALSE(group.Apply());
+  EXPECT_NE(group.GetError().Text.find("0x2400"), std::string::npos) << group.GetError().Text;
+  EXPECT_TRUE(group.GetOptionalData().GetCommSettings().FlagsChanged);
+  Drive().RemoveHooks(0x2400, 4);
+  Drive().ClearRequests();
+  ASSERT_TRUE(group.Apply()) << group.GetError().Text;
+  EXPECT_EQ(LastWrite(0x2400, 4), 0x48001);
+  EXPECT_FALSE(group.GetOptionalData().GetCommSettings().FlagsChanged);
+}
+
+// The PWM input comes from the drive (0x2317.1); only inputs that 0x2310.15 has a bit for are
+// taken off the switch inputs.
+TEST_F(Groups, PwmInputClearsOnlyAnExistingSwitchInputBit)
+{
+  CController& controller = MakeController();
+  CCfgOperationVX5 group(&controller, &controller);
+  // A drive that holds any input number takes it back.
+  Drive().OnWrite(0x2317, 1, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  const struct {
+    int Input;
+    int64_t SwitchInputs;  // written to 0x2310.15 (one byte, read back signed); -1 not written
+  } cases[] = {{2, int8_t(0xFD)}, {8, 0x7F}, {9, -1}, {70, -1}, {200, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Input);
+    Put(0x2310, 15, 0xFF, 5);
+    group.Open();
+    SControl control = group.GetOperationData().GetControl();
+    control.ControlValue = 2;
+    control.SetpointSource = eConnectorPwm;
+    control.SetpointConnector.type = 5;
+    control.SetpointConnector.number = c.Input;
+    group.GetOperationData().SetControl(control);
+    Drive().ClearRequests();
+    group.Apply();
+    EXPECT_EQ(LastWrite(0x2310, 15), c.SwitchInputs);
+    group.DiscardChanges();
+  }
+}
+
+// A load that the drive cannot hold never reaches 0x2329.10: neither from the settings file
+// (read as no load) nor entered.
+TEST_F(Groups, ALoadTheDriveCannotHoldIsNeverWritten)
+{
+  const fs::path file = fs::path(std::getenv("HOME")) / "LoadSettings" / "DriveSettings.xml";
+  fs::create_directories(file.parent_path());
+  for (const char* text : {"inf", "-inf", "nan", "-3.5", "1e400"}) {
+    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings Name=\"Settings\">\n"
+                           "  <CSysData Name=\"CSysData\" Load=\"" << text << "\"/>\n</Settings>\n";
+    CDeviceSettings settings;
+    settings.LoadFromFile(file.string());
+    EXPECT_EQ(settings.GetSysData()->GetLoad(), 0.0) << text;
+  }
+
+  CController& controller = MakeController();
+  CCfgSystemVX5 group(&controller, &controller);
+  const double bad[] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), -1.0,
+                        1e12};
+  for (double load : bad) {
+    SCOPED_TRACE(load);
+    group.Open();
+    group.GetSysData().SetLoad(load);
+    Drive().ClearRequests();
+    EXPECT_FALSE(group.Apply());
+    EXPECT_NE(group.GetError().Text.find(LoadText(13901)), std::string::npos) << group.GetError().Text;
+    EXPECT_EQ(LastWrite(0x2329, 10), -1);
+    group.DiscardChanges();
+  }
+}
+
+TEST(StepFractions, AbsoluteGainOfAnyBitCount)
+{
+  const SFraction feed{1, 5000};
+  // 625/512 at 13 bits over 5000 steps per unit.
+  EXPECT_EQ(StepFromAbsoluteGain({625, 512}, 13, feed), (SFraction{1, 2}));
+  EXPECT_EQ(StepFromAbsoluteGain({1, 1}, 0, {1, 1}), (SFraction{1, 1}));
+  // Bit counts the drive may announce beyond any shift: a tiny step, never a wrapped one.
+  for (int bits : {62, 63, 64, 200, 255}) {
+    const SFraction step = StepFromAbsoluteGain({0xFFFF, 0xFFFF}, bits, {4294967295, 1});
+    EXPECT_GT(step.Numerator, 0) << bits;
+    EXPECT_GT(step.Denominator, 0) << bits;
+    EXPECT_LT(FractionFactor(step), 1e-9) << bits;
+  }
 }
 
 }  // namespace

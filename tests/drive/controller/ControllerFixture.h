@@ -121,6 +121,16 @@ public:
   void SetStateFlag(bool state) override { StateFlag = state; }
   bool GetStateFlag() override { return StateFlag; }
   void Reconnect() override { ++Reconnects; }
+  // As the node explorer's device: a locked flag stays, a change is notified.
+  void SetModified(bool modified) override
+  {
+    if (modified == Modified || ModifiedLocked)
+      return;
+    Modified = modified;
+    Observers.Notify(modified ? eNotifyModified : eNotifyUnmodified);
+  }
+  bool IsModified() override { return Modified; }
+  void LockModified(bool locked) override { ModifiedLocked = locked; }
   void Register(TNotifyCallback fn, void* context) override { Observers.Register(fn, context); }
   void Unregister(TNotifyCallback fn, void* context) override { Observers.Unregister(fn, context); }
 
@@ -128,6 +138,8 @@ public:
   SProductRow Row;
   bool StateFlag = false;
   int Reconnects = 0;
+  bool Modified = false;
+  bool ModifiedLocked = false;
   std::vector<int32_t> StateValues;
   CNotifier Observers;
 };
@@ -156,15 +168,7 @@ class ControllerOnScriptedDrive : public ::testing::Test
 protected:
   void SetUp() override
   {
-    // The family's LSS product code and a text in 0x2610 sub 2, as a VX5 has them.
-    ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode, [this](const fs::path& xdc) {
-      ASSERT_TRUE(CScriptedVX5Link::EditFile(xdc, "", "defaultValue=\"0x00060500\" actualValue=\"0x00060500\"",
-                                             "defaultValue=\"0x00000030\" actualValue=\"0x00000030\""));
-      ASSERT_TRUE(CScriptedVX5Link::EditFile(
-          xdc, "index=\"2610\"", "subIndex=\"02\" name=\"Reserved\" objectType=\"7\" dataType=\"0004\" accessType=\"rw\" lowLimit=\"-2147483648\" highLimit=\"2147483647\" defaultValue=\"0\" actualValue=\"0\"",
-          "subIndex=\"02\" name=\"Location\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\""));
-      EditDescription(xdc);
-    }));
+    ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode, [this](const fs::path& xdc) { EditDescription(xdc); }));
     Sys.Drive = Link.Drive.get();
     Port = std::make_unique<CTestPort>(Link.Prot);
     Device = std::make_unique<CTestDevice>(Port.get());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "CCfgGroup.h"
 #include "CSysData.h"
@@ -518,6 +519,72 @@ TEST_F(NodeAndRate, CanNodeUnconfiguredByLss)
   EXPECT_EQ(Device->Node, 255);
   for (const SWrite& w : Drive().Writes())
     EXPECT_NE(std::get<0>(w) & 0xFF00, 0x1400) << "no COB-ID writes";
+}
+
+// The drive keeps a changed setting only after a store: a setting written while the change
+// tracking is on marks the device modified; commands to the drive and program memory do not.
+using ChangeTracking = ControllerOnScriptedDrive;
+
+TEST_F(ChangeTracking, SettingsMarkTheDriveCommandsDoNot)
+{
+  MakeController();
+  IObjDictn* dictn = CANopen->GetObjDictn();
+  struct SCase
+  {
+    uint16_t Index;
+    uint8_t SubIndex;
+    int Size;
+    int64_t Value;
+    bool Marks;
+  };
+  const SCase cases[] = {
+    {0x2348, 1, 1, 33, true},     // a controller gain
+    {0x6040, 0, 2, 0x06, false},  // controlword
+    {0x607A, 0, 4, 1000, false},  // target position
+    {0x60FF, 0, 4, 50, false},    // target velocity
+    {0x3002, 0, 1, 0, false},     // program memory: kept by its own object
+  };
+  for (const SCase& c : cases) {
+    Device->Modified = false;
+    ASSERT_NO_THROW(dictn->SetObject(c.Index, c.SubIndex, c.Size, c.Value)) << std::hex << c.Index;
+    EXPECT_EQ(Device->Modified, c.Marks) << std::hex << c.Index;
+  }
+
+  // A procedure's writes with the tracking off (nested pauses) change nothing.
+  Device->Modified = false;
+  Controller->SetObjectLogging(false);
+  Controller->SetObjectLogging(false);
+  dictn->SetObject(0x2348, 1, 1, 34);
+  Controller->SetObjectLogging(true);
+  dictn->SetObject(0x2348, 1, 1, 35);
+  EXPECT_FALSE(Device->Modified);
+  Controller->SetObjectLogging(true);
+  dictn->SetObject(0x2348, 1, 1, 36);
+  EXPECT_TRUE(Device->Modified);
+
+  // A locked flag (a wizard's run) stays as it is.
+  Device->Modified = false;
+  Device->LockModified(true);
+  dictn->SetObject(0x2348, 1, 1, 37);
+  Device->LockModified(false);
+  EXPECT_FALSE(Device->Modified);
+}
+
+TEST_F(ChangeTracking, AWriteOfAnotherThreadMarksOnTheMainThread)
+{
+  MakeController();
+  IObjDictn* dictn = CANopen->GetObjDictn();
+  std::thread([dictn] { dictn->SetObject(0x2348, 1, 1, 41); }).join();
+  EXPECT_FALSE(Device->Modified) << "not on the writing thread";
+  Sys.Inner.RunQueued();
+  EXPECT_TRUE(Device->Modified);
+
+  // The controller goes before its queued mark: the mark is dropped.
+  Device->Modified = false;
+  std::thread([dictn] { dictn->SetObject(0x2348, 1, 1, 42); }).join();
+  Controller.reset();
+  Sys.Inner.RunQueued();
+  EXPECT_FALSE(Device->Modified);
 }
 
 }  // namespace

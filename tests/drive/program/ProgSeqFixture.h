@@ -51,7 +51,8 @@ protected:
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(Link.Open(999900091, kNode));
-    Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
+    if (ScriptedProgramMemory())
+      Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
     Port = std::make_unique<CFakePort>(Link.Prot);
     Device = std::make_unique<CFakeDevice>(Port.get());
     Device->Node = kNode;
@@ -62,6 +63,8 @@ protected:
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     Folder = pattern + "/";
   }
+  // False: the emulated drive's own objects answer the program memory, as on a virtual drive.
+  virtual bool ScriptedProgramMemory() const { return true; }
   void TearDown() override
   {
     Seq.reset();

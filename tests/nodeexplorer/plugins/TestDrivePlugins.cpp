@@ -1,6 +1,9 @@
 // The two plug-ins of a drive for the node explorer's tests: the CANopen page (KS_TDP_CANOPEN)
 // or a controller page. Each reports what the host asks of it through ksTestDriveEvent of the
 // test program. KS_TDP_NO_CREATE2 leaves the controller factory out.
+#include <QMenu>
+
+#include <memory>
 #include <string>
 
 #include "ICANopen.h"
@@ -57,13 +60,28 @@ public:
   CCANopen Services;
 };
 #else
+// The page's three menus, each named, with one command that reports itself.
+std::unique_ptr<QMenu> Menu(const char* name, IDevice* device)
+{
+  auto menu = std::make_unique<QMenu>();
+  menu->setObjectName(QString::fromLatin1(name));
+  const std::string command = std::string(name) + " command";
+  QObject::connect(menu->addAction(QString::fromStdString(command)), &QAction::triggered, menu.get(),
+                   [command, device] { Event(command, device); });
+  return menu;
+}
+
 class CPage final : public IControllerPlugin
 {
 public:
-  CPage(IDevice* device, void* canopen) : Device(device), Canopen(canopen) {}
-  QMenu* GetDeviceControlMenu() override { return nullptr; }
-  QMenu* GetProgSeqMenu() override { return nullptr; }
-  QMenu* GetErrorMenu() override { return nullptr; }
+  CPage(IDevice* device, void* canopen)
+    : Device(device), Canopen(canopen), DeviceControl(Menu("DeviceControlMenu", device)),
+      ProgSeq(Menu("ProgSeqMenu", device)), Error(Menu("ErrorMenu", device))
+  {
+  }
+  QMenu* GetDeviceControlMenu() override { return DeviceControl.get(); }
+  QMenu* GetProgSeqMenu() override { return ProgSeq.get(); }
+  QMenu* GetErrorMenu() override { return Error.get(); }
   void Activate() override { Event("activate", Device); }
   void Deactivate() override { Event("deactivate", Device); }
   void Save() override { Event("save", Device); }
@@ -78,6 +96,7 @@ public:
   bool ImportSettingsFile(const std::string&) override { return false; }
   IDevice* Device;
   void* Canopen;
+  std::unique_ptr<QMenu> DeviceControl, ProgSeq, Error;
 };
 #endif
 

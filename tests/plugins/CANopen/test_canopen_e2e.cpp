@@ -426,7 +426,7 @@ TEST_F(CANopenOnEmulator, EveryCommandOfTheLanguageForAnotherNode)
     {"3 GV", 1, "*"},
     {"3 GN", 1, "*"},
     {"3 GRC", 1, "*"},
-    {"3 GMOT", 0, "*"},  // the drive has no such object: the abort text
+    {"3 GMOT", 1, "-"},  // a new drive has no motor set up
     {"3 SOBJ 6060 00 07", 1, "OK", 0x6060, 0, 7},
     {"3 SOBJ 6060 00", 1, "7"},
     {"3 GOBJ 6060", 1, "7"},

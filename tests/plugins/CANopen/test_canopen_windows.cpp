@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <chrono>
@@ -26,6 +28,8 @@
 #include "E2eVirtualDevice.h"
 #include "FakeDrive.h"
 #include "HistoryPort.h"
+#include "InputColours.h"
+#include "ObjValue.h"
 #include "IPortManager.h"
 #include "IProt.h"
 #include "PortHub.h"
@@ -159,14 +163,15 @@ TEST_F(WindowsOnEmulator, BrowseEditDownloadSeeInHistoryExportAndReimport)
   Browser->ActionNewValueExecute(view);
   EXPECT_EQ(Cell(communication, guardRow, eColNewValue), "");
   EXPECT_FALSE(Browser->ActionDownload->isEnabled());
-  // Above the object's range the editor stays open and shows the drive's value again.
+  // Above the object's range the editor stays open with the text as typed and says why.
   QTimer::singleShot(0, [] {
     auto* editor = qobject_cast<TValueEditorForm*>(QApplication::activeModalWidget());
     ASSERT_NE(editor, nullptr);
     editor->Edit1->setText("70000");
     editor->ButtonOK->click();
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_NE(editor->Edit1->text(), "70000");
+    EXPECT_EQ(editor->Edit1->text(), "70000");
+    EXPECT_FALSE(editor->LabelError->text().isEmpty());
     editor->Edit1->setText("0x4D2");
     editor->ButtonOK->click();
   });
@@ -534,6 +539,65 @@ TEST_F(WindowsOnEmulator, NoImportedConfigurationWhileOperational)
   ASSERT_EQ(Prot->GetObj(kNode, 0x100C, 0, &value, &abortCode), 0);
   EXPECT_NE(value, 77u);
   EXPECT_FALSE(Browser->IsConfigImported());
+}
+
+// "abc" typed into the value editor of an object shown in hexadecimal is refused where it is
+// typed, however often OK is pressed: it never becomes 0 and nothing reaches the drive.
+TEST_F(WindowsOnEmulator, RefusedValueIsNeverWritten)
+{
+  Browser->show();
+  TObjectListModel* communication = Browser->PageModel(0);
+  ASSERT_NE(communication, nullptr);
+  int row = -1;
+  for (int r = 0; r < communication->rowCount() && row < 0; ++r) {
+    const SObjEntry* e = communication->EntryAt(r);
+    if (e->Hex && CanTakeNewValue(*e) && e->AllowedValues.empty() && e->LowLimit >= 0)
+      row = r;
+  }
+  ASSERT_GE(row, 0) << "no writable object shown in hexadecimal";
+  const SObjEntry* entry = communication->EntryAt(row);
+  const int index = entry->Index;
+  const int sub = entry->SubIndex;
+  uint32_t before = 0;
+  uint32_t abortCode = 0;
+  ASSERT_EQ(Prot->GetObj(kNode, index, sub, &before, &abortCode), 0);
+  const QString range = QString::fromStdString(GetRangeHint(*entry));
+
+  QTreeView* view = Browser->PageView(0);
+  view->setCurrentIndex(communication->index(row, 0));
+  view->setFocus();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<TValueEditorForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->Edit1->selectAll();
+    QTest::keyClicks(editor->Edit1, "abc");
+    // Said while typing, in the line under the field (no tip over it).
+    EXPECT_TRUE(editor->LabelError->text().contains(range)) << editor->LabelError->text().toStdString();
+    EXPECT_FALSE(QToolTip::isVisible());
+    for (int press = 0; press < 2; ++press) {
+      QTest::keyClick(editor->Edit1, Qt::Key_Return);
+      EXPECT_TRUE(editor->isVisible());
+      EXPECT_EQ(editor->Edit1->text(), "abc");
+      EXPECT_EQ(editor->Edit1->palette().color(QPalette::Base), kInputInvalidColour);
+      EXPECT_TRUE(editor->LabelError->text().contains(range)) << editor->LabelError->text().toStdString();
+      EXPECT_EQ(editor->Edit1->toolTip(), editor->LabelError->text());
+    }
+    // Corrected, the reason goes away while typing.
+    editor->Edit1->selectAll();
+    QTest::keyClicks(editor->Edit1, "0x1");
+    EXPECT_TRUE(editor->LabelError->text().isEmpty());
+    EXPECT_NE(editor->Edit1->palette().color(QPalette::Base), kInputInvalidColour);
+    seen = true;
+    QTest::keyClick(editor->Edit1, Qt::Key_Escape);
+  });
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Cell(communication, row, eColNewValue), "");
+  EXPECT_FALSE(Browser->ActionDownload->isEnabled());
+  uint32_t after = 0;
+  ASSERT_EQ(Prot->GetObj(kNode, index, sub, &after, &abortCode), 0);
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -29,7 +29,9 @@
 #include "GuiStub.h"
 #include "IObjDictn.h"
 #include "PortHub.h"
+#include "TFormDockable.h"
 #include "TestSys.h"
+#include "ePageId.h"
 
 namespace {
 
@@ -49,11 +51,16 @@ public:
   IDataExporter* GetDataExporter() override { return &Exporter; }
   void AddTool(QAction* action, eToolGroup group) override { Tools[action->objectName().toStdString()] = group; }
   void RemoveTool(QAction* action) override { Tools.erase(action->objectName().toStdString()); }
-  void AddWindow(TFormDockable*) override { ++Windows; }
+  void AddWindow(TFormDockable* form) override
+  {
+    ++Windows;
+    Pages[form->objectName().toStdString()] = {form->GetPage(), form->GetHideHeader()};
+  }
   void RemoveWindow(TFormDockable*) override { --Windows; }
 
   CTestExporter Exporter;
   std::map<std::string, eToolGroup> Tools;
+  std::map<std::string, std::pair<int, bool>> Pages;  // window: its page, header hidden
   int Windows = 0;
 };
 
@@ -162,9 +169,9 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
     ASSERT_TRUE(tools.count(name)) << name;
     EXPECT_EQ(tools.at(name), group) << name;
   }
-  // The configuration overview, device state, maintenance, controller parameters, and the
-  // Cockpit and Trace windows.
-  EXPECT_EQ(Explorer->Gui.Windows, 6);
+  // The configuration overview, device state, maintenance, controller parameters, the
+  // Cockpit and Trace windows, and the drive's terminal and object browser.
+  EXPECT_EQ(Explorer->Gui.Windows, 8);
   EXPECT_NE(Find<QWidget>("FormCockpit"), nullptr);
   EXPECT_NE(Find<QWidget>("FormTrace"), nullptr);
   auto* cfgOverview = Find<QWidget>("FormCfgOverview");
@@ -181,16 +188,40 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
   ASSERT_NE(statusword, nullptr);
   EXPECT_TRUE(WaitFor([&] { return statusword->topLevelItem(0)->data(0, Qt::UserRole).isValid(); }))
     << "no statusword";
+  // The bit column keeps the bit numbers whole, also at a larger font.
+  QFont large = statusword->font();
+  large.setPointSizeF(large.pointSizeF() * 2);
+  statusword->setFont(large);
+  QApplication::processEvents();
+  EXPECT_GE(statusword->columnWidth(0), static_cast<QAbstractItemView*>(statusword)->sizeHintForColumn(0));
 
   // Errors: the overview is built from the drive's error register.
   auto* maintenance = Find<QAction>("ActionOpenMaintenance");
   ASSERT_NE(maintenance, nullptr);
   maintenance->trigger();
+  // The maintenance page's own window, without a panel header.
+  ASSERT_TRUE(Explorer->Gui.Pages.count("FormMaintenance"));
+  EXPECT_EQ(Explorer->Gui.Pages.at("FormMaintenance"), std::make_pair(int(ePageMaintenance), true));
+  // A new drive is healthy: one row "no errors or warnings" in the overview and in the history.
+  const QString noErrors = QString::fromStdString(Sys.LoadText(2011));
   auto* overview = Find<QListWidget>("ListViewErrorOverview");
   ASSERT_NE(overview, nullptr);
-  EXPECT_TRUE(WaitFor([&] { return overview->count() > 0; }));
+  auto details = Find<QTreeWidget>("ListViewErrorDetails");
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return details->topLevelItem(0)->data(0, Qt::UserRole).isValid(); }))
+    << "no error register";
+  // Its bit column keeps the numbers beside the LEDs.
+  QApplication::processEvents();
+  EXPECT_GE(details->columnWidth(0), static_cast<QAbstractItemView*>(details)->sizeHintForColumn(0));
+  ASSERT_EQ(overview->count(), 1);
+  EXPECT_EQ(overview->item(0)->text(), noErrors);
   auto* field = Find<QListWidget>("ListViewErrorField");
   ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return field->count() == 1 && field->item(0)->text() == noErrors; }))
+    << "error history: " << (field->count() ? field->item(0)->text().toStdString() : "empty");
+  auto* clear = Find<QWidget>("ButtonClearErrorField");
+  ASSERT_NE(clear, nullptr);
+  EXPECT_FALSE(clear->isEnabled());
 
   // A controller parameter typed into its window and confirmed with Enter reaches the drive.
   auto* contParams = Find<QAction>("ActionContParams");

@@ -28,6 +28,7 @@
 #include "CSqlite.h"
 #include "CSysData.h"
 #include "GroupsFixture.h"
+#include "OverviewFixture.h"
 #include "ISys.h"
 #include "SharedLibrary.h"
 #include "TDriveSystemsDB.h"
@@ -42,96 +43,6 @@ namespace {
 
 constexpr uint32_t kLoadSignature = 0x64616F6C;
 
-class Overview : public GroupsOnScriptedDrive
-{
-protected:
-  void SetUp() override
-  {
-    GroupsOnScriptedDrive::SetUp();
-    // The emulator keeps 0x233F as a record; the family's drives have one option word.
-    Drive().OnWrite(0x233F, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
-    Drive().Store(0x233F, 0, {0x00, 0x80});
-    Previous = &GetSys();
-    SetSys(&Sys);
-    MakeController();
-    PrepareDriveSystem();
-    // One drive folder per test: the test process keeps its home.
-    const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    Folder = fs::path(std::getenv("HOME")) / "Projects" / test;
-    fs::create_directories(Folder);
-    Device->Folder = Folder.string() + "/";
-    DriveGroup = std::make_unique<CCfgDriveVX5>(Controller.get(), Controller.get());
-    SystemGroup = std::make_unique<CCfgSystemVX5>(Controller.get(), Controller.get());
-    LimitsGroup = std::make_unique<CCfgLimitsVX5>(Controller.get(), Controller.get());
-    TuningGroup = std::make_unique<CCfgTuningVX5>(Controller.get(), Controller.get());
-    OperationGroup = std::make_unique<CCfgOperationVX5>(Controller.get(), Controller.get());
-    OptionalGroup = std::make_unique<CCfgOptionalVX5>(Controller.get(), Controller.get());
-    ASSERT_TRUE(DriveGroup->Reload());
-    Form = new TFormCfgOverview(nullptr, nullptr, DriveGroup.get(), SystemGroup.get(), LimitsGroup.get(),
-                                TuningGroup.get(), OperationGroup.get(), OptionalGroup.get());
-    Form->resize(900, 700);
-    Form->show();
-    // Shortcuts reach the active window only.
-    QApplication::setActiveWindow(Form);
-    Drive().ClearRequests();
-  }
-  void TearDown() override
-  {
-    delete Form.data();
-    OptionalGroup.reset();
-    OperationGroup.reset();
-    TuningGroup.reset();
-    LimitsGroup.reset();
-    SystemGroup.reset();
-    DriveGroup.reset();
-    SetSys(Previous);
-    GroupsOnScriptedDrive::TearDown();
-  }
-  QTreeWidgetItem* Row(int group, const QString& title)
-  {
-    QTreeWidgetItem* header = Form->TreeGroups->topLevelItem(group);
-    for (int i = 0; header && i < header->childCount(); ++i)
-      if (header->child(i)->text(0) == title)
-        return header->child(i);
-    return nullptr;
-  }
-  void Click(QTreeWidgetItem* row)
-  {
-    ASSERT_NE(row, nullptr);
-    const QRect rect = Form->TreeGroups->visualItemRect(row);
-    QTest::mouseClick(Form->TreeGroups->viewport(), Qt::LeftButton, {}, rect.center());
-  }
-  // A motor chosen on the page: written at once into the group's working copy.
-  void ChooseMotor(const std::string& name)
-  {
-    SMotor motor = DriveGroup->GetWorkingData().GetMotor();
-    motor.Name = motor.CatalogNumber = name;
-    DriveGroup->GetWorkingData().SetMotor(motor);
-  }
-  size_t FirstWrite(uint16_t index, uint8_t sub)
-  {
-    const auto keys = WrittenKeys();
-    return size_t(std::find(keys.begin(), keys.end(), SKey{index, sub}) - keys.begin());
-  }
-  std::vector<std::string> Messages()
-  {
-    std::vector<std::string> out;
-    for (const auto& m : Sys.Inner.Messages)
-      out.push_back(m.Text);
-    return out;
-  }
-
-  ISys* Previous = nullptr;
-  fs::path Folder;
-  std::unique_ptr<CCfgDriveVX5> DriveGroup;
-  std::unique_ptr<CCfgSystemVX5> SystemGroup;
-  std::unique_ptr<CCfgLimitsVX5> LimitsGroup;
-  std::unique_ptr<CCfgTuningVX5> TuningGroup;
-  std::unique_ptr<CCfgOperationVX5> OperationGroup;
-  std::unique_ptr<CCfgOptionalVX5> OptionalGroup;
-  QPointer<TFormCfgOverview> Form;
-};
-
 TEST_F(Overview, ListsTheSixGroupsWithTheirItems)
 {
   ASSERT_EQ(Form->TreeGroups->topLevelItemCount(), 6);
@@ -145,10 +56,11 @@ TEST_F(Overview, ListsTheSixGroupsWithTheirItems)
   ASSERT_NE(motor, nullptr);
   EXPECT_EQ(motor->text(1), "MOT-1");
   // Items whose pages are not here say so.
-  EXPECT_TRUE(motor->text(2).contains("Wird hier nicht bearbeitet.")) << motor->text(2).toStdString();
+  EXPECT_FALSE(motor->text(2).contains("Wird hier nicht bearbeitet.")) << motor->text(2).toStdString();
   ASSERT_NE(Row(0, "Kommutierung"), nullptr);
   EXPECT_FALSE(Row(0, "Kommutierung")->text(2).contains("Wird hier nicht bearbeitet."));
-  EXPECT_NE(Row(2, "Maximaler Strom"), nullptr);
+  ASSERT_NE(Row(2, "Maximaler Strom"), nullptr);
+  EXPECT_TRUE(Row(2, "Maximaler Strom")->text(2).contains("Wird hier nicht bearbeitet."));
   EXPECT_NE(Row(5, "Kommunikation"), nullptr);
 }
 
@@ -160,10 +72,10 @@ TEST_F(Overview, ApplyingTheDriveGroupSwitchesOffFirstAndBringsTheLaterGroupsInL
   ASSERT_EQ(Form->GetShownGroup(), 0);
   EXPECT_EQ(Form->CardPanelMain->currentWidget(), Form->CardContent);
   EXPECT_EQ(Form->CardContent->objectName(), "CardContent");
-  // The commutation page is the Drive group's one page here.
-  ASSERT_EQ(Form->GetContainer(0)->GetItemFrames().size(), 1u);
-  EXPECT_EQ(Form->GetContainer(0)->GetItemFrames()[0]->GetCfgItem()->GetTitle(), "Kommutierung");
-  EXPECT_TRUE(Form->GetContainer(0)->GetItemFrames()[0]->isVisible());
+  // The Drive group's six pages, the commutation page last.
+  ASSERT_EQ(Form->GetContainer(0)->GetItemFrames().size(), 6u);
+  EXPECT_EQ(Form->GetContainer(0)->GetItemFrames()[5]->GetCfgItem()->GetTitle(), "Kommutierung");
+  EXPECT_TRUE(Form->GetContainer(0)->GetItemFrames()[5]->isVisible());
   EXPECT_FALSE(Form->ActionApply->isEnabled());
   EXPECT_EQ(Form->ButtonDone->text(), "Fertig");
 

@@ -342,12 +342,13 @@ TEST_F(CommPage, BothNmtBoxesShareOneFlag)
 
 TEST_F(CommPage, BoundIdentifiersAreShownOnOpenAndWrittenOnApply)
 {
-  // The emulator has no SYNC object: the scripted drive keeps it.
+  // The scripted drive keeps the SYNC identifier, so that the test can change it behind the page.
   Drive().OnWrite(0x1005, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
   Drive().Store(0x1005, 0, CScriptedVX5::Bytes(0x80, 4));
   MakePage();
   Group->Open();
-  EXPECT_EQ(Page->EditCobIdSync->text().toStdString(), "128");
+  // Shown as the description writes identifiers: hexadecimal.
+  EXPECT_EQ(Page->EditCobIdSync->text().toStdString(), "0x00000080");
   Page->EditCobIdSync->setFocus();
   Page->EditCobIdSync->selectAll();
   QTest::keyClicks(Page->EditCobIdSync, "129");
@@ -362,7 +363,7 @@ TEST_F(CommPage, BoundIdentifiersAreShownOnOpenAndWrittenOnApply)
   delete Page;
   MakePage();
   Group->Open();
-  EXPECT_EQ(Page->EditCobIdSync->text().toStdString(), "130");
+  EXPECT_EQ(Page->EditCobIdSync->text().toStdString(), "0x00000082");
 }
 
 TEST_F(CommPage, InvalidIdentifierIsRefusedAndNeverWritten)
@@ -609,6 +610,32 @@ TEST_F(ControlPage, SignalInputsShowTheirScaling)
   }
   PickText(Page->ComboBoxSignal, "Kommunikation");
   EXPECT_EQ(Page->CardPanelOptions->currentWidget(), Page->CardCommunicationOptions);
+}
+
+// Every row the page shows is whole: a caption with its controls beside each other takes the
+// height of the controls, on both cards.
+TEST_F(ControlPage, EveryShownRowIsWhole)
+{
+  const auto expectWhole = [this](const char* card) {
+    QTest::qWait(100);  // the page follows its content's height after a short pause
+    EXPECT_EQ(Page->height(), Page->sizeHint().height()) << card;
+    for (QWidget* w : Page->findChildren<QWidget*>()) {
+      if (!w->isVisible() || (!qobject_cast<QComboBox*>(w) && !qobject_cast<TNumberBox*>(w) && !qobject_cast<QLabel*>(w)))
+        continue;
+      const std::string name = w->objectName().toStdString() + " " + w->property("text").toString().toStdString();
+      EXPECT_GE(w->height(), w->minimumSizeHint().height()) << card << ": " << name;
+      EXPECT_EQ(w->visibleRegion().boundingRect(), w->rect()) << card << ": " << name;
+    }
+  };
+  Store(2, kSetpointCommunication, 2);  // drive or master: the choice and the interpolation rate
+  MakePage();
+  ASSERT_TRUE(Shown(Page->StackPanelProfileSource));
+  ASSERT_TRUE(Shown(Page->StackPanelInterpolationRate));
+  expectWhole("communication");
+  PickText(Page->ComboBoxSignal, "Analoges Signal");
+  expectWhole("analog signal");
+  PickText(Page->ComboBoxSignal, "Quadratursignal");
+  expectWhole("quadrature signal");
 }
 
 TEST_F(ControlPage, AnOfferedConnectorIsKeptAndAnotherReplaced)

@@ -103,6 +103,21 @@ TEST(HlpVcl, StackPanelHeight)
   layout->addWidget(b);
   hidden->hide();
   EXPECT_EQ(GetStackPanelHeight(&panel), 10 + a->sizeHint().height() + b->sizeHint().height() + 5);
+  // A row of controls in a layout of its own counts with its height; a row of hidden controls
+  // and a stretch count with none.
+  auto* row = new QHBoxLayout;
+  auto* box = new QComboBox;
+  row->addWidget(box);
+  row->addWidget(new QLabel("unit"));
+  layout->addLayout(row);
+  auto* hiddenRow = new QHBoxLayout;
+  auto* hiddenBox = new QComboBox;
+  hiddenRow->addWidget(hiddenBox);
+  hiddenBox->hide();
+  layout->addLayout(hiddenRow);
+  layout->addStretch(1);
+  EXPECT_EQ(GetStackPanelHeight(&panel),
+            10 + a->sizeHint().height() + b->sizeHint().height() + row->sizeHint().height() + 2 * 5);
 }
 
 class CopyMgrTest : public ::testing::Test

@@ -146,9 +146,10 @@ TEST_F(NumberBoxTest, SpinStepsApplyAtOnce)
   Focus(box);
   QTest::keyClick(box, Qt::Key_PageUp);
   EXPECT_EQ(h->GetValueInt64(), 65);
-  QTest::keyClick(box, Qt::Key_PageUp);  // 115 is outside: the last value comes back
-  EXPECT_EQ(box->Text(), "65");
-  EXPECT_EQ(applies, 2);
+  QTest::keyClick(box, Qt::Key_PageUp);  // 115 would be outside: the step stops at the top
+  EXPECT_EQ(box->Text(), "100");
+  EXPECT_EQ(h->GetValueInt64(), 100);
+  EXPECT_EQ(applies, 3);
 }
 
 TEST_F(NumberBoxTest, IntegerStepsOverTheWhole64BitRange)

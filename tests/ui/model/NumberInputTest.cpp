@@ -20,6 +20,7 @@ public:
     ++ProgramTexts;
   }
   void SetInputColour(eInputColour colour) override { Colour = colour; }
+  void ShowRefusal(const std::string& reason) override { Refusal = reason; }
   void RestartApplyTimer() override { TimerRunning = true; }
   void StopApplyTimer() override { TimerRunning = false; }
   void InputApplied() override
@@ -42,6 +43,7 @@ public:
 
   std::string Text;
   eInputColour Colour = eInputColour::Normal;
+  std::string Refusal;  // the reason shown; empty while nothing is refused
   bool TimerRunning = false;
   int Applies = 0;
   int ProgramTexts = 0;
@@ -100,10 +102,53 @@ TEST(NumberInput, IntegerCasesPerDataType)
     box.Type(input, c.text);
     EXPECT_EQ(input.IsInputValid(), c.valid);
     EXPECT_EQ(box.Colour, c.valid ? eInputColour::Pending : eInputColour::Invalid);
+    EXPECT_EQ(box.Refusal.empty(), c.valid);
     input.KeyDown(eInputKey::Enter);
     EXPECT_EQ(input.GetValueInt64(), c.valid ? c.value : 0);
     EXPECT_EQ(box.Applies, c.valid ? 1 : 0);
   }
+}
+
+struct SRefusalCase
+{
+  const char* text;
+  eInputRefusal refusal;
+};
+
+// Why a text is refused by 0..255: the user is told what to change.
+const SRefusalCase kRefusalCases[] = {
+  {"", eInputRefusal::Empty},
+  {"  ", eInputRefusal::Empty},
+  {"abc", eInputRefusal::NotANumber},
+  {"12a", eInputRefusal::NotANumber},
+  {"0x", eInputRefusal::NotANumber},
+  {"1,5", eInputRefusal::NotWhole},
+  {"1.5", eInputRefusal::NotWhole},
+  {"256", eInputRefusal::OutOfRange},
+  {"-1", eInputRefusal::OutOfRange},
+  {"0x100", eInputRefusal::OutOfRange},
+  {"99999999999999999999999", eInputRefusal::OutOfRange},  // digits past 64 bits are a number
+  {"0x1FFFFFFFFFFFFFFFF", eInputRefusal::OutOfRange},
+  {"99999999999999999999x", eInputRefusal::NotANumber},
+  {"0xff", eInputRefusal::None},
+};
+
+TEST(NumberInput, RefusalNamesTheReasonAndTheRange)
+{
+  for (const SRefusalCase& c : kRefusalCases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    EXPECT_EQ(CheckIntegerText(c.text, 0, 255), c.refusal);
+    const std::string text = RefusalText(c.refusal, "0...255");
+    EXPECT_EQ(text.empty(), c.refusal == eInputRefusal::None);
+    if (!text.empty()) {
+      EXPECT_NE(text.find("0...255"), std::string::npos) << text;
+    }
+  }
+  // The four reasons read differently.
+  EXPECT_EQ(RefusalText(eInputRefusal::Empty, "1...2"), "Bitte einen Wert eingeben (erlaubt: 1...2).");
+  EXPECT_EQ(RefusalText(eInputRefusal::NotANumber, "1...2"), "Keine gültige Zahl (erlaubt: 1...2).");
+  EXPECT_EQ(RefusalText(eInputRefusal::NotWhole, "1...2"), "Nur ganze Zahlen (erlaubt: 1...2).");
+  EXPECT_EQ(RefusalText(eInputRefusal::OutOfRange, "1...2"), "Wert außerhalb des Bereichs (erlaubt: 1...2).");
 }
 
 struct SFloatCase
@@ -134,6 +179,7 @@ TEST(NumberInput, FloatCasesInTwoLocales)
     box.Type(input, c.text);
     EXPECT_EQ(input.IsInputValid(), c.valid);
     EXPECT_EQ(box.TimerRunning, c.valid);
+    EXPECT_EQ(box.Refusal.empty(), c.valid);
     input.ApplyTimerFired();
     EXPECT_DOUBLE_EQ(input.GetValueDouble(), c.valid ? c.value : 0.0);
     EXPECT_EQ(input.GetValueText(), c.shown);
@@ -184,9 +230,11 @@ TEST_F(NumberInputFlow, InvalidTextIsRedAndLeavingRestores)
   EXPECT_EQ(box.Colour, eInputColour::Pending);
   box.Type(input, "12");
   EXPECT_EQ(box.Colour, eInputColour::Invalid);
+  EXPECT_EQ(box.Refusal, "Wert außerhalb des Bereichs (erlaubt: 0...10).");
   input.Exit();
   EXPECT_EQ(box.Text, "5");
   EXPECT_EQ(box.Colour, eInputColour::Normal);
+  EXPECT_EQ(box.Refusal, "");
   EXPECT_EQ(box.Applies, 0);
 }
 
@@ -195,9 +243,11 @@ TEST_F(NumberInputFlow, InvalidTextIsRedAndLeavingRestores)
 TEST_F(NumberInputFlow, EnterOnInvalidTextThenLeaving)
 {
   box.Type(input, "99");
+  box.Refusal.clear();  // the view may have closed the tip meanwhile
   input.KeyDown(eInputKey::Enter);
   EXPECT_TRUE(input.IsModified());
   EXPECT_EQ(box.Colour, eInputColour::Invalid);
+  EXPECT_EQ(box.Refusal, "Wert außerhalb des Bereichs (erlaubt: 0...10).");  // said again on Enter
   input.Exit();
   EXPECT_EQ(box.Text, "5");
   EXPECT_EQ(input.GetValueInt64(), 5);

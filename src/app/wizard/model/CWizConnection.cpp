@@ -501,6 +501,10 @@ void CWizConnection::OnNodeFound(CNodePort port, protocol::SNode node)
     item.Known = Explorer && Explorer->HasDevice(node);
     item.Checked = item.Known;
   }
+  // A virtual drive the user has just made is the one to take over.
+  if (!ViewState.Reconnect &&
+      std::find(AddedVirtualPorts.begin(), AddedVirtualPorts.end(), port) != AddedVirtualPorts.end())
+    item.Checked = true;
   SProductRow row;
   item.Image = LookUpProduct(ProductTable, node.deviceName, row) == 2 ? 0 : row.Picture;
   item.Group = port.GetProtocolDesc().HasNetworkSupport() ? port.GetCaption() : port.GetInterface().GetDispName();
@@ -600,11 +604,18 @@ void CWizConnection::AddVirtualDevice(const QIcon* images, int32_t imageCount)
   if (!library.Load())
     return;
   try {
+    // Each virtual drive answers on a port of its own: the new drive's port is the one the
+    // list did not have before.
+    const std::vector<CNodePort> before = Finder->EnumeratePorts(IntfType);
     const int32_t result = library.ShowEmuEditor(images, imageCount);
     if (result == kEmuEditorFailed)
       GetSys().ShowMessage(LoadText(1079), eMsgError, eMsgOk);
-    if (result == kEmuEditorAdded)
+    if (result == kEmuEditorAdded) {
+      for (const CNodePort& port : Finder->EnumeratePorts(IntfType))
+        if (std::find(before.begin(), before.end(), port) == before.end())
+          AddedVirtualPorts.push_back(port);
       UpdatePorts(IntfType, -1);
+    }
   } catch (...) {
     // a library without the export: nothing was added
   }

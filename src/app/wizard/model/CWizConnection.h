@@ -118,8 +118,9 @@ public:
   void SetSelected(int index, bool selected);
   std::vector<SFoundNode> GetCheckedNodes() const;
 
-  // Virtual drives: the emulator's dialog with the drive pictures, then the ports again. A row
-  // whose drive the project holds, or a row outside the virtual view, is never deleted.
+  // Virtual drives: the emulator's dialog with the drive pictures, then the ports again; a drive
+  // made there is listed ticked. A row whose drive the project holds, or a row outside the
+  // virtual view, is never deleted.
   void AddVirtualDevice(const QIcon* images, int32_t imageCount);
   bool CanDeleteVirtualDevice(int index) const;
   void DeleteVirtualDevice(int index);
@@ -210,6 +211,8 @@ private:
   int32_t ScanEnd = 0;
   int32_t ScanMin = 0;
   int32_t ScanMax = 0;
+  // The ports of the virtual drives made in this wizard: their drives are found ticked.
+  std::vector<CNodePort> AddedVirtualPorts;
   // Project ports whose rate the options changed, with the rate before.
   std::map<CNodePort*, int32_t> OriginalBaudrates;
   std::unique_ptr<ITimer> DelayTimer;

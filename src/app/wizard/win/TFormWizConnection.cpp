@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "CDevice.h"
 #include "HlpVcl.h"
@@ -248,6 +249,19 @@ void TFormWizConnection::BuildWindow()
   footer->addWidget(ButtonAdd);
   right->addWidget(panelFooter);
   root->addWidget(panelDevices, 1);
+
+  // Names as the tests and the support tools reach the controls.
+  const std::pair<QObject*, const char*> named[] = {
+    {ComboBoxIntfType, "ComboBoxIntfType"}, {ComboBoxPort, "ComboBoxPort"},
+    {ComboBoxProtocol, "ComboBoxProtocol"}, {ComboBoxBaudrate, "ComboBoxBaudrate"},
+    {ToggleSwitchNetwork, "ToggleSwitchNetwork"}, {NumberBoxScanStart, "NumberBoxScanStart"},
+    {NumberBoxScanEnd, "NumberBoxScanEnd"}, {ListViewDevice, "ListViewDevice"},
+    {ButtonSearchDevices, "ButtonSearchDevices"}, {ButtonAdd, "ButtonAdd"}, {ButtonLSS, "ButtonLSS"},
+    {ToolButtonRefreshPorts, "ToolButtonRefreshPorts"}, {ToolButtonAddPort, "ToolButtonAddPort"},
+    {ToolButtonEditPort, "ToolButtonEditPort"}, {ToolButtonDeletePort, "ToolButtonDeletePort"},
+    {LabelFoundDevices, "LabelFoundDevices"}};
+  for (const auto& [object, name] : named)
+    object->setObjectName(QString::fromLatin1(name));
 
   ActionDeleteVirtualDevice = new QAction(QStringLiteral("Löschen"), this);
   ActionDeleteVirtualDevice->setShortcut(QKeySequence::Delete);

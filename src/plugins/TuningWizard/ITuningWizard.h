@@ -1,0 +1,19 @@
+#pragma once
+// The tuning window as its host (the Tuning page of DriveSetup) sees it: what ksCreate3 of
+// TuningWizard.so hands out and ksDestroy takes back.
+
+class CCfgTuning;
+class QWidget;
+
+class __attribute__((visibility("default"))) ITuningWizard
+{
+public:
+  virtual ~ITuningWizard() = default;
+  // The window to embed: the host makes its content panel the window's parent.
+  virtual QWidget* GetWindow() = 0;
+  // Once, before anything else: reads the drive and binds the controls (the group is borrowed
+  // and outlives the window). False when the drive gave no usable defaults.
+  virtual bool Init(CCfgTuning* tuningGroup) = 0;
+  // Writes the parameter set in force; the Tuning group's apply asks for it (event 40).
+  virtual void ApplyParameters() = 0;
+};

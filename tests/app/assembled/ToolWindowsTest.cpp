@@ -1,0 +1,149 @@
+#include "AssembledProgram.h"
+
+#include <QAbstractItemView>
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace assembled {
+namespace {
+
+// The texts of one column of a list view, row by row.
+QStringList Column(QAbstractItemView* view, int column)
+{
+  QStringList texts;
+  const QAbstractItemModel* model = view->model();
+  for (int row = 0; row < model->rowCount(); ++row)
+    texts << model->index(row, column).data().toString();
+  return texts;
+}
+
+// The row of the object browser's page that is selected, as index and current value.
+struct SSelected
+{
+  QString Index;
+  QString Value;
+};
+
+SSelected SelectedObject(QTreeView* view)
+{
+  const QModelIndexList rows = view->selectionModel()->selectedRows();
+  if (rows.isEmpty())
+    return {};
+  const int row = rows.front().row();
+  const QAbstractItemModel* model = view->model();
+  // Objekt, Index, Subindex, Parameter, Aktueller Wert
+  return {model->index(row, 1).data().toString(), model->index(row, 4).data().toString()};
+}
+
+class ToolWindows : public AssembledProgram
+{
+protected:
+  void SetUp() override
+  {
+    AssembledProgram::SetUp();
+    Start();
+    NewProject(QStringLiteral("Linie 1"));
+    AddVirtualDrive(QStringLiteral("VX5-CO"));
+    ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+  }
+
+  // Opens a tool of the tools pane by its tile and gives its window, docked in the main window.
+  QWidget* OpenTool(const QString& tile, const QString& windowName)
+  {
+    Click(ButtonNamed(&Main(), QStringLiteral("Tools")));
+    ClickEntry(&Main(), tile);
+    QWidget* window = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (window = WidgetNamed(&Main(), windowName)) != nullptr; }))
+      << windowName.toStdString() << " not shown";
+    return window;
+  }
+};
+
+TEST_F(ToolWindows, TheObjectBrowserFindsWritesAndReadsBackAnObject)
+{
+  QWidget* browser = OpenTool(QStringLiteral("Objekt-Browser"), QStringLiteral("FormObjectBrowser"));
+  ASSERT_NE(browser, nullptr);
+  // Docked in the main window, beside the project pane and not over it.
+  EXPECT_EQ(browser->window(), &Main());
+  EXPECT_GE(browser->width(), 200);
+  EXPECT_GE(browser->height(), 100);
+
+  auto* search = qobject_cast<QLineEdit*>(WidgetNamed(browser, QStringLiteral("EditSearch")));
+  ASSERT_NE(search, nullptr);
+  Click(search);
+  QTest::keyClicks(search, QStringLiteral("6060"));
+  QTest::qWait(300);  // the search runs once typing pauses
+  QTest::keyClick(search, Qt::Key_Return);
+  // The hits stand in a list of their own; the user picks the object there.
+  QTreeView* view = nullptr;
+  int row = -1;
+  ASSERT_TRUE(WaitFor([&] {
+    view = qobject_cast<QTreeView*>(WidgetNamed(browser, QStringLiteral("ListViewSearchResults")));
+    row = view ? static_cast<int>(Column(view, 1).indexOf(QStringLiteral("6060"))) : -1;
+    return row >= 0;
+  })) << "6060 not found\n" << DescribeTree(browser);
+  ClickAt(view->viewport(), view->visualRect(view->model()->index(row, 0)).center());
+  ASSERT_EQ(SelectedObject(view).Index, QStringLiteral("6060"));
+  const QString before = SelectedObject(view).Value;
+
+  CModalHandler editor(
+    [](QWidget* dialog) {
+      QLineEdit* value = FindVisible<QLineEdit>(dialog);
+      ASSERT_NE(value, nullptr);
+      value->selectAll();
+      QTest::keyClicks(value, QStringLiteral("3"));
+      Click(ButtonNamed(dialog, QStringLiteral("OK")));
+    },
+    [](QWidget* modal) { return modal->objectName() == QStringLiteral("ValueEditorForm"); });
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return editor.Handled(); }));
+  Click(ButtonNamed(browser, QStringLiteral("Änderungen an Steuerung übertragen")));
+  Click(ButtonNamed(browser, QStringLiteral("Aktualisieren")));
+  EXPECT_TRUE(WaitFor([&] { return SelectedObject(view).Value.startsWith(QStringLiteral("3")); }))
+    << "was " << before.toStdString() << ", now " << SelectedObject(view).Value.toStdString();
+  Screenshot(&Main(), QStringLiteral("object-browser"));
+}
+
+TEST_F(ToolWindows, TheTerminalWritesAndReadsAndShowsTheTelegrams)
+{
+  QWidget* terminal = OpenTool(QStringLiteral("Terminal"), QStringLiteral("FormTerminal"));
+  ASSERT_NE(terminal, nullptr);
+  EXPECT_EQ(terminal->window(), &Main());
+  auto* command = qobject_cast<QComboBox*>(WidgetNamed(terminal, QStringLiteral("ComboBoxCmd")));
+  ASSERT_NE(command, nullptr);
+  auto* log = qobject_cast<QAbstractItemView*>(WidgetNamed(terminal, QStringLiteral("ListViewLog")));
+  ASSERT_NE(log, nullptr);
+  for (const char* line : {"SOBJ 6060 00 03", "GOBJ 6060"})
+  {
+    command->setFocus();
+    command->lineEdit()->selectAll();
+    QTest::keyClicks(command->lineEdit(), QString::fromLatin1(line));
+    QTest::keyClick(command->lineEdit(), Qt::Key_Return);
+  }
+  EXPECT_TRUE(WaitFor([&] { return Column(log, 1).contains(QStringLiteral("3")); }))
+    << Column(log, 1).join(" | ").toStdString();
+  EXPECT_TRUE(Column(log, 1).contains(QStringLiteral("OK"))) << Column(log, 1).join(" | ").toStdString();
+
+  // Both requests and the drive's answers are in the port's communication history.
+  auto* pages = FindVisible<QTabWidget>(terminal);
+  ASSERT_NE(pages, nullptr);
+  ClickAt(pages->tabBar(), pages->tabBar()->tabRect(1).center());
+  auto* history = qobject_cast<QAbstractItemView*>(WidgetNamed(terminal, QStringLiteral("ListViewCom")));
+  ASSERT_NE(history, nullptr);
+  // The write of 3 to 0x6060.00 (index low byte first) and the read of the same object.
+  EXPECT_TRUE(WaitFor([&] {
+    const QStringList telegrams = Column(history, 2);
+    return telegrams.filter(QStringLiteral("60 60 00 03")).size() >= 2 && telegrams.filter(QStringLiteral("60 60 00")).size() >= 4;
+  })) << Column(history, 2).mid(std::max(0, static_cast<int>(history->model()->rowCount()) - 8)).join(" | ").toStdString();
+  Screenshot(&Main(), QStringLiteral("terminal"));
+}
+
+}  // namespace
+}  // namespace assembled

@@ -1,0 +1,174 @@
+// The BASIC page without a drive: how an image page is built, the side column, the include
+// lines the background check follows (with the automatic check off too), the status bar's
+// caret position and caret-line message, the right click, and the programming manual.
+#include <QMouseEvent>
+
+#include "EditorWindowFixture.h"
+
+namespace {
+
+using EditorPage = EditorWindow;
+
+std::vector<QString> Captions(TFrameEditorBas* page)
+{
+  std::vector<QString> out;
+  for (auto* panel : page->SideColumn()->findChildren<TCategoryPanel*>())
+    if (!panel->isHidden())
+      out.push_back(panel->Caption());
+  return out;
+}
+
+}  // namespace
+
+TEST_F(EditorPage, AnImagePageHasNoSideColumnAndIsNeverChecked)
+{
+  // An image that the checker would fault as BASIC.
+  const std::string image = Write(Folder + "/Prog.bas.out", "REM <File: Prog.bas,1>\r\nz = a )\r\n");
+  const std::string source = Write(Folder + "/Prog.bas", "z = a\r\n");
+  auto* out = Bas(Window->OpenFile(image));
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->SideColumn()->isHidden());
+  EXPECT_FALSE(out->ActionHelpSyntaxCheck->isChecked());
+  EXPECT_FALSE(out->ActionHelpSyntaxCheck->isEnabled());
+  EXPECT_TRUE(out->Memo()->isReadOnly());
+  // Without a drive nothing runs or goes into the drive.
+  EXPECT_FALSE(out->ActionRun->isEnabled());
+  EXPECT_FALSE(out->ActionDownloadProg->isEnabled());
+  out->Memo()->setCursorPosition(1, 3);
+  Check(out);
+  Check(out);
+  EXPECT_EQ(MarkedPositions(out), 0);
+  EXPECT_TRUE(out->StatusText(4).isEmpty());
+
+  // A source page has the column with its three panels; the call stack starts folded.
+  auto* bas = Bas(Window->OpenFile(source));
+  ASSERT_NE(bas, nullptr);
+  EXPECT_FALSE(bas->SideColumn()->isHidden());
+  const std::vector<QString> captions = Captions(bas);
+  ASSERT_GE(captions.size(), 2u);
+  EXPECT_EQ(captions[0], "Aufruf-Stack");
+  EXPECT_EQ(captions[1], "Programmvariablen");
+  EXPECT_TRUE(bas->CallStackPanel()->IsCollapsed());
+  EXPECT_EQ(bas->ActionHelpSyntaxCheck->text(), QString::fromUtf8("Automatische Syntaxprüfung"));
+  EXPECT_TRUE(bas->ActionHelpSyntaxCheck->isChecked());
+  EXPECT_EQ(bas->ReadButton()->toolTip(), "Aktualisieren");
+  EXPECT_FALSE(bas->ValueEdit()->isEnabled());
+  EXPECT_FALSE(bas->ReadButton()->isEnabled());
+}
+
+TEST_F(EditorPage, IncludeLinesAreComparedWithTheFilesOfTheLastExpansion)
+{
+  Write(Folder + "/A.bi", "#DEFINE A 1\r\n");
+  Write(Folder + "/B.bi", "#DEFINE B 2\r\n");
+  Write(Folder + "/C.bi", "#DEFINE C 3\r\n");
+  const std::string base = "#INCLUDE \"A.bi\"\r\n#INCLUDE \"B.bi\"\r\nx = 1\r\n";
+  auto* page = Bas(Window->OpenFile(Write(Folder + "/Main.bas", base)));
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetIncludedFileList(), (std::vector<std::string>{Folder + "/A.bi", Folder + "/B.bi"}));
+  struct {
+    const char* text;
+    bool changed;
+  } cases[] = {
+      {"#INCLUDE \"A.bi\"\r\n#INCLUDE \"B.bi\"\r\nx = 1\r\n", false},
+      {"#INCLUDE \"A.bi\" ' first\r\n  #INCLUDE B.bi\r\nx = 1 ' #INCLUDE \"C.bi\"\r\n", false},
+      {"#INCLUDE \"A.bi\"\r\n#INCLUDE \"B.bi\"\r\n#INCLUDE \"C.bi\"\r\n", true},
+      {"#INCLUDE \"A.bi\"\r\nx = 1\r\n", true},
+      {"#INCLUDE \"A.bi\"\r\n#INCLUDE \"C.bi\"\r\n", true},
+      {"#INCLUDE \"B.bi\"\r\n#INCLUDE \"A.bi\"\r\n", true},
+      {"#INCLUDE \"A.bi\"\r\n' #INCLUDE \"B.bi\"\r\n", true},
+  };
+  for (const auto& c : cases) {
+    page->Memo()->setText(QString::fromUtf8(c.text));
+    EXPECT_EQ(page->IncludesChanged(), c.changed) << c.text;
+  }
+
+  struct {
+    const char* line;
+    const char* name;
+  } names[] = {
+      {"#INCLUDE \"MotionMacros.bi\"", "MotionMacros.bi"},
+      {"  #INCLUDE \t a.bi \r", "a.bi"},
+      {"#INCLUDE \"a.bi", "a.bi"},
+      {"#INCLUDE \"a\" \"b\"", "a \"b\""},
+      {"#INCLUDE", ""},
+      {"x = 1", ""},
+  };
+  for (const auto& n : names)
+    EXPECT_EQ(TFrameEditorBas::IncludeNameOfLine(QString::fromUtf8(n.line)), QString::fromUtf8(n.name)) << n.line;
+}
+
+TEST_F(EditorPage, WithTheAutomaticCheckOffTheIncludesAreStillFollowed)
+{
+  Write(Folder + "/New.bi", "#DEFINE TOP 3\r\n");
+  auto* page = Bas(Window->OpenFile(Write(Folder + "/Main.bas", "x = 1\r\n")));
+  ASSERT_NE(page, nullptr);
+  page->ActionHelpSyntaxCheck->trigger();
+  ASSERT_FALSE(page->ActionHelpSyntaxCheck->isChecked());
+  page->Memo()->setCursorPosition(0, 0);
+  QTest::keyClicks(page->Memo(), "#INCLUDE \"New.bi\"");
+  QTest::keyClick(page->Memo(), Qt::Key_Return);
+  QTest::keyClicks(page->Memo(), "z = )");
+  QTest::keyClick(page->Memo(), Qt::Key_Return);
+  EXPECT_TRUE(page->IsCheckTimerActive());
+  Check(page);
+  EXPECT_EQ(page->GetIncludedFileList(), std::vector<std::string>{Folder + "/New.bi"});
+  EXPECT_TRUE(page->GetExpandedLines().contains("#DEFINE TOP 3"));
+  // No check ran: the stray bracket carries no mark.
+  EXPECT_EQ(MarkedPositions(page), 0);
+  // The quiet tick after it stops the timer.
+  page->TimerSyntaxCheckTimer();
+  EXPECT_FALSE(page->IsCheckTimerActive());
+}
+
+TEST_F(EditorPage, TheStatusBarShowsTheCaretPositionAndTheMessageOfItsLine)
+{
+  auto* page = Bas(Window->OpenFile(Write(Folder + "/Main.bas", "   A = 1\r\nB = 2\r\n#INCLUDE \"Gone.bi\"\r\n")));
+  ASSERT_NE(page, nullptr);
+  // The memo reports caret moves as it updates its view.
+  auto moveCaret = [page](int line, int index) {
+    page->Memo()->setCursorPosition(line, index);
+    QApplication::processEvents();
+  };
+  moveCaret(1, 2);
+  EXPECT_EQ(page->StatusText(3), "Line: 2  Col: 3  Pos: 8");
+  moveCaret(0, 0);
+  EXPECT_EQ(page->StatusText(3), "Line: 1  Col: 1  Pos: 0");
+  // The include that is missing: its message with the file named in quotes.
+  moveCaret(2, 3);
+  const QString message = page->StatusText(4);
+  EXPECT_TRUE(message.startsWith("Cannot open file \"")) << message.toStdString();
+  EXPECT_TRUE(message.endsWith("Gone.bi\"")) << message.toStdString();
+  moveCaret(1, 0);
+  EXPECT_TRUE(page->StatusText(4).isEmpty());
+  // Moving the caret starts the check.
+  EXPECT_TRUE(page->IsCheckPending());
+
+  // A right click puts the caret on the word it points at, so that the menu acts on it.
+  QsciScintilla* memo = page->Memo();
+  const int position = memo->positionFromLineIndex(2, 12);
+  const QPoint at(static_cast<int>(memo->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, static_cast<long>(position))) + 1,
+                  static_cast<int>(memo->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, static_cast<long>(position))) + 2);
+  QMouseEvent press(QEvent::MouseButtonPress, at, memo->viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton, {});
+  QApplication::sendEvent(memo->viewport(), &press);
+  int line = 0, index = 0;
+  memo->getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(index, 12);
+}
+
+TEST_F(EditorPage, TheProgrammingManualOpensInTheHelpPane)
+{
+  struct CHelpGui : CGuiStub {
+    void ShowHelp(const std::string& topic, bool relative) override { Shown.emplace_back(topic, relative); }
+    std::vector<std::pair<std::string, bool>> Shown;
+  } gui;
+  Window = std::make_unique<TFormEditor>(nullptr, &gui);
+  Window->show();
+  auto* page = Bas(Window->OpenFile(Write(Folder + "/Main.bas", "x = 1\r\n")));
+  ASSERT_NE(page, nullptr);
+  page->ActionHelpSpecial->trigger();
+  ASSERT_EQ(gui.Shown.size(), 1u);
+  EXPECT_EQ(gui.Shown[0].first, "DE/Programmierhandbuch/index.html#t=Topics%2FEinfuehrung.htm");
+  EXPECT_TRUE(gui.Shown[0].second);
+  Window.reset();
+}

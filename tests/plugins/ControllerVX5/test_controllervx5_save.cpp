@@ -1,0 +1,233 @@
+// Saving a drive from its controller page on the scripted VX5 drive: the program waiting for its
+// slot, the configuration file and the drive's store command, the device's modified mark that
+// follows them; and the commands of the page's menus as the drive's state allows them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CDeviceSettings.h"
+#include "CProgFiles.h"
+#include "IDeviceControl.h"
+#include "INMT.h"
+#include "IObjDictn.h"
+#include "PageFixture.h"
+
+namespace {
+
+using namespace pagetest;
+namespace fs = std::filesystem;
+
+constexpr int64_t kSaveSignature = 0x65766173;  // "save"
+constexpr int kTextStoreFailed = 13500;
+constexpr int kTextProgramNotDownloaded = 13501;
+
+class PageSave : public PageOnScriptedDrive
+{
+protected:
+  std::shared_ptr<CController> MakeShared() { return std::make_shared<CController>(Device.get(), CANopen.get(), &Sys); }
+  // Position of the first write of the object at or after from, or -1.
+  static int FindWrite(const std::vector<SWrite>& writes, uint16_t index, uint8_t subIndex, size_t from = 0)
+  {
+    for (size_t i = from; i < writes.size(); ++i)
+      if (std::get<0>(writes[i]) == index && std::get<1>(writes[i]) == subIndex)
+        return int(i);
+    return -1;
+  }
+  std::string LastMessage() const { return Sys.Inner.Messages.empty() ? "" : Sys.Inner.Messages.back().Text; }
+  // Lets the page's timers run until cond holds (3 s at most).
+  static bool Pump(const std::function<bool()>& cond)
+  {
+    QElapsedTimer timer;
+    timer.start();
+    while (!cond()) {
+      if (timer.elapsed() > 3000)
+        return false;
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+  }
+};
+
+TEST_F(PageSave, StoresWhatWaitsAndClearsTheMark)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  IObjDictn* dictn = controller->GetObjDictn();
+
+  // A gain changed on the drive, and a program waiting for slot 3.
+  dictn->SetObject(0x2348, 1, 1, 33);
+  ASSERT_TRUE(Device->Modified) << "a changed setting marks the drive";
+  const std::string image = "REM <File: Axis.bas,2026-12-01 10:00>\nA=1\n";
+  ASSERT_EQ(controller->GetProgSeq()->PrepareDownload(3, image), 0);
+  CProgFile* entry = controller->GetDeviceSettings()->GetProgFiles()->GetOrAddProg(3);
+  entry->SetFileName("Axis.bas");
+  entry->SetProgNr(-103);
+  Drive().ClearRequests();
+  const size_t messages = Sys.Inner.Messages.size();
+
+  page.Save();
+
+  EXPECT_EQ(Sys.Inner.Messages.size(), messages) << LastMessage();
+  EXPECT_EQ(Program->Slot(3).Text, image);
+  EXPECT_EQ(entry->GetProgNr(), 3);
+  EXPECT_EQ(Device->StateValues.back(), 2) << "a program present, not running";
+  EXPECT_TRUE(fs::exists(DriveFolder / "DriveConfiguration.xdc"));
+  // The store comes last, after the program, with the CiA 301 signature to 0x1010.1.
+  const std::vector<SWrite> writes = Drive().Writes();
+  const int store = FindWrite(writes, 0x1010, 1);
+  ASSERT_GE(store, 0) << "no store command";
+  EXPECT_EQ(std::get<2>(writes[size_t(store)]), kSaveSignature);
+  EXPECT_LT(FindWrite(writes, 0x3000, 3), store);
+  EXPECT_EQ(FindWrite(writes, 0x1010, 1, size_t(store) + 1), -1) << "stored once";
+  EXPECT_FALSE(Device->Modified);
+
+  // Nothing waits: the next save only stores.
+  Drive().ClearRequests();
+  page.Save();
+  EXPECT_EQ(FindWrite(Drive().Writes(), 0x3000, 3), -1);
+  EXPECT_GE(FindWrite(Drive().Writes(), 0x1010, 1), 0);
+}
+
+TEST_F(PageSave, AFailedStoreKeepsTheMarkAndSaysSo)
+{
+  Drive().OnWrite(0x1010, 1, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortNotNow); });
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  // The drive runs a program of its own; one marked as waiting has lost its image (the
+  // workbench was restarted meanwhile): the drive's program must not take its place.
+  const std::string image = "REM <File: Axis.bas,2026-12-01 10:00>\nA=1\n";
+  std::ofstream(page.GetProgSeqFolder() + "/Axis.bas.out", std::ios::binary) << image;
+  ASSERT_TRUE(page.DownloadProgram("Axis.bas", 2)) << LastMessage();
+  ASSERT_TRUE(controller->GetProgSeq()->SelectProgram(2));
+  ASSERT_EQ(controller->GetProgSeq()->GetPending().Size, 0);
+  controller->GetObjDictn()->SetObject(0x2348, 1, 1, 33);
+  CProgFile* entry = controller->GetDeviceSettings()->GetProgFiles()->GetOrAddProg(5);
+  entry->SetFileName("Lost.bas");
+  entry->SetProgNr(-105);
+  const int reconnects = Device->Reconnects;
+  const size_t messages = Sys.Inner.Messages.size();
+
+  page.Save();
+
+  EXPECT_TRUE(Device->Modified);
+  EXPECT_EQ(Device->Reconnects, reconnects + 1);
+  ASSERT_GT(Sys.Inner.Messages.size(), messages);
+  // One message names both failures.
+  const std::string text = LastMessage();
+  EXPECT_NE(text.find(Sys.LoadText(kTextStoreFailed)), std::string::npos) << text;
+  EXPECT_NE(text.find(Sys.LoadText(kTextProgramNotDownloaded)), std::string::npos) << text;
+  EXPECT_EQ(Sys.Inner.Messages.back().Type, unsigned(eMsgError));
+  EXPECT_EQ(entry->GetProgNr(), -105) << "still waiting";
+  EXPECT_EQ(Program->Slot(5).Start, 0xFFFF);
+}
+
+TEST_F(PageSave, RebootForgetsTheChangesAndANetworkDriveHasNoReboot)
+{
+  {
+    auto controller = MakeShared();
+    TFormController page(nullptr, controller, nullptr);
+    Device->Modified = true;
+    Sys.Inner.MessageAnswer = false;
+    page.ActionRebootDrive->trigger();
+    EXPECT_TRUE(Device->Modified) << "no: nothing happens";
+    Sys.Inner.MessageAnswer = true;
+    page.ActionRebootDrive->trigger();
+    EXPECT_FALSE(Device->Modified) << "the drive restarts with what it stored";
+    EXPECT_TRUE(page.TimerCheckOnline->isActive());
+  }
+  Port->Type = 3;  // a drive behind a network link
+  Device->Online = true;
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  CANopen->GetNMT()->SetState(5);
+  EXPECT_TRUE(page.ActionResetNode->isEnabled());
+  EXPECT_FALSE(page.ActionRebootDrive->isEnabled());
+}
+
+// After a reset the page brings the drive back: a drive still offline is connected again
+// through its port; one that is back already is left alone.
+TEST_F(PageSave, TheCheckAfterAResetReconnectsAnOfflineDrive)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  page.TimerCheckOnline->setInterval(0);
+  for (const bool online : {true, false}) {
+    Device->SetOnline(online);
+    const int reconnects = Device->Reconnects;
+    page.TimerCheckOnline->start();
+    ASSERT_TRUE(Pump([&] { return !page.TimerCheckOnline->isActive(); }));
+    EXPECT_EQ(Device->Reconnects, reconnects + (online ? 0 : 1)) << online;
+  }
+  // The port is usable after connecting again.
+  Device->SetOnline(true);
+  EXPECT_NO_THROW(controller->GetObjDictn()->GetObject(0x2348, 1));
+}
+
+TEST_F(PageSave, ADeviceControlCommandReadsTheStatuswordAgain)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  CANopen->GetNMT()->SetState(5);
+  ASSERT_TRUE(page.ActionFaultReset->isEnabled());
+  Drive().ClearRequests();
+  Sys.Delays.clear();
+  page.ActionFaultReset->trigger();
+  const std::vector<SSdoRequest> requests = Drive().Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_TRUE(requests.front().Write && requests.front().Index == 0x6040);
+  EXPECT_FALSE(requests.back().Write);
+  EXPECT_EQ(requests.back().Index, 0x6041);
+  EXPECT_NE(std::find(Sys.Delays.begin(), Sys.Delays.end(), std::make_pair(100u, true)), Sys.Delays.end())
+    << "the drive gets its time to switch";
+}
+
+// Which commands the menus offer follows the node's NMT state; the device-control menu also
+// the drive's setting that allows it outside Operational. The error menu's reset follows the
+// fault reset, and offline nothing is offered.
+TEST_F(PageSave, MenusFollowTheDrivesState)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  INMT* nmt = CANopen->GetNMT();
+  struct SCase
+  {
+    int State;
+    bool Outside;
+    bool Start, PreOp, Reset, DeviceControl;
+  };
+  const SCase cases[] = {
+    {5, false, false, true, true, true},     // Operational
+    {127, false, true, false, true, false},  // Pre-Operational
+    {127, true, true, false, true, true},    // ... with device control allowed outside Operational
+    {4, false, true, true, true, false},     // Stopped
+  };
+  for (const SCase& c : cases) {
+    nmt->SetControlOutsideOperational(c.Outside);
+    nmt->SetState(uint8_t(c.State));
+    const std::string where = std::to_string(c.State) + (c.Outside ? " outside" : "");
+    EXPECT_EQ(page.ActionStartRemoteNode->isEnabled(), c.Start) << where;
+    EXPECT_EQ(page.ActionEnterPreOp->isEnabled(), c.PreOp) << where;
+    EXPECT_EQ(page.ActionResetNode->isEnabled(), c.Reset) << where;
+    EXPECT_EQ(page.MenuDeviceControl->menuAction()->isEnabled(), c.DeviceControl) << where;
+    EXPECT_TRUE(page.ActionOpenMaintenance1->isEnabled()) << where;
+  }
+  nmt->SetControlOutsideOperational(false);
+
+  Device->SetOnline(false);
+  nmt->SetState(5);
+  for (QAction* action : {page.ActionResetNode, page.ActionRebootDrive, page.ActionShutDown, page.ActionFaultReset,
+                          page.ActionOpenMaintenance1})
+    EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+}
+
+}  // namespace
