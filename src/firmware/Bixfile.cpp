@@ -1,8 +1,6 @@
 #include "Bixfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -14,6 +12,7 @@
 
 #include "AtomicFile.h"
 #include "Hlpstr.h"
+#include "PlainFile.h"
 #include "TextUtil.h"
 
 namespace firmware {
@@ -27,61 +26,57 @@ std::string Extension(const std::string& name)
   return dot == std::string::npos ? std::string() : platform::LowerAscii(name.substr(dot));
 }
 
-// Names stay inside their folder: relative, "/" only, no "", "." or ".." part.
-bool IsConfinedName(const std::string& name, bool folder)
+// A name without the slash that marks a folder entry.
+std::string_view PlainName(const std::string& name, bool folder)
 {
   std::string_view rest(name);
   if (folder && !rest.empty() && rest.back() == '/')
     rest.remove_suffix(1);
+  return rest;
+}
+
+// Names stay inside their folder: relative, "/" only, no "", "." or ".." part; and each one can
+// be made on disk: bounded in length and depth, no part longer than a file name may be.
+std::string CheckEntryName(const std::string& name, bool folder, const SPackageLimits& limits)
+{
+  std::string_view rest = PlainName(name, folder);
   if (rest.empty() || rest.front() == '/' || rest.find('\\') != std::string_view::npos ||
       rest.find('\0') != std::string_view::npos)
-    return false;
+    return "entry name leaves its folder: ";
+  if (rest.size() > limits.MaxNameBytes)
+    return "entry name too long: ";
+  uint64_t depth = 0;
   while (true) {
     const size_t slash = rest.find('/');
     const std::string_view part = rest.substr(0, slash);
     if (part.empty() || part == "." || part == "..")
-      return false;
+      return "entry name leaves its folder: ";
+    if (part.size() > kMaxNamePartBytes)
+      return "entry name too long: ";
+    if (++depth > limits.MaxNameDepth)
+      return "entry name too deep: ";
     if (slash == std::string_view::npos)
-      return true;
+      return {};
     rest.remove_prefix(slash + 1);
   }
 }
 
-bool ReadWholeFile(const std::string& path, uint64_t limit, std::vector<uint8_t>& bytes, std::string& error)
+// A file entry whose name is also the folder of another entry ("m.xdd" and "m.xdd/n.xdd") can
+// never be extracted beside it; such a package is refused whole. The name of the first clash.
+std::string FindFolderClash(const std::vector<CPackageArchive::SEntry>& entries)
 {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open the file";
-    return false;
+  std::unordered_set<std::string> folders;
+  for (const auto& e : entries) {
+    const std::string_view name = PlainName(e.Name, e.IsFolder);
+    if (e.IsFolder)
+      folders.emplace(name);
+    for (size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/', slash + 1))
+      folders.emplace(name.substr(0, slash));
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    error = "not a plain file";
-    return false;
-  }
-  bytes.clear();
-  uint8_t buf[65536];
-  while (true) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      ::close(fd);
-      error = "cannot read the file";
-      return false;
-    }
-    if (n == 0)
-      break;
-    if (bytes.size() + static_cast<size_t>(n) > limit) {
-      ::close(fd);
-      error = "file too large";
-      return false;
-    }
-    bytes.insert(bytes.end(), buf, buf + n);
-  }
-  ::close(fd);
-  return true;
+  for (const auto& e : entries)
+    if (!e.IsFolder && folders.count(e.Name) != 0)
+      return e.Name;
+  return {};
 }
 
 bool IsLinkEntry(zip_t* zip, zip_uint64_t index)
@@ -172,9 +167,9 @@ bool OpenPackage(CPackageArchive& archive, const std::string& path, const SPacka
     return false;
   };
 
-  std::vector<uint8_t> file;
+  std::string file;
   std::string error;
-  if (!ReadWholeFile(path, limits.MaxFileBytes, file, error))
+  if (!platform::ReadPlainFile(path, limits.MaxFileBytes, file, error))
     return refuse(error);
 
   zip_error_t zerr;
@@ -209,8 +204,8 @@ bool OpenPackage(CPackageArchive& archive, const std::string& path, const SPacka
     CPackageArchive::SEntry entry;
     entry.Name = raw;
     entry.IsFolder = !entry.Name.empty() && entry.Name.back() == '/';
-    if (!IsConfinedName(entry.Name, entry.IsFolder))
-      return refuse("entry name leaves its folder: " + entry.Name);
+    if (const std::string why = CheckEntryName(entry.Name, entry.IsFolder, limits); !why.empty())
+      return refuse(why + entry.Name.substr(0, 200));
     if (IsLinkEntry(zip, i))
       return refuse("entry is a link: " + entry.Name);
     if (!names.insert(entry.Name).second)
@@ -224,6 +219,8 @@ bool OpenPackage(CPackageArchive& archive, const std::string& path, const SPacka
     }
     archive.Items.push_back(std::move(entry));
   }
+  if (const std::string clash = FindFolderClash(archive.Items); !clash.empty())
+    return refuse("entry name is also a folder of the package: " + clash);
   int length = 0;
   const char* comment = zip_get_archive_comment(zip, &length, ZIP_FL_ENC_RAW);
   if (comment && length > 0)
@@ -242,6 +239,37 @@ bool ExtractSecondImage(const CPackageArchive& archive, std::vector<uint8_t>& de
   return NthImage(archive, 1, destination);
 }
 
+std::string FindExtractObstacle(const std::string& name, const std::string& folder)
+{
+  std::string_view rest(name);
+  const bool isFolder = !rest.empty() && rest.back() == '/';
+  if (isFolder)
+    rest.remove_suffix(1);
+  fs::path dir(folder);
+  while (true) {
+    const size_t slash = rest.find('/');
+    const bool last = slash == std::string_view::npos;
+    const fs::path next = dir / std::string(rest.substr(0, slash));
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(next, ec);
+    if (st.type() == fs::file_type::not_found)
+      return {};  // made from here on
+    if (ec)
+      return "cannot reach " + next.string() + ": " + ec.message();
+    if (fs::is_symlink(st))
+      return "link in the way of package entry " + name + ": " + next.string();
+    if (last) {
+      if (isFolder ? !fs::is_directory(st) : !fs::is_regular_file(st))
+        return (isFolder ? "not a folder: " : "not a file: ") + next.string();
+      return {};
+    }
+    if (!fs::is_directory(st))
+      return "not a folder: " + next.string();
+    dir = next;
+    rest.remove_prefix(slash + 1);
+  }
+}
+
 bool ExtractPackageEntry(const CPackageArchive& archive, const std::string& name, const std::string& folder)
 {
   const CPackageArchive::SEntry* found = nullptr;
@@ -253,8 +281,10 @@ bool ExtractPackageEntry(const CPackageArchive& archive, const std::string& name
   }
   if (!found)
     return false;
+  if (const std::string why = FindExtractObstacle(found->Name, folder); !why.empty())
+    throw std::runtime_error(why);
   // Names were checked when the package was opened; subfolders are made one
-  // part at a time so that a link already lying in the folder is never followed.
+  // part at a time so that a link put into the folder meanwhile is never followed.
   fs::path dir(folder);
   std::string_view rest(found->Name);
   if (found->IsFolder)

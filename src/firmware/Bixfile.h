@@ -4,9 +4,10 @@
 // compatibility list and its integrity key stand in the archive comment.
 //
 // Packages come from outside. OpenPackage reads the whole file once into
-// memory (bounded), refuses names that would leave a folder, links and
-// duplicate names, and reads every entry to its end (bounded, ZIP CRC-32
-// checked). Everything after that works on those bytes only: what the
+// memory (bounded), refuses names that would leave a folder, names too long
+// or too deep to be made on disk, links, duplicate names and a file name that
+// is also another entry's folder, and reads every entry to its end (bounded,
+// ZIP CRC-32 checked). Everything after that works on those bytes only: what the
 // caller checks is what it hands on.
 #include <array>
 #include <cstdint>
@@ -23,7 +24,13 @@ struct SPackageLimits {
   uint64_t MaxEntries = 1000;
   uint64_t MaxEntryBytes = uint64_t{64} << 20;
   uint64_t MaxTotalBytes = uint64_t{256} << 20;
+  // Entry names: characters in all and folder levels (the entry itself counted).
+  uint64_t MaxNameBytes = 1024;
+  uint64_t MaxNameDepth = 16;
 };
+
+// One part of an entry name at most, as a file name may be.
+inline constexpr size_t kMaxNamePartBytes = 255;
 
 class CPackageArchive {
  public:
@@ -60,10 +67,17 @@ bool OpenPackage(CPackageArchive& archive, const std::string& path, const SPacka
 bool ExtractFirstImage(const CPackageArchive& archive, std::vector<uint8_t>& destination);
 bool ExtractSecondImage(const CPackageArchive& archive, std::vector<uint8_t>& destination);
 
+// Why an entry of this name ("a/b.xdd", or "a/" for a folder) cannot be
+// written below `folder` as the folder stands: a link on the way, a file
+// where a folder must be, a folder or other non-file where the file goes.
+// Empty when it can. Callers check every entry before they write any.
+std::string FindExtractObstacle(const std::string& name, const std::string& folder);
+
 // Writes the entry named exactly `name` below `folder` (subfolders created,
 // a file of the same name replaced through a temporary file); false when no
 // entry has that name. Existing links on the way are refused.
-// Throws std::system_error or std::runtime_error when writing fails.
+// Throws std::runtime_error with FindExtractObstacle's reason, or
+// std::system_error when writing fails.
 bool ExtractPackageEntry(const CPackageArchive& archive, const std::string& name, const std::string& folder);
 
 // Entry names in archive order and the values of "Compatible", "MinVersion"

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <span>
+#include <string_view>
 
 #include "Bixfile.h"
 #include "CObjDictn.h"
 #include "EObjError.h"
+#include "FirmwareImage.h"
 #include "Hlpstr.h"
 #include "IDevice.h"
 #include "IPort.h"
 #include "IProt.h"
+#include "PlainFile.h"
 #include "SObjEntry.h"
 #include "StringTable.h"
 #include "TextUtil.h"
@@ -36,12 +38,28 @@ void Remove(const std::string& path)
   fs::remove(path, ec);
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path)
+// An image file's bytes; false for a file that cannot be read or is too large to be one.
+bool ReadImageFile(const std::string& path, std::string& bytes)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("Cannot open " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  return platform::ReadPlainFile(path, kMaxImageFileBytes, bytes, error);
+}
+
+std::span<const uint8_t> AsBytes(const std::string& bytes)
+{
+  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// The first part of a package entry's name names a drive's saved factory configuration
+// ("<serial>_Fact.xdc", any case): the only copy of that drive's factory data.
+bool IsFactoryFileName(const std::string& entry)
+{
+  const std::string first = platform::LowerAscii(entry.substr(0, entry.find('/')));
+  constexpr std::string_view kEnd = "_fact.xdc";
+  if (first.size() <= kEnd.size() || !first.ends_with(kEnd))
+    return false;
+  return std::all_of(first.begin(), first.end() - static_cast<std::ptrdiff_t>(kEnd.size()),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string Extension(const std::string& path)
@@ -97,6 +115,8 @@ void TDownloadStarterVX5::ResetCheck()
   DeviceConfigFile.clear();
   FactoryFile.clear();
   PackageConfigFiles.clear();
+  // A configuration file picked before must not be sent in place of the firmware found now.
+  XdcFile.clear();
   // A boot-loader image of an earlier check must not ride along with this one.
   Downloader->ResetBootloaderImage();
 }
@@ -143,8 +163,9 @@ bool TDownloadStarterVX5::SelectBootloaderImage(const std::string& versionText)
   }
   int status = 2;
   const auto found = FindFiles(folder, "605." + SanitizeFileNamePart(versionText.substr(0, 7)) + "*.bin");
-  if (!found.empty())
-    status = MapDownloadResult(Downloader->LoadBootloaderImage(ReadWholeFile(folder + found.front())));
+  std::string bytes;
+  if (!found.empty() && ReadImageFile(folder + found.front(), bytes))
+    status = MapDownloadResult(Downloader->LoadBootloaderImage(AsBytes(bytes)));
   Downloader->SetBootloaderFolder(BlInjectorFolder);
   return status == 0;
 }
@@ -173,7 +194,12 @@ bool TDownloadStarterVX5::CheckForUpdate(int& state, std::string& deviceFirmware
     const std::string file = FindLatestFile(FirmwareFolder + line + "-*-EK-1.bin");
     if (file.empty())
       continue;
-    if (const int r = Downloader->LoadFirmwareImage(ReadWholeFile(file)); r != 0) {
+    std::string bytes;
+    if (!ReadImageFile(file, bytes)) {
+      error = 7;
+      continue;
+    }
+    if (const int r = Downloader->LoadFirmwareImage(AsBytes(bytes)); r != 0) {
       error = MapDownloadResult(r);
       continue;
     }
@@ -212,6 +238,7 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
   deviceFirmware.clear();
   fileVersion.clear();
   downgrade = false;
+  const std::string acceptedXdc = XdcFile;
   ResetCheck();
   ReadIdentity();
   const std::string ext = Extension(path);
@@ -219,8 +246,15 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
   eUpdateMode defaultMode = umBootloader;
   bool loaded = false;
 
-  if (ext == ".xdc")
-    return true;  // Execute transmits XdcFile
+  if (ext == ".xdc") {
+    // Execute transmits the configuration file that CheckFile accepted, and no other.
+    if (acceptedXdc.empty() || acceptedXdc != path) {
+      Message(eMessageKind::Error, platform::LoadString(12060));
+      return false;
+    }
+    XdcFile = acceptedXdc;
+    return true;
+  }
 
   if (ext == ".bix") {
     std::unique_ptr<CPackageArchive> archive;
@@ -228,6 +262,7 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
     std::array<std::string, 3> info;
     std::string deviceText;
     int packageStatus = 2;
+    std::string refusal;  // why the package's files cannot be taken, already in words
     if (OpenPackage(*archive, path)) {
       std::vector<uint8_t> image;
       packageStatus = 2;
@@ -248,30 +283,24 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
         bool needed = false;
         Downloader->CheckUpdateNeeded(older, needed);
         DeviceConfigurationKnown = LookUpConfigurationNumber();
-        const std::string name = FormatConfigurationName();
         std::vector<std::string> entries;
-        if (ReadPackageInfo(*archive, entries, info)) {
-          for (const auto& entry : entries) {
-            const std::string entryExt = Extension(entry);
-            if (entryExt == ".xdc") {
-              ExtractPackageEntry(*archive, entry, UserEdsFolder);
-              if (DeviceConfigurationKnown && entry.find(name) != std::string::npos)
-                DeviceConfigFile = entry;
-              else
-                PackageConfigFiles.push_back(entry);
-            } else if (entryExt == ".xdd") {
-              ExtractPackageEntry(*archive, entry, UserEdsFolder);
-            }
-          }
-        }
+        const bool signedInfo = ReadPackageInfo(*archive, entries, info);
         std::string package;
         Downloader->GetFirmwareTexts(deviceText, package);
+        // Nothing of a package leaves it before its key and its fit to the drive are checked.
         if (!IsPackageCompatible(*archive, deviceText))
           packageStatus = 1;
+        else if (signedInfo)
+          refusal = TakePackageFiles(*archive, entries);
       }
     }
     FreePackageArchive(archive);
-    if (packageStatus != 0) {
+    if (!refusal.empty()) {
+      Message(eMessageKind::Error, platform::LoadString(12060) + "\n\n" + refusal);
+      DeviceConfigFile.clear();
+      PackageConfigFiles.clear();
+      status = 1;
+    } else if (packageStatus != 0) {
       std::string message = platform::LoadString(12060);
       if (!info[0].empty()) {
         message += "\n\n" + platform::LoadString(12026) + " " + info[0] + "\n" + platform::LoadString(12028) + " " +
@@ -286,13 +315,18 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
       Message(eMessageKind::Error, platform::LoadString(12060));
       return false;
     }
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    std::string bytes;
+    if (!ReadImageFile(path, bytes)) {
+      // Unreadable, or larger than any image: no valid file for the drive.
+      ShowDownloadError(7, false);
+      return false;
+    }
     if (ext == ".bin") {
-      status = Downloader->LoadFirmwareImage(bytes) != 0 ? 7 : 0;
+      status = Downloader->LoadFirmwareImage(AsBytes(bytes)) != 0 ? 7 : 0;
       if (status == 0)
         SelectBootloaderImage(VersionText);
     } else {
-      status = Downloader->LoadFirmwareHexFile(bytes) != 0 ? 7 : 0;
+      status = Downloader->LoadFirmwareHexFile(AsBytes(bytes)) != 0 ? 7 : 0;
       defaultMode = umPlain;
     }
   }
@@ -352,6 +386,50 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
   if (status != 1)
     ShowDownloadError(status, false);
   return false;
+}
+
+std::string TDownloadStarterVX5::TakePackageFiles(const CPackageArchive& archive,
+                                                   const std::vector<std::string>& entries)
+{
+  std::vector<std::string> files;
+  for (const auto& entry : entries) {
+    const std::string entryExt = Extension(entry);
+    if (entryExt != ".xdc" && entryExt != ".xdd")
+      continue;
+    if (IsFactoryFileName(entry)) {
+      std::string text = platform::LoadString(kTextPackageHasFactoryFile);
+      if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, entry);
+      return text;
+    }
+    files.push_back(entry);
+  }
+  const std::string name = FormatConfigurationName();
+  auto notExtracted = [](const std::string& why) {
+    std::string text = platform::LoadString(kTextPackageNotExtracted);
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, why);
+    return text;
+  };
+  // Every file is checked before the first is written: a refused package leaves nothing behind.
+  for (const auto& entry : files)
+    if (const std::string why = FindExtractObstacle(entry, UserEdsFolder); !why.empty())
+      return notExtracted(why);
+  try {
+    for (const auto& entry : files) {
+      ExtractPackageEntry(archive, entry, UserEdsFolder);
+      if (Extension(entry) != ".xdc")
+        continue;
+      if (DeviceConfigurationKnown && entry.find(name) != std::string::npos)
+        DeviceConfigFile = entry;
+      else
+        PackageConfigFiles.push_back(entry);
+    }
+  } catch (const std::exception& e) {
+    // A disk that refuses, or the folder changed meanwhile: the package is not taken.
+    return notExtracted(e.what());
+  }
+  return {};
 }
 
 // ---- execution ----

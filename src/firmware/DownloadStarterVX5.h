@@ -17,6 +17,12 @@
 
 namespace firmware {
 
+class CPackageArchive;
+
+// Texts of a package whose files cannot be taken ("%s": the entry, the reason).
+inline constexpr int kTextPackageHasFactoryFile = 14000;
+inline constexpr int kTextPackageNotExtracted = 14001;
+
 enum eUpdateMode : int32_t {
   umPlain = 0,
   umFactoryData = 1,
@@ -52,6 +58,11 @@ class TDownloadStarterVX5 : public TDownloadStarter {
   bool SelectBootloaderImage(const std::string& versionText);
   bool LookUpConfigurationNumber();
   std::string FormatConfigurationName() const;
+  // Extracts the package's configuration files and device descriptions into the user's
+  // description folder and sorts the configuration files; empty when done, else the reason
+  // in words why the package's files cannot be taken (nothing is written over a saved
+  // factory configuration).
+  std::string TakePackageFiles(const CPackageArchive& archive, const std::vector<std::string>& entries);
 
   eUpdateMode GetMode() const { return Mode; }
   const std::string& GetFactoryFile() const { return FactoryFile; }

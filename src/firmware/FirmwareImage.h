@@ -25,6 +25,10 @@ struct SFirmwareImage {
   std::vector<uint8_t> EepromData;     // data EEPROM
 };
 
+// A firmware image (.bin) or Intel HEX file read whole at most (a 16 MiB
+// image is about 46 MB of HEX text): a larger file is refused unread.
+inline constexpr uint64_t kMaxImageFileBytes = uint64_t{64} << 20;
+
 // Result codes of the readers.
 inline constexpr int kImageFormatError = -11;  // .bin format or CRC error
 inline constexpr int kHexConvertError = 2;     // the Intel HEX reader reported an error

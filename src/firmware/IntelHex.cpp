@@ -40,10 +40,12 @@ void DecodeRecord(CHexImage& image, std::string_view rec, uint32_t line)
 
   uint8_t sum = 0;
   uint8_t stored = 0;
-  for (size_t i = 0; i < pairs; ++i) {
+  for (size_t i = 0; i < pairs && !image.Aborted; ++i) {
     stored = pair(i);
     sum = static_cast<uint8_t>(sum + stored);
   }
+  if (image.Aborted)
+    return;
   if (rec.size() % 2 != 0)
     AddHexError(image, "Odd number of characters in line " + n);
   if (sum != 0) {
@@ -138,8 +140,10 @@ uint8_t ParseHexPair(CHexImage& image, std::string_view pair)
   for (char c : pair) {
     const int d = HexDigit(c);
     if (d < 0) {
-      AddHexError(image, "Can't convert byte 0x" + std::string(pair) + " @ 0x" + Hex8(image.CurrentAddress) +
-                             " to hex.");
+      // After an abort nothing is reported any more: no text is even made.
+      if (!image.Aborted)
+        AddHexError(image, "Can't convert byte 0x" + std::string(pair) + " @ 0x" + Hex8(image.CurrentAddress) +
+                               " to hex.");
       value = 0;
       continue;
     }
@@ -150,12 +154,21 @@ uint8_t ParseHexPair(CHexImage& image, std::string_view pair)
 
 void AddHexError(CHexImage& image, const std::string& text)
 {
-  image.Errors.push_back(std::to_string(image.Errors.size() + 1) + " Error: " + text);
+  if (image.Aborted)
+    return;
+  // A line of garbage gives an error per character pair: the list ends with one that says so.
+  const bool last = image.Errors.size() + 1 >= kMaxHexMessages;
+  image.Errors.push_back(std::to_string(image.Errors.size() + 1) + " Error: " +
+                         (last ? std::string("Too many errors; Intel HEX File decode aborted.") : text));
   image.ErrorCount = static_cast<uint32_t>(image.Errors.size());
+  if (last)
+    image.Aborted = true;
 }
 
 void AddHexWarning(CHexImage& image, const std::string& text)
 {
+  if (image.Warnings.size() >= kMaxHexMessages)
+    return;
   image.Warnings.push_back(std::to_string(image.Warnings.size() + 1) + " Warning: " + text);
   image.WarningCount = static_cast<uint32_t>(image.Warnings.size());
 }
@@ -163,9 +176,16 @@ void AddHexWarning(CHexImage& image, const std::string& text)
 void StoreDataRecord(CHexImage& image, uint8_t length, uint16_t offset, std::string_view data)
 {
   image.CurrentAddress = image.BaseAddress + offset;
-  for (size_t i = 0; i < length; ++i) {
+  for (size_t i = 0; i < length && !image.Aborted; ++i) {
     const std::string_view chars = data.substr(2 * i, 2);
     const uint8_t value = ParseHexPair(image, chars);
+    // Counted before a byte is stored, so the map never grows beyond its bound.
+    if (image.Bytes.size() >= image.MaxBytes && image.Bytes.count(image.CurrentAddress) == 0) {
+      AddHexError(image, "More than " + std::to_string(image.MaxBytes) + " data bytes @ 0x" + Hex8(image.CurrentAddress) +
+                             "; Intel HEX File decode aborted.");
+      image.Aborted = true;
+      break;
+    }
     const auto [it, added] = image.Bytes.try_emplace(image.CurrentAddress, value);
     if (!added) {
       if (it->second == value)
@@ -216,6 +236,8 @@ std::istream& ReadHexImage(std::istream& input, CHexImage& image)
     if (token.size() == 1)
       break;
     DecodeRecord(image, std::string_view(token).substr(1), line);
+    if (image.Aborted)
+      break;
   }
   // Running out of tokens is the normal end, not a failure of the caller's stream.
   if (input.eof())

@@ -2,6 +2,11 @@
 // Intel HEX text (record types 00 to 05) in memory, with its reader and
 // writer. The reader never fails as an operation: every problem becomes a
 // numbered entry of the image's error or warning list.
+//
+// Files come from outside, so the reader is bounded: each list holds at most
+// kMaxHexMessages entries, and the map at most MaxBytes bytes. The error that
+// reaches either bound is the error list's last one and ends the reading
+// (Aborted).
 #include <cstdint>
 #include <deque>
 #include <istream>
@@ -11,6 +16,11 @@
 #include <string_view>
 
 namespace firmware {
+
+// Entries of the error and of the warning list at most.
+inline constexpr size_t kMaxHexMessages = 1000;
+// Stored bytes at most: as many as the largest image built from Intel HEX.
+inline constexpr size_t kMaxHexBytes = size_t{16} << 20;
 
 struct CHexImage {
   struct SStartSegment {
@@ -34,6 +44,9 @@ struct CHexImage {
   std::deque<std::string> Errors;
   uint32_t ErrorCount = 0;
   bool EofSeen = false;
+  // The reader stopped at a bound; nothing after that was read.
+  bool Aborted = false;
+  size_t MaxBytes = kMaxHexBytes;
 };
 
 // Reads every record of `input` into `image` (not cleared first).
@@ -43,6 +56,8 @@ std::ostream& WriteHexImage(std::ostream& output, const CHexImage& image);
 
 // Value of two hexadecimal digits; bad characters count as 0 and are reported.
 uint8_t ParseHexPair(CHexImage& image, std::string_view pair);
+// A full error list takes one last entry that says so and aborts the image;
+// a full warning list takes no more.
 void AddHexError(CHexImage& image, const std::string& text);
 void AddHexWarning(CHexImage& image, const std::string& text);
 // Stores `length` data bytes whose hex digits start at `data`; `data` must

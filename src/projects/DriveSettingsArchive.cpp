@@ -18,6 +18,7 @@
 #include "ArchiveExtractor.h"
 #include "FileDescriptor.h"
 #include "FolderArchive.h"
+#include "ProjectFiles.h"
 #include "Settings.h"
 #include "StringTable.h"
 
@@ -31,23 +32,6 @@ struct SZipDiscard
 {
   void operator()(zip_t* z) const { zip_discard(z); }
 };
-
-// Whether the path lies below the projects folder (links resolved), never the folder itself.
-bool IsInsideProjects(const fs::path& path)
-{
-  const std::string root = hlp::settings::GetPaths()->ProjectPath;
-  if (root.empty() || path.empty())
-    return false;
-  std::error_code ec;
-  const fs::path base = fs::weakly_canonical(root, ec);
-  if (ec)
-    return false;
-  const fs::path full = fs::weakly_canonical(path, ec);
-  if (ec)
-    return false;
-  const fs::path rel = full.lexically_relative(base);
-  return !rel.empty() && rel != "." && *rel.begin() != "..";
-}
 
 std::string ZipErrorText(int code)
 {
@@ -95,17 +79,51 @@ public:
       throw EDriveSettingsError("Cannot create a folder in '" + parent.string() + "': " + std::strerror(errno));
     Path = pattern;
   }
-  ~CStaging()
-  {
-    std::error_code ec;
-    if (!Path.empty())
-      fs::remove_all(Path, ec);
-  }
+  ~CStaging() { Remove(); }
   CStaging(const CStaging&) = delete;
   CStaging& operator=(const CStaging&) = delete;
 
+  // Why the folder could not be removed; empty when it is gone.
+  std::string Remove()
+  {
+    if (Path.empty())
+      return {};
+    std::string error = RemoveTree(Path);
+    if (error.empty())
+      Path.clear();
+    return error;
+  }
+
   fs::path Path;
 };
+
+// Limits of a settings archive: one drive's folder, far above any real one.
+platform::SExtractLimits SettingsArchiveLimits()
+{
+  platform::SExtractLimits limits;
+  limits.MaxTotalBytes = uint64_t{256} << 20;
+  limits.MaxEntries = 5000;
+  limits.MaxDepth = 24;
+  limits.MaxRatio = 200;
+  return limits;
+}
+
+// The folders that making `folder` creates, the deepest first; empty when it exists.
+std::vector<fs::path> MissingFolders(const fs::path& folder)
+{
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path p = folder.lexically_normal(); !p.empty() && !fs::exists(fs::symlink_status(p, ec));
+       p = p.parent_path()) {
+    if (p.filename().empty()) {  // a trailing separator
+      if (p == p.parent_path())
+        break;
+      continue;
+    }
+    missing.push_back(p);
+  }
+  return missing;
+}
 
 std::string LowerExtension(const std::string& name)
 {
@@ -182,29 +200,50 @@ SSettingsImport ReadSettingsArchive(const std::string& archive, const std::strin
   std::string comment;
   ReadDirectory(fd.Get(), names, comment);
 
-  // A drive that was never saved has no folder yet; one made here goes again on failure.
+  // A drive that was never saved has no folder yet, nor maybe its "Drives" folder: what is
+  // made here goes again on failure.
+  const std::vector<fs::path> made = MissingFolders(folder);
   std::error_code ec;
-  const bool made = !fs::exists(folder, ec);
-  if (made && !fs::create_directories(folder, ec))
+  if (!made.empty() && !fs::create_directories(folder, ec))
     throw EDriveSettingsError("Cannot create '" + driveFolder + "': " + ec.message());
+  // Only what is empty again goes: nothing that somebody else put there meanwhile.
+  const auto undo = [&made]() -> std::string {
+    std::error_code removeEc;
+    for (const fs::path& created : made) {
+      fs::remove(created, removeEc);
+      if (removeEc == std::errc::directory_not_empty)
+        break;
+      if (removeEc && removeEc != std::errc::no_such_file_or_directory)
+        return "Cannot remove '" + created.string() + "': " + removeEc.message();
+    }
+    return {};
+  };
   try {
     CStaging staging(folder);
+    const auto failure = [&staging](std::string text) {
+      if (const std::string error = staging.Remove(); !error.empty())
+        text += "\n" + error;
+      return EDriveSettingsError(text);
+    };
     try {
-      platform::ExtractArchive(fd.Get(), staging.Path.string(), false, platform::SExtractLimits(), nullptr);
+      platform::ExtractArchive(fd.Get(), staging.Path.string(), false, SettingsArchiveLimits(), nullptr);
     } catch (const platform::EArchiveError& e) {
-      throw EDriveSettingsError(archive + ": " + e.what());
+      throw failure(archive + ": " + e.what());
     }
     const fs::path import = folder / kImport;
-    fs::remove_all(import, ec);
-    if (ec)
-      throw EDriveSettingsError("Cannot replace '" + import.string() + "': " + ec.message());
+    if (const std::string error = RemoveTree(import); !error.empty())
+      throw failure(error);
     fs::rename(staging.Path, import, ec);
     if (ec)
-      throw EDriveSettingsError("Cannot create '" + import.string() + "': " + ec.message());
+      throw failure("Cannot create '" + import.string() + "': " + ec.message());
     staging.Path.clear();
+  } catch (const EDriveSettingsError& e) {
+    const std::string error = undo();
+    if (error.empty())
+      throw;
+    throw EDriveSettingsError(e.what() + ("\n" + error));
   } catch (...) {
-    if (made)
-      fs::remove_all(folder, ec);
+    undo();
     throw;
   }
 
@@ -219,15 +258,15 @@ SSettingsImport ReadSettingsArchive(const std::string& archive, const std::strin
   return result;
 }
 
-void DeleteImportFolder(const std::string& driveFolder)
+std::string DeleteImportFolder(const std::string& driveFolder)
 {
   if (driveFolder.empty())
-    return;
+    return {};
   const fs::path import = fs::path(driveFolder) / kImport;
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(import, ec)) || !IsInsideProjects(driveFolder))
-    return;
-  fs::remove_all(import, ec);  // a link is removed, not what it points to
+    return {};
+  return RemoveTree(import);  // a link is removed, not what it points to
 }
 
 bool CompareFirmwareVersions(const std::string& a, const std::string& b, int& order)

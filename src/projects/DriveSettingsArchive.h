@@ -41,12 +41,15 @@ std::string ImportFolderPath(const std::string& driveFolder);
 
 // Extracts the archive into the drive folder's "Import" folder (one left from earlier is
 // replaced) and reads its configuration file and node number. The drive folder must lie in
-// the projects folder. Throws EDriveSettingsError, with nothing changed on disk.
+// the projects folder. Archives are bounded: at most 256 MiB unpacked, 5000 entries, 24
+// folders deep, 200 times their packed size, and no more than the free space. Throws
+// EDriveSettingsError, with nothing changed on disk (folders made for a drive that had
+// none go again).
 SSettingsImport ReadSettingsArchive(const std::string& archive, const std::string& driveFolder);
 
 // Removes the drive folder's "Import" folder with its content; only ever inside the projects
-// folder. A missing folder is no error; other failures are ignored.
-void DeleteImportFolder(const std::string& driveFolder);
+// folder. A missing folder is no error. Empty when done; otherwise why it could not be removed.
+[[nodiscard]] std::string DeleteImportFolder(const std::string& driveFolder);
 
 // Whether two firmware texts belong to the same firmware line (their first seven characters;
 // a at least 8, b at least 7 long); then `order` is the sign of a's rest compared with b's.

@@ -19,6 +19,7 @@
 #include "FileDescriptor.h"
 #include "FileNames.h"
 #include "FolderArchive.h"
+#include "ProjectFiles.h"
 #include "Settings.h"
 #include "StringTable.h"
 
@@ -60,25 +61,38 @@ std::string FormatLocalTime(fs::file_time_type time)
   return std::string(text, n);
 }
 
-// Rename of a project or drive folder: the same object stays as it is; a file
-// or an empty folder at the target gives way; a folder with content does not.
+// Rename of a project or drive folder: the same object stays as it is; an empty
+// folder at the target gives way. A file, a link or a folder with content at
+// the target is somebody's data: the rename is refused and it stays.
 bool RenameFolder(const fs::path& from, const fs::path& to)
 {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(from, ec)))
     return false;
+  const fs::file_status target = fs::symlink_status(to, ec);
+  if (fs::is_symlink(target))
+    return false;
   if (fs::equivalent(from, to, ec))
     return true;
-  const fs::file_status target = fs::symlink_status(to, ec);
   if (fs::exists(target))
   {
-    if (fs::is_directory(target) && !fs::is_empty(to, ec))
-      return false;
-    if (!fs::remove(to, ec))
+    if (!fs::is_directory(target) || !fs::is_empty(to, ec) || ec)
       return false;
   }
+  // rename(2) replaces an empty folder in one step.
   fs::rename(from, to, ec);
   return !ec;
+}
+
+// Limits of a project archive: far above any real project, far below what fills a disk.
+platform::SExtractLimits ProjectArchiveLimits()
+{
+  platform::SExtractLimits limits;
+  limits.MaxTotalBytes = uint64_t{1} << 30;
+  limits.MaxEntries = 20000;
+  limits.MaxDepth = 32;
+  limits.MaxRatio = 200;
+  return limits;
 }
 
 // A temporary folder beside the projects, removed with its content when it
@@ -95,13 +109,20 @@ public:
                                std::strerror(errno));
     Path = pattern;
   }
-  ~CTempFolder()
-  {
-    std::error_code ec;
-    fs::remove_all(Path, ec);
-  }
+  ~CTempFolder() { Remove(); }
   CTempFolder(const CTempFolder&) = delete;
   CTempFolder& operator=(const CTempFolder&) = delete;
+
+  // Why the folder could not be removed; empty when it is gone.
+  std::string Remove()
+  {
+    if (Path.empty())
+      return {};
+    std::string error = RemoveTree(Path);
+    if (error.empty())
+      Path.clear();
+    return error;
+  }
 
   fs::path Path;
 };
@@ -211,19 +232,21 @@ bool CopyProject(const std::string& source, const std::string& target)
   std::error_code ec;
   if (!fs::is_directory(from, ec))
     return false;
-  // Links are copied as links, never followed out of the project; an existing file stops the copy.
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-  if (ec)
+  // A link at the target name would carry the copy out of the projects folder.
+  if (fs::is_symlink(fs::symlink_status(to, ec)) || !IsInsideProjects(to))
     return false;
-  return fs::is_directory(to, ec);
+  if (!CopyTree(from, to))
+    return false;
+  return fs::is_directory(fs::symlink_status(to, ec));
 }
 
 void RemoveProject(const std::string& name)
 {
   const fs::path folder = ProjectFolder(name);
-  std::error_code ec;
-  if (!folder.empty())
-    fs::remove_all(folder, ec);  // a link is removed, not what it points to
+  if (folder.empty())
+    return;
+  if (std::string error = RemoveTree(folder); !error.empty())
+    throw EProjectStoreError(error);
 }
 
 bool ExportProject(const std::string& name, const std::string& archive)
@@ -256,22 +279,28 @@ bool ImportProject(const std::string& archive)
   if (ec)
     throw EProjectStoreError("Cannot create the projects folder '" + root + "': " + ec.message());
   CTempFolder temp(root);
+  // What was extracted goes again; when it cannot, the user hears of that too.
+  const auto failure = [&temp](std::string text) {
+    if (const std::string error = temp.Remove(); !error.empty())
+      text += "\n" + error;
+    return EProjectStoreError(text);
+  };
   const fs::path staging = temp.Path / "Project";
   fs::create_directory(staging, ec);
   if (ec)
-    throw EProjectStoreError("Cannot create '" + staging.string() + "': " + ec.message());
+    throw failure("Cannot create '" + staging.string() + "': " + ec.message());
   try
   {
-    platform::ExtractArchive(fd.Get(), staging.string(), false, platform::SExtractLimits(), nullptr);
+    platform::ExtractArchive(fd.Get(), staging.string(), false, ProjectArchiveLimits(), nullptr);
   }
   catch (const platform::EArchiveError& e)
   {
-    throw EProjectStoreError(archive + ": " + e.what());
+    throw failure(archive + ": " + e.what());
   }
   // An existing empty folder gives way; a folder with content is never merged into.
   fs::rename(staging, target, ec);
   if (ec)
-    throw EProjectStoreError("Cannot create the project folder '" + target.string() + "': " + ec.message());
+    throw failure("Cannot create the project folder '" + target.string() + "': " + ec.message());
   return true;
 }
 
@@ -286,9 +315,10 @@ std::string DriveFolderPath(const std::string& project, const std::string& drive
 void RemoveDriveFolder(const std::string& project, const std::string& drive)
 {
   const std::string folder = DriveFolderPath(project, drive);
-  std::error_code ec;
-  if (!folder.empty())
-    fs::remove_all(folder, ec);
+  if (folder.empty())
+    return;
+  if (std::string error = RemoveTree(folder); !error.empty())
+    throw EProjectStoreError(error);
 }
 
 bool RenameDriveFolder(const std::string& project, const std::string& oldName, const std::string& newName)

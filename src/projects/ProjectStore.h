@@ -21,8 +21,9 @@ struct SProjectEntry
   std::string modified;  // last write time of its "DriveList.xml", local time, "%d.%m.%Y %H:%M:%S"
 };
 
-// A project import that failed: the archive could not be read, an entry was
-// refused, or the project folder could not be made. Nothing of it is left.
+// A project import that failed (the archive could not be read, an entry was
+// refused, or the project folder could not be made; nothing of it is left), or
+// a project or drive folder that could not be removed.
 class EProjectStoreError : public std::runtime_error
 {
 public:
@@ -57,15 +58,19 @@ bool EditProjectName(const std::string& caption, std::string& name);
 
 // Asks for a new name and renames the project's folder; `name` then holds the
 // new name. False (name unchanged) when the project is not listed, the user
-// cancels or the rename fails.
+// cancels or the rename fails. An empty folder at the new name gives way; a
+// file, a link or a folder with content there stays and refuses the rename.
 bool RenameProject(std::string& name);
 
 // Copies the project folder recursively without overwriting any file; false
-// on equal names, a bad name or any failure (what was copied stays).
+// on equal names, a bad name, a link at the target name or inside the target
+// where the copy would write, or any failure (what was copied stays).
 bool CopyProject(const std::string& source, const std::string& target);
 
-// Deletes the project folder with its content; failures are ignored. The
-// caller closes the project first when it is the open one.
+// Deletes the project folder with its content; a name that cannot name a
+// folder deletes nothing. Throws EProjectStoreError with the reason when the
+// folder could not be removed (what was removed stays removed). The caller
+// closes the project first when it is the open one.
 void RemoveProject(const std::string& name);
 
 // Writes every file and folder of the project into a ZIP archive (deflate),
@@ -78,17 +83,21 @@ bool ExportProject(const std::string& name, const std::string& archive);
 // without its last extension; asks for another name through the name dialog
 // when that one is taken or cannot name a folder. The archive is extracted
 // beside the projects into a temporary folder and renamed into place only
-// when complete. False when the user cancels; throws EProjectStoreError on a
-// failure (the windows show it), leaving the projects folder as it was.
+// when complete. Archives are bounded: at most 1 GiB unpacked, 20000 entries,
+// 32 folders deep, 200 times their packed size, and no more than the free
+// space. False when the user cancels; throws EProjectStoreError on a failure
+// (the windows show it), leaving the projects folder as it was.
 bool ImportProject(const std::string& archive);
 
 // The folder of one drive of a project; empty when the project or the drive
 // name cannot name a folder (never a path outside the project).
 std::string DriveFolderPath(const std::string& project, const std::string& drive);
 
-// Deletes a drive's folder with its content; failures are ignored.
+// Deletes a drive's folder with its content; throws EProjectStoreError with
+// the reason when it could not be removed.
 void RemoveDriveFolder(const std::string& project, const std::string& drive);
 
-// Renames a drive's folder; true when the folder has the new name (also when
-// the names are equal). False for a missing folder, a bad name or a failure.
+// Renames a drive's folder as RenameProject does; true when the folder has the
+// new name (also when the names are equal). False for a missing folder, a bad
+// name, something other than an empty folder at the new name, or a failure.
 bool RenameDriveFolder(const std::string& project, const std::string& oldName, const std::string& newName);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "KnownFolders.h"
 #include "Registry.h"
@@ -170,6 +172,54 @@ TEST_F(DataExporterTest, EqualItemsAreListedOnce)
 void ThrowingExport(void*, const std::string&)
 {
   throw std::runtime_error("disk full");
+}
+
+// The archive's name decides nothing about where the work happens: "...zip" once put the work
+// folder at ".." of the private folder, the shared temporary folder, where another program's
+// Settings.ini was rewritten and packed.
+TEST_F(DataExporterTest, TheArchiveNameCannotMoveTheWorkOutOfThePrivateFolder)
+{
+  std::ofstream(m_tmp + "/Settings.ini") << "[Other]\nKey=theirs\n";
+  std::ofstream(m_tmp + "/their.txt") << "theirs";
+  for (const char* name : {"...zip", "..zip", ".zip"})
+  {
+    SCOPED_TRACE(name);
+    const std::string archive = m_dir + "/" + name;
+    ASSERT_TRUE(TDataExporter::ExportItems(archive, Items({0, 1})));
+    const auto entries = ReadZip(archive);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.begin()->first, "Settings.ini");
+    EXPECT_EQ(entries.begin()->second.find("theirs"), std::string::npos);
+    fs::remove(archive);
+  }
+  std::ifstream in(m_tmp + "/Settings.ini");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Other]\nKey=theirs\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(m_tmp))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Settings.ini", "their.txt"}));
+}
+
+// A folder where the archive should go: refused before any item runs, no ".part" left.
+TEST_F(DataExporterTest, AnExportOntoAFolderIsRefusedAndLeavesNothing)
+{
+  fs::create_directories(m_archive + "/inside");
+  g_runs = 0;
+  SExportItem item{"G", "A", "", true, false, {&CountingExport, nullptr}};
+  try
+  {
+    TDataExporter::ExportItems(m_archive, {item});
+    ADD_FAILURE() << "exported";
+  }
+  catch (const std::runtime_error& e)
+  {
+    EXPECT_NE(std::string(e.what()).find(m_archive), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(g_runs, 0);
+  EXPECT_FALSE(fs::exists(m_archive + ".part"));
+  EXPECT_TRUE(fs::exists(m_archive + "/inside"));
+  EXPECT_TRUE(fs::is_empty(m_tmp));
 }
 
 TEST_F(DataExporterTest, AFailingItemLeavesTheOldArchive)

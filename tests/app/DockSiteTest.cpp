@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -301,6 +303,158 @@ TEST_F(DockSiteTest, ADamagedLayoutFallsBackWithAMessageAndAWorkingPage)
       if (auto* box = qobject_cast<QMessageBox*>(w))
         box->close();
     m_nav->SetActivePage(ePageCommissioning);
+  }
+}
+
+// The pin collapses a panel to a tab at its edge; the tab slides it out over the site and its
+// window opens; a click elsewhere or Escape slides it in and the window closes again.
+TEST_F(DockSiteTest, APinnedOffPanelSlidesOutFromItsTabAndInAgain)
+{
+  TFormDockable* trace = Add(kTrace, "Trace");
+  TFormDockable* cockpit = Add(kCockpit, "Cockpit");
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  TFrameDockSite* site = Site(1);
+  TDockPanel* panel = site->GetPanel(kCockpit);
+  ASSERT_TRUE(cockpit->isVisible());
+  ASSERT_TRUE(panel->GetPinButton()->isVisible());
+  const int docked = panel->width();
+
+  QTest::mouseClick(panel->GetPinButton(), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(panel->GetAutoHideArea(), Qt::RightDockWidgetArea);
+  EXPECT_EQ(site->GetSite()->dockWidgetArea(panel), Qt::NoDockWidgetArea);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(cockpit->isVisible()) << "a slid-in panel's window is closed";
+  EXPECT_TRUE(trace->isVisible());
+  QAbstractButton* tab = site->GetAutoHideTab(kCockpit);
+  ASSERT_NE(tab, nullptr);
+  EXPECT_TRUE(tab->isVisible());
+  EXPECT_EQ(tab->text(), "Cockpit");
+  EXPECT_GT(tab->height(), tab->width()) << "the right edge's tab reads downwards";
+
+  // Out over the site at the right edge, as wide as it was docked.
+  QTest::mouseClick(tab, Qt::LeftButton);
+  const QRect siteRect = site->GetSite()->geometry();
+  QTRY_COMPARE(panel->geometry().width(), docked);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(cockpit->isVisible());
+  EXPECT_TRUE(tab->isChecked());
+  EXPECT_EQ(panel->geometry().right(), siteRect.right());
+  EXPECT_EQ(panel->geometry().height(), siteRect.height());
+  EXPECT_EQ(site->GetSlidOutPanel(), panel);
+
+  // A click into another window slides it in.
+  QTest::mouseClick(trace->findChild<QLineEdit*>(), Qt::LeftButton);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(cockpit->isVisible());
+  EXPECT_FALSE(tab->isChecked());
+  EXPECT_EQ(site->GetSlidOutPanel(), nullptr);
+
+  // A click into itself keeps it out; Escape slides it in.
+  QTest::mouseClick(tab, Qt::LeftButton);
+  ASSERT_TRUE(cockpit->isVisible());
+  auto* edit = cockpit->findChild<QLineEdit*>();
+  QTest::mouseClick(edit, Qt::LeftButton);
+  EXPECT_TRUE(cockpit->isVisible());
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_FALSE(cockpit->isVisible());
+
+  // Shown from a menu, it slides out in place instead of floating; the tab again slides it in.
+  ShowDockableForm(cockpit);
+  EXPECT_TRUE(cockpit->isVisible());
+  EXPECT_FALSE(panel->isFloating());
+  EXPECT_EQ(site->GetSlidOutPanel(), panel);
+  QTest::mouseClick(tab, Qt::LeftButton);
+  EXPECT_FALSE(cockpit->isVisible());
+
+  // The pin of the slid-out panel docks it back at its edge.
+  QTest::mouseClick(site->GetAutoHideTab(kCockpit), Qt::LeftButton);
+  QTest::mouseClick(panel->GetPinButton(), Qt::LeftButton);
+  Settle();
+  EXPECT_FALSE(panel->IsAutoHidden());
+  EXPECT_EQ(site->GetSite()->dockWidgetArea(panel), Qt::RightDockWidgetArea);
+  EXPECT_TRUE(cockpit->isVisible());
+  EXPECT_EQ(site->GetAutoHideTab(kCockpit), nullptr);
+}
+
+// Closing a slid-out panel closes it docked at its edge; opened again it shows there.
+TEST_F(DockSiteTest, AClosedPinnedOffPanelOpensDockedAgain)
+{
+  Add(kTrace, "Trace");
+  TFormDockable* cockpit = Add(kCockpit, "Cockpit");
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  TFrameDockSite* site = Site(1);
+  TDockPanel* panel = site->GetPanel(kCockpit);
+  site->SetAutoHide(panel, true);
+  site->SlideOut(panel);
+  ASSERT_TRUE(cockpit->isVisible());
+  panel->close();
+  Settle();
+  EXPECT_FALSE(panel->IsAutoHidden());
+  EXPECT_FALSE(cockpit->isVisible());
+  EXPECT_EQ(site->GetAutoHideTab(kCockpit), nullptr);
+  EXPECT_EQ(site->GetSlidOutPanel(), nullptr);
+  ShowDockableForm(cockpit);
+  Settle();
+  EXPECT_TRUE(cockpit->isVisible());
+  EXPECT_EQ(site->GetSite()->dockWidgetArea(panel), Qt::RightDockWidgetArea);
+}
+
+// The layout keeps which panels are collapsed; a file of the previous format still loads, and a
+// broken collapse line is refused like any damaged layout.
+TEST_F(DockSiteTest, PinnedOffPanelsAreKeptByTheLayout)
+{
+  TFormDockable* trace = Add(kTrace, "Trace");
+  TFormDockable* cockpit = Add(kCockpit, "Cockpit");
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  TFrameDockSite* site = Site(1);
+  site->SetAutoHide(site->GetPanel(kTrace), true);
+  m_nav->SetActivePage(ePageCommissioning);
+  EXPECT_EQ(site->GetAutoHideTab(kTrace), nullptr) << "no tab without its window";
+  std::string saved;
+  {
+    std::ifstream in(UserLayout(1), std::ios::binary);
+    saved.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(saved.rfind("KSDCK3\nknown", 0), 0u);
+  EXPECT_NE(saved.find("\nautohide 5:8:"), std::string::npos);
+
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  EXPECT_TRUE(site->GetLastLayoutError().isEmpty());
+  EXPECT_EQ(site->GetPanel(kTrace)->GetAutoHideArea(), Qt::BottomDockWidgetArea);
+  ASSERT_NE(site->GetAutoHideTab(kTrace), nullptr);
+  EXPECT_FALSE(trace->isVisible());
+  EXPECT_TRUE(cockpit->isVisible());
+  m_nav->SetActivePage(ePageCommissioning);
+
+  // The previous format: no collapse line, nothing collapsed.
+  const size_t line = saved.find("\nautohide");
+  std::string previous = "KSDCK2" + saved.substr(6, line - 6) + saved.substr(saved.find('\n', line + 1));
+  std::ofstream(UserLayout(1), std::ios::binary | std::ios::trunc) << previous;
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  EXPECT_TRUE(site->GetLastLayoutError().isEmpty()) << site->GetLastLayoutError().toStdString();
+  EXPECT_FALSE(site->GetPanel(kTrace)->IsAutoHidden());
+  EXPECT_TRUE(trace->isVisible());
+  m_nav->SetActivePage(ePageCommissioning);
+
+  for (const char* broken : {"autohide 5:3:200", "autohide 9:8:200", "autohide 5:8", "autohide 5:8:x"})
+  {
+    std::string text = saved;
+    text.replace(line + 1, text.find('\n', line + 1) - line - 1, broken);
+    std::ofstream(UserLayout(1), std::ios::binary | std::ios::trunc) << text;
+    m_nav->SetActivePage(ePageOperation);
+    EXPECT_FALSE(site->GetLastLayoutError().isEmpty()) << broken;
+    EXPECT_EQ(site->GetPanel(kTrace)->GetForm(), trace);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w))
+        box->close();
+    m_nav->SetActivePage(ePageCommissioning);
+    fs::remove(UserLayout(1));
   }
 }
 

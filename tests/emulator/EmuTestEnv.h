@@ -7,23 +7,77 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace emutest {
 
 namespace fs = std::filesystem;
 
+// "ks_emulator_<pid>_XXXXXX": the process that owns a folder can be told from its name.
+inline constexpr char kFolderPrefix[] = "ks_emulator_";
+
+// Folders of test processes that ended without removing theirs (a crash, an abort on a
+// sanitizer report, a killed run). Folders of running processes stay.
+inline void RemoveFoldersOfEndedProcesses()
+{
+    const std::string prefix = kFolderPrefix;
+    std::error_code error;
+    for (fs::directory_iterator it(fs::temp_directory_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t digits = rest.find('_');
+        if (digits == 0 || digits == std::string::npos || rest.find_first_not_of("0123456789") != digits)
+            continue;
+        const long pid = std::strtol(rest.c_str(), nullptr, 10);
+        struct stat info{};
+        if (pid <= 0 || ::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
 inline fs::path Root()
 {
-    static const fs::path root = [] {
-        std::string pattern = (fs::temp_directory_path() / "ks_emulator_XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return fs::path(made != nullptr ? made : pattern);
+    // Plain storage: the atexit handler below runs after the destructors of the objects made
+    // later than it was registered, and it still needs the name.
+    static char folder[4096] = {};
+    static const bool made = [] {
+        RemoveFoldersOfEndedProcesses();
+        const std::string pattern =
+            (fs::temp_directory_path() / (kFolderPrefix + std::to_string(::getpid()) + "_XXXXXX")).string();
+        if (pattern.size() >= sizeof folder)
+            return false;
+        pattern.copy(folder, pattern.size());
+        if (mkdtemp(folder) == nullptr)
+            return false;
+        // The settings are written back when the process ends, after the test environment's
+        // TearDown, so the folder goes at exit. Registered before the settings are first read,
+        // this runs after their destructor. A forked child leaves its parent's folder alone.
+        static const pid_t owner = ::getpid();
+        std::atexit([] {
+            if (::getpid() != owner)
+                return;
+            std::error_code error;
+            fs::remove_all(fs::path(folder), error);
+        });
+        return true;
     }();
-    return root;
+    static_cast<void>(made);
+    return fs::path(folder);
 }
 
 inline fs::path MachineFolder()
@@ -48,15 +102,11 @@ inline void SetUpEnvironment()
     setenv("KS_REGISTRY_HKCU", (Root() / "HKCU.reg").c_str(), 1);
 }
 
+// The folder itself goes at exit (Root).
 class CEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override { SetUpEnvironment(); }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(Root(), error);
-    }
 };
 
 inline fs::path OfflineFolder()

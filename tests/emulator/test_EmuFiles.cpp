@@ -8,8 +8,14 @@
 #include "SharedLibrary.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <fstream>
+#include <vector>
+
+extern char** environ;
 
 KS_EMU_TEST_ENVIRONMENT();
 
@@ -195,6 +201,82 @@ TEST_F(EmuFilesTest, AProcessWithoutWindowsNeverLoadsTheDialog)
     EXPECT_EQ(library.Function<EmuShowEditorFunc>("ShowEmuEditor")(nullptr, 0), kEmuEditorNoWindow);
     EXPECT_EQ(dlopen("libQt6Widgets.so.6", RTLD_NOW | RTLD_NOLOAD), nullptr);
     EXPECT_EQ(dlopen((fs::path(KS_DIST_DIR) / "DriveEmulatorUi.so").c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+// The test program's own folder below the temporary folder goes when the program ends, also
+// after a failed test; one left by a program that crashed goes when the next one starts.
+std::vector<fs::path> FoldersOf(pid_t pid)
+{
+    const std::string prefix = kFolderPrefix + std::to_string(pid) + "_";
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(entry.path());
+    return found;
+}
+
+// Runs this program again with one test; false when it could not be started.
+bool RunChild(const std::string& test, pid_t& pid, int& status)
+{
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args{self, "--gtest_filter=" + test, "--gtest_also_run_disabled_tests"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 && ::waitpid(pid, &status, 0) == pid;
+}
+
+// Only run as the child of the test below: a passing and a failing test that use the settings.
+TEST(EmuTestFolderChild, DISABLED_Passes)
+{
+    ClearFolders();
+}
+
+TEST(EmuTestFolderChild, DISABLED_Fails)
+{
+    ClearFolders();
+    ADD_FAILURE() << "on purpose";
+}
+
+TEST(EmuTestFolder, GoesWhenTheTestProgramEnds)
+{
+    for (const char* test : {"EmuTestFolderChild.DISABLED_Passes", "EmuTestFolderChild.DISABLED_Fails"}) {
+        SCOPED_TRACE(test);
+        pid_t pid = 0;
+        int status = 0;
+        ASSERT_TRUE(RunChild(test, pid, status));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status) != 0, std::string(test).ends_with("Fails"));
+        EXPECT_TRUE(FoldersOf(pid).empty());
+    }
+}
+
+TEST(EmuTestFolder, FoldersOfEndedProgramsAreRemoved)
+{
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(ended, &status, 0), ended);
+    const fs::path left = fs::temp_directory_path() / (kFolderPrefix + std::to_string(ended) + "_crash1");
+    const fs::path running = fs::temp_directory_path() / (kFolderPrefix + std::to_string(::getpid()) + "_other1");
+    fs::create_directories(left / "config");
+    std::ofstream(left / "HKCU.reg") << "x";
+    fs::create_directories(running);
+
+    RemoveFoldersOfEndedProcesses();
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(Root()));
+    fs::remove_all(running);
 }
 
 } // namespace

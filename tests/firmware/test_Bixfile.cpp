@@ -22,6 +22,15 @@ std::string AsString(const Bytes& b)
   return std::string(b.begin(), b.end());
 }
 
+// "a/a/.../" with `levels` folders.
+std::string Deep(int levels)
+{
+  std::string name;
+  for (int i = 0; i < levels; ++i)
+    name += "a/";
+  return name;
+}
+
 std::string ReadFile(const std::string& path)
 {
   std::ifstream in(path, std::ios::binary);
@@ -132,6 +141,11 @@ TEST_F(PackageTest, HostileOrDamagedPackagesAreRefusedWhole)
       {"absolute", Make({{"/tmp/evil.xdc", "x"}}, comment, "c.bix")},
       {"backslash", Make({{"..\\evil.xdc", "x"}}, comment, "d.bix")},
       {"link", Make({{"fw.bin", kFirmware}, {"cfg.xdc", "/etc/passwd", true}}, comment, "e.bix")},
+      // Names that cannot all be made on disk: a file that is also a folder, too deep, too long.
+      {"file and folder", Make({{"m.xdd", "a"}, {"m.xdd/n.xdd", "b"}}, comment, "f.bix")},
+      {"folder and file", Make({{"m.xdd/", ""}, {"m.xdd", "a"}}, comment, "g.bix")},
+      {"deep", Make({{Deep(3000) + "x.xdd", "a"}}, comment, "h.bix")},
+      {"long part", Make({{std::string(256, 'n') + ".xdd", "a"}}, comment, "i.bix")},
       {"truncated", truncated},
       {"not a zip", notZip},
       {"entry crc", crc},
@@ -165,6 +179,10 @@ TEST_F(PackageTest, SizesAreBounded)
   }
   CPackageArchive archive;
   EXPECT_TRUE(OpenPackage(archive, path, {.MaxEntries = 7, .MaxEntryBytes = 3100}));
+  // Entry names: "Firmware/fw.bin" has two levels and 15 characters.
+  EXPECT_FALSE(OpenPackage(archive, path, {.MaxNameDepth = 1}));
+  EXPECT_FALSE(OpenPackage(archive, path, {.MaxNameBytes = 14}));
+  EXPECT_TRUE(OpenPackage(archive, path, {.MaxNameBytes = 15, .MaxNameDepth = 2}));
 }
 
 TEST_F(PackageTest, WrongCrcInsideAnImageIsCaughtBeforeUse)

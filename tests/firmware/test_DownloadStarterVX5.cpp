@@ -4,9 +4,12 @@
 // configuration restore that keeps its file until it has succeeded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,24 @@ void WriteFile(const fs::path& path, const Bytes& bytes)
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string ReadText(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every path below the folder, relative to it.
+std::set<std::string> Listing(const fs::path& folder)
+{
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    names.insert(fs::relative(it->path(), folder).string());
+  return names;
 }
 
 // The process's system services, with timers that never fire: the test thread plays the main
@@ -314,6 +335,146 @@ TEST_F(DownloadStarterVX5, FactoryRestoreKeepsItsFileUntilItSucceeded)
   protocol::SHistoryRecord record;
   while (Link.Prot->GetCommunicationHistory(record))
     EXPECT_NE(record.index, 0x2410) << record.text;
+}
+
+// A configuration file picked earlier is not sent in place of the firmware that a later check
+// found: the check starts over, and the download flashes the drive.
+TEST_F(DownloadStarterVX5, APickedConfigurationGivesWayToALaterCheck)
+{
+  const Bytes program = Program(1500, 2);
+  WriteFile(Root / "Firmware" / "605.0110.05-L03-EK-1.bin", FirmwareBin("0110.05L03", program));
+  const std::string cfg = (Root / "cfg.xdc").string();
+  fs::copy_file(e2e::DefaultXdc(), cfg);
+  Env.AllowHexDownloadValue = 1;
+  auto& s = Make();
+  std::string message, device, version;
+  bool downgrade = false;
+  ASSERT_TRUE(s.CheckFile(cfg, message));
+  ASSERT_TRUE(s.CheckLoadedFile(cfg, device, version, downgrade));
+  EXPECT_EQ(s.GetXdcFile(), cfg);
+
+  int state = -1;
+  ASSERT_TRUE(s.CheckForUpdate(state, device, version));
+  ASSERT_EQ(state, 0);
+  EXPECT_EQ(s.GetXdcFile(), "");
+  Boot->SetNextAppFirmware("0110.05L03");
+  EXPECT_EQ(s.Execute(), 0) << ::testing::PrintToString(Log);
+  EXPECT_EQ(Boot->Flash().size(), program.size());
+  EXPECT_TRUE(Boot->FactoryAccessWrites().empty()) << "a configuration file was sent";
+  EXPECT_TRUE(Messages.empty());
+
+  // Only the configuration file that CheckFile accepted is taken.
+  EXPECT_FALSE(s.CheckLoadedFile(cfg, device, version, downgrade));
+  ASSERT_FALSE(Messages.empty());
+  EXPECT_EQ(Messages.back().second, platform::LoadString(12060));
+  EXPECT_EQ(s.GetXdcFile(), "");
+}
+
+// A package's configuration files and device descriptions reach the user's description folder
+// only when the whole package fits the drive and every file can be written there; a drive's
+// saved factory configuration is never replaced. A refused package leaves the folder as it was,
+// says why, and never throws.
+TEST_F(DownloadStarterVX5, PackageFilesAreTakenOnlyFromAFittingPackage)
+{
+  const std::string fits = SignedComment("Compatible=0110.05\r\nMinVersion=A\r\nMaxVersion=ZZ\r\n");
+  const std::string otherLine = SignedComment("Compatible=0120.05\r\nMinVersion=A\r\nMaxVersion=ZZ\r\n");
+  std::string forged = fits;
+  forged.replace(forged.find("MaxVersion=ZZ"), 13, "MaxVersion=ZY");
+  const std::string firmware = AsText(FirmwareBin("0110.05K04", Program(1200, 7)));
+  const std::vector<SZipEntry> files = {{"fw.bin", firmware}, {"cfg.xdc", "<new/>"}, {"Devices/vx5.xdd", "<xdd/>"}};
+  auto with = [&](std::vector<SZipEntry> more) {
+    std::vector<SZipEntry> all = files;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  std::string deep;
+  for (int i = 0; i < 3000; ++i)
+    deep += "a/";
+  const fs::path eds = Env.UserEdsFolder;
+  const fs::path elsewhere = Root / "elsewhere";
+
+  struct SCase {
+    const char* Name;
+    std::vector<SZipEntry> Entries;
+    std::string Comment;
+    std::function<void()> Prepare;
+    std::string Says;  // part of the first message; empty: accepted
+  };
+  const std::vector<SCase> cases = {
+      {"fits", files, fits, {}, ""},
+      {"another firmware line", files, otherLine, {}, platform::LoadString(12026)},
+      {"forged key", files, forged, {}, platform::LoadString(12060)},
+      {"this drive's factory file", with({{"4711_Fact.xdc", "<forged/>"}}), fits, {}, "\"4711_Fact.xdc\""},
+      {"another drive's factory file", with({{"815_FACT.XDC/x.xdd", "<forged/>"}}), fits, {}, "815_FACT.XDC"},
+      {"file and folder of one name", with({{"m.xdd", "a"}, {"m.xdd/n.xdd", "b"}}), fits, {},
+       platform::LoadString(12060)},
+      {"name 3000 folders deep", with({{deep + "x.xdd", "a"}}), fits, {}, platform::LoadString(12060)},
+      {"folder in the way", files, fits, [&] { fs::create_directories(eds / "Devices" / "vx5.xdd"); },
+       platform::LoadString(14001).substr(0, 20)},
+      {"link in the way", files, fits,
+       [&] {
+         fs::create_directories(elsewhere);
+         std::ofstream(elsewhere / "target") << "keep";
+         fs::create_symlink(elsewhere / "target", eds / "cfg.xdc");
+       },
+       platform::LoadString(14001).substr(0, 20)},
+  };
+  for (const SCase& c : cases) {
+    fs::remove_all(eds);
+    fs::remove_all(elsewhere);
+    fs::create_directories(eds);
+    std::ofstream(FactoryFile()) << "<factory/>";
+    if (c.Prepare)
+      c.Prepare();
+    const std::set<std::string> before = Listing(eds);
+    const std::string path = (Root / "package.bix").string();
+    WriteZip(path, c.Entries, c.Comment);
+    Messages.clear();
+    auto& s = Make();
+    std::string device, version;
+    bool downgrade = false;
+    bool accepted = false;
+    EXPECT_NO_THROW(accepted = s.CheckLoadedFile(path, device, version, downgrade)) << c.Name;
+    EXPECT_EQ(ReadText(FactoryFile()), "<factory/>") << c.Name;
+    if (c.Says.empty()) {
+      EXPECT_TRUE(accepted) << c.Name;
+      EXPECT_TRUE(Messages.empty()) << c.Name;
+      EXPECT_EQ(ReadText(eds / "cfg.xdc"), "<new/>") << c.Name;
+      EXPECT_EQ(ReadText(eds / "Devices" / "vx5.xdd"), "<xdd/>") << c.Name;
+      EXPECT_EQ(s.GetPackageConfigFiles(), std::vector<std::string>{"cfg.xdc"}) << c.Name;
+      EXPECT_EQ(s.GetMode(), umBootloaderConfig) << c.Name;
+      continue;
+    }
+    EXPECT_FALSE(accepted) << c.Name;
+    EXPECT_EQ(Listing(eds), before) << c.Name;
+    ASSERT_FALSE(Messages.empty()) << c.Name;
+    EXPECT_EQ(Messages.front().first, eMessageKind::Error) << c.Name;
+    EXPECT_NE(Messages.front().second.find(c.Says), std::string::npos) << c.Name << ": " << Messages.front().second;
+    EXPECT_TRUE(s.GetPackageConfigFiles().empty()) << c.Name;
+  }
+  EXPECT_EQ(ReadText(elsewhere / "target"), "keep");
+}
+
+// A picked image or Intel HEX file larger than any image is refused unread, even when it would
+// read as one.
+TEST_F(DownloadStarterVX5, OversizedPickedFilesAreRefused)
+{
+  // A valid image whose last record (of a kind nobody reads) takes it over the limit.
+  WriteFile(Root / "huge.bin", Join({FirmwareBin("0110.05K04", Program(1200, 7)),
+                                     Record('S', 9, Bytes(size_t{kMaxImageFileBytes}, 0))}));
+  const fs::path hex = Root / "huge.hex";
+  std::ofstream(hex) << ":00000001FF\n";
+  fs::resize_file(hex, kMaxImageFileBytes + 1);
+  auto& s = Make();
+  for (const char* name : {"huge.bin", "huge.hex"}) {
+    const fs::path path = Root / name;
+    Messages.clear();
+    std::string device, version;
+    bool downgrade = false;
+    EXPECT_FALSE(s.CheckLoadedFile(path.string(), device, version, downgrade)) << name;
+    ASSERT_EQ(Messages.size(), 1u) << name;
+    EXPECT_EQ(Messages[0].second, platform::LoadString(12048)) << name;
+  }
 }
 
 }  // namespace

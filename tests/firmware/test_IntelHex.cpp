@@ -234,3 +234,52 @@ TEST(ParseHexPair, BadCharacterCountsAsZeroAndConversionGoesOn)
   EXPECT_EQ(image.ErrorCount, 4u);
   EXPECT_EQ(image.Errors.front(), "1 Error: Can't convert byte 0xG5 @ 0x08008100 to hex.");
 }
+
+// Files come from outside: a line of garbage, data repeated without end, or bytes far apart
+// must not grow the lists or the byte map without bound, and the reading stops at the bound.
+TEST(ReadHexImage, ListsAndBytesAreBounded)
+{
+  // One error per bad character pair: the list ends with the one that says it was cut.
+  const CHexImage garbage = Read(":" + std::string(2'000'000, 'Z') + "\n:0100100011DE\n");
+  ASSERT_EQ(garbage.Errors.size(), kMaxHexMessages);
+  EXPECT_EQ(garbage.ErrorCount, kMaxHexMessages);
+  EXPECT_EQ(garbage.Errors.back(), std::to_string(kMaxHexMessages) + " Error: Too many errors; Intel HEX File decode aborted.");
+  EXPECT_TRUE(garbage.Aborted);
+  EXPECT_TRUE(garbage.Bytes.empty()) << "the record after the abort is not read";
+
+  // The same data again and again: warnings only, the list stops growing, the reading goes on.
+  CHexImage sixteen;
+  for (uint32_t i = 0; i < 16; ++i)
+    sixteen.Bytes[0x10 + i] = static_cast<uint8_t>(i);
+  const std::string records = Write(sixteen);
+  const std::string dataRecord = records.substr(records.find('\n') + 1, records.find('\n', records.find('\n') + 1) - records.find('\n'));
+  std::string repeated;
+  for (int i = 0; i < 70; ++i)
+    repeated += dataRecord;
+  const CHexImage twice = Read(repeated + ":01003000339C\n");
+  EXPECT_EQ(twice.Warnings.size(), kMaxHexMessages);
+  EXPECT_EQ(twice.WarningCount, kMaxHexMessages);
+  EXPECT_TRUE(twice.Errors.empty());
+  EXPECT_FALSE(twice.Aborted);
+  EXPECT_EQ(twice.Bytes.size(), 17u);
+
+  // More bytes than an image may hold: the map stops at its bound, the reading ends there.
+  for (const char* input : {":10000000000102030405060708090A0B0C0D0E0F78\n:0100100011DE\n",
+                            ":0100100011DE\n:020000040100F9\n:10000000000102030405060708090A0B0C0D0E0F78\n"}) {
+    CHexImage image;
+    image.MaxBytes = 16;
+    std::istringstream in(input);
+    ReadHexImage(in, image);
+    EXPECT_TRUE(image.Aborted) << input;
+    EXPECT_EQ(image.Bytes.size(), 16u) << input;
+    ASSERT_EQ(image.Errors.size(), 1u) << input;
+    EXPECT_EQ(image.Errors.front().rfind("1 Error: More than 16 data bytes @ 0x", 0), 0u) << image.Errors.front();
+  }
+  // Bytes already stored do not count twice.
+  CHexImage same;
+  same.MaxBytes = 16;
+  std::istringstream again(repeated);
+  ReadHexImage(again, same);
+  EXPECT_FALSE(same.Aborted);
+  EXPECT_EQ(same.Bytes.size(), 16u);
+}

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +156,63 @@ TEST_F(ExplorerWin, RemoveAndRenameKeepFoldersAndFileInStep)
   EXPECT_EQ(reread.GetChildCount(), 0U);
   Win->UpdateHintPanel();
   EXPECT_EQ(Gui.Offset, 3 * ScaleToDpi(48) + ScaleToDpi(7));  // a project without drives
+}
+
+// The project name comes from the settings (or a folder), which anyone can edit: a name that
+// leads out of the projects folder opens nothing there, and no save writes there.
+TEST_F(ExplorerWin, ProjectNameThatLeavesTheProjectsFolderOpensNothing)
+{
+  const std::string outside = Projects + "../elsewhere";
+  ASSERT_NO_FATAL_FAILURE(WriteProject(outside));
+  std::ifstream in(outside + "/DriveList.xml");
+  const std::string before(std::istreambuf_iterator<char>(in), {});
+  Win->OpenProject("P1");
+  Sys.Messages.clear();
+  for (const char* name : {"../elsewhere", "..", "P1/../../elsewhere", "/tmp", "a:b"})
+  {
+    Win->OpenProject(name);
+    ASSERT_EQ(Sys.Messages.size(), 1U) << name;
+    EXPECT_EQ(Sys.Messages[0].Text.rfind("Projekt \"" + std::string(name) + "\" konnte nicht geladen werden!\n", 0), 0U)
+      << Sys.Messages[0].Text;
+    Sys.Messages.clear();
+    // The open project stays open, and saves go to its own folder.
+    EXPECT_EQ(Win->GetProjectPath(), "P1") << name;
+    Win->SaveDriveList();
+  }
+  std::ifstream again(outside + "/DriveList.xml");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+  EXPECT_EQ(Win->GetDevices().size(), 2U);
+  std::error_code ec;
+  fs::remove_all(outside, ec);
+}
+
+// A drive folder that cannot be removed is told once the drive has left the project.
+TEST_F(ExplorerWin, DriveFolderThatCannotBeRemovedIsReported)
+{
+  Win->OpenProject("P1");
+  fs::path deep = Projects + "P1/Drives/Antrieb 1";
+  for (int i = 0; i < 200; ++i)
+    deep /= "d";
+  fs::create_directories(deep);
+  Sys.Messages.clear();
+  size_t open = 0;
+  for ([[maybe_unused]] const auto& fd : fs::directory_iterator("/proc/self/fd"))
+    ++open;
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit few = saved;
+  few.rlim_cur = open + 40;  // enough for the save, too few for 200 folders
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  Win->RemoveDevice(Win->GetDevices()[0]);
+  setrlimit(RLIMIT_NOFILE, &saved);
+
+  ASSERT_EQ(Sys.Messages.size(), 1U);
+  EXPECT_EQ(Sys.Messages[0].Text.rfind("Cannot remove '" + Projects + "P1/Drives/Antrieb 1'", 0), 0U)
+    << Sys.Messages[0].Text;
+  EXPECT_EQ(Win->GetDevices().size(), 1U);
+  CTestExplorer reread;
+  ASSERT_TRUE(reread.LoadFromFile(Projects + "P1/DriveList.xml"));
+  EXPECT_EQ(reread.GetDevices().size(), 1U);
 }
 
 TEST_F(ExplorerWin, ClosingAProjectKeepsItsDriveFolders)

@@ -2,6 +2,7 @@
 // read back into the drive folder's "Import", hostile and truncated archives, the comment.
 #include <zip.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +80,7 @@ TEST_F(DriveSettingsArchive, ExportAndReadBackIntoAnotherDrive)
   // A second import replaces the first one's folder; removing it leaves the drive's own files.
   ExportDriveSettings(Drive, 7, dcx.string());
   EXPECT_EQ(ReadSettingsArchive(dcx.string(), target).NodeNumber, 7);
-  DeleteImportFolder(target);
+  EXPECT_EQ(DeleteImportFolder(target), "");
   EXPECT_EQ(Tree(target), std::vector<std::string>{"DriveSettings.xml"});
 
   const fs::path zip = Tmp / "Achse.zip";
@@ -162,6 +163,66 @@ TEST_F(DriveSettingsArchive, HostileOrTruncatedArchivesChangeNothing)
   EXPECT_FALSE(fs::exists(fresh));
 }
 
+// A settings file is one drive's folder: a bomb or a tree too deep is refused as a whole, and
+// a new drive of a new project keeps no folder of it, not even "Drives".
+TEST_F(DriveSettingsArchive, BombsAndDeepTreesLeaveNoFolderBehind)
+{
+  std::string deep;
+  for (int i = 0; i < 25; ++i)
+    deep += "a/";
+  const struct
+  {
+    const char* Case;
+    std::vector<SEntry> Entries;
+    const char* Reason;
+  } cases[] = {
+    {"bomb", {{"ok.xdc", "1"}, {"trace.bin", std::string(4 << 20, '\0')}}, "times its packed size"},
+    {"too deep", {{"ok.xdc", "1"}, {deep + "x.bas", "1"}}, "folders deep"},
+  };
+  // "Neu" has its DriveList.xml (a project is saved when it is made), but no drive yet.
+  Write(Projects / "Neu" / "DriveList.xml", "<NodeExplorer/>");
+  for (const auto& c : cases) {
+    MakeZip(Tmp / "bad.dcx", c.Entries, "NodeNr=3");
+    for (const fs::path& drive : {Projects / "P" / "Drives" / "Neu", Projects / "Neu" / "Drives" / "Achse 1",
+                                  Projects / "Ungespeichert" / "Drives" / "Achse 1"}) {
+      try {
+        ReadSettingsArchive((Tmp / "bad.dcx").string(), drive.string() + "/");
+        ADD_FAILURE() << c.Case << ": read";
+      } catch (const EDriveSettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << c.Case << ": " << e.what();
+      }
+    }
+    EXPECT_EQ(Tree(Projects / "Neu"), std::vector<std::string>{"DriveList.xml"}) << c.Case;
+    EXPECT_FALSE(fs::exists(Projects / "P" / "Drives" / "Neu")) << c.Case;
+    EXPECT_FALSE(fs::exists(Projects / "Ungespeichert")) << c.Case;
+  }
+  // A good file into the new project's new drive makes the folders it needs.
+  ExportDriveSettings(Drive, 4, (Tmp / "good.dcx").string());
+  EXPECT_EQ(ReadSettingsArchive((Tmp / "good.dcx").string(), (Projects / "Neu" / "Drives" / "Achse 1").string() + "/")
+              .NodeNumber,
+            4);
+}
+
+// Removing the "Import" folder says why when it cannot: left behind, it would go into the
+// drive's next settings export.
+TEST_F(DriveSettingsArchive, FailedRemovalOfTheImportFolderIsReported)
+{
+  fs::path deep = fs::path(Drive) / "Import";
+  for (int i = 0; i < 100; ++i)
+    deep /= "d";
+  fs::create_directories(deep);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit few = saved;
+  few.rlim_cur = 48;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  const std::string error = DeleteImportFolder(Drive);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_NE(error.find("Cannot remove '" + Drive + "Import'"), std::string::npos) << error;
+  EXPECT_EQ(DeleteImportFolder(Drive), "");
+  EXPECT_FALSE(fs::exists(fs::path(Drive) / "Import"));
+}
+
 // The import folder is only ever made and removed inside the projects folder.
 TEST_F(DriveSettingsArchive, ImportFolderOnlyInsideTheProjectsFolder)
 {
@@ -170,13 +231,13 @@ TEST_F(DriveSettingsArchive, ImportFolderOnlyInsideTheProjectsFolder)
   Write(Tmp / "outside" / "Import" / "keep.txt", "keep");
   for (const std::string& folder : {(Tmp / "outside").string() + "/", Projects.string() + "/../outside/", std::string()}) {
     EXPECT_THROW(ReadSettingsArchive(dcx.string(), folder), EDriveSettingsError) << folder;
-    DeleteImportFolder(folder);
+    EXPECT_EQ(DeleteImportFolder(folder), "");
   }
   // A link in the project that leads outside counts as outside.
   fs::create_directory_symlink(Tmp / "outside", Projects / "P" / "Drives" / "Link");
   const std::string linked = (Projects / "P" / "Drives" / "Link").string() + "/";
   EXPECT_THROW(ReadSettingsArchive(dcx.string(), linked), EDriveSettingsError);
-  DeleteImportFolder(linked);
+  EXPECT_EQ(DeleteImportFolder(linked), "");
   EXPECT_EQ(Read(Tmp / "outside" / "Import" / "keep.txt"), "keep");
   EXPECT_EQ(Tree(Tmp / "outside"), (std::vector<std::string>{"Import", "Import/keep.txt"}));
 }

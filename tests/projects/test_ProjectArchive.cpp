@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -155,6 +156,116 @@ TEST_F(ProjectArchiveTest, TruncatedOrForeignArchivesChangeNothing)
     EXPECT_THROW(ImportProject((Tmp / name).string()), EProjectStoreError) << name;
   EXPECT_EQ(Tree(Tmp), before);
   EXPECT_EQ(Read(Projects / "Fremd" / "notes.txt"), "mine");
+}
+
+// Names too deep or too long to handle again once on disk: the project could then be neither
+// removed nor exported. A tree of 30000 folders is what a 120 KB archive can carry.
+TEST_F(ProjectArchiveTest, EntriesTooDeepOrTooLongAreRefused)
+{
+  const auto repeat = [](const std::string& part, int count) {
+    std::string name;
+    for (int i = 0; i < count; ++i)
+      name += part;
+    return name;
+  };
+  const struct
+  {
+    std::string Entry;
+    const char* Reason;
+  } cases[] = {
+    {repeat("a/", 30000) + "x.txt", "Entry name too long"},
+    {repeat("a/", 40) + "x.txt", "folders deep"},
+    {repeat("a/", 32) + "x/", "folders deep"},
+    {repeat(repeat("n", 200) + "/", 6) + "x.txt", "Entry name too long"},  // 1211 bytes in 7 parts
+  };
+  for (const auto& c : cases)
+  {
+    const fs::path file = Tmp / "Tief.zip";
+    MakeZip(file, {{"DriveList.xml", "<x/>"}, {c.Entry, c.Entry.back() == '/' ? "" : "data"}});
+    try
+    {
+      ImportProject(file.string());
+      ADD_FAILURE() << c.Reason << ": imported";
+    }
+    catch (const EProjectStoreError& e)
+    {
+      EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 1000u);  // the name is cut short in the message
+    }
+    EXPECT_FALSE(fs::exists(Projects / "Tief")) << c.Reason;
+  }
+  // Folders as deep as a real project stay fine.
+  const fs::path file = Tmp / "Flach.zip";
+  MakeZip(file, {{"DriveList.xml", "<x/>"}, {repeat("a/", 20) + "x.txt", "data"}});
+  EXPECT_TRUE(ImportProject(file.string()));
+  EXPECT_EQ(Read(Projects / "Flach" / (repeat("a/", 20) + "x.txt")), "data");
+}
+
+// A ZIP bomb: a few kilobytes that would fill the disk. Refused before anything is written,
+// whether one entry or many make up the size.
+TEST_F(ProjectArchiveTest, ArchivesThatUnpackFarBeyondTheirSizeAreRefused)
+{
+  const std::string zeros(8 << 20, '\0');  // deflate packs it about 1000 to 1
+  std::vector<SEntry> many = {{"DriveList.xml", "<x/>"}};
+  for (int i = 0; i < 20; ++i)
+    many.push_back({"Drives/d" + std::to_string(i) + ".bin", std::string(900 << 10, 'x')});
+  const struct
+  {
+    const char* Case;
+    std::vector<SEntry> Entries;
+    const char* Reason;
+  } cases[] = {
+    {"one entry", {{"DriveList.xml", "<x/>"}, {"Drives/trace.bin", zeros}}, "times its packed size"},
+    {"many entries below the floor", many, "times its own size"},
+  };
+  for (const auto& c : cases)
+  {
+    MakeZip(Tmp / "Bombe.zip", c.Entries);
+    try
+    {
+      ImportProject((Tmp / "Bombe.zip").string());
+      ADD_FAILURE() << c.Case << ": imported";
+    }
+    catch (const EProjectStoreError& e)
+    {
+      EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << c.Case << ": " << e.what();
+    }
+    EXPECT_EQ(Tree(Projects), std::vector<std::string>{}) << c.Case;
+  }
+  // Data that packs as real data does imports.
+  std::string varied;
+  for (unsigned i = 0; varied.size() < (2 << 20); ++i)
+    varied += std::to_string(i * 2654435761u) + ";";
+  MakeZip(Tmp / "Echt.zip", {{"DriveList.xml", "<x/>"}, {"Drives/trace.csv", varied}});
+  EXPECT_TRUE(ImportProject((Tmp / "Echt.zip").string()));
+}
+
+// The archive must fit into the free space before a byte is written; a small file system for
+// the projects folder shows it (needs the right to mount, else skipped).
+TEST_F(ProjectArchiveTest, ArchiveLargerThanTheFreeSpaceIsRefusedFirst)
+{
+  fs::create_directories(Projects);
+  if (::mount("tmpfs", Projects.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here";
+  struct SUnmount
+  {
+    fs::path Path;
+    ~SUnmount() { ::umount2(Path.c_str(), MNT_DETACH); }
+  } unmount{Projects};
+  std::string varied;
+  for (unsigned i = 0; varied.size() < (2 << 20); ++i)
+    varied += std::to_string(i * 2654435761u) + ";";
+  MakeZip(Tmp / "Gross.zip", {{"DriveList.xml", "<x/>"}, {"Drives/trace.csv", varied}});
+  try
+  {
+    ImportProject((Tmp / "Gross.zip").string());
+    ADD_FAILURE() << "imported";
+  }
+  catch (const EProjectStoreError& e)
+  {
+    EXPECT_NE(std::string(e.what()).find("Not enough free space"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Tree(Projects), std::vector<std::string>{});
 }
 
 // An export that fails half-way (the disk full) leaves the earlier archive as it was.

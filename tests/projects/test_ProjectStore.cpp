@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <regex>
 
 #include <sys/resource.h>
@@ -138,6 +139,124 @@ TEST_F(ProjectStoreTest, DriveFolderRenameAndRemoval)
   RemoveDriveFolder("P", "Leer");
   EXPECT_FALSE(fs::exists(Projects / "P" / "Drives" / "Leer"));
   EXPECT_TRUE(fs::exists(Projects / "P" / "Drives" / "Voll" / "x"));
+}
+
+// What stands at the new name is somebody's data: only an empty folder gives way.
+TEST_F(ProjectStoreTest, RenameOntoAFileOrALinkKeepsItAndIsRefused)
+{
+  MakeProject("A");
+  Write(Tmp / "outside" / "keep.txt", "keep");
+  const auto occupy = [&](const fs::path& target, const std::string& kind) {
+    if (kind == "file")
+      Write(target, "precious");
+    else if (kind == "link")
+      fs::create_directory_symlink(Tmp / "outside", target);
+    else if (kind == "dangling link")
+      fs::create_symlink(Tmp / "outside" / "new", target);
+    else
+      Write(target / "mine.txt", "mine");
+  };
+  for (const std::string kind : {"file", "link", "dangling link", "folder with content"})
+  {
+    SCOPED_TRACE(kind);
+    occupy(Projects / "B", kind);
+    occupy(Projects / "A" / "Drives" / "Achse", kind);
+    const auto before = Tree(Tmp);
+
+    std::string name = "A";
+    Answer = "B";
+    // The dialog finds no project called B, so it lets the name pass.
+    EXPECT_FALSE(RenameProject(name));
+    EXPECT_EQ(name, "A");
+    EXPECT_FALSE(RenameDriveFolder("A", "Antrieb 1", "Achse"));
+    EXPECT_EQ(Tree(Tmp), before);
+    EXPECT_EQ(Read(Projects / "A" / "Drives" / "Antrieb 1" / "DriveSettings.xml"), "<Settings of=\"A\"/>\n");
+    EXPECT_EQ(Read(Tmp / "outside" / "keep.txt"), "keep");
+    for (const fs::path& target : {Projects / "B", Projects / "A" / "Drives" / "Achse"})
+      fs::remove_all(target);
+  }
+  EXPECT_EQ(Tree(Tmp / "outside"), std::vector<std::string>{"keep.txt"});
+}
+
+// The copy writes only inside the projects folder, whatever links stand where it writes.
+TEST_F(ProjectStoreTest, CopyIntoALinkWritesNothingOutside)
+{
+  MakeProject("A");
+  fs::create_directories(Tmp / "outside");
+  const struct
+  {
+    const char* Case;
+    std::function<void()> Prepare;
+  } cases[] = {
+    {"the target name is a link to a folder outside",
+     [&] { fs::create_directory_symlink(Tmp / "outside", Projects / "B"); }},
+    {"the target name is a dangling link", [&] { fs::create_symlink(Tmp / "outside" / "B", Projects / "B"); }},
+    {"a folder of the target is a link",
+     [&] {
+       fs::create_directories(Projects / "B");
+       fs::create_directory_symlink(Tmp / "outside", Projects / "B" / "Drives");
+     }},
+    {"a file of the target is a dangling link",
+     [&] {
+       fs::create_directories(Projects / "B");
+       fs::create_symlink(Tmp / "outside" / "planted.xml", Projects / "B" / "DriveList.xml");
+     }},
+  };
+  for (const auto& c : cases)
+  {
+    c.Prepare();
+    EXPECT_FALSE(CopyProject("A", "B")) << c.Case;
+    EXPECT_TRUE(fs::is_empty(Tmp / "outside")) << c.Case;
+    fs::remove_all(Projects / "B");
+  }
+  EXPECT_TRUE(CopyProject("A", "B"));
+  EXPECT_EQ(Tree(Projects / "B"), Tree(Projects / "A"));
+}
+
+// A folder too deep to walk with the descriptors at hand: the removal fails, and says so.
+TEST_F(ProjectStoreTest, FailedRemovalsAreReported)
+{
+  MakeProject("P");
+  fs::path deep = Projects / "P" / "Drives" / "Antrieb 1";
+  for (int i = 0; i < 100; ++i)
+    deep /= "d";
+  fs::create_directories(deep);
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit few = saved;
+  few.rlim_cur = 48;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  std::string driveError;
+  std::string projectError;
+  try
+  {
+    RemoveDriveFolder("P", "Antrieb 1");
+  }
+  catch (const EProjectStoreError& e)
+  {
+    driveError = e.what();
+  }
+  try
+  {
+    RemoveProject("P");
+  }
+  catch (const EProjectStoreError& e)
+  {
+    projectError = e.what();
+  }
+  setrlimit(RLIMIT_NOFILE, &saved);
+
+  EXPECT_NE(driveError.find("Cannot remove '" + (Projects / "P" / "Drives" / "Antrieb 1").string() + "'"),
+            std::string::npos)
+    << driveError;
+  EXPECT_NE(projectError.find("Cannot remove '" + (Projects / "P").string() + "'"), std::string::npos) << projectError;
+  EXPECT_TRUE(fs::exists(deep));
+  // With descriptors enough both go, and a missing folder is no error.
+  RemoveDriveFolder("P", "Antrieb 1");
+  RemoveProject("P");
+  RemoveProject("P");
+  EXPECT_FALSE(fs::exists(Projects / "P"));
 }
 
 // Drive names come from "DriveList.xml", which may come from anyone: none of

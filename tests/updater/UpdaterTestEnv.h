@@ -115,7 +115,7 @@ class CServer {
     PublicKeyPem = ReadFile(Dir / "sign.pub");
     const std::string portFile = d + "port";
     if (RunProgram({"python3", std::string(KS_SOURCE_DIR) + "/tests/updater/https_server.py", "--root", Root.string(),
-             "--cert", d + "srv.pem", "--key", d + "srv.key", "--port-file", portFile, "--lifetime", "110"},
+             "--cert", d + "srv.pem", "--key", d + "srv.key", "--port-file", portFile, "--lifetime", "300"},
             &Pid_) != 0)
       throw std::runtime_error("test server not started");
     for (int i = 0; i < 200 && !fs::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -181,22 +181,30 @@ class CUpdaterTest : public ::testing::Test {
     platform::WriteFileAtomic(MachineHive().string(), reg);
   }
 
-  // A signed package of the folder `source` on the server as `name`.
-  void Publish(const fs::path& source, const std::string& name) {
-    ASSERT_EQ(RunProgram({"python3", CServer::Tool(), "pack", "--key", Server.SignKey.string(), "--output",
-                   (Server.Root / name).string(), source.string()}),
+  // A signed package of the folder `source`, carrying `version`, on the server as `name`.
+  void Publish(const fs::path& source, const std::string& name, const std::string& version = "7.1.0.0") {
+    ASSERT_EQ(RunProgram({"python3", CServer::Tool(), "pack", "--key", Server.SignKey.string(), "--version", version,
+                   "--output", (Server.Root / name).string(), source.string()}),
               0);
   }
+  // A signed version file made by the tool.
   void PublishVersion(const std::string& file, const std::string& version, const std::string& fileChs = "") {
-    std::vector<std::string> args = {"python3", CServer::Tool(), "version-file", "--output",
-                                     (Server.Root / "Version.ini").string(), "--file", file, "--version", version,
-                                     "--uninstkey", kUninstallKey};
+    std::vector<std::string> args = {"python3", CServer::Tool(), "version-file", "--key", Server.SignKey.string(),
+                                     "--output", (Server.Root / "Version.ini").string(), "--file", file,
+                                     "--version", version, "--uninstkey", kUninstallKey};
     if (!fileChs.empty()) {
       args.push_back("--file-chs");
       args.push_back(fileChs);
     }
     ASSERT_EQ(RunProgram(args), 0);
     WriteFile(Server.Root / "Check.txt", "ok\n");
+  }
+  // A version file of these bytes on the server, signed with the maker's key.
+  void ServeVersionFile(const std::string& bytes) {
+    WriteFile(Server.Root / "Version.ini", bytes);
+    ASSERT_EQ(RunProgram({"python3", CServer::Tool(), "sign", "--key", Server.SignKey.string(),
+                   (Server.Root / "Version.ini").string()}),
+              0);
   }
   // A new installation to publish: one program file and one data file.
   fs::path MakeRelease(const std::string& tag) {

@@ -136,6 +136,15 @@ TEST_F(TUpdaterTest, CertificateOfAnUnknownCaIsRefused) {
   EXPECT_NE(lines[2].find("ReceiveFile::Error HTTPRequest \"SSL certificate problem"), std::string::npos) << lines[2];
 }
 
+// A key of `levels` more parts.
+std::string DeepKey(int levels) {
+  std::string key;
+  for (int i = 0; i < levels; ++i) key += "\\k";
+  return key;
+}
+const std::string kBadKey =
+    "CheckForUpdate::Uninstkey is no key of at most 4 plain names below Software\\Tervani\\Kinetra Studio\\7.0";
+
 TEST_F(TUpdaterTest, VersionCheck) {
   struct SCase {
     std::string VersionIni;
@@ -158,6 +167,15 @@ TEST_F(TUpdaterTest, VersionCheck) {
       {"File=../x.zip\nVersion=9\nUninstkey=k\n", "00070000", "DE", 0, {"CheckForUpdate::Error Version File"}},
       {"File=a&b.zip\nVersion=9\nUninstkey=k\n", "00070000", "DE", 0, {"CheckForUpdate::Error Version File"}},
       {"File=pkg.zip\nVersion=9\nFileCHS=/etc/x\n", "00070000", "DE", 0, {"CheckForUpdate::Error Version File"}},
+      // The key is written into the machine hive: only a short plain key of the product's own.
+      {"File=pkg.zip\nVersion=7.2\nUninstkey=\\" + kUninstallKey + "\n", "00070000", "DE", 1,
+       {"Online Version=7.2, File=pkg.zip", "Local Version=7.0.0.0", "CheckForUpdate::There is an Update available"}},
+      {"File=pkg.zip\nVersion=7.2\nUninstkey=" + kUninstallKey + DeepKey(600) + "\n", "00070000", "DE", 0,
+       {"CheckForUpdate::Error Version File", kBadKey}},
+      {"File=pkg.zip\nVersion=7.2\nUninstkey=Software\\Tervani\\Kinetra Studio\\7.0\\Update\n", "00070000", "DE",
+       0, {"CheckForUpdate::Error Version File", kBadKey}},
+      {"File=pkg.zip\nVersion=7.2\nUninstkey=Software\\Other\n", "00070000", "DE", 0,
+       {"CheckForUpdate::Error Version File", kBadKey}},
       {"File=pkg.zip\nVersion=7.2\nUninstkey=" + kUninstallKey + "\n", "00070000", "CHS", 0,
        {"Online Version=7.2, File=pkg.zip", "Local Version=7.0.0.0", "CheckForUpdate::There is an Update available",
         "CheckLangCHS::No Languagepack available"}},
@@ -166,7 +184,7 @@ TEST_F(TUpdaterTest, VersionCheck) {
   };
   for (const auto& c : cases) {
     WriteMachineHive("/files/", c.InstalledMajor, c.Language);
-    WriteFile(Server.Root / "Version.ini", c.VersionIni);
+    ServeVersionFile(c.VersionIni);
     StartLoader();
     EXPECT_EQ(U().CheckForUpdate(), c.Result) << c.VersionIni;
     EXPECT_EQ(Messages(U()), c.Expected) << c.VersionIni;
@@ -201,7 +219,7 @@ TEST_F(TUpdaterTest, SizeQuery) {
   // Beyond 32 bits there is no size, and a download is refused before it starts.
   WriteMachineHive("/huge/");
   StartLoader();
-  WriteFile(Server.Root / "Version.ini", "File=pkg.zip\nVersion=7.1\nUninstkey=" + kUninstallKey + "\n");
+  ServeVersionFile("File=pkg.zip\nVersion=7.1\nUninstkey=" + kUninstallKey + "\n");
   ASSERT_EQ(U().CheckForUpdate(), 0);  // the version file itself is refused: nothing arrives
   WriteMachineHive("/files/");
   StartLoader();
@@ -225,9 +243,14 @@ TEST_F(TUpdaterTest, BrokenDownloadsLeaveNoPackage) {
   WriteFile(Server.Root / "pkg.zip.sig", std::string(64, 's'));
   PublishVersion("pkg.zip", "7.1");
   for (const std::string path : {"/halfway/", "/e500/"}) {
+    // Half a version file or an error page is not what the maker signed.
     WriteMachineHive(path);
     StartLoader();
-    ASSERT_EQ(U().CheckForUpdate(), path == "/e500/" ? 0 : 1);  // the 500 page is no version file
+    EXPECT_EQ(U().CheckForUpdate(), 0) << path;
+    WriteMachineHive("/files/");
+    StartLoader();
+    ASSERT_EQ(U().CheckForUpdate(), 1);
+    U().SetServer(Server.Host(), path);
     EXPECT_FALSE(U().DownloadUpdate()) << path;
     EXPECT_FALSE(fs::exists(UpdateDir / "pkg.zip")) << path;
     EXPECT_FALSE(fs::exists(UpdateDir / "pkg.zip.part")) << path;
@@ -245,7 +268,7 @@ TEST_F(TUpdaterTest, BrokenDownloadsLeaveNoPackage) {
   EXPECT_EQ(fs::status(UpdateDir).permissions() & fs::perms::all, fs::perms::owner_all);
 
   // A newer version without a package name is offered but downloads nothing.
-  WriteFile(Server.Root / "Version.ini", "Version=7.5\nUninstkey=" + kUninstallKey + "\nx\n");
+  ServeVersionFile("Version=7.5\nUninstkey=" + kUninstallKey + "\nx\n");
   StartLoader();
   ASSERT_EQ(U().CheckForUpdate(), 1);
   Messages(U());
@@ -315,6 +338,105 @@ TEST_F(TUpdaterTest, BadSignaturesInstallNothing) {
   StartLoader();
   ASSERT_EQ(U().CheckForUpdate(), 1);
   EXPECT_FALSE(U().DownloadUpdate());
+}
+
+TEST_F(TUpdaterTest, TheVersionFileMustCarryTheMakersSignature) {
+  const std::string offer = "File=pkg.zip\nVersion=9.9.0.0\nUninstkey=" + kUninstallKey + "\n";
+  struct SCase {
+    std::string Name;
+    std::function<void()> Spoil;
+    std::string Why;
+    std::vector<std::string> Before = {};  // log lines before the verdict
+  } cases[] = {
+      {"unsigned", [&] { fs::remove(Server.Root / "Version.ini.sig"); }, "the signature file Version.ini.sig is missing",
+       {"ReceiveFile::Error receiving data, StatusCode=404(Not Found)"}},
+      {"changed after signing",
+       [&] { WriteFile(Server.Root / "Version.ini", "File=pkg.zip\nVersion=9.9.0.1\nUninstkey=" + kUninstallKey + "\n"); },
+       "the signature does not match"},
+      {"other key",
+       [&] {
+         const std::string d = (Tmp / "other").string();
+         ASSERT_EQ(RunProgram({"python3", CServer::Tool(), "keygen", "--key", d + ".pem", "--public", d + ".pub"}), 0);
+         ASSERT_EQ(RunProgram({"python3", CServer::Tool(), "sign", "--key", d + ".pem",
+                        (Server.Root / "Version.ini").string()}),
+                   0);
+       },
+       "the signature does not match"},
+      {"short", [&] { WriteFile(Server.Root / "Version.ini.sig", "abc"); }, "the signature has 3 bytes instead of 64"},
+  };
+  for (const auto& c : cases) {
+    ServeVersionFile(offer);
+    c.Spoil();
+    StartLoader();
+    EXPECT_EQ(U().CheckForUpdate(), 0) << c.Name;
+    std::vector<std::string> expected = c.Before;
+    expected.push_back("CheckForUpdate::Signature check failed for Version.ini: " + c.Why);
+    EXPECT_EQ(Messages(U()), expected) << c.Name;
+    EXPECT_EQ(U().OnlineVersion(), "") << c.Name;
+    EXPECT_EQ(U().UpdateFile(), "") << c.Name;
+  }
+}
+
+TEST_F(TUpdaterTest, OnlyTheOfferedVersionNewerThanTheInstalledOneIsInstalled) {
+  struct SCase {
+    std::string Name;
+    std::string Carried;           // the version in the package; "" for a package without one
+    std::string Offered;
+    std::string InstalledAtInstall;  // VerMajor when the package is installed
+    std::string Why;
+  } cases[] = {
+      // An older, validly signed package offered under a new number.
+      {"rollback", "6.0.0.0", "9.9.0.0", "00070000", "the package holds version 6.0.0.0, not the offered 9.9.0.0"},
+      {"no version", "", "7.1.0.0", "00070000", "the package names no version"},
+      // Installed in the meantime.
+      {"not newer", "7.1.0.0", "7.1.0.0", "00070001", "version 7.1.0.0 is not newer than the installed 7.1.0.0"},
+  };
+  for (const auto& c : cases) {
+    WriteMachineHive("/files/");
+    StartLoader();
+    const fs::path release = MakeRelease(c.Name);
+    if (c.Carried.empty()) {
+      // Packed without the tool's version: the archive has no comment.
+      ASSERT_EQ(RunProgram({"python3", "-c",
+                            "import sys,zipfile\nwith zipfile.ZipFile(sys.argv[1],'w') as z: z.write(sys.argv[2],'Kinetra7.txt')",
+                            (Server.Root / "pkg.zip").string(), (release / "Kinetra7.txt").string()}),
+                0);
+      ASSERT_EQ(RunProgram({"python3", CServer::Tool(), "sign", "--key", Server.SignKey.string(),
+                            (Server.Root / "pkg.zip").string()}),
+                0);
+    } else {
+      Publish(release, "pkg.zip", c.Carried);
+    }
+    PublishVersion("pkg.zip", c.Offered);
+    ASSERT_EQ(U().CheckForUpdate(), 1) << c.Name;
+    ASSERT_TRUE(U().DownloadUpdate()) << c.Name;
+    WriteMachineHive("/files/", c.InstalledAtInstall);
+    const std::string hiveBefore = ReadFile(MachineHive());
+    Messages(U());
+    EXPECT_FALSE(U().InstallUpdate()) << c.Name;
+    EXPECT_EQ(U().LastError(), "pkg.zip: " + c.Why) << c.Name;
+    EXPECT_TRUE(Contains(Messages(U()), "InstallUpdate::Version check failed for " + UpdateDir.string() + "/pkg.zip: " +
+                                             c.Why))
+        << c.Name;
+    EXPECT_EQ(ReadFile(Install / "bin" / "old.txt"), "old installation\n") << c.Name;
+    EXPECT_EQ(ReadFile(MachineHive()), hiveBefore) << c.Name;
+    EXPECT_EQ(InstallSiblings(), std::vector<std::string>{"dist"}) << c.Name;
+  }
+}
+
+TEST_F(TUpdaterTest, TheInstallerWritesNoKeyOutsideTheProducts) {
+  for (const std::string& key : {kUninstallKey + DeepKey(600), std::string("Software\\Tervani\\Kinetra Studio\\7.0\\Update")}) {
+    updater::SInstallJob job;
+    job.InstallDir = Install.string();
+    job.MachineHive = MachineHive().string();
+    job.UninstallKey = key;
+    job.Version = updater::ParseVersion("7.1");
+    const std::string hiveBefore = ReadFile(MachineHive());
+    updater::CInstaller installer;
+    EXPECT_THROW(installer.Install(job, nullptr, nullptr), updater::EInstallError) << key.size();
+    EXPECT_EQ(ReadFile(MachineHive()), hiveBefore);
+    EXPECT_EQ(InstallSiblings(), std::vector<std::string>{"dist"});
+  }
 }
 
 // Renames that fail where a test says so.

@@ -130,7 +130,7 @@ TEST_F(UpdateLoaderTest, SilentCheckCountsFailedConnectionsAndSavesItsLog) {
     }
     fs::remove_all(UpdateDir);
     WriteMachineHive(s.Path);
-    CUpdateLoader loader("");
+    CUpdateLoader loader(Server.PublicKeyPem);
     loader.Startup(nullptr);
     loader.SilentCheck();
     EXPECT_EQ(UserValue("ConnectionFailed"), s.Failed) << s.Path;
@@ -149,17 +149,21 @@ TEST_F(UpdateLoaderTest, ProgramChecksSilently) {
   if (!fs::exists(std::string(KS_DIST_DIR) + "/UpdateLoaderKS7")) GTEST_SKIP() << "built without windows";
   Publish(MakeRelease("7.1"), "pkg.zip");
   PublishVersion("pkg.zip", "7.1.0.0");
+  // The program checks with the key built into it, which the test's signing key is not: the
+  // server is reached, and its version file is refused.
   for (const char* sw : {"-CHECK", "-check"}) {
     fs::remove(UserHive);
     fs::remove_all(UpdateDir);
     ASSERT_EQ(RunProgram({std::string(KS_DIST_DIR) + "/UpdateLoaderKS7", sw}), 0);
-    EXPECT_EQ(UserValue("UpdateAvailable"), "1");
+    EXPECT_EQ(UserValue("UpdateAvailable"), "0");
     EXPECT_EQ(UserValue("ConnectionFailed"), "0");
     const std::string log = ReadFile(UpdateDir / "Log_Update.txt");
     EXPECT_NE(log.find(std::string("UpdateLoader Version = ") + platform::FileVersionString() + "\r\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("CheckForUpdate::There is an Update available\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("CheckForUpdate::Signature check failed for Version.ini: the signature does not match\r\n"),
+              std::string::npos)
+        << log;
   }
   // Equal version: reached, nothing newer.
   PublishVersion("pkg.zip", "7.0");

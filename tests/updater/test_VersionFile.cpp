@@ -45,6 +45,38 @@ TEST(VersionFile, PlainFileNames) {
     EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 
+TEST(VersionFile, UninstallKeys) {
+  const std::string product = "Software\\Tervani\\Kinetra Studio\\7.0";
+  std::string deep = product;
+  for (int i = 0; i < 600; ++i) deep += "\\k";
+  struct SCase {
+    std::string Key;
+    bool Ok;
+  } cases[] = {
+      {product + "\\Uninstall", true},
+      {"software\\TERVANI\\kinetra studio\\7.0\\Uninstall", true},  // key names ignore case
+      {product + "\\a\\b\\c\\d", true},
+      {product + "\\a\\b\\c\\d\\e", false},  // deeper than four
+      {deep, false},
+      {product, false},                          // the product's key itself
+      {product + "\\Update", false},             // the loader's own settings
+      {product + "\\update\\x", false},
+      {product + "\\Additional\\Devices\\X", false},
+      {"Software\\Tervani\\Kinetra Studio\\7.1\\Uninstall", false},
+      {"Software\\Other", false},
+      {"\\" + product + "\\Uninstall", false},  // the caller takes leading backslashes off
+      {product + "\\\\Uninstall", false},       // empty part
+      {product + "\\..\\Uninstall", false},
+      {product + "\\.", false},
+      {product + "\\a/b", false},
+      {product + "\\a\nb", false},
+      {product + "\\ a", false},
+      {product + "\\" + std::string(256, 'x'), false},
+      {product + "\\" + std::string(255, 'x'), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsUninstallKey(c.Key, product), c.Ok) << c.Key.substr(0, 120);
+}
+
 TEST(VersionFile, ParseAndCompareVersions) {
   struct SCase {
     const char* Text;

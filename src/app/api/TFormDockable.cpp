@@ -14,6 +14,9 @@ namespace {
 // A panel has a place in the layout while its main window knows an area for it.
 bool HasPlace(QDockWidget* panel)
 {
+  // A panel collapsed to its site's edge has its place there: shown, it slides out.
+  if (panel->property("ksAutoHide").toBool())
+    return true;
   auto* site = qobject_cast<QMainWindow*>(panel->parentWidget());
   return site != nullptr && (panel->isFloating() || site->dockWidgetArea(panel) != Qt::NoDockWidgetArea);
 }

@@ -112,9 +112,13 @@ bool QueryRemoveDrive(QWidget* owner, CDevice* device, TNodeExplorerWin* explore
   IControllerPlugin* page = explorer->GetControllerComponent(device);
   if (!page || !page->GetProgramFolder(programFolder))
     return true;
-  const auto answer = QMessageBox::question(owner, QString(), QString::fromStdString(Format(1067, name)),
-                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                            QMessageBox::Yes);
+  // Three answers: the message service tells only Yes from the rest. The drive's name is shown
+  // as written.
+  QMessageBox box(QMessageBox::Question, QString(), QString::fromStdString(Format(1067, name)),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setTextFormat(Qt::PlainText);
+  const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
   if (answer == QMessageBox::No)
     return true;
   if (answer != QMessageBox::Yes)

@@ -34,6 +34,7 @@ QLabel* ErrorLabel(QWidget* parent)
   auto* label = new QLabel(parent);
   label->setObjectName("LabelError");
   label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);  // quotes names
   label->setStyleSheet(QStringLiteral("color: rgb(240, 55, 9);"));
   label->hide();
   return label;

@@ -71,6 +71,7 @@ TFormImportSettings::TFormImportSettings(QWidget* owner, CDevice* target, TNodeE
   LabelImportFile = new QLabel(this);
   LabelImportFile->setObjectName("LabelImportFile");
   LabelImportFile->setWordWrap(true);
+  LabelImportFile->setTextFormat(Qt::PlainText);  // a file path
   LabelImportFile->setForegroundRole(QPalette::PlaceholderText);
   source->addWidget(label1);
   source->addWidget(ComboBox1, 0, Qt::AlignLeft);
@@ -86,6 +87,8 @@ TFormImportSettings::TFormImportSettings(QWidget* owner, CDevice* target, TNodeE
   LabelMessage = new QLabel(this);
   LabelMessage->setObjectName("LabelMessage");
   LabelMessage->setWordWrap(true);
+  // Names files and drives the user did not write here: never taken as markup.
+  LabelMessage->setTextFormat(Qt::PlainText);
   LabelMessage->setStyleSheet(QStringLiteral("color: rgb(252, 124, 25);"));
   LabelMessage->hide();
   main->addWidget(LabelMessage);
@@ -154,7 +157,14 @@ TFormImportSettings::TFormImportSettings(QWidget* owner, CDevice* target, TNodeE
   }
 }
 
-TFormImportSettings::~TFormImportSettings() { DeleteImportFolder(); }
+TFormImportSettings::~TFormImportSettings()
+{
+  try {
+    DeleteImportFolder();
+  } catch (const std::exception&) {
+    // nothing may leave a destructor; done() has normally removed the folder already
+  }
+}
 
 bool TFormImportSettings::ExecuteFromDrive(QWidget* owner, CDevice* target, TNodeExplorerWin* explorer)
 {
@@ -186,8 +196,11 @@ void TFormImportSettings::DeleteImportFolder()
 {
   if (ImportFolder.empty())
     return;
-  ::DeleteImportFolder(Target->GetDriveFolder());
+  const std::string error = ::DeleteImportFolder(Target->GetDriveFolder());
   ImportFolder.clear();
+  // Left behind, the folder would go into the drive's next settings export.
+  if (!error.empty())
+    GetSys().ShowMessage(error, eMsgWarning, eMsgOk);
 }
 
 void TFormImportSettings::ShowFirmwareMessage(const std::string& text)

@@ -37,6 +37,7 @@ TFormNameEditor::TFormNameEditor(QWidget* owner, const std::string& caption, con
   LabelError = new QLabel(this);
   LabelError->setObjectName("LabelError");
   LabelError->setWordWrap(true);
+  LabelError->setTextFormat(Qt::PlainText);  // quotes the typed name
   LabelError->setStyleSheet(QStringLiteral("color: rgb(240, 55, 9);"));
   LabelError->hide();
   main->addWidget(LabelName);

@@ -16,6 +16,7 @@ QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const Q
   if (Hook())
     return Hook()(icon, text, buttons);
   QMessageBox box(icon, QStringLiteral("Kinetra Studio"), text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);  // file names and checker messages, as written
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

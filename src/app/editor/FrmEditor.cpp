@@ -94,6 +94,7 @@ private:
 TFormEditor::TFormEditor(QWidget* owner, IGUI* gui)
     : TFormDockable(owner, 1, 3, true), ExamplesFolder(hlp::settings::GetPaths()->Examples), Gui(gui)
 {
+  setObjectName(QStringLiteral("FormEditor"));
   setWindowTitle(QStringLiteral("Editor"));
   setAcceptDrops(true);
   auto* outer = new QVBoxLayout(this);
@@ -759,7 +760,8 @@ void TFormEditor::SaveOpenFiles()
 
 void TFormEditor::RestoreOpenFiles()
 {
-  OpenFilesIniPath = editor::OpenFilesIniPathOf(ProgramFolder);
+  // Without a program folder there is no drive folder to remember in, never the working folder.
+  OpenFilesIniPath = ProgramFolder.empty() ? std::string() : editor::OpenFilesIniPathOf(ProgramFolder);
   for (int i = PageControl1->count() - 1; i >= 0; --i)
     ClosePage(i);
   // A drive without memory opens none of its files: the names of the drive before say nothing

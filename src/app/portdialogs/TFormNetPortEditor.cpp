@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kTextCannotLoad = 1070;
 constexpr int kTextExists = 1071;
+constexpr int kTextNotSaved = 14301;
 
 std::string FormatText(const std::string& format, const std::string& value)
 {
@@ -172,7 +173,7 @@ void TFormNetPortEditor::ButtonOkClick()
   CConnectionProfiles file("");
   if (!file.WriteProfile(InitialName, profile)) {
     // Nothing was stored: say so, and leave the input for another try or Cancel.
-    GetSys().ShowMessage("Die Verbindung konnte nicht gespeichert werden:\n" + file.GetFilePath(), eMsgError, eMsgOk);
+    GetSys().ShowMessage(FormatText(LoadText(kTextNotSaved), file.GetFilePath()), eMsgError, eMsgOk);
     return;
   }
   Profile = profile;

@@ -9,6 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "CBackgroundStep.h"
 #include "CDevice.h"
 #include "CNodePort.h"
@@ -31,6 +35,22 @@ constexpr int kTextConfirmBusRate = 1110;
 constexpr int kTextNoRateOnNetwork = 1111;
 constexpr int kTextCannotOpenPort = 1580;
 constexpr int kTextRateRefused = 1581;
+constexpr int kTextNotSetBack = 14302;
+
+std::string FillIn(std::string text, const std::string& value)
+{
+  if (const size_t at = text.find("%s"); at != std::string::npos)
+    text.replace(at, 2, value);
+  return text;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+  std::string out;
+  for (const std::string& line : lines)
+    out += (out.empty() ? "" : "\n") + line;
+  return out;
+}
 
 }  // namespace
 
@@ -302,36 +322,42 @@ bool TFormPortSettings::ChangeDeviceBaudrates(const std::vector<CDevice*>& onlin
     return false;
 
   bool ok = false;
+  std::vector<std::string> notSetBack;
   {
     CWaitCursor wait;
     const auto oldRate = static_cast<uint32_t>(Port->GetBaudrate());
-    std::vector<IControllerPlugin*> changed;
+    std::vector<std::pair<CDevice*, IControllerPlugin*>> changed;
     for (CDevice* device : online) {
       IControllerPlugin* page = NodeExplorer->GetControllerComponent(device);
       if (!page)
         continue;
       ok = page->ChangeBaudrate(rate, false);
-      if (!ok) {
-        // The drives already switched go back to the bus's rate.
-        for (IControllerPlugin* done : changed) {
-          done->ChangeBaudrate(oldRate, false);
-          done->SaveDriveConfiguration();
-        }
+      if (!ok)
         break;
-      }
       page->SaveDriveConfiguration();
-      changed.push_back(page);
+      changed.emplace_back(device, page);
     }
     if (ok) {
       IProt* prot = Port->GetProtocol();
       ok = prot && ActivateBusBitTiming(prot);
     }
+    // Every drive switched so far has stored the new rate and would take it at its next reset,
+    // while the bus stays at the old one: each goes back to the bus's rate.
+    if (!ok)
+      for (const auto& [device, page] : changed) {
+        if (!page->ChangeBaudrate(oldRate, false))
+          notSetBack.push_back(device->GetDriveName().empty() ? device->GetName() : device->GetDriveName());
+        page->SaveDriveConfiguration();
+      }
   }
   if (ok) {
     SwitchPortRate(rate);
     return true;
   }
-  GetSys().ShowMessage(LoadText(kTextRateRefused), eMsgError, eMsgOk);
+  std::string text = LoadText(kTextRateRefused);
+  if (!notSetBack.empty())
+    text += "\n\n" + FillIn(LoadText(kTextNotSetBack), JoinLines(notSetBack));
+  GetSys().ShowMessage(text, eMsgError, eMsgOk);
   return false;
 }
 

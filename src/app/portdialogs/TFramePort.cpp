@@ -63,6 +63,8 @@ TFramePort::TFramePort(QWidget* owner, TNodeExplorerWin* nodeExplorer, CNodePort
   disconnected->addWidget(Label1, 0, Qt::AlignVCenter);
   // Beside the name, before the header's stretch.
   row->insertWidget(row->indexOf(LabelName) + 1, StackPanelDisconnected);
+  // The port's name and information come from its interface library (and the device behind it).
+  LabelName->setTextFormat(Qt::PlainText);
 
   ToolButtonMore->setIcon(style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
   ToolButtonMore->setToolTip(QStringLiteral("Weitere Optionen"));
@@ -99,7 +101,7 @@ void TFramePort::OnPortNotify(void* context, eNotify event)
 void TFramePort::UpdateView()
 {
   LabelName->setText(QString::fromStdString(Port->GetDefaultDispName()));
-  LabelName->setToolTip(QString::fromStdString(Port->GetInfo()));
+  LabelName->setToolTip(PlainToolTip(QString::fromStdString(Port->GetInfo())));
   const bool online = Port->IsOnline();
   StackPanelDisconnected->setVisible(!online);
   // The second menu entry offers what can be done about the current state.

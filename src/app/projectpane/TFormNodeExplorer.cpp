@@ -23,6 +23,7 @@
 #include "CNodePort.h"
 #include "DriveGroups.h"
 #include "DrivePictures.h"
+#include "FileNames.h"
 #include "HlpVcl.h"
 #include "ICANopen.h"
 #include "ICANopenPlugin.h"
@@ -272,7 +273,10 @@ TFormNodeExplorer::TFormNodeExplorer(QWidget* owner, IGUI* gui)
   NodeExplorer->Register(&TFormNodeExplorer::OnNotify, this);
   ProjectList->OnProjectChosen = [this] { OnProjectSelected(); };
 
-  NodeExplorer->OpenProject(hlp::settings::ReadString("Preset", "Project", ""));
+  // The last project, as stored; a value edited into something that cannot name a project
+  // folder ("../elsewhere") opens none.
+  const std::string lastProject = hlp::settings::ReadString("Preset", "Project", "");
+  NodeExplorer->OpenProject(IsPortableFileName(lastProject) ? lastProject : std::string());
   NodeGuarding = hlp::settings::ReadInteger("Preset", "NodeGuarding", 1) != 0;
   LabelAllProjects->setText(ActionProjectsAll->text());
   UpdateProjectHeader();

@@ -147,6 +147,7 @@ bool TFormDataExporter::ExportTo(const std::string& archiveFile)
   {
     m_lastError = Text(1086);
     auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), m_lastError, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);  // names files and folders
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
   }

@@ -1,15 +1,24 @@
 #include "TFrameDockSite.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -41,13 +50,20 @@ int TakeSiteNumber()
 constexpr int kLayoutVersion = 7;
 // The layout file: this line, a line "known" with the ids of the panels that had a window, then
 // the site's state. Files of the first format ("KSDCK1", state only) still load.
-constexpr const char* kLayoutMagic = "KSDCK2\n";
+// The current format adds a line "autohide" with "id:edge:size" of each collapsed panel.
+constexpr const char* kLayoutMagic = "KSDCK3\n";
+constexpr const char* kLayoutMagicV2 = "KSDCK2\n";
 constexpr const char* kLayoutMagicV1 = "KSDCK1\n";
 constexpr uint32_t kAllPanels = 0x1FF;
 
 constexpr int kTextLayoutUnreadable = 13100;
 constexpr int kTextLayoutDamaged = 13101;
 constexpr int kTextLayoutNotSaved = 13102;
+constexpr int kTextAutoHide = 14303;
+constexpr int kTextDockAgain = 14304;
+
+// How long a collapsed panel takes to slide out.
+constexpr int kSlideMilliseconds = 120;
 
 // A text of the string table with its one "%s" filled in.
 QString Text(int id, const QString& value)
@@ -112,6 +128,159 @@ bool ParseKnownLine(const QByteArray& line, uint32_t& known)
   return true;
 }
 
+bool IsDockEdge(int area)
+{
+  return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea || area == Qt::TopDockWidgetArea ||
+         area == Qt::BottomDockWidgetArea;
+}
+
+bool IsSideEdge(Qt::DockWidgetArea area)
+{
+  return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
+
+// The index of an edge's bar: left, right, top, bottom.
+size_t BarIndex(Qt::DockWidgetArea area)
+{
+  switch (area)
+  {
+    case Qt::LeftDockWidgetArea: return 0;
+    case Qt::RightDockWidgetArea: return 1;
+    case Qt::TopDockWidgetArea: return 2;
+    default: return 3;
+  }
+}
+
+QByteArray AutoHideLine(const std::vector<TDockPanel*>& panels, const std::array<int, 9>& sizes)
+{
+  QByteArray line("autohide");
+  for (const TDockPanel* panel : panels)
+  {
+    if (panel->IsAutoHidden())
+      line += ' ' + QByteArray::number(panel->GetId()) + ':' + QByteArray::number(int(panel->GetAutoHideArea())) + ':' +
+              QByteArray::number(sizes[size_t(panel->GetId())]);
+  }
+  return line + '\n';
+}
+
+struct SAutoHidden
+{
+  int Id;
+  Qt::DockWidgetArea Area;
+  int Size;
+};
+
+// The collapsed panels of an "autohide" line; false when the line is something else.
+bool ParseAutoHideLine(const QByteArray& line, std::vector<SAutoHidden>& panels)
+{
+  const QList<QByteArray> words = line.split(' ');
+  if (words.isEmpty() || words.front() != "autohide")
+    return false;
+  panels.clear();
+  for (qsizetype i = 1; i < words.size(); ++i)
+  {
+    const QList<QByteArray> parts = words[i].split(':');
+    if (parts.size() != 3)
+      return false;
+    bool okId = false, okArea = false, okSize = false;
+    const int id = parts[0].toInt(&okId);
+    const int area = parts[1].toInt(&okArea);
+    const int size = parts[2].toInt(&okSize);
+    if (!okId || !okArea || !okSize || id < 0 || id > 8 || !IsDockEdge(area) || size < 0 || size > 100000)
+      return false;
+    panels.push_back({id, Qt::DockWidgetArea(area), size});
+  }
+  return true;
+}
+
+enum class eHeaderGlyph
+{
+  Pin,           // upright: docked
+  PinCollapsed,  // lying: collapsed to the edge
+  Float,
+  Close,
+};
+
+// The header's glyphs, drawn to the font's size in the text colour (the style's title-bar
+// icons come from the icon theme, which the header does not need).
+QIcon HeaderIcon(const QWidget* owner, eHeaderGlyph glyph)
+{
+  const int size = owner->fontMetrics().height();
+  const qreal ratio = owner->devicePixelRatioF();
+  QPixmap pixmap(QSize(size, size) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(owner->palette().color(QPalette::WindowText), qMax(1.0, size / 12.0)));
+  const auto at = [size](double x, double y) { return QPointF(size * x, size * y); };
+  switch (glyph)
+  {
+    case eHeaderGlyph::Pin:
+    case eHeaderGlyph::PinCollapsed:
+      if (glyph == eHeaderGlyph::PinCollapsed)
+      {
+        painter.translate(size / 2.0, size / 2.0);
+        painter.rotate(90);
+        painter.translate(-size / 2.0, -size / 2.0);
+      }
+      painter.drawRect(QRectF(at(0.32, 0.1), at(0.68, 0.52)));
+      painter.drawLine(at(0.18, 0.56), at(0.82, 0.56));
+      painter.drawLine(at(0.5, 0.56), at(0.5, 0.92));
+      break;
+    case eHeaderGlyph::Float:
+      painter.drawRect(QRectF(at(0.34, 0.16), at(0.84, 0.58)));
+      painter.drawRect(QRectF(at(0.16, 0.42), at(0.66, 0.84)));
+      break;
+    case eHeaderGlyph::Close:
+      painter.drawLine(at(0.22, 0.22), at(0.78, 0.78));
+      painter.drawLine(at(0.78, 0.22), at(0.22, 0.78));
+      break;
+  }
+  painter.end();
+  return QIcon(pixmap);
+}
+
+// A collapsed panel's tab at the site's edge; at the left and right edges it reads downwards.
+class TAutoHideTab final : public QToolButton
+{
+public:
+  TAutoHideTab(bool upright, QWidget* parent) : QToolButton(parent), m_upright(upright)
+  {
+    setCheckable(true);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
+
+  QSize sizeHint() const override
+  {
+    const QSize hint = QToolButton::sizeHint();
+    return m_upright ? hint.transposed() : hint;
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  void paintEvent(QPaintEvent* event) override
+  {
+    if (!m_upright)
+    {
+      QToolButton::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.rect = QRect(0, 0, height(), width());
+    painter.translate(width(), 0);
+    painter.rotate(90);
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  }
+
+private:
+  const bool m_upright;
+};
+
 }  // namespace
 
 TDockPanel::TDockPanel(QMainWindow* site, int id) : QDockWidget(site), m_id(id)
@@ -120,6 +289,7 @@ TDockPanel::TDockPanel(QMainWindow* site, int id) : QDockWidget(site), m_id(id)
   setObjectName(name);
   setWindowTitle(name);
   setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  BuildHeader();
   hide();
   connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     // A tab that goes into the background, or a closed panel, closes its window.
@@ -140,6 +310,81 @@ TDockPanel::TDockPanel(QMainWindow* site, int id) : QDockWidget(site), m_id(id)
 TDockPanel::~TDockPanel()
 {
   ReleaseForm();
+}
+
+void TDockPanel::BuildHeader()
+{
+  // The style's own header has no pin: this one has pin, float and close, and is dragged and
+  // double-clicked like the style's (its free space passes the mouse on to the panel).
+  m_header = new QWidget(this);
+  m_header->setObjectName(QStringLiteral("PanelHeader"));
+  auto* layout = new QHBoxLayout(m_header);
+  const int line = fontMetrics().height();
+  layout->setContentsMargins(line / 3, 1, 1, 1);
+  layout->setSpacing(0);
+  auto* title = new QLabel(m_header);
+  title->setObjectName(QStringLiteral("LabelTitle"));
+  title->setTextFormat(Qt::PlainText);
+  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  layout->addWidget(title, 1);
+  auto button = [&](const char* name) {
+    auto* b = new QToolButton(m_header);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setIconSize(QSize(line, line));
+    layout->addWidget(b);
+    return b;
+  };
+  m_pinButton = button("ButtonPin");
+  m_floatButton = button("ButtonFloat");
+  m_floatButton->setIcon(HeaderIcon(this, eHeaderGlyph::Float));
+  m_closeButton = button("ButtonClose");
+  m_closeButton->setIcon(HeaderIcon(this, eHeaderGlyph::Close));
+  connect(m_pinButton, &QToolButton::clicked, this, [this] {
+    if (OnPinClicked)
+      OnPinClicked(this);
+  });
+  connect(m_floatButton, &QToolButton::clicked, this, [this] { setFloating(!isFloating()); });
+  connect(m_closeButton, &QToolButton::clicked, this, [this] { QDockWidget::close(); });
+  connect(this, &QDockWidget::featuresChanged, this, &TDockPanel::UpdateHeader);
+  connect(this, &QDockWidget::topLevelChanged, this, &TDockPanel::UpdateHeader);
+  connect(this, &QWidget::windowTitleChanged, this, &TDockPanel::UpdateHeader);
+  setTitleBarWidget(m_header);
+  UpdateHeader();
+}
+
+void TDockPanel::UpdateHeader()
+{
+  if (auto* title = m_header->findChild<QLabel*>(QStringLiteral("LabelTitle")))
+    title->setText(windowTitle());
+  const DockWidgetFeatures now = features();
+  m_closeButton->setVisible(now.testFlag(DockWidgetClosable));
+  m_floatButton->setVisible(now.testFlag(DockWidgetFloatable) && !IsAutoHidden());
+  m_pinButton->setVisible(IsAutoHidden() || (now.testFlag(DockWidgetMovable) && !isFloating()));
+  m_pinButton->setIcon(HeaderIcon(this, IsAutoHidden() ? eHeaderGlyph::PinCollapsed : eHeaderGlyph::Pin));
+  m_pinButton->setToolTip(QString::fromStdString(platform::LoadString(IsAutoHidden() ? kTextDockAgain : kTextAutoHide)));
+}
+
+void TDockPanel::SetAutoHideArea(Qt::DockWidgetArea area)
+{
+  if (area == m_autoHideArea)
+    return;
+  const bool wasCollapsed = IsAutoHidden();
+  m_autoHideArea = area;
+  // The place helpers (ShowDockableForm) see that a collapsed panel has its place at its edge.
+  setProperty("ksAutoHide", IsAutoHidden());
+  // Slid out it lies over the site: opaque, with a border (paintEvent).
+  setAutoFillBackground(IsAutoHidden());
+  if (IsAutoHidden() && !wasCollapsed)
+  {
+    // Collapsed, a panel is neither dragged nor floated: only the pin brings it back.
+    m_dockedFeatures = features();
+    setFeatures(m_dockedFeatures & DockWidgetClosable);
+  }
+  else if (!IsAutoHidden() && wasCollapsed)
+    setFeatures(m_dockedFeatures);
+  UpdateHeader();
 }
 
 void TDockPanel::DropScrollArea()
@@ -164,7 +409,7 @@ void TDockPanel::SetForm(TFormDockable* form)
   if (!form->windowIcon().isNull())
     setWindowIcon(form->windowIcon());
   if (form->GetHideHeader())
-    setTitleBarWidget(new QWidget(this));
+    setTitleBarWidget(new QWidget(this));  // the header stays ours, hidden, for later windows
   m_formFilled = form->autoFillBackground();
   m_scroll = new QScrollArea(this);
   m_scroll->setObjectName(QStringLiteral("ScrollBox") + objectName());
@@ -197,10 +442,12 @@ void TDockPanel::ReleaseForm()
   // nothing ever shows it as a piece inside the owner.
   form->setParent(form->GetOwner(), Qt::Window);
   form->hide();
-  if (QWidget* header = titleBarWidget())
+  if (QWidget* header = titleBarWidget(); header != m_header)
   {
-    setTitleBarWidget(nullptr);
-    header->deleteLater();
+    setTitleBarWidget(m_header);
+    m_header->show();
+    if (header != nullptr)
+      header->deleteLater();
   }
   setWindowTitle(objectName());
   setWindowIcon(QIcon());
@@ -241,7 +488,38 @@ void TDockPanel::closeEvent(QCloseEvent* event)
     m_form->hide();
     m_wasVisible = false;
   }
+  // A closed panel opens again docked at its edge, not as a lone tab.
+  if (IsAutoHidden() && OnAutoHideClose)
+    OnAutoHideClose(this);
   QDockWidget::closeEvent(event);
+}
+
+void TDockPanel::showEvent(QShowEvent* event)
+{
+  QDockWidget::showEvent(event);
+  if (IsAutoHidden() && OnAutoHideShow)
+    OnAutoHideShow(this);
+}
+
+void TDockPanel::paintEvent(QPaintEvent* event)
+{
+  QDockWidget::paintEvent(event);
+  if (!IsAutoHidden())
+    return;
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TDockPanel::keyPressEvent(QKeyEvent* event)
+{
+  // Escape that no control of the window wanted slides a collapsed panel in again.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && IsAutoHidden() && OnAutoHideSlideIn)
+  {
+    OnAutoHideSlideIn(this);
+    return;
+  }
+  QDockWidget::keyPressEvent(event);
 }
 
 TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
@@ -255,9 +533,30 @@ TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
   // group only the width of the centre.
   m_site->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
   m_site->setCentralWidget(m_placeholder);
-  auto* layout = new QVBoxLayout(this);
+  // The site with a bar at each edge for the tabs of collapsed panels; an empty bar is hidden.
+  auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(m_site);
+  layout->setSpacing(0);
+  layout->addWidget(m_site, 1, 1);
+  const int gap = fontMetrics().height() / 4;
+  for (Qt::DockWidgetArea area :
+       {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+  {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("AutoHideBar%1").arg(int(area)));
+    auto* tabs = new QBoxLayout(IsSideEdge(area) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, bar);
+    tabs->setContentsMargins(0, 0, 0, 0);
+    tabs->setSpacing(gap);
+    tabs->addStretch(1);
+    bar->hide();
+    m_autoHideBars[BarIndex(area)] = bar;
+    if (area == Qt::LeftDockWidgetArea)
+      layout->addWidget(bar, 1, 0);
+    else if (area == Qt::RightDockWidgetArea)
+      layout->addWidget(bar, 1, 2);
+    else
+      layout->addWidget(bar, area == Qt::TopDockWidgetArea ? 0 : 2, 0, 1, 3);
+  }
 
   m_panels.reserve(9);
   for (int id = 0; id <= 8; ++id)
@@ -275,6 +574,14 @@ TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
     connect(panel, &QDockWidget::topLevelChanged, this, &TFrameDockSite::RequestUpdatePanels);
     connect(panel, &QDockWidget::dockLocationChanged, this, &TFrameDockSite::RequestUpdatePanels);
     connect(panel, &QDockWidget::visibilityChanged, this, &TFrameDockSite::RequestUpdatePanels);
+    connect(panel, &QDockWidget::visibilityChanged, this, [this, panel](bool) {
+      if (panel == m_slidOut && panel->isHidden())
+        ForgetSlidOut();
+    });
+    panel->OnPinClicked = [this](TDockPanel* p) { SetAutoHide(p, !p->IsAutoHidden()); };
+    panel->OnAutoHideShow = [this](TDockPanel* p) { PlaceSlidOut(p); };
+    panel->OnAutoHideSlideIn = [this](TDockPanel*) { SlideIn(); };
+    panel->OnAutoHideClose = [this](TDockPanel* p) { UnpinPanel(p, false); };
   }
   connect(m_site, &QMainWindow::tabifiedDockWidgetActivated, this, &TFrameDockSite::RequestUpdatePanels);
   m_layoutFolder = hlp::settings::GetPaths()->User.Preset;
@@ -284,8 +591,15 @@ TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
 TFrameDockSite::~TFrameDockSite()
 {
   // Nothing the panels do while they go reaches this half-destroyed site.
+  qApp->removeEventFilter(this);
   for (TDockPanel* panel : m_panels)
+  {
     disconnect(panel, nullptr, this, nullptr);
+    panel->OnPinClicked = nullptr;
+    panel->OnAutoHideShow = nullptr;
+    panel->OnAutoHideSlideIn = nullptr;
+    panel->OnAutoHideClose = nullptr;
+  }
   disconnect(m_site, nullptr, this, nullptr);
   // The windows belong to their owners: take every one out before the panels go.
   for (TDockPanel* panel : m_panels)
@@ -350,10 +664,20 @@ bool TFrameDockSite::ApplyLayout(const std::string& path)
   const QByteArray data = file.readAll();
   QByteArray state;
   uint32_t known = 0;
+  std::vector<SAutoHidden> collapsed;
   bool ok = false;
   if (data.startsWith(kLayoutMagic))
   {
     const qsizetype from = qsizetype(qstrlen(kLayoutMagic));
+    const qsizetype end = data.indexOf('\n', from);
+    ok = end > from && ParseKnownLine(data.mid(from, end - from), known);
+    const qsizetype end2 = ok ? data.indexOf('\n', end + 1) : -1;
+    ok = ok && end2 > end && ParseAutoHideLine(data.mid(end + 1, end2 - end - 1), collapsed);
+    state = ok ? data.mid(end2 + 1) : QByteArray();
+  }
+  else if (data.startsWith(kLayoutMagicV2))
+  {
+    const qsizetype from = qsizetype(qstrlen(kLayoutMagicV2));
     const qsizetype end = data.indexOf('\n', from);
     ok = end > from && ParseKnownLine(data.mid(from, end - from), known);
     state = ok ? data.mid(end + 1) : QByteArray();
@@ -371,9 +695,22 @@ bool TFrameDockSite::ApplyLayout(const std::string& path)
     const QString documentName = document != nullptr ? document->objectName() : QString();
     if (document != nullptr)
       document->setObjectName(QString());
+    // The site restores only its own docks: collapsed panels go back into it first, and the
+    // file collapses again those it names.
+    for (TDockPanel* panel : m_panels)
+    {
+      if (panel->IsAutoHidden())
+        UnpinPanel(panel, false);
+    }
     m_applying = true;
     ok = m_site->restoreState(state, kLayoutVersion);
     m_applying = false;
+    for (const SAutoHidden& c : collapsed)
+    {
+      TDockPanel* panel = GetPanel(c.Id);
+      if (ok && panel != nullptr && panel != document && !panel->FormHidesHeader())
+        PinPanel(panel, c.Area, c.Size);
+    }
     if (document != nullptr)
       document->setObjectName(documentName);
   }
@@ -385,7 +722,7 @@ bool TFrameDockSite::ApplyLayout(const std::string& path)
   m_known = known;
   for (TDockPanel* panel : m_panels)
   {
-    if (!panel->isHidden())
+    if (!panel->isHidden() && !panel->IsAutoHidden())
     {
       panel->SetWasVisible(true);
       if (!panel->HasForm())
@@ -436,6 +773,7 @@ void TFrameDockSite::ReportLayoutError(const QString& text)
   m_lastLayoutError = text;
   // Not modal: a layout problem must never hold up a page change.
   auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kinetra Studio"), text, QMessageBox::Ok, this);
+  box->setTextFormat(Qt::PlainText);  // names the layout file
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
 }
@@ -475,6 +813,8 @@ void TFrameDockSite::PlaceDocument()
     }
     return;
   }
+  if (document->IsAutoHidden())
+    UnpinPanel(document, false);
   if (centre != document)
   {
     m_site->removeDockWidget(document);
@@ -530,11 +870,12 @@ void TFrameDockSite::DockWindows(const std::vector<TFormDockable*>& windows)
   {
     if (!panel->HasForm() || m_site->centralWidget() == panel)
       continue;
-    if (!applied || !IsKnown(panel->GetId()))
+    if ((!applied || !IsKnown(panel->GetId())) && !panel->IsAutoHidden())
       newcomers.push_back(panel);
     m_known |= 1u << panel->GetId();
   }
   ShowDefaultPanels(newcomers);
+  UpdateAutoHideTabs();
   RequestUpdatePanels();
   m_layoutUnsaved = true;
 }
@@ -545,7 +886,8 @@ void TFrameDockSite::SaveLayout()
   std::vector<TDockPanel*> shownForSave;
   for (TDockPanel* panel : m_panels)
   {
-    if (!panel->HasForm() && panel->GetWasVisible() && panel->isHidden() && m_site->centralWidget() != panel)
+    if (!panel->HasForm() && panel->GetWasVisible() && panel->isHidden() && !panel->IsAutoHidden() &&
+        m_site->centralWidget() != panel)
     {
       panel->show();
       shownForSave.push_back(panel);
@@ -563,6 +905,7 @@ void TFrameDockSite::WriteLayoutFile(const std::string& path)
 {
   QByteArray data(kLayoutMagic);
   data += KnownLine(m_known);
+  data += AutoHideLine(m_panels, m_autoHideSize);
   data += m_site->saveState(kLayoutVersion);
   try
   {
@@ -586,6 +929,7 @@ void TFrameDockSite::ReleaseWindows()
       panel->hide();
   }
   PlaceDocument();
+  UpdateAutoHideTabs();
 }
 
 void TFrameDockSite::UndockWindow(TFormDockable* window)
@@ -602,6 +946,7 @@ void TFrameDockSite::UndockWindow(TFormDockable* window)
     if (m_site->centralWidget() != panel)
       panel->hide();
     PlaceDocument();
+    UpdateAutoHideTabs();
   }
 }
 
@@ -656,4 +1001,203 @@ void TFrameDockSite::UpdatePanels()
     if (visible != panel->IsFormVisible())
       panel->ShowOrCloseForm(visible);
   }
+}
+
+QAbstractButton* TFrameDockSite::GetAutoHideTab(int id) const
+{
+  for (QWidget* bar : m_autoHideBars)
+  {
+    if (auto* tab = bar->findChild<QAbstractButton*>(QStringLiteral("AutoHideTab%1").arg(id)))
+      return tab;
+  }
+  return nullptr;
+}
+
+void TFrameDockSite::SetAutoHide(TDockPanel* panel, bool autoHide)
+{
+  if (panel == nullptr || autoHide == panel->IsAutoHidden())
+    return;
+  if (!autoHide)
+  {
+    UnpinPanel(panel, true);
+    return;
+  }
+  const Qt::DockWidgetArea area = m_site->dockWidgetArea(panel);
+  if (panel->isFloating() || m_site->centralWidget() == panel || !IsDockEdge(area) ||
+      !panel->features().testFlag(QDockWidget::DockWidgetMovable))
+    return;
+  PinPanel(panel, area, IsSideEdge(area) ? panel->width() : panel->height());
+}
+
+void TFrameDockSite::PinPanel(TDockPanel* panel, Qt::DockWidgetArea area, int size)
+{
+  if (panel == m_slidOut)
+    ForgetSlidOut();
+  m_site->removeDockWidget(panel);
+  // Over the site, not in it: the frame holds it while it is collapsed.
+  panel->setParent(this);
+  panel->hide();
+  panel->SetAutoHideArea(area);
+  m_autoHideSize[size_t(panel->GetId())] = size;
+  UpdateAutoHideTabs();
+  RequestUpdatePanels();
+}
+
+void TFrameDockSite::UnpinPanel(TDockPanel* panel, bool show)
+{
+  const Qt::DockWidgetArea area = panel->GetAutoHideArea();
+  if (area == Qt::NoDockWidgetArea)
+    return;
+  if (panel == m_slidOut)
+    ForgetSlidOut();
+  panel->hide();
+  panel->SetAutoHideArea(Qt::NoDockWidgetArea);
+  panel->setParent(m_site);
+  m_site->addDockWidget(area, panel);
+  if (show)
+  {
+    panel->SetPanelAndFormVisible(true);
+    m_site->resizeDocks({panel}, {m_autoHideSize[size_t(panel->GetId())]},
+                        IsSideEdge(area) ? Qt::Horizontal : Qt::Vertical);
+  }
+  else
+    panel->hide();
+  UpdateAutoHideTabs();
+  RequestUpdatePanels();
+}
+
+void TFrameDockSite::UpdateAutoHideTabs()
+{
+  for (QWidget* bar : m_autoHideBars)
+  {
+    for (QAbstractButton* tab : bar->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+      delete tab;
+  }
+  for (TDockPanel* panel : m_panels)
+  {
+    if (!panel->IsAutoHidden() || !panel->HasForm())
+      continue;
+    QWidget* bar = m_autoHideBars[BarIndex(panel->GetAutoHideArea())];
+    auto* tab = new TAutoHideTab(IsSideEdge(panel->GetAutoHideArea()), bar);
+    tab->setObjectName(QStringLiteral("AutoHideTab%1").arg(panel->GetId()));
+    tab->setText(panel->windowTitle());
+    tab->setIcon(panel->windowIcon());
+    connect(tab, &QToolButton::clicked, this, [this, panel] {
+      if (m_slidOut == panel)
+        SlideIn();
+      else
+        SlideOut(panel);
+    });
+    auto* tabs = static_cast<QBoxLayout*>(bar->layout());
+    tabs->insertWidget(tabs->count() - 1, tab);
+  }
+  for (QWidget* bar : m_autoHideBars)
+    bar->setVisible(!bar->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+  UpdateTabChecks();
+}
+
+void TFrameDockSite::UpdateTabChecks()
+{
+  for (TDockPanel* panel : m_panels)
+  {
+    if (QAbstractButton* tab = GetAutoHideTab(panel->GetId()))
+      tab->setChecked(panel == m_slidOut);
+  }
+}
+
+QRect TFrameDockSite::SlideOutGeometry(const TDockPanel* panel) const
+{
+  const QRect site = m_site->geometry();
+  const Qt::DockWidgetArea area = panel->GetAutoHideArea();
+  const int room = (IsSideEdge(area) ? site.width() : site.height()) * 4 / 5;
+  const int least = std::min(room, fontMetrics().height() * 8);
+  const int extent = std::clamp(m_autoHideSize[size_t(panel->GetId())], least, std::max(least, room));
+  switch (area)
+  {
+    case Qt::LeftDockWidgetArea: return QRect(site.left(), site.top(), extent, site.height());
+    case Qt::RightDockWidgetArea: return QRect(site.right() + 1 - extent, site.top(), extent, site.height());
+    case Qt::TopDockWidgetArea: return QRect(site.left(), site.top(), site.width(), extent);
+    default: return QRect(site.left(), site.bottom() + 1 - extent, site.width(), extent);
+  }
+}
+
+void TFrameDockSite::SlideOut(TDockPanel* panel)
+{
+  if (panel == nullptr || !panel->IsAutoHidden())
+    return;
+  panel->SetPanelAndFormVisible(true);  // placed by PlaceSlidOut
+  panel->raise();
+  if (TFormDockable* form = panel->GetForm())
+    form->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrameDockSite::SlideIn()
+{
+  if (TDockPanel* panel = m_slidOut)
+  {
+    ForgetSlidOut();
+    panel->hide();
+  }
+}
+
+void TFrameDockSite::PlaceSlidOut(TDockPanel* panel)
+{
+  if (m_slidOut != nullptr && m_slidOut != panel)
+    SlideIn();
+  m_slidOut = panel;
+  const QRect to = SlideOutGeometry(panel);
+  QRect from = to;
+  switch (panel->GetAutoHideArea())
+  {
+    case Qt::LeftDockWidgetArea: from.setWidth(1); break;
+    case Qt::RightDockWidgetArea: from.setLeft(to.right()); break;
+    case Qt::TopDockWidgetArea: from.setHeight(1); break;
+    default: from.setTop(to.bottom()); break;
+  }
+  panel->setGeometry(from);
+  panel->raise();
+  auto* slide = new QPropertyAnimation(panel, "geometry", panel);
+  slide->setDuration(kSlideMilliseconds);
+  slide->setStartValue(from);
+  slide->setEndValue(to);
+  slide->start(QAbstractAnimation::DeleteWhenStopped);
+  // A click anywhere else slides it in again.
+  qApp->installEventFilter(this);
+  UpdateTabChecks();
+  RequestUpdatePanels();
+}
+
+void TFrameDockSite::ForgetSlidOut()
+{
+  if (m_slidOut == nullptr)
+    return;
+  m_slidOut = nullptr;
+  qApp->removeEventFilter(this);
+  UpdateTabChecks();
+}
+
+void TFrameDockSite::resizeEvent(QResizeEvent* event)
+{
+  QWidget::resizeEvent(event);
+  if (m_slidOut != nullptr)
+  {
+    for (QPropertyAnimation* slide : m_slidOut->findChildren<QPropertyAnimation*>())
+      slide->stop();
+    m_slidOut->setGeometry(SlideOutGeometry(m_slidOut));
+  }
+}
+
+bool TFrameDockSite::eventFilter(QObject* watched, QEvent* event)
+{
+  if (m_slidOut != nullptr && event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+  {
+    // Inside the panel (its popups and dialogs included) or on a tab, which toggles by itself.
+    for (auto* w = static_cast<QWidget*>(watched); w != nullptr; w = w->parentWidget())
+    {
+      if (w == m_slidOut || dynamic_cast<TAutoHideTab*>(w) != nullptr)
+        return false;
+    }
+    SlideIn();
+  }
+  return false;
 }

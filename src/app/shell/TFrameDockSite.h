@@ -14,18 +14,29 @@
 // right, so they never have to fit side by side; the terminal and the object browser wait
 // there, closed, until the user opens them. Every window sits in a scroll area of its panel: a
 // small screen scrolls a window instead of letting panels overlap.
+//
+// Auto-hide: the pin in a panel's header collapses the panel to a tab at the site's edge where
+// it was docked; a click on the tab slides it out over the site, a click elsewhere or Escape
+// slides it in again, and the pin docks it back. A slid-in panel's window is closed like one on
+// a background tab. The layout file keeps which panels are collapsed, to which edge, and how
+// wide they slide out.
 
 #include <QDockWidget>
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 
 #include <string>
 #include <vector>
 
+class QAbstractButton;
+class QBoxLayout;
 class QMainWindow;
 class QScrollArea;
+class QToolButton;
 #include "TFormDockable.h"
 
 // eDockSiteMode
@@ -59,17 +70,43 @@ public:
   void SetPanelAndFormVisible(bool visible);
   void ShowOrCloseForm(bool show);
 
+  // The site edge the panel is collapsed to; NoDockWidgetArea while it is not auto-hidden.
+  Qt::DockWidgetArea GetAutoHideArea() const { return m_autoHideArea; }
+  bool IsAutoHidden() const { return m_autoHideArea != Qt::NoDockWidgetArea; }
+  void SetAutoHideArea(Qt::DockWidgetArea area);
+  // The header's pin: collapses the panel to its edge, or docks a collapsed one back.
+  QToolButton* GetPinButton() const { return m_pinButton; }
+
+  // Set by the site: the pin was clicked; a collapsed panel is being shown (by its tab or by
+  // whoever shows its window) and needs its place; Escape or the close button of a collapsed
+  // panel.
+  std::function<void(TDockPanel*)> OnPinClicked;
+  std::function<void(TDockPanel*)> OnAutoHideShow;
+  std::function<void(TDockPanel*)> OnAutoHideSlideIn;
+  std::function<void(TDockPanel*)> OnAutoHideClose;
+
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
 private:
   void DropScrollArea();
+  void BuildHeader();
+  void UpdateHeader();
 
   const int m_id;
   QPointer<TFormDockable> m_form;  // never owned
   QScrollArea* m_scroll = nullptr;  // child; holds m_form
   bool m_formFilled = false;        // the window's own background setting, given back on release
   bool m_wasVisible = false;
+  Qt::DockWidgetArea m_autoHideArea = Qt::NoDockWidgetArea;
+  QWidget* m_header = nullptr;  // child; the title bar with pin, float and close
+  QToolButton* m_pinButton = nullptr;
+  QToolButton* m_floatButton = nullptr;
+  QToolButton* m_closeButton = nullptr;
+  QDockWidget::DockWidgetFeatures m_dockedFeatures;  // given back when docked again
 };
 
 class TFrameDockSite final : public QWidget
@@ -95,8 +132,19 @@ public:
   // The last layout problem shown to the user (empty when none).
   const QString& GetLastLayoutError() const { return m_lastLayoutError; }
 
+  // Collapses a docked panel to a tab at its edge, or docks a collapsed one back where it was.
+  void SetAutoHide(TDockPanel* panel, bool autoHide);
+  // Slides a collapsed panel out over the site (its window opens) or the open one in again.
+  void SlideOut(TDockPanel* panel);
+  void SlideIn();
+  TDockPanel* GetSlidOutPanel() const { return m_slidOut; }
+  // The tab of a collapsed panel that hosts a window; null otherwise.
+  QAbstractButton* GetAutoHideTab(int id) const;
+
 protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   bool ApplyLayout(const std::string& path);
@@ -113,6 +161,16 @@ private:
   void UpdatePanels();
   void RequestUpdatePanels();
   void ReportLayoutError(const QString& text);
+  // Collapses without asking where: the edge and slide-out size are given (a saved layout).
+  void PinPanel(TDockPanel* panel, Qt::DockWidgetArea area, int size);
+  // Back into the site at its edge; shown only when asked.
+  void UnpinPanel(TDockPanel* panel, bool show);
+  void UpdateAutoHideTabs();
+  void UpdateTabChecks();
+  QRect SlideOutGeometry(const TDockPanel* panel) const;
+  // A collapsed panel is being shown: over the site at its edge, sliding in from there.
+  void PlaceSlidOut(TDockPanel* panel);
+  void ForgetSlidOut();
 
   QMainWindow* m_site;                // child widget
   QWidget* m_placeholder;             // the centre while the page has no document
@@ -128,4 +186,8 @@ private:
   // Panels that a saved layout has seen with a window (bit per id): their place is the user's.
   uint32_t m_known = 0;
   QString m_lastLayoutError;
+  // The edge bars with the tabs of collapsed panels, by edge: left, right, top, bottom.
+  std::array<QWidget*, 4> m_autoHideBars{};
+  std::array<int, 9> m_autoHideSize{};  // how far each collapsed panel slides out, by id
+  TDockPanel* m_slidOut = nullptr;      // the collapsed panel now open over the site
 };

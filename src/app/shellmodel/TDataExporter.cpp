@@ -117,6 +117,17 @@ void PackFolder(const fs::path& folder, const std::string& archiveFile)
   const std::string temp = archiveFile + ".part";
   std::error_code ec;
   fs::remove(temp, ec);
+  struct SRemovePart
+  {
+    const std::string& Temp;
+    bool Keep = false;
+    ~SRemovePart()
+    {
+      std::error_code removeEc;
+      if (!Keep)
+        fs::remove(Temp, removeEc);
+    }
+  } part{temp};
   int error = 0;
   zip_t* zip = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (zip == nullptr)
@@ -149,7 +160,10 @@ void PackFolder(const fs::path& folder, const std::string& archiveFile)
     static const unsigned char emptyZip[22] = {0x50, 0x4b, 0x05, 0x06};
     std::ofstream(temp, std::ios::binary).write(reinterpret_cast<const char*>(emptyZip), sizeof emptyZip);
   }
-  fs::rename(temp, archiveFile);
+  fs::rename(temp, archiveFile, ec);
+  if (ec)
+    throw std::runtime_error("Cannot write " + archiveFile + ": " + ec.message());
+  part.Keep = true;
 }
 
 }  // namespace
@@ -213,7 +227,16 @@ bool TDataExporter::ExportItems(const std::string& archiveFile, const std::vecto
     }
   } cleanup{privateDir};
 
-  const fs::path work = privateDir / fs::path(archiveFile).stem();
+  // Refused before any item runs: packing would fail only at the very end.
+  std::error_code ec;
+  if (archiveFile.empty())
+    throw std::runtime_error("No name for the support file");
+  if (fs::is_directory(archiveFile, ec))
+    throw std::runtime_error("Cannot write " + archiveFile + ": " +
+                             std::make_error_code(std::errc::is_a_directory).message());
+  // A fixed name: one taken from the archive's name ("...zip" gives "..") could lead out of
+  // the private folder. Nothing of the name reaches the archive's entries.
+  const fs::path work = privateDir / "Support";
   fs::create_directories(work);
   const fs::path additional = work / "Additional";
   std::vector<SExportCallback> done;

@@ -18,10 +18,10 @@ public:
   void RemoveItem(const SExportItem& item) override;
   const std::vector<SExportItem>& GetItems() const { return m_items; }
 
-  // Runs the items, in the given order, into a private work folder named after the archive
+  // Runs the items, in the given order, into a work folder inside a private temporary folder
   // (an item whose routine already ran is skipped) and packs the folder into `archiveFile`.
-  // The work folder is removed afterwards; a failure on the way is thrown and leaves the
-  // archive file as it was.
+  // The work folder is removed afterwards; a failure on the way (a folder at `archiveFile`
+  // among them) is thrown and leaves the archive file as it was, with no ".part" file.
   static bool ExportItems(const std::string& archiveFile, const std::vector<SExportItem>& items);
 
   // The built-in routines; `folder` ends with '/'.

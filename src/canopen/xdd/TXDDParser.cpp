@@ -15,6 +15,9 @@
 
 #include <tinyxml2.h>
 
+#include "PlainFile.h"
+#include "XmlBounds.h"
+
 using tinyxml2::XMLAttribute;
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
@@ -344,26 +347,6 @@ std::string DescribeXmlError(const XMLDocument& doc) {
   }
 }
 
-// Opens a regular file of at most TXDDParser::MaxFileSize bytes; throws with the reason.
-FILE* OpenDescription(const std::string& fileName) {
-  FILE* fp = std::fopen(fileName.c_str(), "rb");
-  if (!fp) {
-    throw EXddFormat(errno == ENOENT ? "file not found" : std::string("cannot open: ") + std::strerror(errno), 0);
-  }
-  struct stat st{};
-  if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(fp);
-    throw EXddFormat("not a regular file", 0);
-  }
-  if (static_cast<uint64_t>(st.st_size) > TXDDParser::MaxFileSize) {
-    std::fclose(fp);
-    throw EXddFormat("file too large (" + std::to_string(st.st_size) + " bytes, at most " +
-                         std::to_string(TXDDParser::MaxFileSize) + ")",
-                     0);
-  }
-  return fp;
-}
-
 // Writes a document as tinyxml2 does, but with TAB, LF and CR in attribute values as character
 // references: an XML reader turns them into spaces otherwise (attribute value normalisation),
 // so the text would change on the next read by any other tool.
@@ -452,6 +435,40 @@ private:
   std::unordered_map<std::string_view, SSlot> ById;
 };
 
+// The CANopen data type of each type of the dataTypeList, by uniqueID, built on first use: a
+// scan of the list per object made large descriptions take minutes. The first type of an id
+// decides, also when it names no simple type.
+class TXDDParser::CDataTypeIndex
+{
+public:
+  explicit CDataTypeIndex(const XMLElement* list) : List(list) {}
+
+  int32_t Find(const char* id) {
+    if (!Built) {
+      Built = true;
+      for (const XMLElement* t = List ? List->FirstChildElement() : nullptr; t; t = t->NextSiblingElement()) {
+        if (const char* typeId = t->Attribute("uniqueID")) ById.emplace(typeId, SimpleTypeOf(t));
+      }
+    }
+    const auto it = ById.find(id);
+    return it == ById.end() ? 0 : it->second;
+  }
+
+private:
+  static int32_t SimpleTypeOf(const XMLElement* type) {
+    for (const XMLElement* c = type->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      if (!IsCia311(c, LocalNameOf(c->Name()))) continue;
+      if (const int32_t code = SimpleTypeCode(LocalNameOf(c->Name()))) return code;
+    }
+    return 0;
+  }
+
+  const XMLElement* List;
+  bool Built = false;
+  // Keys point into the document, which outlives the index.
+  std::unordered_map<std::string_view, int32_t> ById;
+};
+
 TXDDParser::TXDDParser() = default;
 
 TXDDParser::~TXDDParser() = default;
@@ -520,30 +537,36 @@ void TXDDParser::CloseDocument() {
 bool TXDDParser::Load(const std::string& fileName) {
   CloseDocument();
   FileName = fileName;
+  std::string text;
+  std::string error;
   try {
-    FILE* fp = OpenDescription(fileName);
-    auto doc = std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
-    const XMLError err = doc->LoadFile(fp);
-    std::fclose(fp);
-    if (err != tinyxml2::XML_SUCCESS) return Fail(DescribeXmlError(*doc), doc->ErrorLineNum());
-    Document = std::move(doc);
-  } catch (const EXddFormat& e) {
-    return Fail(e.what(), e.Line);
+    if (!platform::ReadPlainFile(fileName, MaxFileSize, text, error)) return Fail(error);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
-  return FindNodes();
+  return ParseDocument(text);
 }
 
 bool TXDDParser::LoadText(std::string_view xml, const std::string& sourceName) {
   CloseDocument();
   FileName = sourceName;
   if (xml.size() > MaxFileSize) return Fail("file too large");
-  auto doc = std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (doc->Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-    return Fail(DescribeXmlError(*doc), doc->ErrorLineNum());
+  return ParseDocument(xml);
+}
+
+bool TXDDParser::ParseDocument(std::string_view xml) {
+  if (const int line = platform::FindCrowdedXmlElement(xml, MaxAttributesPerElement)) {
+    return Fail("an element has more than " + std::to_string(MaxAttributesPerElement) + " attributes", line);
   }
-  Document = std::move(doc);
+  try {
+    auto doc = std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc->Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
+      return Fail(DescribeXmlError(*doc), doc->ErrorLineNum());
+    }
+    Document = std::move(doc);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
   return FindNodes();
 }
 
@@ -615,6 +638,7 @@ bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
   std::vector<std::unique_ptr<SObjEntry>> made;
   try {
     CParameterIndex parameters(ParameterListNode);
+    CDataTypeIndex types(FirstChild(ParameterListNode->Parent()->ToElement(), "dataTypeList"));
     for (XMLElement* o = FirstChild(ObjectListNode, "CANopenObject"); o; o = NextSibling(o, "CANopenObject")) {
       const SObjAttrs a = ReadAttrs(o);
       auto owned = std::make_unique<SObjEntry>();
@@ -628,7 +652,7 @@ bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
       if (a.ObjFlags) e.ObjFlags = ObjFlagsFromText(a.ObjFlags);
       // A reference to a parameter replaces the object's own values, even when it finds nothing.
       if (a.UniqueIdRef && *a.UniqueIdRef) {
-        ResolveParameter(parameters, a.UniqueIdRef, e, o, !a.DataType);
+        ResolveParameter(parameters, types, a.UniqueIdRef, e, o, !a.DataType);
       } else {
         ApplyAttributeBlock(a, e);
       }
@@ -656,7 +680,7 @@ bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
         if (sa.ObjFlags) t.ObjFlags = ObjFlagsFromText(sa.ObjFlags);
         if (t.ObjFlags == 0 && e.ObjFlags != 0) t.ObjFlags = e.ObjFlags;
         if (sa.UniqueIdRef && *sa.UniqueIdRef) {
-          ResolveParameter(parameters, sa.UniqueIdRef, t, s, typeFromParameter);
+          ResolveParameter(parameters, types, sa.UniqueIdRef, t, s, typeFromParameter);
         } else {
           ApplyAttributeBlock(sa, t);
         }
@@ -676,29 +700,18 @@ bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
   return true;
 }
 
-int32_t TXDDParser::ParameterDataType(const XMLElement* parameter) {
+int32_t TXDDParser::ParameterDataType(CDataTypeIndex& types, const XMLElement* parameter) {
   const XMLElement* type = ParameterTypeElement(parameter);
   if (!type) return 0;
   const std::string_view local = LocalNameOf(type->Name());
   if (const int32_t code = SimpleTypeCode(local)) return code;
   // A type of the dataTypeList: the simple type element of the type it names, if it has one.
   const char* ref = type->Attribute("uniqueIDRef");
-  const XMLElement* process = ParameterListNode ? ParameterListNode->Parent()->ToElement() : nullptr;
-  const XMLElement* list = FirstChild(process, "dataTypeList");
-  for (const XMLElement* t = list ? list->FirstChildElement() : nullptr; ref && t; t = t->NextSiblingElement()) {
-    const char* id = t->Attribute("uniqueID");
-    if (!id || std::strcmp(id, ref) != 0) continue;
-    for (const XMLElement* c = t->FirstChildElement(); c; c = c->NextSiblingElement()) {
-      if (!IsCia311(c, LocalNameOf(c->Name()))) continue;
-      if (const int32_t code = SimpleTypeCode(LocalNameOf(c->Name()))) return code;
-    }
-    break;
-  }
-  return 0;
+  return ref ? types.Find(ref) : 0;
 }
 
-bool TXDDParser::ResolveParameter(CParameterIndex& parameters, const char* uniqueIdRef, SObjEntry& e,
-                                  const XMLElement* owner, bool typeFromParameter) {
+bool TXDDParser::ResolveParameter(CParameterIndex& parameters, CDataTypeIndex& types, const char* uniqueIdRef,
+                                  SObjEntry& e, const XMLElement* owner, bool typeFromParameter) {
   if (!uniqueIdRef || !*uniqueIdRef) return false;
   XMLElement* p = parameters.Take(uniqueIdRef);
   if (!p) {
@@ -710,7 +723,7 @@ bool TXDDParser::ResolveParameter(CParameterIndex& parameters, const char* uniqu
   // Without a "dataType" of its own the object has the parameter's type: the limits, the digit
   // count and the value texts below depend on it.
   if (typeFromParameter) {
-    if (const int32_t code = ParameterDataType(p)) {
+    if (const int32_t code = ParameterDataType(types, p)) {
       e.DataType = code;
       e.Size = ObjDataTypeSize(code);
     } else {
@@ -841,19 +854,14 @@ bool TXDDParser::StampFileInfo(const std::string& outFile) {
   std::error_code ec;
   if (std::filesystem::exists(outFile, ec)) {
     XMLDocument previous(true, tinyxml2::COLLAPSE_WHITESPACE);
-    FILE* fp = nullptr;
-    try {
-      fp = OpenDescription(outFile);
-    } catch (const EXddFormat&) {
-      fp = nullptr;
-    }
+    std::string text;
+    std::string error;
     const XMLElement* body = nullptr;
-    if (fp) {
-      if (previous.LoadFile(fp) == tinyxml2::XML_SUCCESS && previous.RootElement() &&
-          IsCia311(previous.RootElement(), kContainer)) {
-        body = FirstChild(FirstChild(previous.RootElement(), kProfile), kProfileBody);
-      }
-      std::fclose(fp);
+    if (platform::ReadPlainFile(outFile, MaxFileSize, text, error) &&
+        platform::FindCrowdedXmlElement(text, MaxAttributesPerElement) == 0 &&
+        previous.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS && previous.RootElement() &&
+        IsCia311(previous.RootElement(), kContainer)) {
+      body = FirstChild(FirstChild(previous.RootElement(), kProfile), kProfileBody);
     }
     if (body) {
       if (const char* v = body->Attribute("fileCreator")) creator = v;

@@ -1,6 +1,7 @@
 // CiA 311 XDD/XDC reader and XDC writer over tinyxml2 (which processes no DTD or external entity).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ class __attribute__((visibility("default"))) TXDDParser : public IXddParser
 public:
   // Larger files are refused before they are read: descriptions are a few megabytes at most.
   static constexpr uint64_t MaxFileSize = 64ull * 1024 * 1024;
+  // An element with more attributes is refused before the XML is parsed (CiA 311 elements
+  // have a dozen or so): the XML library's time grows with the square of their number.
+  static constexpr size_t MaxAttributesPerElement = 64;
 
   TXDDParser();
   ~TXDDParser() override;
@@ -40,18 +44,20 @@ public:
 
 private:
   class CParameterIndex;
+  class CDataTypeIndex;
 
   bool Load(const std::string& fileName);
   bool LoadText(std::string_view xml, const std::string& sourceName);
+  bool ParseDocument(std::string_view xml);
   bool FindNodes();
   void CloseDocument();
   bool ReadObjects(std::vector<SObjEntry*>& entries);
   // owner: the object or sub-object that refers; typeFromParameter: it has no "dataType" of its
   // own and takes the parameter's.
-  bool ResolveParameter(CParameterIndex& parameters, const char* uniqueIdRef, SObjEntry& entry,
-                        const tinyxml2::XMLElement* owner, bool typeFromParameter);
+  bool ResolveParameter(CParameterIndex& parameters, CDataTypeIndex& types, const char* uniqueIdRef,
+                        SObjEntry& entry, const tinyxml2::XMLElement* owner, bool typeFromParameter);
   // The CANopen data type that a parameter's type element names; 0 when it names none.
-  int32_t ParameterDataType(const tinyxml2::XMLElement* parameter);
+  int32_t ParameterDataType(CDataTypeIndex& types, const tinyxml2::XMLElement* parameter);
   // Lenient readings of one object's attributes: a finding becomes a warning and
   // the default of the Part is read.
   int32_t ReadIndexOrZero(const tinyxml2::XMLElement* element, const char* text, const char* attribute,

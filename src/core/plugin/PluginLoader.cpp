@@ -51,17 +51,26 @@ void* CallFactory(const std::function<void*()>& call)
   }
 }
 
-void* CreateObject(const std::string& path, TPluginModule& module, const std::function<void*()>& create)
+void* CreateObject(const std::string& path, TPluginModule& module, QObject* owner,
+                   const std::function<void*()>& create)
 {
   try {
     module = LoadPlugin(path);
     if (!module)
       return nullptr;
-    if (auto init = reinterpret_cast<TKsInitLib>(platform::GetProcAddress(module, kKsInitLib, nullptr)))
+    auto init = reinterpret_cast<TKsInitLib>(platform::GetProcAddress(module, kKsInitLib, nullptr));
+    if (init)
       init();
     void* object = create();
-    if (!object)
+    if (!object) {
+      // What ksInitLib set up (a plug-in's own ISys, shared engines) is taken down before the
+      // code goes away; the owner is the one the factory got, as the host's unload passes it.
+      if (init) {
+        if (auto deInit = reinterpret_cast<TKsDeInitLib>(platform::GetProcAddress(module, kKsDeInitLib, nullptr)))
+          deInit(owner);
+      }
       FreePlugin(module);
+    }
     return object;
   } catch (const std::exception& e) {
     ShowError(e.what());
@@ -154,25 +163,25 @@ void UnloadPlugin(TPluginModule& module, void* object, void* deInitArg)
 
 void* CreatePluginObject(const std::string& path, TPluginModule& module, QObject* owner)
 {
-  return CreateObject(path, module, [&] { return CallCreate(module, owner); });
+  return CreateObject(path, module, owner, [&] { return CallCreate(module, owner); });
 }
 
 void* CreatePluginObject1(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b)
 {
-  return CreateObject(path, module, [&] { return CallCreate1(module, owner, a, b); });
+  return CreateObject(path, module, owner, [&] { return CallCreate1(module, owner, a, b); });
 }
 
 void* CreatePluginObject2(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b, void* c)
 {
-  return CreateObject(path, module, [&] { return CallCreate2(module, owner, a, b, c); });
+  return CreateObject(path, module, owner, [&] { return CallCreate2(module, owner, a, b, c); });
 }
 
 void* CreatePluginObject3(const std::string& path, TPluginModule& module, QObject* owner, void* a)
 {
-  return CreateObject(path, module, [&] { return CallCreate3(module, owner, a); });
+  return CreateObject(path, module, owner, [&] { return CallCreate3(module, owner, a); });
 }
 
 void* CreatePluginObject4(const std::string& path, TPluginModule& module, QObject* owner, void* a)
 {
-  return CreateObject(path, module, [&] { return CallCreate4(module, owner, a); });
+  return CreateObject(path, module, owner, [&] { return CallCreate4(module, owner, a); });
 }

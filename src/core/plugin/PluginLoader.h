@@ -49,9 +49,9 @@ void CallDestroy(TPluginModule module, void* object);
 void UnloadPlugin(TPluginModule& module, void* object, void* deInitArg);
 
 // The start-up every host uses: LoadPlugin, ksInitLib when exported, the factory. When the
-// factory gives null the library is freed again (ksDeInitLib is not called). When ksInitLib
-// throws, the error is shown, null is returned and the handle stays set: the host's
-// UnloadPlugin frees the library.
+// factory gives null the library is de-initialised (ksDeInitLib(owner), when ksInitLib ran and
+// it is exported) and freed again. When ksInitLib throws, the error is shown, null is returned
+// and the handle stays set: the host's UnloadPlugin frees the library.
 void* CreatePluginObject(const std::string& path, TPluginModule& module, QObject* owner);
 void* CreatePluginObject1(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b);
 void* CreatePluginObject2(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b, void* c);

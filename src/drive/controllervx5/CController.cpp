@@ -94,7 +94,7 @@ bool Contains(const std::vector<int32_t>& sorted, int32_t key)
 
 CController::CController(IDevice* device, ICANopen* canopen, ISys* sys)
   : CControllerCO(device, canopen, sys),
-    ProgSeq(canopen, device, Settings.GetProgFiles(), hlp::settings::GetPaths()->Plugin.AddOn),
+    ProgSeq(canopen, device, Settings.GetProgFiles(), hlp::settings::GetPaths()->ProjectPath),
     TraceData(canopen->GetObjDictn(), device)
 {
   ProgSeq.Register(&CController::OnEvent, this);

@@ -340,8 +340,11 @@ void CControllerCO::SetObjectLogging(bool on)
   CANopen->SetObjectLogging(true);
 }
 
-bool CControllerCO::IsSettingObject(int index)
+bool CControllerCO::IsSettingObject(int index, int subIndex)
 {
+  // Commands among the settings of their object: the digital output command and the STO reset.
+  if ((index == 0x2311 && subIndex == 4) || (index == 0x2390 && subIndex == 2))
+    return false;
   switch (index) {
   case 0x1010:  // store and restore: they end or replace the changes
   case 0x1011:
@@ -362,7 +365,7 @@ bool CControllerCO::IsSettingObject(int index)
 void CControllerCO::OnObjectWritten(void* context, SObjEntry* entry)
 {
   auto* self = static_cast<CControllerCO*>(context);
-  if (entry == nullptr || self->LogPauses.load() > 0 || !IsSettingObject(entry->Index))
+  if (entry == nullptr || self->LogPauses.load() > 0 || !IsSettingObject(entry->Index, entry->SubIndex))
     return;
   if (self->Sys().IsMainThread()) {
     self->Device->SetModified(true);

@@ -74,7 +74,7 @@ public:
   // (until the drive stores its parameters); commands and the program memory do not count.
   void SetObjectLogging(bool on) override;
   // Whether a write of the object changes a setting that the drive keeps only after a store.
-  static bool IsSettingObject(int index);
+  static bool IsSettingObject(int index, int subIndex);
   int MapIndex(int value) override { return value > 8 ? 9 : 8 - value; }
   void ExecuteHostAction(int action) override;
   bool IsConfigModified() override { return ConfigModified; }

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "XmlBounds.h"
+
 namespace products {
 
 namespace {
 
 constexpr std::string_view kDeclaration = "<?xml";
+// The elements of the file have three attributes at most.
+constexpr size_t kMaxAttributes = 16;
 constexpr const char* kRootElement = "ProductExchange";
 
 struct SKindName
@@ -34,6 +38,42 @@ std::string Upper(std::string_view s)
 [[noreturn]] void Fail(int line, const std::string& what)
 {
   throw EExchangeFileError("line " + std::to_string(line) + ": " + what);
+}
+
+int LineAt(std::string_view xml, size_t offset, int firstLine)
+{
+  return firstLine + static_cast<int>(std::count(xml.begin(), xml.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// A NUL, raw or as a character reference ("&#0;", "&#x00;"): the XML reader hands texts on
+// as C strings, so the text would silently end there.
+void RefuseNul(std::string_view xml, int firstLine)
+{
+  if (const size_t raw = xml.find('\0'); raw != std::string_view::npos)
+    Fail(LineAt(xml, raw, firstLine), "NUL character");
+  for (size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {
+    size_t i = at + 2;
+    const bool hex = i < xml.size() && (xml[i] == 'x' || xml[i] == 'X');
+    if (hex)
+      ++i;
+    const size_t digits = i;
+    bool zero = true;
+    for (; i < xml.size() && (hex ? std::isxdigit(static_cast<unsigned char>(xml[i])) != 0
+                                  : std::isdigit(static_cast<unsigned char>(xml[i])) != 0);
+         ++i)
+      zero = zero && xml[i] == '0';
+    if (i > digits && zero && i < xml.size() && xml[i] == ';')
+      Fail(LineAt(xml, at, firstLine), "NUL character (\"" + std::string(xml.substr(at, i + 1 - at)) + "\")");
+  }
+}
+
+// A text of the file, refused when longer than the bound.
+std::string BoundedText(const char* text, int line, const std::string& what)
+{
+  const std::string_view view = text ? text : "";
+  if (view.size() > kMaxExchangeTextBytes)
+    Fail(line, what + " is longer than " + std::to_string(kMaxExchangeTextBytes) + " bytes");
+  return std::string(view);
 }
 
 }  // namespace
@@ -111,6 +151,9 @@ std::string WriteExchangeTable(const SExchangeTable& table)
 
 SExchangeTable ReadExchangeTable(std::string_view xml, int firstLine)
 {
+  RefuseNul(xml, firstLine);
+  if (const int crowded = platform::FindCrowdedXmlElement(xml, kMaxAttributes))
+    Fail(firstLine + crowded - 1, "an element has more than " + std::to_string(kMaxAttributes) + " attributes");
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS)
     Fail(firstLine + std::max(doc.ErrorLineNum(), 1) - 1, std::string("not a readable XML document (") + doc.ErrorName() + ")");
@@ -123,7 +166,7 @@ SExchangeTable ReadExchangeTable(std::string_view xml, int firstLine)
   const char* tableName = root->Attribute("Table");
   if (!tableName)
     Fail(lineOf(root), "the table has no name");
-  table.Table = tableName;
+  table.Table = BoundedText(tableName, lineOf(root), "the table name");
   table.Line = lineOf(root);
 
   const tinyxml2::XMLElement* columns = root->FirstChildElement("Columns");
@@ -141,7 +184,7 @@ SExchangeTable ReadExchangeTable(std::string_view xml, int firstLine)
     const char* type = c->Attribute("Type");
     if (!name || !*name || !type)
       Fail(lineOf(c), "a column needs a name and a type");
-    SExchangeColumn column{name, eColumnKind::Text, lineOf(c)};
+    SExchangeColumn column{BoundedText(name, lineOf(c), "a column name"), eColumnKind::Text, lineOf(c)};
     const auto kind = std::find_if(std::begin(kKindNames), std::end(kKindNames),
                                    [type](const SKindName& k) { return std::string_view(k.Name) == type; });
     if (kind == std::end(kKindNames))
@@ -179,7 +222,7 @@ SExchangeTable ReadExchangeTable(std::string_view xml, int firstLine)
       if (f->FirstChildElement())
         Fail(lineOf(f), std::string("field \"") + name + "\" holds elements");
       if (!field.Null && f->GetText())
-        field.Text = f->GetText();
+        field.Text = BoundedText(f->GetText(), field.Line, std::string("the text of field \"") + name + "\"");
       row.Fields.push_back(std::move(field));
     }
     table.Rows.push_back(std::move(row));

@@ -4,6 +4,8 @@
 // starts with "<?xml" and names its table, its columns with their kinds, and
 // its rows. Files come from other people: the reader checks the structure
 // here, the importer checks names and values against the user file's schema.
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,6 +18,12 @@ class EExchangeFileError : public std::runtime_error
 public:
   using std::runtime_error::runtime_error;
 };
+
+// Bounds of a file from outside. One product is a few kilobytes: the file is refused before
+// it is read when it is larger, and every text (table and column names, field values) when
+// it is longer.
+inline constexpr uint64_t kMaxExchangeFileBytes = uint64_t{4} << 20;
+inline constexpr size_t kMaxExchangeTextBytes = 4096;
 
 // Column kinds as the file writes them.
 enum class eColumnKind
@@ -68,7 +76,9 @@ std::string WriteExchangeTable(const SExchangeTable& table);
 // `firstLine` is the file line on which the document starts, so messages name
 // lines of the file. Throws EExchangeFileError for anything that is not a
 // well-formed table document (unknown elements, fields of undeclared columns,
-// a column twice, a field twice in a row).
+// a column twice, a field twice in a row, a text longer than
+// kMaxExchangeTextBytes, a NUL character, raw or as "&#0;", which would cut
+// the text short).
 SExchangeTable ReadExchangeTable(std::string_view xml, int firstLine);
 
 std::string HexEncode(std::string_view bytes);

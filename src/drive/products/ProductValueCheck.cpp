@@ -58,7 +58,7 @@ std::string ProductValueFaultText(eProductValueFault fault)
   case eProductValueFault::OutOfRange:
     return "liegt außerhalb des zulässigen Bereichs";
   case eProductValueFault::NotFlag:
-    return "muss 0 oder 1 sein";
+    return "muss 0 oder 1 sein (-1 gilt als 1)";
   }
   return {};
 }

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "AtomicFile.h"
 #include "CSqlite.h"
+#include "PlainFile.h"
 #include "ProductExchangeFile.h"
 #include "ProductValueCheck.h"
 
@@ -702,13 +701,10 @@ int TDriveSystemsDB::ImportUserProduct(const std::string& fileName, std::string&
     return 0;
   }
   std::string data;
-  {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-      error = where + "cannot be read";
-      return 0;
-    }
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string readError;
+  if (!platform::ReadPlainFile(fileName, products::kMaxExchangeFileBytes, data, readError)) {
+    error = where + "cannot be read: " + readError;
+    return 0;
   }
   const std::vector<std::string_view> docs = products::SplitExchangeDocuments(data);
   if (docs.empty()) {
@@ -720,6 +716,10 @@ int TDriveSystemsDB::ImportUserProduct(const std::string& fileName, std::string&
     const products::SExchangeTable product = products::ReadExchangeTable(docs[0], 1);
     if (product.Table != "Products" || product.Rows.empty())
       throw CImportError("line " + std::to_string(product.Line) + ": the first table must be Products with one row");
+    // A file holds one product; a second row would otherwise be dropped unseen.
+    if (product.Rows.size() > 1)
+      throw CImportError("line " + std::to_string(product.Rows[1].Line) +
+                         ": the Products table holds more than one row; a file holds one product");
     // The checked values point into these two lists.
     const std::vector<SSchemaColumn> productSchema = SchemaColumns(db, "Products");
     const std::vector<SSchemaColumn> dataSchema = SchemaColumns(db, "ProductData");

@@ -265,6 +265,25 @@ bool CProgSeqVX5::GetProgramText(int slot, std::string& text, std::string& info)
   return true;
 }
 
+std::string CProgSeqVX5::RawFileNameOf(const std::string& base, const std::string& path)
+{
+  std::string folder = base;
+  std::string file = path;
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  std::replace(file.begin(), file.end(), '\\', '/');
+  folder = fs::path(folder).lexically_normal().string();
+  file = fs::path(file).lexically_normal().string();
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  if (folder.size() <= 1 || file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0)
+    return {};
+  std::string relative = file.substr(folder.size());
+  if (!IsPlainRelativePath(relative))
+    return {};
+  std::replace(relative.begin(), relative.end(), '/', '\\');
+  return relative;
+}
+
 bool CProgSeqVX5::ParseImageHeader(const std::string& text, std::string& name, std::string& timeStamp)
 {
   const std::string line = text.substr(0, text.find('\n'));
@@ -428,6 +447,7 @@ int CProgSeqVX5::PrepareDownload(int slot, const std::string& image)
       return -5;
     }
     Pending = SProgSlot{image, {}, static_cast<int32_t>(image.size()), 0};
+    PendingSlot = slot;
     return 0;
   } catch (...) {
     return -2;
@@ -452,21 +472,32 @@ void CProgSeqVX5::StoreProgramAt(int slot, const std::string& text, uint16_t sta
   WaitState([](int64_t s) { return s == eStateStoring; });
 }
 
+bool CProgSeqVX5::WaitsForDownload(int slot) const
+{
+  for (unsigned i = 0; i < ProgFiles->GetProgCount(); ++i)
+    if (const CProgFile* e = ProgFiles->GetProg(i)) {
+      const int nr = e->GetProgNr();
+      if ((nr == -100 && slot == 1) || (nr <= -101 && -100 - nr == slot))
+        return true;
+    }
+  return false;
+}
+
 bool CProgSeqVX5::StoreProgram(int slot)
 {
   const CLogPause pause(*this);
+  // A file waiting for its slot gets the program prepared for it and nothing else: after a
+  // selection dropped that program the drive's current one would take its place, and its
+  // entry would carry the other program's time stamp.
+  const auto prepared = [this](int s) { return Pending.Size > 0 && PendingSlot == s; };
   if (slot == 0) {
-    for (unsigned i = 0; i < ProgFiles->GetProgCount() && slot == 0; ++i)
-      if (const CProgFile* e = ProgFiles->GetProg(i)) {
-        if (e->GetProgNr() == -100)
-          slot = 1;
-        else if (e->GetProgNr() <= -101)
-          slot = -100 - e->GetProgNr();
-      }
-    if (slot == 0)
+    if (!prepared(PendingSlot) || !WaitsForDownload(PendingSlot))
       return false;
+    slot = PendingSlot;
   }
   if (slot < 1 || slot > kSlots || (Pending.Size == 0 && CurrentProgram == 0))
+    return false;
+  if (!prepared(slot) && WaitsForDownload(slot))
     return false;
 
   std::string stamp;
@@ -479,20 +510,27 @@ bool CProgSeqVX5::StoreProgram(int slot)
       if (Pending.Size > 0)
         WriteProgramText(Pending.Text);
     }
-    if (Pending.Size == 0) {
+    // Without a prepared program the current one is copied (moving a program to another
+    // slot); the copy never becomes the prepared program.
+    SProgSlot program;
+    if (Pending.Size > 0) {
+      program = Pending;
+    } else {
       if (CurrentProgram < 1 || CurrentProgram > kSlots)
         return false;
-      Pending = Slots[CurrentProgram - 1];
+      program = Slots[CurrentProgram - 1];
     }
     int max = 0;
     if (GetRequiredMemory(max) > max)
       return false;
 
     SProgSlot& target = Slots[slot - 1];
-    Pending.Start = target.Start != kEmptySlot ? target.Start : LayoutStart(slot);
+    program.Start = target.Start != kEmptySlot ? target.Start : LayoutStart(slot);
     std::string name;
-    Pending.Info = ParseImageHeader(Pending.Text, name, stamp) ? name + "," + stamp : std::string();
-    target = Pending;
+    program.Info = ParseImageHeader(program.Text, name, stamp) ? name + "," + stamp : std::string();
+    if (Pending.Size > 0)
+      Pending = program;
+    target = program;
 
     int limit = kMemoryEnd;
     for (int k = slot + 1; k <= kSlots; ++k)
@@ -889,11 +927,9 @@ void CProgSeqVX5::SetFileProgNr(const std::string& file, int progNr)
   CProgFile* entry = ProgFiles->GetOrAddProg(SlotOfProgNr(progNr));
   if (!entry)
     return;
-  // Only a source below the program folder has a path relative to it; for any other the
+  // Only a source below the base folder has a path relative to it; for any other the
   // estimate of the memory needed finds no image.
-  const bool below = !ProgramFolder.empty() && path.size() > ProgramFolder.size() &&
-                     path.compare(0, ProgramFolder.size(), ProgramFolder) == 0;
-  entry->SetFileNameRaw(below ? path.substr(ProgramFolder.size()) : std::string());
+  entry->SetFileNameRaw(RawFileNameOf(ProgramFolder, path));
   entry->SetFileName(sourceName);
   entry->SetProgNr(progNr);
   ProgFiles->NotifyChanged();

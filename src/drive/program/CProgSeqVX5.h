@@ -45,8 +45,9 @@ public:
   static constexpr int kSizeGranule = 64;
   static constexpr int kDefaultMaxProgramSize = 8192;
 
-  // All borrowed and outliving this object. programFolder: the base folder of program files
-  // (the add-on plug-in folder, ending with '/').
+  // All borrowed and outliving this object. programFolder: the base folder of program files,
+  // which "FileNameRaw" of the file list is relative to: the project path, below which every
+  // drive's program folder lies.
   CProgSeqVX5(ICANopen* canopen, IDevice* device, CProgFiles* progFiles, const std::string& programFolder);
   ~CProgSeqVX5() override;
   CProgSeqVX5(const CProgSeqVX5&) = delete;
@@ -98,6 +99,11 @@ public:
   // Name and time stamp of an image's first line ("REM <File: name,stamp>" or "REM <name,stamp>").
   static bool ParseImageHeader(const std::string& text, std::string& name, std::string& timeStamp);
 
+  // "FileNameRaw" of the source at path: its path relative to base (the base folder of program
+  // files), every part a plain name, joined with backslashes as settings files made on Windows
+  // hold it. Empty when the source does not lie below base.
+  static std::string RawFileNameOf(const std::string& base, const std::string& path);
+
   const SProgSlot& GetSlot(int slot) const { return Slots[slot - 1]; }
   const SProgSlot& GetPending() const { return Pending; }
   int GetMaxProgramSize() const { return MaxProgramSize; }
@@ -119,6 +125,8 @@ private:
   // The start a program gets behind the nearest lower slot in use (0 when none).
   uint16_t LayoutStart(int slot) const;
   CProgFile* FindEntryOfFile(const std::string& file);
+  // An entry of the file list waits for a download into slot.
+  bool WaitsForDownload(int slot) const;
   int64_t Read(const SObjRef& ref);
   void Write(const SObjRef& ref, int64_t value);
 
@@ -129,6 +137,7 @@ private:
   std::string ProgramFolder;
   SProgSlot Slots[kSlots];
   SProgSlot Pending{{}, {}, 0, 0};
+  int PendingSlot = 0;  // the slot Pending was prepared for
   bool TableRead = false;
   std::string Message;
   IUpdateElement* CommandWatch = nullptr;  // owned by the cyclic reader

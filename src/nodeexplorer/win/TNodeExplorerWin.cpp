@@ -23,7 +23,6 @@ namespace {
 
 std::string ProjectPath() { return hlp::settings::GetPaths()->ProjectPath; }
 
-// A drive name is a folder name below the project's "Drives": plain names only.
 }  // namespace
 
 TNodeExplorerWin::TNodeExplorerWin(IGUI* gui) : Gui(gui)
@@ -58,7 +57,15 @@ bool TNodeExplorerWin::NewProject()
 
 void TNodeExplorerWin::OpenProject(const std::string& name)
 {
-  if (!name.empty()) {
+  // The name comes from a folder name or from the settings, which anyone can edit: one that
+  // cannot name a folder ("..", "a/b") would put the project file and the drives' folders
+  // outside the projects folder. Such a name opens no project.
+  if (!name.empty() && !IsPortableFileName(name)) {
+    std::string text = LoadText(1040);
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, name);
+    GetSys().ShowMessage(text + "\n" + FileNameFaultText(name), eMsgError, eMsgOk);
+  } else if (!name.empty()) {
     Clear();
     ProjectName = name;
     if (LoadFromFile(DriveListFile())) {
@@ -188,10 +195,19 @@ void TNodeExplorerWin::RemoveDevice(CDevice* device)
     delete port;
   if (wasActive && !GetDevices().empty())
     SetActiveDevice(GetDevices().front());
-  if (!ProjectName.empty())
-    RemoveDriveFolder(ProjectName, driveName);
+  std::string removeError;
+  if (!ProjectName.empty()) {
+    try {
+      RemoveDriveFolder(ProjectName, driveName);
+    } catch (const EProjectStoreError& e) {
+      removeError = e.what();
+    }
+  }
   SaveDriveList();
   Notify(eNotifyEndChange);
+  // Told after the change is complete: the drive is gone from the project, its files are not.
+  if (!removeError.empty())
+    GetSys().ShowMessage(removeError, eMsgWarning, eMsgOk);
 }
 
 IControllerPlugin* TNodeExplorerWin::GetControllerComponent(CDevice* device) const

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "FileDescriptor.h"
@@ -49,6 +50,21 @@ CFd OpenSubDir(int parent, const std::string& part, const std::string& entry) {
   if (fd < 0) throw EArchiveError(SysError("Cannot open the folder of", entry));
   return CFd(fd);
 }
+
+// An entry name as messages show it: a hostile one can be many kilobytes long.
+std::string Shown(const std::string& name) {
+  constexpr size_t kShown = 120;
+  return name.size() <= kShown ? name : name.substr(0, kShown) + "...";
+}
+
+size_t NameDepth(const std::string& name) {
+  size_t depth = 1;
+  for (size_t i = 0; i + 1 < name.size(); ++i)
+    if (name[i] == '/') ++depth;
+  return depth;
+}
+
+std::string Megabytes(uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 void WriteOut(int fd, const char* data, size_t size, const std::string& entry) {
   if (!WriteAll(fd, data, size)) throw EArchiveError(SysError("Cannot write", entry));
@@ -104,7 +120,11 @@ void ExtractArchive(int archiveFd, const std::string& targetDir, bool replaceFil
     const auto index = static_cast<zip_uint64_t>(i);
     const char* raw = zip_get_name(za.get(), index, ZIP_FL_ENC_RAW);
     const std::string name = raw != nullptr ? raw : "";
-    if (!IsConfinedEntryName(name)) throw EArchiveError("Entry name not allowed: '" + name + "'");
+    if (name.size() > limits.MaxNameBytes) throw EArchiveError("Entry name too long: '" + Shown(name) + "'");
+    if (!IsConfinedEntryName(name)) throw EArchiveError("Entry name not allowed: '" + Shown(name) + "'");
+    if (NameDepth(name) > limits.MaxDepth)
+      throw EArchiveError("Entry lies more than " + std::to_string(limits.MaxDepth) + " folders deep: '" +
+                          Shown(name) + "'");
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
     zip_file_get_external_attributes(za.get(), index, 0, &opsys, &attributes);
@@ -118,15 +138,41 @@ void ExtractArchive(int archiveFd, const std::string& targetDir, bool replaceFil
     if (zip_stat_index(za.get(), index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
       throw EArchiveError("Entry cannot be read: '" + name + "'");
     if (folder && st.size != 0) throw EArchiveError("Folder entry with data: '" + name + "'");
+    // The sizes announced here are held to while unpacking, so they can be trusted below.
+    if (limits.MaxRatio != 0 && st.size > limits.RatioFloorBytes) {
+      const uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0;
+      if (packed == 0 || st.size / packed > limits.MaxRatio)
+        throw EArchiveError("Entry unpacks to more than " + std::to_string(limits.MaxRatio) +
+                            " times its packed size: '" + Shown(name) + "'");
+    }
     total += st.size;
-    if (total > limits.MaxTotalBytes) throw EArchiveError("The archive unpacks to more than the allowed size");
+    if (total > limits.MaxTotalBytes)
+      throw EArchiveError("The archive unpacks to more than " + Megabytes(limits.MaxTotalBytes));
     const mode_t perm = unixMode & 0777;
     entries.push_back({index, name, folder, perm != 0 ? static_cast<mode_t>((perm & 0755) | 0600) : mode_t{0644},
                        st.size});
   }
 
+  if (limits.MaxRatio != 0 && total > limits.RatioFloorBytes) {
+    struct stat st {};
+    if (::fstat(archiveFd, &st) != 0 || st.st_size <= 0 ||
+        total / static_cast<uint64_t>(st.st_size) > limits.MaxRatio)
+      throw EArchiveError("The archive unpacks to more than " + std::to_string(limits.MaxRatio) +
+                          " times its own size");
+  }
+
   CFd root(::open(targetDir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (root.Get() < 0) throw EArchiveError(SysError("Cannot open the target folder", targetDir));
+  if (limits.CheckFreeSpace) {
+    struct statvfs fs {};
+    if (::fstatvfs(root.Get(), &fs) != 0) throw EArchiveError(SysError("Cannot find the free space of", targetDir));
+    // Each file and folder takes at least a block of its own.
+    const uint64_t needed = total + entries.size() * uint64_t{fs.f_frsize};
+    const uint64_t free = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+    if (needed > free)
+      throw EArchiveError("Not enough free space in '" + targetDir + "': the archive needs " + Megabytes(needed) +
+                          ", " + Megabytes(free) + " are free");
+  }
   uint64_t done = 0;
   std::vector<char> buf(1 << 16);
   for (const SEntry& e : entries) {

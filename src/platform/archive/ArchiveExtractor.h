@@ -20,10 +20,23 @@ class EArchiveError : public std::runtime_error {
 struct SExtractLimits {
   uint64_t MaxTotalBytes = uint64_t{16} << 30;
   uint64_t MaxEntries = 500000;
+  // Entry names: name parts (folders and the file) and bytes. A tree thousands of folders
+  // deep can be neither removed nor packed again by the usual tools.
+  uint32_t MaxDepth = 64;
+  uint32_t MaxNameBytes = 1024;
+  // Unpacked bytes per packed byte, for the archive as a whole and for each entry that
+  // unpacks to more than RatioFloorBytes; 0 checks nothing (packages of their own kind).
+  uint32_t MaxRatio = 0;
+  uint64_t RatioFloorBytes = uint64_t{1} << 20;
+  // Everything must fit into the free space of the target's file system before a byte
+  // is written.
+  bool CheckFreeSpace = true;
 };
 
 // Extracts the archive behind `archiveFd` (read from its first byte; the
-// descriptor stays the caller's) into the existing folder `targetDir`. With
+// descriptor stays the caller's) into the existing folder `targetDir`. Names,
+// kinds, sizes, ratios and the free space are checked before anything is
+// written. With
 // `replaceFiles` a file that exists is replaced (a language pack laid over an
 // installation); without it a name given twice is an error. `progress` gets
 // bytes written and bytes in all. Throws EArchiveError; what was extracted

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -75,14 +76,15 @@ public:
   }
   ~CBusy()
   {
-    Window->setEnabled(true);
+    if (Window)  // the window may have gone during the wait
+      Window->setEnabled(true);
     QApplication::restoreOverrideCursor();
   }
   CBusy(const CBusy&) = delete;
   CBusy& operator=(const CBusy&) = delete;
 
 private:
-  QWidget* Window;
+  QPointer<QWidget> Window;
 };
 
 // Enter in a list opens the value editor, as a double click does.
@@ -205,10 +207,13 @@ TFormObjectBrowser::TFormObjectBrowser(QWidget* owner, INMT* nmt, CObjDictn* dic
 
   auto* status = new QStatusBar(this);
   status->setSizeGripEnabled(false);
+  // The status names objects of the device description: shown as written, never as markup.
   StatusSimple = new QLabel(status);
+  StatusSimple->setTextFormat(Qt::PlainText);
   status->addWidget(StatusSimple, 1);
   for (int i = 0; i < 4; ++i) {
     auto* panel = new QLabel(status);
+    panel->setTextFormat(Qt::PlainText);
     panel->setMinimumWidth(fontMetrics().averageCharWidth() * (i == 0 ? 14 : 16));
     panel->setVisible(false);
     status->addWidget(panel);
@@ -415,11 +420,17 @@ bool TFormObjectBrowser::RefreshValues()
 {
   if (PagesPending)
     return true;
+  // The read waits for the drive while events run, and the window may go meanwhile: the model
+  // stays for the read, the window is touched only while it is there.
+  const QPointer<TFormObjectBrowser> alive(this);
+  const std::shared_ptr<CObjectBrowser> model = Model;
   bool ok = false;
   {
     CBusy busy(this);
-    ok = Model->RefreshValues();
+    ok = model->RefreshValues();
   }
+  if (!alive)
+    return ok;
   if (ok)
     RefreshAllModels(false);
   else
@@ -445,8 +456,13 @@ void TFormObjectBrowser::ActionNewValueExecute(QTreeView* view)
     copy = *entry;
   }
   copy.SubEntries.clear();
-  TValueEditorForm editor(this, &copy, Dictn);
-  if (editor.exec() != QDialog::Accepted)
+  // The editor is a child of this window: should the window go while the editor is open, the
+  // editor goes with it, and the pointers tell.
+  const QPointer<TFormObjectBrowser> alive(this);
+  QPointer<TValueEditorForm> editor = new TValueEditorForm(this, &copy, Dictn);
+  const bool accepted = editor->exec() == QDialog::Accepted;
+  delete editor.data();
+  if (!accepted || !alive)
     return;
   {
     auto lock = Dictn->LockValues();
@@ -463,10 +479,19 @@ void TFormObjectBrowser::ActionDownloadExecute()
     ShowMessage(LoadText(3023), eMsgError);
     return;
   }
+  // As RefreshValues: the model stays for the download, the window may go meanwhile. Whatever
+  // the download has to tell is told also then.
+  const QPointer<TFormObjectBrowser> alive(this);
+  const std::shared_ptr<CObjectBrowser> model = Model;
   SDownloadReport report;
   {
     CBusy busy(this);
-    report = Model->Download(ConfigImported);
+    report = model->Download(ConfigImported);
+  }
+  if (!alive) {
+    if (!report.Message.empty())
+      GetSys().ShowMessage(report.Message, eMsgError, eMsgOk);
+    return;
   }
   if (report.Refused) {
     ShowMessage(report.Message, eMsgError);
@@ -474,10 +499,12 @@ void TFormObjectBrowser::ActionDownloadExecute()
   }
   ConfigImported = false;
   RefreshValues();
-  setWindowTitle(Caption);
-  UpdateDownloadAction();
+  if (alive) {
+    setWindowTitle(Caption);
+    UpdateDownloadAction();
+  }
   if (!report.Message.empty())
-    ShowMessage(report.Message, eMsgError);
+    GetSys().ShowMessage(report.Message, eMsgError, eMsgOk);
 }
 
 void TFormObjectBrowser::ShowMessage(const std::string& text, unsigned type) { GetSys().ShowMessage(text, type, eMsgOk); }

@@ -116,5 +116,6 @@ private:
   TObjectListModel* ResultModel;
   QTreeView* SearchResults;
   std::unique_ptr<CSearch> Search;
-  std::unique_ptr<CObjectBrowser> Model;
+  // Shared with the handlers that wait for the drive: the window may go during their wait.
+  std::shared_ptr<CObjectBrowser> Model;
 };

@@ -29,7 +29,9 @@ TValueEditorForm::TValueEditorForm(QWidget* owner, SObjEntry* entry, IObjDictn* 
   setWindowTitle(Q(entry->ObjectName));
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  // Names and units come from the device description: shown as written, never as markup.
   Label1 = new QLabel(Q(entry->Name), this);
+  Label1->setTextFormat(Qt::PlainText);
   layout->addWidget(Label1);
   auto* valueRow = new QHBoxLayout;
   ComboBox1 = new QComboBox(this);
@@ -37,6 +39,7 @@ TValueEditorForm::TValueEditorForm(QWidget* owner, SObjEntry* entry, IObjDictn* 
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   LabelUnit = new QLabel(Q(entry->Unit), this);
+  LabelUnit->setTextFormat(Qt::PlainText);
   const int width = fontMetrics().averageCharWidth() * 20;
   ComboBox1->setMinimumWidth(width);
   Edit1->setMinimumWidth(width);
@@ -48,6 +51,7 @@ TValueEditorForm::TValueEditorForm(QWidget* owner, SObjEntry* entry, IObjDictn* 
   // Why the input is refused, under the field while it is typed; its line is kept free while
   // the input is acceptable, so the dialog does not jump.
   LabelError = new QLabel(this);
+  LabelError->setTextFormat(Qt::PlainText);
   LabelError->setObjectName(QStringLiteral("LabelError"));
   QPalette errorPalette = LabelError->palette();
   errorPalette.setColor(QPalette::WindowText, kErrorTextColour);

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <vector>
 
 #include "IVX.h"
@@ -88,7 +89,7 @@ std::vector<QTreeWidgetItem*> Nodes(QTreeWidget* tree)
 
 int32_t TFormHomingMethods::MethodOfNode(const QTreeWidgetItem* node)
 {
-  if (node == nullptr || node->childCount() > 0)
+  if (node == nullptr || node->childCount() > 0 || IsGroup(node))
     return 0;
   const QString text = node->text(0);
   const int colon = text.indexOf(QLatin1Char(':'));
@@ -122,9 +123,13 @@ TFormHomingMethods::TFormHomingMethods(QWidget* owner, IVX* controller, int32_t*
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   QTreeWidgetItem* parents[4] = {};
-  for (const SNode& n : kMethodTree) {
+  for (size_t i = 0; i < std::size(kMethodTree); ++i) {
+    const SNode& n = kMethodTree[i];
     auto* item = n.Level == 1 ? new QTreeWidgetItem(TreeViewMethod) : new QTreeWidgetItem(parents[n.Level - 1]);
     item->setText(0, QString::fromUtf8(n.Text));
+    // A group is known by the table, not by its children: the drive may take them all.
+    const bool group = i + 1 < std::size(kMethodTree) && kMethodTree[i + 1].Level > n.Level;
+    item->setData(0, kGroupRole, group);
     parents[n.Level] = item;
   }
   // Methods the drive does not offer go; their groups stay, also when emptied.
@@ -134,6 +139,10 @@ TFormHomingMethods::TFormHomingMethods(QWidget* owner, IVX* controller, int32_t*
     if (m != 0 && !controller->IsHomingMethodSupported(m))
       delete node;
   }
+  // An emptied group offers nothing to choose: it stays as a heading that cannot be selected.
+  for (QTreeWidgetItem* node : Nodes(TreeViewMethod))
+    if (IsGroup(node) && node->childCount() == 0)
+      node->setFlags(node->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
   if (TreeViewMethod->topLevelItemCount() > 0)
     TreeViewMethod->topLevelItem(0)->setExpanded(true);
   for (QTreeWidgetItem* node : Nodes(TreeViewMethod)) {
@@ -151,6 +160,11 @@ TFormHomingMethods::TFormHomingMethods(QWidget* owner, IVX* controller, int32_t*
 void TFormHomingMethods::TreeViewMethodChange()
 {
   QTreeWidgetItem* node = TreeViewMethod->currentItem();
-  if (node != nullptr && node->childCount() == 0)
+  if (node != nullptr && node->childCount() == 0 && !IsGroup(node))
     *Method = MethodOfNode(node);
+}
+
+bool TFormHomingMethods::IsGroup(const QTreeWidgetItem* node)
+{
+  return node != nullptr && node->data(0, kGroupRole).toBool();
 }

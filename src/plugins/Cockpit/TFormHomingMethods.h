@@ -17,12 +17,15 @@ class TFormHomingMethods final : public QDialog
 public:
   TFormHomingMethods(QWidget* owner, IVX* controller, int32_t* method);
 
-  // The method of a leaf, from the text in front of its colon; 0 for groups and other texts.
+  // The method of a leaf, from the text in front of its colon; 0 for groups (also those the
+  // drive emptied of their methods) and other texts.
   static int32_t MethodOfNode(const QTreeWidgetItem* node);
+  static bool IsGroup(const QTreeWidgetItem* node);
 
   QTreeWidget* TreeViewMethod = nullptr;
 
 private:
+  static constexpr int kGroupRole = Qt::UserRole + 1;
   void TreeViewMethodChange();
 
   int32_t* Method;

@@ -82,6 +82,7 @@ TFrameCockpit::TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpi
     box->SetMode(TNumberBox::nbmInteger);
     box->setMinimumWidth(cockpit::TextWidth(this, 14));
     unit = new QLabel(tr("unit"), StackPanelTargetValues);
+    unit->setTextFormat(Qt::PlainText);  // the drive's unit text
     unit->setMinimumWidth(cockpit::TextWidth(this, 7));
     button = SendButton(StackPanelTargetValues, QStringLiteral("Sollwert senden"));
     row->addWidget(box);
@@ -105,6 +106,7 @@ TFrameCockpit::TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpi
   actualRow->setSpacing(5);
   LabelActualVal = new QLabel(QStringLiteral("-"), StackPanelActualValue);
   LabelUnitActualValue = new QLabel(tr("unit"), StackPanelActualValue);
+  LabelUnitActualValue->setTextFormat(Qt::PlainText);
   LabelUnitActualValue->setMinimumWidth(cockpit::TextWidth(this, 7));
   actualRow->addWidget(LabelActualVal);
   actualRow->addWidget(LabelUnitActualValue);
@@ -192,6 +194,11 @@ void TFrameCockpit::SetActive(bool active)
 
 void TFrameCockpit::SetInputEnabled(bool enabled)
 {
+  // The window disables the inputs when the drive can no longer take set-points from here
+  // (mode left, set-point source changed, power stage off): sending on would move a drive
+  // nobody can steer from this page, so the sending ends (with a halt) first.
+  if (!enabled && Sequence.IsRunning())
+    StopSequence();
   if (NumberBoxVal1->isEnabled() == enabled || Sequence.IsRunning())
     return;
   for (QWidget* w : std::initializer_list<QWidget*>{NumberBoxVal1, ButtonVal1, NumberBoxVal2, ButtonVal2, ComboBoxSeqMode,
@@ -234,6 +241,7 @@ void TFrameCockpit::SendTargetValue(QWidget* edit, const QString& text, bool abs
     StopSequence();
     auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(),
                                 QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text), QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);  // quotes what was typed
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     edit->setFocus();

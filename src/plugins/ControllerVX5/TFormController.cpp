@@ -105,7 +105,7 @@ TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> co
     ShowDockableForm(FormContParams);
   });
   AddTool(ActionDeviceState, eToolGroupAnalyze);
-  AddTool(ActionContParams, eToolGroupControl);
+  AddTool(ActionContParams, eToolGroupAdvanced);
 
   // The page: the drive, its state and its commands; the factory hint at the bottom.
   auto* layout = new QVBoxLayout(this);
@@ -256,7 +256,7 @@ void TFormController::CreateToolWindows()
   if (!FormDeviceState)
     FormDeviceState = new TFormDeviceState(owner, Controller.get());
   if (!FormMaintenance)
-    FormMaintenance = new TFormMaintenance(owner, Controller.get());
+    FormMaintenance = new TFormMaintenance(owner, this, Controller.get(), Gui);
   if (!FormContParams)
     FormContParams = new TFormContParams(owner, Controller.get());
   if (Gui && Activated && !WindowsAdded) {

@@ -110,21 +110,23 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
 
   for (QAction* a : {ActionStartRemoteNode, ActionStopRemoteNode, ActionEnterPreOp, ActionResetNode,
                      ActionStartAllRemoteNodes})
-    connect(a, &QAction::triggered, this, [this, a] { RunGuarded([this, a] { RunNMT(a); }); });
+    connect(a, &QAction::triggered, this, [this, a] { RunDriveCommand([this, a] { RunNMT(a); }); });
   for (QAction* a : {ActionShutDown, ActionSwitchOn, ActionDisableVoltage, ActionQuickStop, ActionDisableOperation,
                      ActionEnableOperation, ActionFaultReset})
-    connect(a, &QAction::triggered, this, [this, a] { RunGuarded([this, a] { RunDeviceControl(a); }); });
+    connect(a, &QAction::triggered, this, [this, a] { RunDriveCommand([this, a] { RunDeviceControl(a); }); });
   connect(ActionEnable, &QAction::triggered, this, [this] {
-    CWaitCursor wait;
-    Controller->EnablePowerStage();
-    UpdateActions();
+    RunDriveCommand([controller = Controller.get()] {
+      CWaitCursor wait;
+      controller->EnablePowerStage();
+    });
   });
   connect(ActionDisable, &QAction::triggered, this, [this] {
-    CWaitCursor wait;
-    Controller->DisablePowerStage();
-    UpdateActions();
+    RunDriveCommand([controller = Controller.get()] {
+      CWaitCursor wait;
+      controller->DisablePowerStage();
+    });
   });
-  connect(ActionRebootDrive, &QAction::triggered, this, [this] { RunGuarded([this] { RebootDrive(); }); });
+  connect(ActionRebootDrive, &QAction::triggered, this, [this] { RunDriveCommand([this] { RebootDrive(); }); });
   connect(ActionObjectBrowser, &QAction::triggered, this, [this] {
     if (ICANopen* canopen = Controller->GetCANopen())
       canopen->ShowObjectBrowser();
@@ -317,12 +319,25 @@ void TFormControllerBase::UpdateActions()
   ActionDisable->setEnabled(online && control);
 }
 
+void TFormControllerBase::RunDriveCommand(const std::function<void()>& command)
+{
+  // Commands wait for the drive while events run, and the host may destroy the page
+  // meanwhile: the controller stays for the command, and the page is updated only when it is
+  // still there.
+  const QPointer<TFormControllerBase> alive(this);
+  const std::shared_ptr<CController> held = Controller;
+  RunGuarded(command);
+  if (alive)
+    RunGuarded([this] { UpdateActions(); });
+}
+
 void TFormControllerBase::RunNMT(QAction* action)
 {
   ICANopen* canopen = Controller->GetCANopen();
   if (!canopen)
     return;
   CWaitCursor wait;
+  const QPointer<TFormControllerBase> alive(this);
   INMT* nmt = canopen->GetNMT();
   if (action == ActionStartRemoteNode)
     nmt->Start();
@@ -334,27 +349,31 @@ void TFormControllerBase::RunNMT(QAction* action)
     nmt->StartAll();
   else if (action == ActionResetNode) {
     nmt->ResetNode();
-    TimerCheckOnline->start();
+    if (alive)
+      TimerCheckOnline->start();
   }
   // The node's answer brings its new state.
   nmt->RequestState();
-  UpdateActions();
 }
 
 void TFormControllerBase::RebootDrive()
 {
-  ICANopen* canopen = Controller->GetCANopen();
-  if (!canopen || !GetSys().ShowMessage(GetSys().LoadText(kTextRebootQuestion), eMsgConfirmation, eMsgYesNo))
+  const QPointer<TFormControllerBase> alive(this);
+  CController* controller = Controller.get();
+  ICANopen* canopen = controller->GetCANopen();
+  // The question runs events: a page gone meanwhile leaves its drive alone.
+  if (!canopen || !GetSys().ShowMessage(GetSys().LoadText(kTextRebootQuestion), eMsgConfirmation, eMsgYesNo) ||
+      !alive)
     return;
   CWaitCursor wait;
   INMT* nmt = canopen->GetNMT();
   nmt->ResetNode();
   nmt->RequestState();
   // The drive starts with what it stored: whatever was not stored is gone.
-  if (IDevice* device = Controller->GetDevice())
+  if (IDevice* device = controller->GetDevice())
     device->SetModified(false);
-  TimerCheckOnline->start();
-  UpdateActions();
+  if (alive)
+    TimerCheckOnline->start();
 }
 
 void TFormControllerBase::RunDeviceControl(QAction* action)
@@ -380,7 +399,6 @@ void TFormControllerBase::RunDeviceControl(QAction* action)
     control->FaultReset();
   GetSys().Delay(kStatuswordDelayMs, true);
   control->RefreshStatusword();
-  UpdateActions();
 }
 
 void TFormControllerBase::TimerCheckOnlineTimer()

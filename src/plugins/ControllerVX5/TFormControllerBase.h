@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,8 @@ protected:
 
 private:
   static void OnNotifyCallback(void* context, eNotify event);
+  // A drive command from a menu, then the actions as the drive's state now allows them.
+  void RunDriveCommand(const std::function<void()>& command);
   void RunNMT(QAction* action);
   void RunDeviceControl(QAction* action);
   // After the user's yes: the drive restarts with its stored parameters.

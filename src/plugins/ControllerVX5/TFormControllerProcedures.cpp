@@ -2,6 +2,7 @@
 // compensation, each in the modal procedure dialog; the recorder library is loaded for the
 // encoder compensation's run only.
 #include <QAction>
+#include <QPointer>
 
 #include <exception>
 #include <memory>
@@ -26,36 +27,46 @@
 namespace {
 const SObjRef kRefTuningFlags{0x2605, 0, eObjDataTypeUnsigned32, 0, 4294967295LL};
 constexpr int64_t kHallAdapted = 0x10;
+
+// The dialog is a child of the page: should the page go while the procedure waits for the
+// drive, the dialog goes with it, and the pointer tells.
+void RunProcedureDialog(QWidget* page, TFrameAlgProc* frame, const QString& caption)
+{
+  QPointer<TFormAlgProc> form = new TFormAlgProc(page, frame);
+  form->setWindowTitle(caption);
+  form->exec();
+  delete form.data();
+}
 }  // namespace
 
 void TFormController::ActionHallAdaptExecute()
 {
-  if (!Controller->CheckOnline(true))
+  // The run waits for the drive while events run, and the page may go meanwhile: the
+  // controller stays until the run's results are written, the page is touched only while
+  // it is there.
+  const QPointer<TFormController> alive(this);
+  const std::shared_ptr<CController> controller = Controller;
+  if (!controller->CheckOnline(true) || !alive)
     return;
   try {
-    CDriveData* data = Controller->GetDeviceSettings()->GetDriveData();
+    CDriveData* data = controller->GetDeviceSettings()->GetDriveData();
     // The Drive group's working copy holds the motor as the user configured it.
     const CDriveData& working = CfgDrive ? CfgDrive->GetDriveData() : *data;
     const bool linear = working.GetMotor().Data.Type == eMotorLinear;
     std::unique_ptr<CAlgProcVX> procedure;
     if (linear)
-      procedure = std::make_unique<CHallAdaptRZ>(Controller.get());
+      procedure = std::make_unique<CHallAdaptRZ>(controller.get());
     else
-      procedure = std::make_unique<CHallAdaptBL>(Controller.get());
-    {
-      auto* frame = new TFrameHallAdapt(nullptr, linear, procedure.get());
-      TFormAlgProc form(this, frame);
-      form.setWindowTitle(ActionHallAdapt->text());
-      form.exec();
-    }
+      procedure = std::make_unique<CHallAdaptBL>(controller.get());
+    RunProcedureDialog(this, new TFrameHallAdapt(nullptr, linear, procedure.get()), ActionHallAdapt->text());
     if (!procedure->IsSuccessful())
       return;
     SSensor sensor = data->GetSensor();
     sensor.Optimized = true;
     data->SetSensor(sensor);
-    if (CfgDrive)
+    if (alive && CfgDrive)
       CfgDrive->GetDriveData().Merge(data, true, true, true);
-    IObjDictn* dictn = Controller->GetObjDictn();
+    IObjDictn* dictn = controller->GetObjDictn();
     dictn->SetObjectByRef(kRefTuningFlags, dictn->GetObjectByRef(kRefTuningFlags) | kHallAdapted);
   } catch (...) {
     // A drive that went away while the results were written: the window is gone, nothing more.
@@ -64,32 +75,34 @@ void TFormController::ActionHallAdaptExecute()
 
 void TFormController::ActionEncCompExecute()
 {
-  if (!Controller->CheckOnline(true))
+  // As for the Hall adaptation: the page may go during the run. The recorder frame has an
+  // owner of its own, so the samples of the rest of the run still reach a live frame.
+  const QPointer<TFormController> alive(this);
+  const std::shared_ptr<CController> controller = Controller;
+  if (!controller->CheckOnline(true) || !alive)
     return;
+  QWidget recorderOwner;
   TPluginModule module = nullptr;
   const std::string path = hlp::settings::GetPaths()->Plugin.Root + "Recorder.so";
-  auto* frame = static_cast<IFrameRecorder*>(CreatePluginObject(path, module, this));
+  auto* frame = static_cast<IFrameRecorder*>(CreatePluginObject(path, module, &recorderOwner));
   if (!frame) {
     GetSys().ShowMessage("Couldn't load Recorder!", eMsgInformation, eMsgOk);
-    UnloadPlugin(module, nullptr, this);
+    UnloadPlugin(module, nullptr, &recorderOwner);
     return;
   }
   // The recorder frame only carries the engine here; the page shows its own controls.
   frame->hide();
-  ITraceData* trace = Controller->GetTraceData();
+  ITraceData* trace = controller->GetTraceData();
   trace->AddListener(&IFrameRecorder::PushSampleEntry, frame);
   IRecorder* recorder = frame->GetRecorder();
   recorder->SetSampleCallback(&TraceDataPoll, trace);
   try {
-    CEncCompensation procedure(Controller.get(), recorder);
-    auto* page = new TFrameEncComp(nullptr, &procedure);
-    TFormAlgProc form(this, page);
-    form.setWindowTitle(ActionEncComp->text());
-    form.exec();
+    CEncCompensation procedure(controller.get(), recorder);
+    RunProcedureDialog(this, new TFrameEncComp(nullptr, &procedure), ActionEncComp->text());
   } catch (const std::exception& e) {
     GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
   }
   trace->RemoveListener(&IFrameRecorder::PushSampleEntry, frame);
   recorder->SetSampleCallback(nullptr, nullptr);
-  UnloadPlugin(module, nullptr, this);
+  UnloadPlugin(module, nullptr, &recorderOwner);
 }

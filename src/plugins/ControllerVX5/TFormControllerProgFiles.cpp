@@ -48,7 +48,8 @@ bool TFormController::OpenProgSeqFolder()
 
 void TFormController::SaveDeviceSettings()
 {
-  if (IDevice* device = Controller->GetDevice())
+  // A drive not yet given a folder has nowhere to keep them (never the working folder).
+  if (IDevice* device = Controller->GetDevice(); device && !device->GetDriveFolder().empty())
     Controller->GetDeviceSettings()->SaveToFile(device->GetDriveFolder() + CDeviceSettings::kFileName);
 }
 

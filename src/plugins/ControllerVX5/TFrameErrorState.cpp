@@ -15,6 +15,7 @@
 
 #include "EObjError.h"
 #include "ErrorState.h"
+#include "HlpVcl.h"
 #include "ICANopen.h"
 #include "IDevice.h"
 #include "IDeviceControl.h"
@@ -105,6 +106,9 @@ TFrameErrorState::TFrameErrorState(QWidget* owner, IVX* controller) : QWidget(ow
   // The bit column follows its content (LED and number), so the number stays whole once the
   // LEDs arrive and at any font.
   ListViewErrorDetails->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  // Error texts go into reports: a copy menu, Ctrl+C and Ctrl+A on every list.
+  for (QAbstractItemView* list : CopyLists())
+    AddCopyMgr(list);
 
   connect(ButtonFaultReset, &QPushButton::clicked, this, [this] { ButtonFaultResetClick(); });
   connect(ButtonClearErrorField, &QPushButton::clicked, this, [this] { ButtonClearErrorFieldClick(); });
@@ -121,11 +125,18 @@ TFrameErrorState::TFrameErrorState(QWidget* owner, IVX* controller) : QWidget(ow
 
 TFrameErrorState::~TFrameErrorState()
 {
+  for (QAbstractItemView* list : CopyLists())
+    RemoveCopyMgr(list);
   if (DeviceRegistered)
     Controller->GetDevice()->Unregister(&TFrameErrorState::OnDeviceEvent, this);
   for (IUpdateElement* element : {MainSubscription, MaskSubscription, FieldSubscription})
     if (element)
       Controller->Unsubscribe(element);
+}
+
+std::vector<QAbstractItemView*> TFrameErrorState::CopyLists() const
+{
+  return {ListViewErrorOverview, ListViewErrorDetails, ListViewErrorField};
 }
 
 void TFrameErrorState::ResetCaches()

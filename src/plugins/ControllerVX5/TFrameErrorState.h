@@ -15,6 +15,7 @@
 
 class IUpdateElement;
 class IVX;
+class QAbstractItemView;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -46,6 +47,7 @@ private:
   void ObjectValue(SObjEntry* entry);
   void Resubscribe();
   void ResetCaches();
+  std::vector<QAbstractItemView*> CopyLists() const;
   void ShowFaultPanel();
   void RebuildOverview();
   void RebuildErrorField(int count);

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -450,6 +451,19 @@ bool TFormCfgOverview::ApplyShown()
     }
   }
   return true;
+}
+
+void TFormCfgOverview::showEvent(QShowEvent* event)
+{
+  IDriveSetupPlugin::showEvent(event);
+  if (m_readFromDrive || m_containers.empty() || !m_containers.front()->GetGroup()->IsOnline())
+    return;
+  m_readFromDrive = true;
+  // After the show: a read that waits for the drive must not run inside the show itself.
+  QTimer::singleShot(0, this, [this] {
+    if (!IsBusy() && m_shown < 0)
+      RunGuarded([this] { ReloadGroups(); });
+  });
 }
 
 void TFormCfgOverview::ReloadGroups()

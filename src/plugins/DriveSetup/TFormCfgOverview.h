@@ -61,6 +61,11 @@ public:
   // starts nothing new.
   void Release();
 
+protected:
+  // The first time it is shown with its drive online, the list shows what the drive holds.
+  void showEvent(QShowEvent* event) override;
+
+public:
   QStackedWidget* CardPanelMain;
   QWidget* CardGroups;
   QTreeWidget* TreeGroups;
@@ -100,4 +105,5 @@ private:
   bool m_applyAllowed = true; // the error record allows another apply
   int m_busy = 0;
   bool m_released = false;
+  bool m_readFromDrive = false;  // the groups were read from the drive once
 };

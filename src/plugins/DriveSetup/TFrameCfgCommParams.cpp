@@ -243,6 +243,7 @@ void TFrameCfgCommParams::BuildForm()
   NumberBoxGuardTime = Sized(new TNumberBox(stack6));
   NumberBoxGuardTime->setObjectName("NumberBoxGuardTime");
   LabelGuardTimeUnit = new QLabel(stack6);
+  LabelGuardTimeUnit->setTextFormat(Qt::PlainText);  // the unit of the device description
   stack6->layout()->addWidget(
     Labelled(stack6, "StackPanelGuardTime", QStringLiteral("Guard Time"), NumberBoxGuardTime, LabelGuardTimeUnit));
   NumberBoxLifetimeFactor = Sized(new TNumberBox(stack6));
@@ -260,6 +261,7 @@ void TFrameCfgCommParams::BuildForm()
   NumberBoxProducerHeartBeatTime = Sized(new TNumberBox(heartbeat));
   NumberBoxProducerHeartBeatTime->setObjectName("NumberBoxProducerHeartBeatTime");
   LabelProducerHeartbeatTimeUnit = new QLabel(heartbeat);
+  LabelProducerHeartbeatTimeUnit->setTextFormat(Qt::PlainText);
   heartbeat->layout()->addWidget(Labelled(heartbeat, "StackPanelProducerHeartbeat", QStringLiteral("Producer Heartbeat Time"),
                                           NumberBoxProducerHeartBeatTime, LabelProducerHeartbeatTimeUnit));
   StackPanelCAN->layout()->addWidget(heartbeat);

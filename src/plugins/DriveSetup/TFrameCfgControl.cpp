@@ -240,6 +240,7 @@ void TFrameCfgControl::BuildForm()
                                      QStringLiteral("Berechnung von Bewegungsprofilen im"), {ComboBoxProfileSource});
   NumberBoxInterpolationRate = Named(new TNumberBox(StackPanelComMain), "NumberBoxInterpolationRate", 100);
   LabelInterpolationRateUnit = NewLabel(nullptr, QStringLiteral("-"));
+  LabelInterpolationRateUnit->setTextFormat(Qt::PlainText);  // the unit of the device description
   LabelInterpolationRateUnit->setObjectName("LabelInterpolationRateUnit");
   StackPanelInterpolationRate = Labelled(StackPanelComMain, "StackPanelInterpolationRate", QStringLiteral("Interpolationsrate"),
                                          {NumberBoxInterpolationRate, LabelInterpolationRateUnit});

@@ -128,6 +128,7 @@ TFrameProductSelector::TFrameProductSelector(QWidget* owner, TDriveSystemsDB* da
   StackPanelProduct->setFixedWidth(ScaleToDpi(200));
   ComboBoxProduct->setFixedHeight(ScaleToDpi(28));
   for (QLabel* info : {LabelParameter, LabelType}) {
+    info->setTextFormat(Qt::PlainText);  // catalogue and user product texts
     info->setForegroundRole(QPalette::PlaceholderText);
     info->setWordWrap(true);
   }

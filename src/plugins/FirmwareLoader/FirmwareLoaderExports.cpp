@@ -1,5 +1,7 @@
-// The exports of the firmware update plug-in. No exception leaves them: a drive the dialog
-// cannot serve gives no dialog, which the host already handles.
+// The exports of the firmware update plug-in. ksCreate1 lets a std::exception of the dialog's
+// construction reach its caller ("Init Firmware Loader failed!" for a drive that is no
+// catalogue product): the host's plug-in loader shows its text and has no dialog. Nothing
+// else leaves them.
 #include <QWidget>
 
 #include <exception>
@@ -22,8 +24,11 @@ KS_PLUGIN_EXPORT void ksDeInitLib(void*)
 KS_PLUGIN_EXPORT void* ksCreate1(QObject* owner, void* /*services*/, void* device)
 {
   try {
-    return new TFormFirmwareLoader(qobject_cast<QWidget*>(owner), static_cast<IDevice*>(device));
+    auto* form = new TFormFirmwareLoader(qobject_cast<QWidget*>(owner), static_cast<IDevice*>(device));
+    return static_cast<TFormFirmwareLoaderBase*>(form);
   } catch (const std::exception&) {
+    throw;
+  } catch (...) {
     return nullptr;
   }
 }
@@ -31,7 +36,7 @@ KS_PLUGIN_EXPORT void* ksCreate1(QObject* owner, void* /*services*/, void* devic
 KS_PLUGIN_EXPORT void ksDestroy(void* object)
 {
   try {
-    delete static_cast<TFormFirmwareLoader*>(object);
-  } catch (const std::exception&) {
+    delete static_cast<TFormFirmwareLoader*>(static_cast<TFormFirmwareLoaderBase*>(object));
+  } catch (...) {
   }
 }

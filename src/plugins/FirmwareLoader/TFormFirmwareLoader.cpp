@@ -21,6 +21,7 @@
 
 #include "AccessCodes.h"
 #include "DownloadStarterVX5.h"
+#include "HandlerGuard.h"
 #include "IControllerPlugin.h"
 #include "IDevice.h"
 #include "Settings.h"
@@ -52,26 +53,38 @@ std::unique_ptr<TDownloadStarter> MakeStarter(IDevice* device)
 
 } // namespace
 
+QString ToQtFileFilter(const std::string& filter)
+{
+  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    // The description may name the patterns itself; Qt would take those, split at blanks only.
+    if (const qsizetype open = description.lastIndexOf(QLatin1Char('(')); open > 0 && description.endsWith(QLatin1Char(')')))
+      description = description.left(open).trimmed();
+    QStringList patterns;
+    for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+      if (const QString p = pattern.trimmed(); !p.isEmpty() && !p.contains(QLatin1Char(' ')))
+        patterns << p;
+    if (!patterns.isEmpty())
+      entries << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return entries.join(QStringLiteral(";;"));
+}
+
 TFormFirmwareLoader::TFormFirmwareLoader(QWidget* owner, IDevice* device)
     : TFormFirmwareLoader(owner, device, MakeStarter(device))
 {
 }
 
 TFormFirmwareLoader::TFormFirmwareLoader(QWidget* owner, IDevice* device, std::unique_ptr<TDownloadStarter> starter)
-    : QDialog(owner), Device(device), Starter(std::move(starter))
+    : TFormFirmwareLoaderBase(owner), Device(device), Starter(std::move(starter))
 {
   setObjectName(QStringLiteral("FormFirmwareLoader"));
   setWindowTitle(QStringLiteral("Firmware aktualisieren"));
   Build();
   PickFile = [this](const QString& filter) {
-    // The filter text uses "|" between description and pattern, as the workflow gives it.
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-      filters << parts[i];
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Firmware-Datei laden"), QString(),
-                                        filters.join(QStringLiteral(";;")))
-        .toStdString();
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Firmware-Datei laden"), QString(), filter).toStdString();
   };
   ShowBox = [this](eMessageKind kind, const std::string& text) {
     const QString t = QString::fromStdString(text);
@@ -190,9 +203,10 @@ void TFormFirmwareLoader::Build()
   TimerDoNotSwitchOff = new QTimer(this);
   TimerDoNotSwitchOff->setInterval(1000);
 
-  connect(ButtonCheckForUpdate, &QPushButton::clicked, this, &TFormFirmwareLoader::ButtonCheckForUpdateClick);
-  connect(ButtonLoadFirmwareFile, &QPushButton::clicked, this, &TFormFirmwareLoader::ButtonLoadFirmwareFileClick);
-  connect(ButtonDownload, &QPushButton::clicked, this, &TFormFirmwareLoader::ButtonDownloadClick);
+  connect(ButtonCheckForUpdate, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonCheckForUpdateClick(); }); });
+  connect(ButtonLoadFirmwareFile, &QPushButton::clicked, this,
+          [this] { RunGuarded([this] { ButtonLoadFirmwareFileClick(); }); });
+  connect(ButtonDownload, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonDownloadClick(); }); });
   connect(ButtonClose, &QPushButton::clicked, this, &TFormFirmwareLoader::reject);
   connect(TimerDoNotSwitchOff, &QTimer::timeout, this, [this] { PanelWarning->setVisible(!PanelWarning->isVisible()); });
   connect(LinkLabelESIFiles, &QLabel::linkActivated, this, [] {
@@ -285,7 +299,7 @@ void TFormFirmwareLoader::ButtonCheckForUpdateClick()
 void TFormFirmwareLoader::ButtonLoadFirmwareFileClick()
 {
   ClearUpdateInfo();
-  const std::string file = PickFile(QString::fromStdString(Starter->GetFileFilter()));
+  const std::string file = PickFile(ToQtFileFilter(Starter->GetFileFilter()));
   if (file.empty())
     return;
   std::string message;
@@ -316,6 +330,19 @@ void TFormFirmwareLoader::ButtonDownloadClick()
   PanelWarning->show();
   TimerDoNotSwitchOff->start();
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    StartDownloadTask();
+  } catch (...) {
+    // No run started: the window is Idle again and the caller reports the error.
+    QApplication::restoreOverrideCursor();
+    ResetControls(false);
+    m_Running = false;
+    throw;
+  }
+}
+
+void TFormFirmwareLoader::StartDownloadTask()
+{
   OnProgressCaption(platform::LoadString(12030));
   OnLogMessage("Prepare");
   const std::filesystem::path config = std::filesystem::path(Device->GetDriveFolder()) / "DriveConfiguration.xdc";

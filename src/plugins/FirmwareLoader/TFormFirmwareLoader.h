@@ -3,7 +3,7 @@
 // with its progress, log and result. Every check and the download belong to the update
 // workflow, which the dialog owns; the download runs on a thread of its own, and its reports
 // reach the window through blocking hand-offs to the GUI thread.
-#include <QDialog>
+#include <QString>
 
 #include <functional>
 #include <future>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Downloadstarter.h"
+#include "TFormFirmwareLoaderBase.h"
 
 class IControllerPlugin;
 class IDevice;
@@ -22,7 +23,13 @@ class QPushButton;
 class QTimer;
 class QWidget;
 
-class TFormFirmwareLoader : public QDialog
+// The file dialog's filter for the workflow's filter text: "description|patterns" pairs, the
+// patterns separated by ';' ("Bin Firmware-Dateien (*.bin;*.bix)|*.bin;*.bix"). Qt reads the
+// patterns from the parentheses and splits them at blanks, so each entry becomes
+// "description (*.bin *.bix)"; entries are joined with ";;".
+QString ToQtFileFilter(const std::string& filter);
+
+class TFormFirmwareLoader : public TFormFirmwareLoaderBase
 {
   Q_OBJECT
 
@@ -34,13 +41,14 @@ public:
   TFormFirmwareLoader(QWidget* owner, IDevice* device, std::unique_ptr<firmware::TDownloadStarter> starter);
   ~TFormFirmwareLoader() override;
 
-  virtual void Setup(IControllerPlugin* host, bool checkNow);
+  void Setup(IControllerPlugin* host, bool checkNow) override;
 
   // Picks the file to check; the file-open dialog by default (tests give their own).
   std::function<std::string(const QString& filter)> PickFile;
   // Shows one message box and answers it; a QMessageBox by default (tests give their own).
   firmware::MessageFn ShowBox;
 
+  // The buttons' handlers; their clicks run them guarded (an error shows in a message box).
   void ButtonCheckForUpdateClick();
   void ButtonLoadFirmwareFileClick();
   void ButtonDownloadClick();
@@ -61,6 +69,7 @@ private:
   void ResetControls(bool clearResults);
   void ClearUpdateInfo();
   void PrepareDownload();
+  void StartDownloadTask();
   void FinishDownload(int code);
   void RunOnGui(const std::function<void()>& fn);
   void WaitForTasks(bool all);

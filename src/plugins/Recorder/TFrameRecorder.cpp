@@ -1368,9 +1368,15 @@ void TFrameRecorder::ActionHelpExecute()
 
 void TFrameRecorder::StartRecording(int blockSamples, int sampleInterval, int mode, bool stopWhenRead)
 {
-  ActionStart->setChecked(true);
   if (IsRunning())
+  {
+    // The one engine records for another frame: this start is refused, and the buttons must
+    // not claim otherwise. A repeated start of this frame's own recording keeps Start down.
+    if (!TimerRecord->isActive())
+      ActionStop->setChecked(true);
     return;
+  }
+  ActionStart->setChecked(true);
   if (ActionZoom->isChecked())
   {
     ChartTraceUndoZoom();

@@ -282,6 +282,7 @@ void TFormInertiaIdentV2::BuildForm()
 
   auto* bottom = new QHBoxLayout();
   LabelMotor = new QLabel(QStringLiteral("Motor"), this);
+  LabelMotor->setTextFormat(Qt::PlainText);  // the motor's and encoder's names
   QFont bold = LabelMotor->font();
   bold.setBold(true);
   LabelMotor->setFont(bold);

@@ -187,6 +187,7 @@ void TFormSetupWizard::BuildForm()
   NumberBoxPosRange->SetMinValue(0);
   range->addWidget(NumberBoxPosRange);
   LabelPosUnit = new QLabel(StackPanelPosRange);
+  LabelPosUnit->setTextFormat(Qt::PlainText);
   range->addWidget(LabelPosUnit);
   range->addStretch(1);
   ButtonAdjustDrive = new QPushButton(QStringLiteral("Antrieb ausrichten"), StackPanelPosRange);
@@ -227,6 +228,7 @@ void TFormSetupWizard::BuildForm()
   auto* status = new QVBoxLayout(PanelStatus);
   status->setContentsMargins(0, 0, 0, 0);
   LabelStatusSysIdent = new QLabel(PanelStatus);
+  LabelStatusSysIdent->setTextFormat(Qt::PlainText);
   LabelStatusSysIdent->setWordWrap(true);
   ProgressBarSysIdent = new QProgressBar(PanelStatus);
   ProgressBarSysIdent->setRange(0, 100);
@@ -245,12 +247,14 @@ void TFormSetupWizard::BuildForm()
   LabelLoad->setFont(bold);
   value->addWidget(LabelLoad);
   LabelLoadUnit = new QLabel(StackPanelResult);
+  LabelLoadUnit->setTextFormat(Qt::PlainText);
   value->addWidget(LabelLoadUnit);
   value->addStretch(1);
   ButtonApply = new QPushButton(QStringLiteral("Übernehmen"), StackPanelResult);
   value->addWidget(ButtonApply);
   result->addLayout(value);
   LabelIdentResWarning = new QLabel(StackPanelResult);
+  LabelIdentResWarning->setTextFormat(Qt::PlainText);
   LabelIdentResWarning->setWordWrap(true);
   LabelIdentResWarning->setStyleSheet(QStringLiteral("color: red"));
   LabelIdentResWarning->hide();

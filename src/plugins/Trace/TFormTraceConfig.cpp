@@ -87,7 +87,10 @@ TFormTraceConfig::TFormTraceConfig(QWidget* owner, int txPdoCount, const std::ve
     FCheckAndMask = traceconfig::CFieldCheck(FDictionary, traceconfig::kRefAndMask);
     FCheckOrMask = traceconfig::CFieldCheck(FDictionary, traceconfig::kRefOrMask);
   } else {
+    // The drive offers no logic trigger: its mode and masks are shown as stored, not edited.
     ComboBoxTriggerMode->setEnabled(false);
+    EditANDMask->setReadOnly(true);
+    EditORMask->setReadOnly(true);
   }
 
   FTotalBufHandler = std::make_unique<CNumberInputHandler>(NumberBoxTotalBufSize, 0, true);
@@ -160,6 +163,7 @@ void TFormTraceConfig::BuildForm()
   mainLayout->setContentsMargins(12, 0, 12, 0);
   LabelTitle = new QLabel(panelMain);
   LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
+  LabelTitle->setTextFormat(Qt::PlainText);  // names a configuration
   QFont titleFont = LabelTitle->font();
   titleFont.setPointSizeF(titleFont.pointSizeF() * 20.0 / 15.0);
   LabelTitle->setFont(titleFont);
@@ -442,7 +446,7 @@ void TFormTraceConfig::LoadConfigToPages(CTraceConfig* config)
 {
   if (config == nullptr)
     return;
-  FShown = traceconfig::LoadPages(*config, PagesFromControls(), FLogicAvailable);
+  FShown = traceconfig::LoadPages(*config);
   EditBuffer->setText(Q(FShown.Buffer));
   FCheckBuffer.Show(FShown.Buffer);
   CheckBoxMaxRecBuf->setChecked(FShown.UseMaxBuf);
@@ -494,7 +498,7 @@ traceconfig::SConfigPages TFormTraceConfig::PagesFromControls() const
 void TFormTraceConfig::StoreControlsToConfig(CTraceConfig* config)
 {
   if (config != nullptr)
-    traceconfig::StorePages(PagesFromControls(), *config);
+    traceconfig::StorePages(PagesFromControls(), *config, FLogicAvailable);
 }
 
 bool TFormTraceConfig::ValidateRecorderBuffer() { return ValidateRecorderBuffer(FSettings->GetActiveConfig()); }

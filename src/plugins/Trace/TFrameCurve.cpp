@@ -20,6 +20,7 @@ TFrameCurve::TFrameCurve(QWidget* owner, bool checked, const QColor& colour, con
   CheckBoxCurve->setChecked(checked);
   LabelCurve = new QLabel(caption, PanelCurve);
   LabelCurve->setObjectName(QStringLiteral("LabelCurve"));
+  LabelCurve->setTextFormat(Qt::PlainText);  // a source's name from the description or the user
   QFont font = LabelCurve->font();
   font.setPointSizeF(font.pointSizeF() * 16.0 / 15.0);
   font.setBold(true);

@@ -81,6 +81,7 @@ QLabel* Row(QFormLayout* form, const QString& caption, QWidget* control)
   h->setContentsMargins(0, 0, 0, 0);
   h->addWidget(control, 1);
   auto* unit = new QLabel(row);
+  unit->setTextFormat(Qt::PlainText);  // the drive's unit text
   h->addWidget(unit);
   form->addRow(caption, row);
   return unit;
@@ -211,6 +212,7 @@ void TFormTuningWizard::BuildForm()
   LabelActValue = new QLabel(StackPanelActValue);
   act->addWidget(LabelActValue, 1, Qt::AlignRight);
   LabelUnit3 = new QLabel(StackPanelActValue);
+  LabelUnit3->setTextFormat(Qt::PlainText);
   act->addWidget(LabelUnit3);
   rec->addWidget(StackPanelActValue);
   auto* seqBox = new QGroupBox(QStringLiteral("Sprungantwort aufzeichnen"), TabSheetStep);

@@ -24,7 +24,8 @@ public:
   // Object types INTEGER16, INTEGER32, UNSIGNED16, UNSIGNED32; others change nothing.
   void SetType(int32_t objectType, bool numeratorSigned, bool denominatorSigned);
   void SetValue(int64_t value);
-  // Throws EConvertToNumError when an edit holds no integer.
+  // Throws EConvertToNumError when an edit holds no integer, std::range_error when a half does
+  // not fit its type.
   int64_t GetValue() const;
   void Clear();
 

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTableView>
@@ -159,8 +160,16 @@ QString TruncateText(const QFont& font, const QString& text, int availableWidth)
 
 void SetTruncatedText(QLabel* label, const QString& text)
 {
+  label->setTextFormat(Qt::PlainText);
   label->setText(TruncateText(label->font(), text, label->width()));
-  label->setToolTip(text);
+  label->setToolTip(PlainToolTip(text));
+}
+
+QString PlainToolTip(const QString& text)
+{
+  // A tool tip takes text that looks like markup as markup; only such text is escaped, so
+  // every other text stays exactly as given.
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 namespace {

@@ -40,8 +40,10 @@ int GetTextWidth(const QFont& font, const QString& text);
 int GetControlTextWidth(const QWidget* control);  // labels, buttons, line edits, combo boxes
 // The text shortened to the width with "..." (see TruncateTextToWidth).
 QString TruncateText(const QFont& font, const QString& text, int availableWidth);
-// Shows the text shortened to the label's width, the full text as tool tip.
+// Shows the text shortened to the label's width, the full text as tool tip; both as plain text.
 void SetTruncatedText(QLabel* label, const QString& text);
+// A tool tip that shows text from outside (drive, files, libraries) as written, never as markup.
+QString PlainToolTip(const QString& text);
 
 // Pixels at 96 dpi to the screen's logical dpi and back, rounded (Qt scales physical
 // pixels by the device pixel ratio on its own; this follows the font-size setting).

@@ -1,8 +1,9 @@
 #pragma once
 // A drop-down list bound to a vector of typed values: the combo box shows one text per
 // value in the vector's order, selection is by value, and a pick by the user (a different
-// entry, or any pick with notifyAlways) reaches the change callback as the value.
-// Programmatic selection never calls back, except the ...AndNotify operations.
+// entry, or any pick with notifyAlways) reaches the change callback as the value, from the
+// event loop just after the key or click, so the callback may remove the box's window.
+// Programmatic selection never calls back, except the ...AndNotify operations (at once).
 //
 // Several windows know the operations under other names; they are the same operations:
 //   SetValues = SetItems, GetItems/GetValues = Items, SetValue/SelectValue = Select,
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -218,13 +220,22 @@ private:
     RunGuarded([&] { callback(copy); });
   }
 
+  // A pick is reported once the combo box has finished with the key or click: the callback
+  // may wait for the drive and remove the box's window meanwhile, and the combo box still
+  // reads itself after its activated signal. Nothing is reported when the box or this
+  // binding is gone by then.
   void HandleChange()
   {
     const int index = m_combo->currentIndex();
     if (index == m_takenIndex && !notifyAlways) return;
     if (!IsValueIndex(index)) return;  // an entry that someone else added to the box
     TakeOver(index);
-    Notify(m_values[static_cast<std::size_t>(index)]);
+    QMetaObject::invokeMethod(
+      m_combo,
+      [this, alive = std::weak_ptr<const bool>(m_alive), value = m_values[static_cast<std::size_t>(index)]] {
+        if (!alive.expired()) Notify(value);
+      },
+      Qt::QueuedConnection);
   }
 
   QComboBox* m_combo;
@@ -233,4 +244,5 @@ private:
   std::vector<T> m_values;
   int m_takenIndex = -1;
   QMetaObject::Connection m_connection;
+  std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);  // reports still queued hold it weakly
 };

@@ -182,7 +182,13 @@ void TObjHandlerWin::AttachControl(QWidget* control, SObjEntry* entry)
 
   if (auto* combo = qobject_cast<QComboBox*>(control)) {
     if (entry->AllowedValues.empty()) {
-      if (combo->count() == 0) combo->setEditable(true);
+      if (combo->count() == 0) {
+        combo->setEditable(true);
+        // The typed number is the value: Enter never turns it into a list entry (whose position
+        // would be taken for the value); it is applied as a pick is.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        events->OnEnter = [this, combo] { HandleComboSelect(combo); };
+      }
     } else {
       const QSignalBlocker blocker(combo);
       combo->clear();
@@ -440,6 +446,8 @@ void TObjHandlerWin::ShowValue(SControlBinding& binding)
   } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
     SetCheckedSilent(check, entry->Value != 0);
   } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    // The drive's value (a device name, a firmware text): shown as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(Q(entry->ValueText));
   }
   m_updating = wasUpdating;
@@ -459,6 +467,8 @@ void TObjHandlerWin::ShowLabelText(QLabel* label, const SObjEntry* entry, bool a
     }
   }
   if (appendColon) text += QLatin1Char(':');
+  // Names come from the device description files.
+  label->setTextFormat(Qt::PlainText);
   label->setText(text);
 }
 
@@ -476,6 +486,7 @@ void TObjHandlerWin::ShowUnit(QLabel* control, const SObjEntry* entry)
     }
     if (cut) text += QStringLiteral("...");
   }
+  control->setTextFormat(Qt::PlainText);
   control->setText(text);
 }
 
@@ -485,7 +496,7 @@ void TObjHandlerWin::ShowUnitWithHint(QLabel* control, const SObjEntry* entry)
   if (!control || !entry) return;
   QWidget* parent = control->parentWidget();
   if (parent && parent->objectName() == QLatin1String("PanelUnit") && control->text() != Q(entry->Unit))
-    parent->setToolTip(Q(entry->Unit));
+    parent->setToolTip(PlainToolTip(Q(entry->Unit)));
 }
 
 // ---- input ----------------------------------------------------------------------

@@ -46,6 +46,7 @@ TFrameAlgProc::TFrameAlgProc(QWidget* parent, CAlgProcVX* procedure)
                                   ButtonStartStop->fontMetrics().height() * 2);
   ButtonStartStop->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   LabelStatusOpt->setObjectName("LabelStatusOpt");
+  LabelStatusOpt->setTextFormat(Qt::PlainText);  // the procedure's status may quote the drive
   ProgressBarOpt->setObjectName("ProgressBarOpt");
   ProgressBarOpt->setRange(0, 100);
 

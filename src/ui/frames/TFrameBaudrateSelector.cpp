@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "HandlerGuard.h"
+
 namespace {
 int g_instances = 0;  // frames are named uniquely on their owner
 }
@@ -54,6 +56,17 @@ void TFrameBaudrateSelector::SetItemIndex(int index)
 
 void TFrameBaudrateSelector::ComboBoxBaudrateChange(int index)
 {
-  if (OnBaudrateChange)
-    OnBaudrateChange(Rates->RateOfText(ComboBoxBaudrate->itemText(index).toStdString()), index);
+  // Reported once the combo box has finished with the key or click: the page may ask the
+  // user or wait for the drive in its callback and remove this frame meanwhile, and the combo
+  // box still reads itself after its activated signal. A frame gone by then reports nothing.
+  const int rate = Rates->RateOfText(ComboBoxBaudrate->itemText(index).toStdString());
+  QMetaObject::invokeMethod(
+    this,
+    [this, rate, index] {
+      if (!OnBaudrateChange)
+        return;
+      const TOnBaudrateChange callback = OnBaudrateChange;  // the frame may go inside it
+      RunGuarded([&] { callback(rate, index); });
+    },
+    Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Lets the user pick a transmission rate from the caller's list and reports it in bit/s (0 for
-// "AutoBaud") with the entry's index. Only picks by the user are reported.
+// "AutoBaud") with the entry's index. Only picks by the user are reported, from the event loop
+// just after the key or click, so the callback may remove the frame.
 
 #include <QWidget>
 

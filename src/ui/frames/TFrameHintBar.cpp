@@ -37,6 +37,8 @@ TFrameHintBar::TFrameHintBar(QWidget* parent)
   // The label shortens its text itself: it must not ask for the full text's width.
   LabelHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   LabelHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Hints carry drive errors and names: shown as written, never as markup.
+  LabelHint->setTextFormat(Qt::PlainText);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 12, 0);
   layout->addWidget(VirtualImageIcon);
@@ -61,7 +63,7 @@ void TFrameHintBar::SetHint(const QString& text)
 {
   HintText = text;
   HintTextWidth = GetTextWidth(LabelHint->font(), text);
-  LabelHint->setToolTip(text);
+  LabelHint->setToolTip(PlainToolTip(text));
   LayoutHint();
 }
 

@@ -45,6 +45,7 @@ TFrameSelConnector::TFrameSelConnector(QWidget* parent, IVX* device, int request
 
   Connectors = std::make_unique<TComboVector<SConnector>>(
     ComboBoxConnector,
+    // Picks arrive from the event loop (TComboVector), so the callback may remove this frame.
     [this](const SConnector& c) {
       if (OnConnectorChange) {
         // The page may wait for the drive meanwhile and remove this frame: call a copy.

@@ -1,7 +1,8 @@
 #pragma once
 // Choice of the connector (or the numbered input/output) a drive function is wired to, and,
 // in TFrameSelDigIn, of a digital input with its active level. The lists come from the
-// controller (IVX::GetConnectors); only the user's picks reach the callbacks.
+// controller (IVX::GetConnectors); only the user's picks reach the callbacks, from the event
+// loop right after the key or click that made them, so a callback may remove the frame.
 
 #include <QWidget>
 

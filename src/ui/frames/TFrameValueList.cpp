@@ -64,8 +64,11 @@ void TFrameValueList::SetValues(const std::vector<SValueRow>& rows)
     value->setPalette(grey);
     auto* unit = new QLabel(QString::fromStdString(row.Unit), line);
     unit->setPalette(grey);
-    for (QLabel* label : {name, value, unit})
+    // Names, values and units of the drive: shown as written, never as markup.
+    for (QLabel* label : {name, value, unit}) {
+      label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     h->addWidget(name);
     h->addWidget(value);
     h->addWidget(unit);

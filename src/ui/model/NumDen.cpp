@@ -1,6 +1,7 @@
 #include "NumDen.h"
 
 #include <limits>
+#include <stdexcept>
 
 #include "ConvertToNumber.h"
 #include "NumberInput.h"
@@ -82,16 +83,34 @@ std::pair<int64_t, int64_t> CNumDen::Split(int64_t value) const
   return {ReadAs(upper & mask, NumeratorEntry.DataType), ReadAs(bits & mask, DenominatorEntry.DataType)};
 }
 
+namespace {
+
+// A half only carries what its type holds: a larger numerator would spill into bits the object
+// does not send, and a denominator would be cut; either gives another ratio than the one typed.
+void CheckHalf(int64_t value, const SObjEntry& half)
+{
+  if (value < half.LowLimit || value > half.HighLimit)
+    throw std::range_error(RefusalText(eInputRefusal::OutOfRange, IntegerRangeText(half.LowLimit, half.HighLimit)));
+}
+
+}  // namespace
+
 int64_t CNumDen::Join(int64_t numerator, int64_t denominator) const
 {
+  CheckHalf(numerator, NumeratorEntry);
+  CheckHalf(denominator, DenominatorEntry);
   const int shift = 8 * DenominatorEntry.Size;
   const uint32_t mask = (uint32_t{1} << shift) - 1;
   const uint32_t joined =
-    (static_cast<uint32_t>(numerator) << shift) | (static_cast<uint32_t>(denominator) & mask);
-  // An UNSIGNED32 object holds 0..2^32-1: a numerator with its top bit set must not turn
-  // the value negative.
-  if (m_objectType == eObjDataTypeUnsigned32) return joined;
-  return static_cast<int32_t>(joined);
+    ((static_cast<uint32_t>(numerator) & mask) << shift) | (static_cast<uint32_t>(denominator) & mask);
+  // The value as the object holds it: an unsigned object never turns negative, a signed one
+  // takes the sign of its own top bit.
+  switch (m_objectType) {
+    case eObjDataTypeInteger16: return static_cast<int16_t>(joined);
+    case eObjDataTypeUnsigned16: return static_cast<uint16_t>(joined);
+    case eObjDataTypeInteger32: return static_cast<int32_t>(joined);
+    default: return joined;
+  }
 }
 
 int64_t CNumDen::JoinTexts(const std::string& numerator, const std::string& denominator) const

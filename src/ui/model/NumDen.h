@@ -21,9 +21,10 @@ public:
 
   // The halves of a value, each read as its half's type.
   std::pair<int64_t, int64_t> Split(int64_t value) const;
-  // The numerator shifted into the upper half (not masked), the denominator masked into the
-  // lower; 32 bits wide. UNSIGNED32 objects get the value unsigned, the other types
-  // sign-extended from 32 bits.
+  // The numerator in the upper half, the denominator in the lower, as a value of the object's
+  // type (unsigned types never negative, signed ones sign-extended from the object's width).
+  // Throws std::range_error (the refusal text with the allowed range) for a half outside its
+  // type: only what fits is joined.
   int64_t Join(int64_t numerator, int64_t denominator) const;
   // Join of two typed texts; throws EConvertToNumError for a text that is not a 32-bit integer.
   int64_t JoinTexts(const std::string& numerator, const std::string& denominator) const;

@@ -15,6 +15,7 @@
 #include "AtomicFile.h"
 #include "KnownFolders.h"
 #include "Registry.h"
+#include "TSettingsData.h"
 
 namespace updater {
 
@@ -86,6 +87,9 @@ void WriteInstalledVersion(const std::string& hiveFile, const std::string& key, 
 void CInstaller::Install(const SInstallJob& job, const std::function<void(int)>& progress,
                          const std::function<void(const std::string&)>& note) {
   if (job.InstallDir.empty() || job.InstallDir.back() == '/') throw EInstallError("No installation folder");
+  // The key lands in the machine hive: never the loader's own keys, never a tree the hive cannot read back.
+  if (!job.UninstallKey.empty() && !IsUninstallKey(job.UninstallKey, hlp::settings::kProductKey))
+    throw EInstallError("The uninstall key is no key below " + std::string(hlp::settings::kProductKey));
   struct stat st {};
   if (::lstat(job.InstallDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     throw EInstallError("The installation folder " + job.InstallDir + " does not exist");

@@ -47,7 +47,7 @@ struct SInstallJob {
   int PackageFd = -1;         // the checked package, open for reading
   int LanguagePackFd = -1;    // the checked language pack, or -1
   std::string MachineHive;    // the machine hive file now in use
-  std::string UninstallKey;   // below HKEY_LOCAL_MACHINE; "" writes no version
+  std::string UninstallKey;   // below the product key (IsUninstallKey); "" writes no version
   SVersion Version;
   SExtractLimits Limits;
 };

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,9 +27,9 @@ struct SBioDeleter {
   void operator()(BIO* b) const { BIO_free(b); }
 };
 
-}  // namespace
-
-bool VerifyPackage(int fd, const std::string& signature, const std::string& publicKeyPem, std::string& why) {
+// Reads the digest with `feed` and checks the signature over it.
+bool VerifyDigest(const std::string& signature, const std::string& publicKeyPem, std::string& why,
+                  const std::function<bool(EVP_MD_CTX*)>& feed) {
   if (signature.size() != kSignatureSize) {
     why = "the signature has " + std::to_string(signature.size()) + " bytes instead of 64";
     return false;
@@ -40,26 +41,14 @@ bool VerifyPackage(int fd, const std::string& signature, const std::string& publ
     why = "the public key is no Ed25519 key";
     return false;
   }
-  // Ed25519 signs whole messages; the package is signed through its digest so
+  // Ed25519 signs whole messages; a file is signed through its digest so
   // it never has to be held in memory.
   std::unique_ptr<EVP_MD_CTX, SMdCtxDeleter> md(EVP_MD_CTX_new());
   if (!md || EVP_DigestInit_ex(md.get(), EVP_sha512(), nullptr) != 1) {
     why = "SHA-512 is not available";
     return false;
   }
-  std::vector<unsigned char> buf(1 << 16);
-  off_t offset = 0;
-  for (;;) {
-    const ssize_t n = ::pread(fd, buf.data(), buf.size(), offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::string("the package cannot be read: ") + std::strerror(errno);
-      return false;
-    }
-    if (n == 0) break;
-    EVP_DigestUpdate(md.get(), buf.data(), static_cast<size_t>(n));
-    offset += n;
-  }
+  if (!feed(md.get())) return false;
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int digestLen = 0;
   EVP_DigestFinal_ex(md.get(), digest, &digestLen);
@@ -75,6 +64,34 @@ bool VerifyPackage(int fd, const std::string& signature, const std::string& publ
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool VerifyPackage(int fd, const std::string& signature, const std::string& publicKeyPem, std::string& why) {
+  return VerifyDigest(signature, publicKeyPem, why, [&](EVP_MD_CTX* md) {
+    std::vector<unsigned char> buf(1 << 16);
+    off_t offset = 0;
+    for (;;) {
+      const ssize_t n = ::pread(fd, buf.data(), buf.size(), offset);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        why = std::string("the package cannot be read: ") + std::strerror(errno);
+        return false;
+      }
+      if (n == 0) return true;
+      EVP_DigestUpdate(md, buf.data(), static_cast<size_t>(n));
+      offset += n;
+    }
+  });
+}
+
+bool VerifyData(std::string_view data, const std::string& signature, const std::string& publicKeyPem,
+                std::string& why) {
+  return VerifyDigest(signature, publicKeyPem, why, [&](EVP_MD_CTX* md) {
+    EVP_DigestUpdate(md, data.data(), data.size());
+    return true;
+  });
 }
 
 const std::string& BuiltInPublicKey() {

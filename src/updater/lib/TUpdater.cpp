@@ -11,6 +11,7 @@
 #include "FileDescriptor.h"
 #include "MainProgram.h"
 #include "PackageSignature.h"
+#include "PackageVersion.h"
 #include "Registry.h"
 #include "TSettingsData.h"
 #include "TextUtil.h"
@@ -106,8 +107,8 @@ int TUpdater::OpenUpdateFolder(const char* operation) {
   return fd;
 }
 
-bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& localName,
-                           std::vector<std::string>& lines, const SHttpLimits& limits) {
+bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& localName, std::string& body,
+                           const SHttpLimits& limits) {
   CFd dir;
   CFd out;
   const std::string part = localName + kPartSuffix;
@@ -152,7 +153,7 @@ bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& loc
     ok = false;
   }
   if (localName.empty()) {
-    lines = DecodeVersionLines(buffer);
+    body = std::move(buffer);
     return ok;
   }
   // Only a complete answer takes the file's name.
@@ -167,8 +168,8 @@ bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& loc
 bool TUpdater::CheckInetConnection() {
   AddLog("CheckInetConnection::Testing direct connection");
   AddLog("  Hostname: " + FHostname);
-  std::vector<std::string> lines;
-  if (ReceiveFile(FPathToUpdateFiles + kCheckFile, "", lines, SmallLimits_)) {
+  std::string body;
+  if (ReceiveFile(FPathToUpdateFiles + kCheckFile, "", body, SmallLimits_)) {
     AddLog("CheckInetConnection::Direct connection successful");
     return true;
   }
@@ -176,41 +177,73 @@ bool TUpdater::CheckInetConnection() {
   return false;
 }
 
+bool TUpdater::VerifyVersionFile(const std::string& bytes) {
+  SHttpLimits sigLimits = SmallLimits_;
+  sigLimits.MaxBytes = kMaxSignatureFile;
+  std::string signature;
+  std::string why;
+  if (!ReceiveFile(FPathToUpdateFiles + kVersionFile + kSigSuffix, "", signature, sigLimits))
+    why = std::string("the signature file ") + kVersionFile + kSigSuffix + " is missing";
+  else if (VerifyData(bytes, signature, PublicKey_, why))
+    return true;
+  AddLog(std::string("CheckForUpdate::Signature check failed for ") + kVersionFile + ": " + why);
+  return false;
+}
+
+bool TUpdater::ReadInstalledVersion(SVersion& installed) const {
+  installed = {};
+  try {
+    platform::CRegistry reg(platform::eRootKey::LocalMachine);
+    if (!reg.OpenKeyReadOnly("\\" + FUninstallKey)) return false;
+    installed.MS = static_cast<uint32_t>(reg.ReadInteger("VerMajor"));
+    installed.LS = static_cast<uint32_t>(reg.ReadInteger("VerRelease"));
+    return true;
+  } catch (const std::exception&) {
+    installed = {};
+    return false;
+  }
+}
+
 int TUpdater::CheckForUpdate() {
-  std::vector<std::string> lines;
-  ReceiveFile(FPathToUpdateFiles + kVersionFile, "", lines, SmallLimits_);
+  FUpdateFile.clear();
+  FOnlineVersion.clear();
+  FUninstallKey.clear();
+  FUpdateFileCHS.clear();
+  std::string bytes;
+  ReceiveFile(FPathToUpdateFiles + kVersionFile, "", bytes, SmallLimits_);
+  const std::vector<std::string> lines = DecodeVersionLines(bytes);
   if (lines.size() < 3) {
     AddLog("CheckForUpdate::Error Version File");
     return 0;
   }
-  FUpdateFile = VersionValue(lines, "File");
-  FOnlineVersion = VersionValue(lines, "Version");
-  FUninstallKey = VersionValue(lines, "Uninstkey");
-  FUpdateFileCHS = VersionValue(lines, "FileCHS");
-  // The names go into local paths and addresses: plain names only.
-  if ((!FUpdateFile.empty() && !IsPlainFileName(FUpdateFile)) ||
-      (!FUpdateFileCHS.empty() && !IsPlainFileName(FUpdateFileCHS))) {
-    FUpdateFile.clear();
-    FUpdateFileCHS.clear();
+  if (!VerifyVersionFile(bytes)) return 0;
+  std::string updateFile = VersionValue(lines, "File");
+  std::string updateFileCHS = VersionValue(lines, "FileCHS");
+  std::string key = VersionValue(lines, "Uninstkey");
+  while (!key.empty() && key.front() == '\\') key.erase(0, 1);
+  // The names go into local paths and addresses: plain names only. The key is written into
+  // the machine hive: a plain key of its own below the product's.
+  if ((!updateFile.empty() && !IsPlainFileName(updateFile)) ||
+      (!updateFileCHS.empty() && !IsPlainFileName(updateFileCHS))) {
     AddLog("CheckForUpdate::Error Version File");
     return 0;
   }
+  if (!key.empty() && !IsUninstallKey(key, hlp::settings::kProductKey)) {
+    AddLog("CheckForUpdate::Error Version File");
+    AddLog(std::string("CheckForUpdate::Uninstkey is no key of at most ") + std::to_string(kMaxUninstallKeyDepth) +
+           " plain names below " + hlp::settings::kProductKey);
+    return 0;
+  }
+  FUpdateFile = updateFile;
+  FUpdateFileCHS = updateFileCHS;
+  FOnlineVersion = VersionValue(lines, "Version");
+  FUninstallKey = key;
   if (!FUpdateFile.empty()) AddLog("Online Version=" + FOnlineVersion + ", File=" + FUpdateFile);
   else AddLog("Online Version not available");
 
   SVersion installed;
-  std::string key = FUninstallKey;
-  while (!key.empty() && key.front() == '\\') key.erase(0, 1);
-  try {
-    platform::CRegistry reg(platform::eRootKey::LocalMachine);
-    if (!reg.OpenKeyReadOnly("\\" + key)) throw platform::ERegistryError("key missing");
-    installed.MS = static_cast<uint32_t>(reg.ReadInteger("VerMajor"));
-    installed.LS = static_cast<uint32_t>(reg.ReadInteger("VerRelease"));
-    AddLog("Local Version=" + FormatVersion(installed));
-  } catch (const std::exception&) {
-    installed = {};
-    AddLog("CheckForUpdate::Error reading registry key '" + FUninstallKey + "'");
-  }
+  if (ReadInstalledVersion(installed)) AddLog("Local Version=" + FormatVersion(installed));
+  else AddLog("CheckForUpdate::Error reading registry key '" + FUninstallKey + "'");
   if (!IsNewerVersion(ParseVersion(FOnlineVersion), installed)) return 0;
   AddLog("CheckForUpdate::There is an Update available");
   return CheckLangCHS() ? 1 : 0;
@@ -272,13 +305,12 @@ bool TUpdater::DownloadUpdate() {
   }
   SHttpLimits sigLimits = SmallLimits_;
   sigLimits.MaxBytes = kMaxSignatureFile;
-  std::vector<std::string> lines;
-  bool ok = ReceiveFile(FPathToUpdateFiles + FUpdateFile, FUpdateFile, lines, PackageLimits_);
-  ok = ReceiveFile(FPathToUpdateFiles + FUpdateFile + kSigSuffix, FUpdateFile + kSigSuffix, lines, sigLimits) && ok;
+  std::string unused;
+  bool ok = ReceiveFile(FPathToUpdateFiles + FUpdateFile, FUpdateFile, unused, PackageLimits_);
+  ok = ReceiveFile(FPathToUpdateFiles + FUpdateFile + kSigSuffix, FUpdateFile + kSigSuffix, unused, sigLimits) && ok;
   if (!FUpdateFileCHS.empty()) {
-    lines.clear();
-    ok = ReceiveFile(FPathToUpdateFiles + FUpdateFileCHS, FUpdateFileCHS, lines, PackageLimits_) && ok;
-    ok = ReceiveFile(FPathToUpdateFiles + FUpdateFileCHS + kSigSuffix, FUpdateFileCHS + kSigSuffix, lines,
+    ok = ReceiveFile(FPathToUpdateFiles + FUpdateFileCHS, FUpdateFileCHS, unused, PackageLimits_) && ok;
+    ok = ReceiveFile(FPathToUpdateFiles + FUpdateFileCHS + kSigSuffix, FUpdateFileCHS + kSigSuffix, unused,
                      sigLimits) &&
          ok;
   }
@@ -309,6 +341,24 @@ bool TUpdater::VerifyFile(int dirFd, const std::string& name, CFd& fd) {
   return false;
 }
 
+bool TUpdater::CheckPackageVersion(int fd, const std::string& name, SVersion installed) {
+  std::string carried;
+  std::string why;
+  const SVersion offered = ParseVersion(FOnlineVersion);
+  if (ReadPackageVersion(fd, carried, why)) {
+    const SVersion version = ParseVersion(carried);
+    if (version.MS != offered.MS || version.LS != offered.LS)
+      why = "the package holds version " + FormatVersion(version) + ", not the offered " + FormatVersion(offered);
+    else if (!IsNewerVersion(version, installed))
+      why = "version " + FormatVersion(version) + " is not newer than the installed " + FormatVersion(installed);
+    else
+      return true;
+  }
+  AddLog("InstallUpdate::Version check failed for " + FUpdatePath + name + ": " + why);
+  LastError_ = name + ": " + why;
+  return false;
+}
+
 bool TUpdater::InstallUpdate() {
   LastError_.clear();
   if (!MainProgram_.empty() && IsProcessRunning(MainProgram_)) {
@@ -326,6 +376,11 @@ bool TUpdater::InstallUpdate() {
   CFd language;
   if (!VerifyFile(dir.Get(), FUpdateFile, package)) return false;
   if (!FUpdateFileCHS.empty() && !VerifyFile(dir.Get(), FUpdateFileCHS, language)) return false;
+  // A validly signed package of another version is no rollback under a new number.
+  SVersion installed;
+  ReadInstalledVersion(installed);
+  if (!CheckPackageVersion(package.Get(), FUpdateFile, installed)) return false;
+  if (!FUpdateFileCHS.empty() && !CheckPackageVersion(language.Get(), FUpdateFileCHS, installed)) return false;
 
   SInstallJob job;
   job.InstallDir = InstallDir_;
@@ -333,7 +388,6 @@ bool TUpdater::InstallUpdate() {
   job.LanguagePackFd = FUpdateFileCHS.empty() ? -1 : language.Get();
   job.MachineHive = MachineHive_;
   job.UninstallKey = FUninstallKey;
-  while (!job.UninstallKey.empty() && job.UninstallKey.front() == '\\') job.UninstallKey.erase(0, 1);
   job.Version = ParseVersion(FOnlineVersion);
   try {
     CInstaller installer(FolderOps_);

@@ -9,6 +9,10 @@
 // user and let nobody else in, or nothing is downloaded or installed from it.
 // A download goes to "<name>.part" and takes its name only when complete, so
 // a transfer that breaks off leaves nothing that passes for a package.
+//
+// The version file is signed like the packages ("Version.ini.sig"), and every
+// package carries its own version in its signed bytes: a package is installed
+// only when it is the version offered and newer than the installed one.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -70,9 +74,18 @@ class TUpdater {
   const std::string& UpdateFileCHS() const { return FUpdateFileCHS; }
 
  private:
-  // Into memory (`lines`) when `localName` is empty, else into the update folder.
-  bool ReceiveFile(const std::string& remotePath, const std::string& localName, std::vector<std::string>& lines,
+  // Into memory (`body`, the bytes as they came) when `localName` is empty, else into the
+  // update folder.
+  bool ReceiveFile(const std::string& remotePath, const std::string& localName, std::string& body,
                    const SHttpLimits& limits);
+  // The version file's bytes checked against "Version.ini.sig": its values are what the maker
+  // signed, as the packages are.
+  bool VerifyVersionFile(const std::string& bytes);
+  // The installed version below the uninstall key; false (and 0.0.0.0) when it cannot be read.
+  bool ReadInstalledVersion(SVersion& installed) const;
+  // The archive behind `fd` carries the offered version, and that version is newer than the
+  // installed one.
+  bool CheckPackageVersion(int fd, const std::string& name, SVersion installed);
   int GetUpdateFileSize(const std::string& remotePath, std::string& sizeText);
   bool CheckLangCHS();
   void AddLog(const std::string& text);

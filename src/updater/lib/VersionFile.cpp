@@ -47,6 +47,44 @@ bool IsPlainFileName(std::string_view name) {
   return name.find_first_of("\\/:\"%&|<>^") == std::string_view::npos;
 }
 
+namespace {
+
+std::vector<std::string_view> KeyParts(std::string_view key) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    const auto sep = key.find('\\', start);
+    parts.push_back(key.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
+    if (sep == std::string_view::npos) return parts;
+    start = sep + 1;
+  }
+}
+
+bool IsPlainKeyName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name == "." || name == ".." || name.front() == ' ' || name.back() == ' ')
+    return false;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '/') return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsUninstallKey(std::string_view key, std::string_view productKey) {
+  const std::vector<std::string_view> product = KeyParts(productKey);
+  // Bounded before the parts are looked at: a key of hundreds of levels is refused as it is.
+  if (key.size() > productKey.size() + 1 + kMaxUninstallKeyDepth * 256) return false;
+  const std::vector<std::string_view> parts = KeyParts(key);
+  if (parts.size() <= product.size() || parts.size() > product.size() + kMaxUninstallKeyDepth) return false;
+  for (size_t i = 0; i < product.size(); ++i)
+    if (!platform::SameTextAscii(parts[i], product[i])) return false;
+  const std::string_view first = parts[product.size()];
+  if (platform::SameTextAscii(first, "Update") || platform::SameTextAscii(first, "Additional")) return false;
+  for (size_t i = product.size(); i < parts.size(); ++i)
+    if (!IsPlainKeyName(parts[i])) return false;
+  return true;
+}
+
 SVersion ParseVersion(std::string_view text) {
   uint32_t parts[4] = {0, 0, 0, 0};
   std::string_view rest = text;

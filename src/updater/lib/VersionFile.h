@@ -20,6 +20,13 @@ std::string VersionValue(const std::vector<std::string>& lines, std::string_view
 // not "..", none of the characters " % & | < > ^.
 bool IsPlainFileName(std::string_view name);
 
+// Uninstkey: a key below `productKey` (the program's own key, compared ignoring case), at most
+// kMaxUninstallKeyDepth plain names below it (not empty, "." or "..", no control character,
+// "/" or blank at either end, at most 255 bytes), and not in the subtrees the program reads its
+// own machine settings from ("Update", "Additional"). No leading backslash.
+inline constexpr size_t kMaxUninstallKeyDepth = 4;
+bool IsUninstallKey(std::string_view key, std::string_view productKey);
+
 // A version as Windows keeps a file version: MS = a*65536 | b, LS = c*65536 | d.
 struct SVersion {
   uint32_t MS = 0;

@@ -96,6 +96,7 @@ void ClickEntry(QWidget* root, const QString& text)
   QAbstractButton* button = nullptr;
   QListWidgetItem* found = nullptr;
   QListWidget* list = nullptr;
+  QLabel* label = nullptr;
   // Panes slide in: wait for the entry to be there.
   WaitFor(
     [&] {
@@ -107,11 +108,15 @@ void ClickEntry(QWidget* root, const QString& text)
         found = items.front();
         return true;
       });
-      return button || list;
+      // Rows of the panes are frames that carry their name on a label.
+      label = FindVisible<QLabel>(root, [&](QLabel* l) { return l->text() == text; });
+      return button || list || label;
     },
     3000);
   if (button)
     return Click(button);
+  if (!list && label)
+    return Click(label);
   ASSERT_NE(list, nullptr) << "nothing named \"" << text.toStdString() << "\" to click";
   list->scrollToItem(found);
   ClickAt(list->viewport(), list->visualItemRect(found).center());

@@ -1,6 +1,8 @@
 #include "AssembledProgram.h"
 
 #include <QAbstractItemView>
+#include <QDockWidget>
+#include <QListWidget>
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -143,6 +145,52 @@ TEST_F(ToolWindows, TheTerminalWritesAndReadsAndShowsTheTelegrams)
     return telegrams.filter(QStringLiteral("60 60 00 03")).size() >= 2 && telegrams.filter(QStringLiteral("60 60 00")).size() >= 4;
   })) << Column(history, 2).mid(std::max(0, static_cast<int>(history->model()->rowCount()) - 8)).join(" | ").toStdString();
   Screenshot(&Main(), QStringLiteral("terminal"));
+}
+
+// Every tile of the tools pane opens its window docked inside the main window, big enough to
+// use, on the page where the user stands: the first use of each tool at this screen size.
+TEST_F(ToolWindows, EveryToolOpensAUsableWindowInsideTheMainWindow)
+{
+  Click(ButtonNamed(&Main(), QStringLiteral("Tools")));
+  QWidget* tools = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (tools = WidgetNamed(&Main(), QStringLiteral("FrameTools"))) != nullptr; }));
+  QStringList tiles;
+  for (QListWidget* list : tools->findChildren<QListWidget*>())
+    for (int i = 0; i < list->count(); ++i)
+      if (!list->item(i)->isHidden())
+        tiles << list->item(i)->text();
+  ASSERT_FALSE(tiles.isEmpty());
+
+  for (const QString& tile : tiles)
+  {
+    SCOPED_TRACE(tile.toStdString());
+    if (!WidgetNamed(&Main(), QStringLiteral("FrameTools")))
+      Click(ButtonNamed(&Main(), QStringLiteral("Tools")));
+    QApplication::setActiveWindow(&Main());
+    // A tool that asks something first is answered with Escape.
+    CModalHandler dialog([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    ClickEntry(&Main(), tile);
+    QDockWidget* dock = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (QWidget* w = QApplication::focusWidget(); w && !dock; w = w->parentWidget())
+        dock = qobject_cast<QDockWidget*>(w);
+      return dock != nullptr || dialog.Handled();
+    }, 5000)) << "nothing took the focus: " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+               << " " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "") << "\n"
+               << [this] { std::string docks; for (QDockWidget* d : Main().findChildren<QDockWidget*>()) if (d->isVisible()) docks += d->objectName().toStdString() + " "; return docks; }();
+    if (!dock)
+      continue;
+    EXPECT_TRUE(dock->isVisible());
+    const QRect inMain(dock->mapTo(&Main(), QPoint(0, 0)), dock->size());
+    if (!dock->isFloating())
+    {
+      EXPECT_TRUE(Main().rect().contains(inMain))
+        << "dock at " << inMain.x() << "," << inMain.y() << " " << inMain.width() << "x" << inMain.height();
+    }
+    EXPECT_GE(dock->width(), 200);
+    EXPECT_GE(dock->height(), 120);
+    Screenshot(&Main(), QStringLiteral("tool-") + tile);
+  }
 }
 
 }  // namespace

@@ -299,6 +299,20 @@ TEST_F(ImportSettings, ImportActionAsksForTheFileFirst)
   EXPECT_FALSE(fs::exists(target->GetDriveFolder() + "Import"));
 }
 
+// A firmware text of the drive that looks like markup is shown as written.
+TEST_F(ImportSettings, DriveTextsAreShownAsWritten)
+{
+  CTestDevice* target = AddDrive("CAN1-0", "T", 5, 11, "<b>0150001-0099</b>");
+  CTestDevice* source = AddDriveWithDictionary("COM1-0", "S", 7, 13);
+  ASSERT_TRUE(CANopens.back()->GetObjDictn()->WriteXdc(source->GetDriveFolder() + "DriveConfiguration.xdc"));
+  TFormImportSettings dialog(nullptr, target, Win.get());
+  WaitForCheck(dialog);
+  ASSERT_TRUE(dialog.LabelMessage->text().contains("Firmware Ziel: <b>0150001-0099</b>"))
+    << dialog.LabelMessage->text().toStdString();
+  EXPECT_EQ(dialog.LabelMessage->textFormat(), Qt::PlainText);
+  EXPECT_EQ(dialog.LabelImportFile->textFormat(), Qt::PlainText);
+}
+
 TEST_F(ImportSettings, FileModeEdgeCases)
 {
   CTestDevice* target = AddDriveWithDictionary("CAN1-0", "Ziel", 5, 12, "0150001-0200");

@@ -18,6 +18,7 @@
 #include "DialogTestSys.h"
 #include "IPortManager.h"
 #include "PortHub.h"
+#include "StringTable.h"
 #include "TFormNetPortEditor.h"
 
 namespace {
@@ -153,7 +154,13 @@ TEST_F(NetPortEditor, AFailedWriteIsShownAndNothingIsLost)
   EXPECT_TRUE(form.isVisible());  // the input stays for another try
   EXPECT_EQ(form.EditNetId->text(), "3.3.3.3.1.1");
   ASSERT_EQ(Sys.Messages.size(), 1u);
-  EXPECT_NE(Sys.Messages[0].find("ConnectionProfiles.xml"), std::string::npos) << Sys.Messages[0];
+  EXPECT_EQ(Sys.Messages[0], "Die Verbindung konnte nicht gespeichert werden:\n" + ProfilePath());
+  // The message speaks the program's language, as every other text does.
+  ASSERT_TRUE(platform::LoadLanguage("EN"));
+  QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+  ASSERT_TRUE(platform::LoadLanguage("DE"));
+  ASSERT_EQ(Sys.Messages.size(), 2u);
+  EXPECT_EQ(Sys.Messages[1], "The connection could not be saved:\n" + ProfilePath());
   fs::remove_all(ProfilePath());
   // Fixed, OK again stores it.
   QTest::mouseClick(form.ButtonOk, Qt::LeftButton);

@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "BusPortManager.h"
 #include "CDevice.h"
@@ -16,7 +19,10 @@
 #include "DialogTestSys.h"
 #include "E2eVirtualDevice.h"
 #include "EmuCanAdapter.h"
+#include "ForwardingProt.h"
 #include "GuiStub.h"
+#include "IControllerPlugin.h"
+#include "IDevicePlugin.h"
 #include "IProt.h"
 #include "PortHub.h"
 #include "SharedLibrary.h"
@@ -35,6 +41,84 @@ public:
   QWidget* GetMainForm() override { return nullptr; }
 };
 
+// The bus's protocol object; only the LSS bit-timing activation may be made to fail.
+class CLssProt final : public CForwardingProt
+{
+public:
+  using CForwardingProt::CForwardingProt;
+  bool LSSChangeBaudrate(int32_t bitRate, int32_t mode) override
+  {
+    ++Activations;
+    return !FailActivation && Inner->LSSChangeBaudrate(bitRate, mode);
+  }
+  bool FailActivation = false;
+  int Activations = 0;
+};
+
+// A drive's controller page as the dialog uses it: rate changes and configuration saves, logged.
+class CRatePage final : public IControllerPlugin
+{
+public:
+  CRatePage(std::string name, std::vector<std::string>& log) : Name(std::move(name)), Log(log) {}
+  QMenu* GetDeviceControlMenu() override { return nullptr; }
+  QMenu* GetProgSeqMenu() override { return nullptr; }
+  QMenu* GetErrorMenu() override { return nullptr; }
+  void Activate() override {}
+  void Deactivate() override {}
+  void Save() override {}
+  bool SaveDriveConfiguration() override
+  {
+    Log.push_back(Name + " saved");
+    return true;
+  }
+  bool ApplyDriveConfiguration() override { return true; }
+  std::string GetDocumentLink(const std::string&) override { return {}; }
+  bool ImportDriveSettings(const std::string&) override { return false; }
+  void UpdateDeviceFolder() override {}
+  bool ChangeNodeNumber(int32_t) override { return false; }
+  bool GetProgramFolder(std::string&) override { return false; }
+  bool TakeOverSettings(IObjDictn*) override { return false; }
+  bool ImportSettingsFile(const std::string&) override { return false; }
+  bool ChangeBaudrate(uint32_t bitRate, bool) override
+  {
+    Log.push_back(Name + " " + std::to_string(bitRate));
+    return Refused.count(bitRate) == 0;
+  }
+
+  std::string Name;
+  std::vector<std::string>& Log;
+  std::set<uint32_t> Refused;
+};
+
+class CRatePlugin final : public IDevicePlugin
+{
+public:
+  CRatePlugin(CDevice* device, CRatePage* page) : IDevicePlugin(device), Page(page) {}
+  void Activate(bool) override {}
+  void Save() override {}
+  void DisableEvents(bool) override {}
+  void* GetControllerComponent() override { return static_cast<IControllerPlugin*>(Page); }
+  void* GetCANopenComponent() override { return nullptr; }
+  CRatePage* Page;
+};
+
+// The program's node explorer; a drive given a page gets it as its controller page.
+class CPagedExplorer final : public TNodeExplorerWin
+{
+public:
+  using TNodeExplorerWin::TNodeExplorerWin;
+  CRatePage* GivePage(CDevice* device)
+  {
+    Pages[device] = std::make_unique<CRatePage>(device->GetDriveName(), Log);
+    DevicePlugins[device] = std::make_unique<CRatePlugin>(device, Pages[device].get());
+    return Pages[device].get();
+  }
+  ~CPagedExplorer() override { DevicePlugins.clear(); }
+
+  std::vector<std::string> Log;
+  std::map<CDevice*, std::unique_ptr<CRatePage>> Pages;
+};
+
 class PortRate : public ::testing::Test
 {
 protected:
@@ -46,8 +130,9 @@ protected:
     Adapter = std::make_unique<CEmuCanAdapter>(kSerial, 1, 0);
     Prot = Library.Function<ksCreateProtFn>("ksCreateProt")(13, Adapter.get());
     ASSERT_NE(Prot, nullptr);
-    Bus = std::make_unique<CBusPortManager>(Prot);
-    Explorer = std::make_unique<TNodeExplorerWin>(&Gui);
+    Lss = std::make_unique<CLssProt>(Prot);
+    Bus = std::make_unique<CBusPortManager>(Lss.get());
+    Explorer = std::make_unique<CPagedExplorer>(&Gui);
     Port = new CNodePort(portmanager::eIntfCAN, "PcanLink", PortInfo{1, 0, "test bus"});
     Port->SetProtocol("ProtoCan");
     Port->SetBaudrate(500000);
@@ -60,6 +145,7 @@ protected:
   {
     Explorer.reset();
     ksDestroyPortman();
+    Lss.reset();
     Adapter->Close();
     Adapter->SetDataCallback(nullptr);
     Adapter->SetTraceDataCallback(nullptr);
@@ -79,8 +165,9 @@ protected:
   platform::CSharedLibrary Library;
   std::unique_ptr<CEmuCanAdapter> Adapter;
   IProt* Prot = nullptr;
+  std::unique_ptr<CLssProt> Lss;
   std::unique_ptr<CBusPortManager> Bus;
-  std::unique_ptr<TNodeExplorerWin> Explorer;
+  std::unique_ptr<CPagedExplorer> Explorer;
   CNodePort* Port = nullptr;  // Explorer's
 };
 
@@ -137,6 +224,73 @@ TEST_F(PortRate, OnlineDrivesAreAskedForAndARefusalKeepsEverything)
 
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+// Two online drives on the bus with controller pages: every drive that took the new rate is set
+// back when a later step fails, and the drives that could not be set back are named.
+TEST_F(PortRate, AFailedBusChangeSetsTheDrivesBack)
+{
+  const std::string refused = "Angegebene Baudrate kann nicht eingestellt werden!";
+  struct SCase
+  {
+    const char* What;
+    bool FailActivation;
+    std::set<uint32_t> RefusedByB;
+    std::vector<std::string> Log;
+    std::string Message;  // empty: accepted
+  };
+  const SCase cases[] = {
+    {"the bus's bit timing is not activated", true, {},
+     {"A 250000", "A saved", "B 250000", "B saved", "A 500000", "A saved", "B 500000", "B saved"}, refused},
+    {"and B cannot go back", true, {500000},
+     {"A 250000", "A saved", "B 250000", "B saved", "A 500000", "A saved", "B 500000", "B saved"},
+     refused + "\n\nDie Übertragungsrate dieser Geräte konnte nicht zurückgestellt werden; nach ihrem nächsten "
+               "Neustart verwenden sie die neue Übertragungsrate:\nB"},
+    {"B refuses the new rate", false, {250000}, {"A 250000", "A saved", "B 250000", "A 500000", "A saved"}, refused},
+    {"everything succeeds", false, {}, {"A 250000", "A saved", "B 250000", "B saved"}, ""},
+  };
+  std::map<std::string, CRatePage*> pages;
+  for (const char* name : {"A", "B"}) {
+    auto* drive = new CDevice("VX5-CO", name[0] == 'A' ? kSerial : kSerial + 1);
+    Port->AddChild(drive);
+    drive->SetNodeNumber(name[0] == 'A' ? 2 : 3);
+    drive->SetDriveName(name);
+    drive->SetOnline(true);
+    pages[name] = Explorer->GivePage(drive);
+  }
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_EQ(Port->GetBaudrate(), 500000);
+    Lss->FailActivation = c.FailActivation;
+    Lss->Activations = 0;
+    pages["B"]->Refused = c.RefusedByB;
+    Explorer->Log.clear();
+    Sys.Messages.clear();
+    Sys.Answers = {true};
+    TFormPortSettings form(nullptr, Explorer.get(), Port);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Pick(form, "250");
+    QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+
+    EXPECT_EQ(Explorer->Log, c.Log);
+    EXPECT_EQ(Lss->Activations, c.RefusedByB.count(250000) ? 0 : 1);
+    ASSERT_GE(Sys.Messages.size(), 1u);
+    EXPECT_EQ(Sys.Messages[0].rfind("Im Netzwerk kann die Übertragungsrate", 0), 0u);
+    if (c.Message.empty()) {
+      EXPECT_EQ(form.result(), QDialog::Accepted);
+      EXPECT_EQ(Sys.Messages.size(), 1u);
+      EXPECT_EQ(Port->GetBaudrate(), 250000);
+      continue;
+    }
+    // The port stays at the drives' old rate, the dialog open with that rate chosen.
+    ASSERT_EQ(Sys.Messages.size(), 2u);
+    EXPECT_EQ(Sys.Messages[1], c.Message);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.ComboBoxBaudrate->currentText(), "500");
+    EXPECT_EQ(Port->GetBaudrate(), 500000);
+    EXPECT_EQ(Prot->GetBaudrate(), 500000);
+  }
 }
 
 }  // namespace

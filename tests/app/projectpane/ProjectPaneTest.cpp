@@ -227,6 +227,30 @@ TEST_F(ProjectPane, StoredProjectThatIsGoneIsReportedAndNothingIsOpen)
   EXPECT_TRUE(Pane->GetHeader()->isHidden());
 }
 
+// The stored project is a setting anyone can edit: a value that leads out of the projects
+// folder opens no project, so neither saves nor the drives' folders ever land there.
+TEST_F(ProjectPane, StoredProjectOutsideTheProjectsFolderOpensNothing)
+{
+  const std::string outside = Projects + "../elsewhere/";
+  fs::create_directories(outside);
+  const std::string file = "<NodeExplorer Name=\"NodeExplorer\" Active=\"0\"/>\n";
+  std::ofstream(outside + "DriveList.xml") << file;
+  for (const char* stored : {"../elsewhere", "..", "Werk/../../elsewhere"})
+  {
+    hlp::settings::WriteString("Preset", "Project", stored);
+    Open();
+    EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "") << stored;
+    EXPECT_TRUE(Pane->GetHeader()->isHidden()) << stored;
+    EXPECT_TRUE(Sys.Messages.empty()) << stored;
+    Pane.reset();
+    EXPECT_EQ(hlp::settings::ReadString("Preset", "Project", "?"), "") << stored;
+  }
+  std::ifstream in(outside + "DriveList.xml");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file);
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+  fs::remove_all(outside);
+}
+
 TEST_F(ProjectPane, EmulatedDriveFoundShownAndRemovedAgain)
 {
   Open();

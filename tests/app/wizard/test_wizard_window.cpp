@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -165,6 +166,12 @@ TEST_F(WizardWindow, ANewVirtualDriveIsFoundAndTakenIntoTheProject)
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return Idle(wizard); }));
     EXPECT_EQ(wizard->ListViewDevice->topLevelItemCount(), 0) << "no virtual drive yet";
+    // Drive names, firmware texts and library reasons are shown as written, never as markup.
+    for (const char* name : {"LabelInfo", "LabelPortError", "LabelState"}) {
+      auto* label = wizard->findChild<QLabel*>(name);
+      ASSERT_NE(label, nullptr) << name;
+      EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
 
     ASSERT_NO_FATAL_FAILURE(AddVirtualDrive(wizard, "VX5-CORS"));
     ASSERT_TRUE(WaitUntil([&] { return Idle(wizard) && wizard->ListViewDevice->topLevelItemCount() == 1; }));

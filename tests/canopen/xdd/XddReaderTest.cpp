@@ -345,6 +345,48 @@ TEST(XddReader, MissingAndHugeFilesAreRefusedBeforeReading) {
   EXPECT_TRUE(out.Entries.empty());
 }
 
+// One element with very many attributes would keep the XML library busy for minutes: it is
+// refused before, with its line. Quotes in comments, CDATA and text count for nothing, and an
+// element at the bound reads as usual.
+TEST(XddReader, ElementsWithTooManyAttributesAreRefusedFirst) {
+  const auto attributes = [](size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += " x" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    return text;
+  };
+  const size_t max = TXDDParser::MaxAttributesPerElement;
+  const std::string quotes(3 * max, '"');
+  const std::string crowded = Description(
+      "", "<CANopenObject index=\"1000\" name=\"ok\" dataType=\"0007\"/>\n<CANopenObject index=\"1001\"\n" +
+              attributes(200000) + "/>");
+  TXDDParser parser;
+  COwnedEntries out;
+  EXPECT_FALSE(parser.ParseText(crowded, "crowded.xdd", out.Entries));
+  EXPECT_EQ(parser.LastError(), "crowded.xdd:17: an element has more than 64 attributes");
+  EXPECT_TRUE(out.Entries.empty());
+
+  const std::string fine = Description(
+      "<!-- " + quotes + " -->",
+      "<CANopenObject index=\"1000\"" + attributes(max - 1) + ">" + quotes + "<![CDATA[" + quotes +
+          "]]></CANopenObject>");
+  ASSERT_TRUE(parser.ParseText(fine, "fine.xdd", out.Entries)) << parser.LastError();
+  ASSERT_EQ(out.Entries.size(), 1u);
+  EXPECT_EQ(out.Entries[0]->Index, 0x1000);
+}
+
+// A FIFO or a device where the description should be is refused, not waited on.
+TEST(XddReader, FifoIsRefusedWithoutWaiting) {
+  CTempDir dir;
+  const auto fifo = dir / "pipe.xdd";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  TXDDParser parser;
+  COwnedEntries out;
+  EXPECT_FALSE(parser.Parse(fifo.string(), out.Entries));
+  EXPECT_EQ(parser.LastError(), fifo.string() + ": not a regular file");
+  EXPECT_FALSE(parser.Parse("/dev/zero", out.Entries));
+  EXPECT_EQ(parser.LastError(), "/dev/zero: not a regular file");
+}
+
 TEST(XddReader, ParserRecoversAfterAFailure) {
   CTempDir dir;
   const auto bad = dir / "bad.xdd";
@@ -520,6 +562,39 @@ TEST(XddReader, TypeFromTheReferencedParameter) {
   EXPECT_EQ(out.Find(0x2003, 0)->DataType, -1);
   ASSERT_EQ(parser.Warnings().size(), 1u);
   EXPECT_NE(parser.Warnings()[0].find("P_None"), std::string::npos) << parser.Warnings()[0];
+}
+
+// Parameters name their types in the dataTypeList; every object finds its type, wherever in the
+// list it stands, and of two types of one id the first decides.
+TEST(XddReader, TypesOfTheDataTypeListFoundByTheirId) {
+  std::string types = "<dataTypeList>\n";
+  for (int i = 0; i < 300; ++i) types += "<enum uniqueID=\"T_" + std::to_string(i) + "\"><USINT/></enum>\n";
+  types += "<struct uniqueID=\"T_Last\"><DINT/></struct>\n<enum uniqueID=\"T_Twice\"><UINT/></enum>\n"
+           "<enum uniqueID=\"T_Twice\"><UDINT/></enum>\n<enum uniqueID=\"T_NoSimple\"><label>x</label></enum>\n"
+           "</dataTypeList>\n";
+  const std::string xml = Description(
+      R"(<parameter uniqueID="P_Last"><dataTypeIDRef uniqueIDRef="T_Last"/></parameter>
+<parameter uniqueID="P_First"><dataTypeIDRef uniqueIDRef="T_0"/></parameter>
+<parameter uniqueID="P_Twice"><dataTypeIDRef uniqueIDRef="T_Twice"/></parameter>
+<parameter uniqueID="P_NoSimple"><dataTypeIDRef uniqueIDRef="T_NoSimple"/></parameter>
+<parameter uniqueID="P_Missing"><dataTypeIDRef uniqueIDRef="T_Missing"/></parameter>)",
+      R"(<CANopenObject index="2000" name="last" uniqueIDRef="P_Last"/>
+<CANopenObject index="2001" name="first" uniqueIDRef="P_First"/>
+<CANopenObject index="2002" name="twice" uniqueIDRef="P_Twice"/>
+<CANopenObject index="2003" name="no simple type" uniqueIDRef="P_NoSimple"/>
+<CANopenObject index="2004" name="missing" uniqueIDRef="P_Missing"/>)");
+  // The list sits in ApplicationProcess before the parameters.
+  std::string withTypes = xml;
+  withTypes.insert(withTypes.find("        <parameterList>"), types);
+  TXDDParser parser;
+  COwnedEntries out;
+  ASSERT_TRUE(parser.ParseText(withTypes, "types.xdd", out.Entries)) << parser.LastError();
+  EXPECT_EQ(out.Find(0x2000, 0)->DataType, 4);
+  EXPECT_EQ(out.Find(0x2001, 0)->DataType, 5);
+  EXPECT_EQ(out.Find(0x2002, 0)->DataType, 6);
+  EXPECT_EQ(out.Find(0x2003, 0)->DataType, -1);
+  EXPECT_EQ(out.Find(0x2004, 0)->DataType, -1);
+  EXPECT_EQ(parser.Warnings().size(), 2u);
 }
 
 }  // namespace

@@ -150,8 +150,8 @@ TEST_F(PluginLoaderTest, MissingFactoryIsShownAndTheLibraryFreed)
   EXPECT_EQ(text.rfind("Couldn't create API function \"ksCreate1\"(", 0), 0u) << text;
   EXPECT_NE(text.find("ksCreate1", 40), std::string::npos) << text;  // the loader's reason names it too
   EXPECT_EQ(text.back(), ')');
-  // ksInitLib ran; ksDeInitLib is not called on this path.
-  EXPECT_EQ(g_events, (std::vector<std::string>{"ksInitLib"}));
+  // ksInitLib ran, so ksDeInitLib runs before the library is freed.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"ksInitLib", "ksDeInitLib"}));
 }
 
 TEST_F(PluginLoaderTest, ThrowingFactoryIsShownAndGivesNull)
@@ -159,6 +159,39 @@ TEST_F(PluginLoaderTest, ThrowingFactoryIsShownAndGivesNull)
   EXPECT_EQ(CreatePluginObject(Plugin("factorythrows"), Module, nullptr), nullptr);
   EXPECT_EQ(Module, nullptr);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"factory failed"}));
+}
+
+// Whatever way the factory gives no object, a library whose ksInitLib ran is de-initialised,
+// with the owner the factory got, before it is freed.
+TEST_F(PluginLoaderTest, NoObjectDeInitialisesAnInitialisedLibrary)
+{
+  int owner = 0;
+  auto* ownerObject = reinterpret_cast<QObject*>(&owner);
+  struct SCase
+  {
+    const char* Variant;
+    std::function<void*(TPluginModule&)> Create;
+    std::vector<std::string> Events;
+    size_t Messages;
+  };
+  const std::vector<SCase> cases = {
+    {"factorynull", [&](TPluginModule& m) { return CreatePluginObject(Plugin("factorynull"), m, ownerObject); },
+     {"ksInitLib", "ksCreate", "ksDeInitLib(arg)"}, 0},
+    {"factorythrows", [&](TPluginModule& m) { return CreatePluginObject(Plugin("factorythrows"), m, ownerObject); },
+     {"ksInitLib", "ksCreate", "ksDeInitLib(arg)"}, 1},
+    {"nofactory",
+     [&](TPluginModule& m) { return CreatePluginObject3(Plugin("nofactory"), m, ownerObject, nullptr); },
+     {"ksInitLib", "ksDeInitLib(arg)"}, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Variant);
+    g_events.clear();
+    Sys.Messages.clear();
+    EXPECT_EQ(c.Create(Module), nullptr);
+    EXPECT_EQ(Module, nullptr);
+    EXPECT_EQ(g_events, c.Events);
+    EXPECT_EQ(Sys.Messages.size(), c.Messages);
+  }
 }
 
 TEST_F(PluginLoaderTest, ThrowingInitLeavesTheLibraryToTheHost)

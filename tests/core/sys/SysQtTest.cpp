@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "SysContractTests.h"
@@ -42,14 +43,17 @@ struct SQtMaker
 
 INSTANTIATE_TYPED_TEST_SUITE_P(SysContractQt, SysContractTest, ::testing::Types<SQtMaker>);
 
-// Answers the next message box with `button` once it is shown.
-void AnswerNextMessage(QMessageBox::StandardButton button, std::atomic<bool>& answered)
+// Answers the next message box with `button` once it is shown; inspect sees it first.
+void AnswerNextMessage(QMessageBox::StandardButton button, std::atomic<bool>& answered,
+                       std::function<void(QMessageBox*)> inspect = {})
 {
   auto* poll = new QTimer();
-  QObject::connect(poll, &QTimer::timeout, [poll, button, &answered] {
+  QObject::connect(poll, &QTimer::timeout, [poll, button, &answered, inspect] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box)
       return;
+    if (inspect)
+      inspect(box);
     box->button(button)->click();
     answered = true;
     poll->deleteLater();
@@ -78,6 +82,23 @@ TEST(TSysWinTest, MessageAnswersMapToTheButtonSet)
     EXPECT_EQ(sys.ShowMessage("Weiter?", c.Type, c.Buttons), c.Result) << c.Type << "/" << c.Buttons;
     EXPECT_TRUE(answered);
   }
+}
+
+// Messages quote drives, files and libraries: what looks like markup is shown as written.
+TEST(TSysWinTest, MessagesShowTheirTextAsWritten)
+{
+  TSysWin sys;
+  std::atomic<bool> answered{false};
+  Qt::TextFormat format = Qt::AutoText;
+  QString text;
+  AnswerNextMessage(QMessageBox::Ok, answered, [&](QMessageBox* box) {
+    format = box->textFormat();
+    text = box->text();
+  });
+  sys.ShowMessage("Antrieb <b>Achse</b> <img src=\"x\"> antwortet nicht", eMsgError, eMsgOk);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(text, "Antrieb <b>Achse</b> <img src=\"x\"> antwortet nicht");
 }
 
 TEST(TSysWinTest, MessageFromAWorkerIsShownOnTheGuiThread)

@@ -538,11 +538,14 @@ TEST_F(ChangeTracking, SettingsMarkTheDriveCommandsDoNot)
     bool Marks;
   };
   const SCase cases[] = {
-    {0x2348, 1, 1, 33, true},     // a controller gain
-    {0x6040, 0, 2, 0x06, false},  // controlword
-    {0x607A, 0, 4, 1000, false},  // target position
-    {0x60FF, 0, 4, 50, false},    // target velocity
-    {0x3002, 0, 1, 0, false},     // program memory: kept by its own object
+    {0x2348, 1, 1, 33, true},       // a controller gain
+    {0x6040, 0, 2, 0x06, false},    // controlword
+    {0x607A, 0, 4, 1000, false},    // target position
+    {0x60FF, 0, 4, 50, false},      // target velocity
+    {0x3002, 0, 1, 0, false},       // program memory: kept by its own object
+    {0x2311, 4, 2, 0xFFFE, false},  // digital output command
+    {0x2390, 2, 1, 1, false},       // STO reset
+    {0x2310, 15, 1, 0x0F, true},    // enabled inputs: a setting beside the commands
   };
   for (const SCase& c : cases) {
     Device->Modified = false;

@@ -218,6 +218,9 @@ TEST(ProductValueCheck, ValuesAgainstTheirDefinitions)
   EXPECT_EQ(error, "Polpaarzahl: muss eine ganze Zahl sein");
   EXPECT_FALSE(products::CheckProductValues({number}, {{77, 3.0}}, error));
   EXPECT_EQ(error, "Parameter 77: ist kein bekannter Produktparameter");
+  // The message names every value the rule takes, -1 of older files too.
+  EXPECT_FALSE(products::CheckProductValues({flag}, {{56, 2.0}}, error));
+  EXPECT_EQ(error, "Index: muss 0 oder 1 sein (-1 gilt als 1)");
 }
 
 TEST_F(CProductsFixture, UserFileTakesOnlyValuesThatFitTheirParameter)

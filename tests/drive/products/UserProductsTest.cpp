@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
+#include "ProductExchangeFile.h"
 #include "ProductsFixture.h"
 
 namespace {
@@ -268,6 +271,24 @@ TEST_F(CProductsFixture, HostileExchangeFilesChangeNothing)
     {"no XML at all", "Id;Name\n7;Foreign\n", "holds no XML document"},
     {"UTF-16 file", std::string("\xFF\xFE<\0?\0x\0m\0l\0", 12), "holds no XML document"},
     {"empty products table", Replace(valid, kProductRow, ""), "one row"},
+    {"second product row", Replace(valid, kProductRow, kProductRow + Replace(kProductRow, "Foreign", "Second")),
+     "line 14: the Products table holds more than one row"},
+    {"NUL as a reference", Replace(valid, ">Foreign<", ">a&#0;b<"), "line 13: NUL character (\"&#0;\")"},
+    {"NUL as a hex reference", Replace(valid, "\"Group\">N/A<", "\"Group\">&#x000;<"), "line 13: NUL character"},
+    {"NUL as it is", Replace(valid, ">Foreign<", std::string(">a\0b<", 5)), "line 13: NUL character"},
+    {"NUL in the value table", Replace(valid, DataRow("2", "1.5"), DataRow("2", "1&#00;5")), "line 25: NUL character"},
+    {"name too long", Replace(valid, ">Foreign<", ">" + std::string(5000, 'x') + "<"),
+     "line 13: the text of field \"Name\" is longer than 4096 bytes"},
+    {"column name too long", Replace(valid, "<Column Name=\"Group\"", "<Column Name=\"" + std::string(5000, 'G') + "\""),
+     "line 8: a column name is longer than 4096 bytes"},
+    {"element with too many attributes",
+     Replace(valid, "<Row><Field Name=\"Id\">", "<Row" + [] {
+       std::string a;
+       for (int i = 0; i < 17; ++i)
+         a += " a" + std::to_string(i) + "=\"\"";
+       return a;
+     }() + "><Field Name=\"Id\">"),
+     "line 13: an element has more than 16 attributes"},
   };
   const std::string before = Snapshot(user);
   for (const auto& c : cases) {
@@ -279,6 +300,27 @@ TEST_F(CProductsFixture, HostileExchangeFilesChangeNothing)
     EXPECT_NE(error.find("hostile.xml"), std::string::npos) << c.Case;
     EXPECT_EQ(Snapshot(user), before) << c.Case;
   }
+}
+
+// The file is refused before it is read when it is too large or no plain file: neither a
+// file of rows beyond the bound nor a FIFO holds the import up.
+TEST_F(CProductsFixture, ExchangeFilesTooLargeOrNotPlainAreRefusedBeforeReading)
+{
+  const std::string before = Snapshot(user);
+  std::string error;
+  std::string rows;
+  while (rows.size() <= products::kMaxExchangeFileBytes)
+    rows += DataRow("1", "24");
+  WriteFile(dir / "rows.xml", Document("Products", kProductColumns, kProductRow) + Document("ProductData", kDataColumns, rows));
+  EXPECT_EQ(db->ImportUserProduct((dir / "rows.xml").string(), error), 0);
+  EXPECT_NE(error.find("file too large"), std::string::npos) << error;
+
+  ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+  EXPECT_EQ(db->ImportUserProduct((dir / "fifo.xml").string(), error), 0);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_EQ(db->ImportUserProduct(dir.string(), error), 0);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_EQ(Snapshot(user), before);
 }
 
 }  // namespace

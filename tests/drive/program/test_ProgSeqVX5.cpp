@@ -38,7 +38,7 @@ TEST_F(ProgSeq, DownloadStoresIntoTheLaidOutSlotAndKeepsTheFileListInStep)
   CProgFile* entry = Files()->FindProgBySlot(1);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->GetFileName(), "Axis.bas");
-  EXPECT_EQ(entry->GetFileNameRaw(), "Axis/Axis.bas");
+  EXPECT_EQ(entry->GetFileNameRaw(), "Axis\\Axis.bas");
   EXPECT_TRUE(seq.IsCurrentProgramFile(axis));
   Events.clear();
   int ListEvents = 0;
@@ -90,6 +90,47 @@ TEST_F(ProgSeq, AProgramThatDoesNotFitRelocatesEveryProgram)
   ASSERT_EQ(seq.PrepareDownload(4, Sized("four", 200)), 0);
   ASSERT_TRUE(seq.StoreProgram(4));
   EXPECT_EQ(Program->Slot(4).Start, 1664);
+}
+
+TEST_F(ProgSeq, AWaitingFileGetsOnlyTheProgramPreparedForIt)
+{
+  const std::string one = Image("One.bas", "2026-01-01 08:00", 3);
+  Program->Preload(1, 0, one);
+  CProgSeqVX5& seq = Make();
+  ASSERT_EQ(seq.ReadProgramTable(), 1);
+  const std::string lift = Image("Lift.bas", "2026-12-02 11:00", 5);
+  ASSERT_EQ(seq.PrepareDownload(3, lift), 0);
+  seq.SetFileProgNr(WriteFile("Lift.bas", ""), -103);
+  CProgFile* liftEntry = Files()->FindProgBySlot(3);
+  ASSERT_NE(liftEntry, nullptr);
+
+  // A selection drops the prepared program: the drive's current one never takes its place.
+  ASSERT_TRUE(seq.SelectProgram(1));
+  for (int slot : {0, 3})
+    EXPECT_FALSE(seq.StoreProgram(slot)) << slot;
+  EXPECT_EQ(Program->Slot(3).Start, 0xFFFF);
+  EXPECT_EQ(liftEntry->GetProgNr(), -103);
+  EXPECT_EQ(liftEntry->GetTimeStamp(), "");
+
+  // Prepared again, a download for another slot stores it first, but never into a second
+  // file's waiting slot.
+  ASSERT_EQ(seq.PrepareDownload(3, lift), 0);
+  seq.SetFileProgNr(WriteFile("Axis.bas", ""), -105);
+  CProgFile* axisEntry = Files()->FindProgBySlot(5);
+  ASSERT_NE(axisEntry, nullptr);
+  ASSERT_EQ(seq.PrepareDownload(2, Image("Two.bas", "2026-12-03 12:00", 2)), 0);
+  EXPECT_EQ(Program->Slot(3).Text, lift);
+  EXPECT_EQ(liftEntry->GetProgNr(), 3);
+  EXPECT_EQ(liftEntry->GetTimeStamp(), "2026-12-02 11:00");
+  EXPECT_EQ(Program->Slot(5).Start, 0xFFFF);
+  EXPECT_EQ(axisEntry->GetProgNr(), -105);
+  EXPECT_EQ(axisEntry->GetTimeStamp(), "");
+
+  // Without a waiting file the current program is copied into a free slot (moving a program).
+  ASSERT_TRUE(seq.SelectProgram(1));
+  ASSERT_TRUE(seq.StoreProgram(6));
+  EXPECT_EQ(Program->Slot(6).Text, one);
+  EXPECT_EQ(Program->Slot(1).Text, one);
 }
 
 TEST_F(ProgSeq, RefusedDownloads)

@@ -243,6 +243,23 @@ TEST_F(CANopenOnEmulator, TerminalCommandsReachTheDrive)
   EXPECT_EQ(terminal->ExecuteCommand("SOBJ 6041 00 0001"), 0);
   ASSERT_EQ(Log().size(), 2u);
   EXPECT_FALSE(Log()[1].Text.empty());
+
+  // A value that cannot be written is refused with the terminal's error; the object is
+  // neither written nor read in its place.
+  ASSERT_EQ(terminal->ExecuteCommand("SOBJ 607A 00 0000007B"), 1);
+  for (const char* line : {"SOBJ 607A 00 XY", "SOBJ 607A 00 12G4", "SOBJ 607A 00 123456789"}) {
+    SCOPED_TRACE(line);
+    ClearLog();
+    EXPECT_EQ(terminal->ExecuteCommand(line), 0);
+    const std::vector<SLogLine> log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].Text, line);
+    EXPECT_EQ(log[1].Kind, 2);
+    EXPECT_EQ(log[1].Text, "Ungültiger Wert: SOBJ erwartet höchstens 8 hexadezimale Ziffern. Es wurde nichts geschrieben.");
+  }
+  ClearLog();
+  ASSERT_EQ(terminal->ExecuteCommand("GOBJ 607A"), 1);
+  EXPECT_EQ(Log().back().Text, "123");
 }
 
 TEST_F(CANopenOnEmulator, SecretsStayOutOfTheLogAndTheHistory)

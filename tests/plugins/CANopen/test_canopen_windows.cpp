@@ -115,11 +115,15 @@ protected:
     Device->Node = kNode;
     CANopen = std::make_unique<CTestCANopen>(Device.get());
     Terminal = std::make_unique<TFormTerminal>(nullptr, CANopen->GetTerminal(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(MakeBrowser());
+    Terminal->resize(900, 400);
+  }
+  void MakeBrowser()
+  {
     Browser = std::make_unique<TFormObjectBrowser>(nullptr, CANopen->GetNMT(), CANopen->GetCObjDictn(), nullptr,
                                                    Device.get());
     // The drive's stored configuration: none of its values is pending afterwards.
     ASSERT_TRUE(Browser->LoadDeviceDescription(e2e::DefaultXdc().string(), ""));
-    Terminal->resize(900, 400);
     Browser->resize(900, 500);
   }
   void TearDown() override
@@ -329,6 +333,52 @@ TEST_F(WindowsOnEmulator, ALogLineQueuedForAGoneWindowIsDropped)
 namespace {
 
 // Both windows drawn to pictures (KS_SCREENSHOT_DIR names a folder to keep them in).
+// The browser may go while it waits for the drive (the drive leaves the project): reading the
+// values, downloading a pending one, or with the value editor open. The work on the drive ends,
+// and nothing of the window is touched afterwards.
+TEST_F(WindowsOnEmulator, TheBrowserMayGoWhileItWaitsForTheDrive)
+{
+  struct SCase
+  {
+    const char* Name;
+    QString PendingGuardTime;  // a new value of 0x100C before the step, when not empty
+    void (*Step)(TFormObjectBrowser&);
+  };
+  const SCase cases[] = {
+    {"refresh", "", [](TFormObjectBrowser& b) { b.RefreshValues(); }},
+    {"download", "1234", [](TFormObjectBrowser& b) { b.ActionDownloadExecute(); }},
+    {"value editor", "", [](TFormObjectBrowser& b) { b.ActionNewValueExecute(b.PageView(0)); }},
+  };
+  uint32_t value = 0;
+  uint32_t abortCode = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Browser) {
+      ASSERT_NO_FATAL_FAILURE(MakeBrowser());
+    }
+    Browser->show();
+    TObjectListModel* communication = Browser->PageModel(0);
+    const int guardRow = FindRow(communication, 0x100C, 0);
+    ASSERT_GE(guardRow, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Cell(communication, guardRow, eColValue).isEmpty(); }));
+    Browser->PageView(0)->setCurrentIndex(communication->index(guardRow, 0));
+    if (!c.PendingGuardTime.isEmpty()) {
+      AnswerEditor(c.PendingGuardTime, true);
+      Browser->ActionNewValueExecute(Browser->PageView(0));
+      ASSERT_TRUE(Browser->ActionDownload->isEnabled());
+    }
+    ASSERT_EQ(Prot->GetObj(kNode, 0x100C, 0, &value, &abortCode), 0);
+    const uint32_t before = value;
+    TFormObjectBrowser* browser = Browser.get();
+    QTimer::singleShot(0, [this] { Browser.reset(); });
+    c.Step(*browser);
+    EXPECT_EQ(Browser, nullptr) << "the step never waited";
+    ASSERT_EQ(Prot->GetObj(kNode, 0x100C, 0, &value, &abortCode), 0);
+    EXPECT_EQ(value, c.PendingGuardTime.isEmpty() ? before : c.PendingGuardTime.toUInt());
+  }
+  EXPECT_TRUE(Sys.Messages.empty()) << Sys.Messages.front();
+}
+
 TEST_F(WindowsOnEmulator, WindowsDrawToPictures)
 {
   QTemporaryDir dir;

@@ -161,4 +161,42 @@ TEST_F(DeviceControl, HomingSwitchesTheModeAndBack)
   EXPECT_FALSE(Control->StartHoming(99));
 }
 
+// A start that fails after the switch to homing mode puts the previous mode back.
+TEST_F(DeviceControl, AFailedHomingStartWritesThePreviousModeBack)
+{
+  struct SCase
+  {
+    const char* Failure;
+    int Index;
+    bool Read;  // the failing access is a read
+    std::vector<std::pair<int, uint32_t>> Writes;
+  };
+  const SCase cases[] = {
+    {"method refused", 0x6098, false, {{0x6060, 6}, {0x6098, 37}, {0x6060, 1}}},
+    {"statusword unreadable", 0x6041, true, {{0x6060, 6}, {0x6098, 37}, {0x6060, 1}}},
+    {"controlword refused", 0x6040, false, {{0x6060, 6}, {0x6098, 37}, {0x6040, 0x000F}, {0x6060, 1}}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Failure);
+    OnDrive(0x6060, 0, 1, 1);
+    OnDrive(0x6041, 0, 0x0637, 2);
+    SFakeObj& failing = Drive.Prot.Obj(c.Index, 0);
+    (c.Read ? failing.ReadAbort : failing.WriteAbort) = 0x06090030;
+    Drive.Prot.ClearLog();
+    EXPECT_FALSE(Control->StartHoming(37));
+    std::vector<std::pair<int, uint32_t>> writes;
+    for (const auto& r : Drive.Prot.Writes())
+      writes.emplace_back(r.Index, r.Value);
+    EXPECT_EQ(writes, c.Writes);
+    failing.ReadAbort = failing.WriteAbort = 0;
+  }
+
+  // A drive already in homing mode is left in it.
+  OnDrive(0x6060, 0, 6, 1);
+  Drive.Prot.Obj(0x6098, 0).WriteAbort = 0x06090030;
+  Drive.Prot.ClearLog();
+  EXPECT_FALSE(Control->StartHoming(37));
+  EXPECT_TRUE(WritesTo(0x6060).empty());
+}
+
 }  // namespace

@@ -72,4 +72,21 @@ TEST_F(FactorGroup, WithoutVelocityFactorObjectTheVelocityFactorStays)
   EXPECT_EQ(group.GetPositionFactor(), 1.0);
 }
 
+// The factor objects are UNSIGNED32: values of 2^31 and more are large, not negative.
+TEST_F(FactorGroup, FactorObjectsAtOrAboveTwoToThe31StayPositive)
+{
+  CFactorGroup group(Dictn.get());
+  Drive6(4096, 1, 1, 0x80000000u, 1, 0xC0000000u, 0x80000000u);
+  ASSERT_TRUE(Load(DriveObjects(true)));
+  EXPECT_DOUBLE_EQ(group.GetPositionFactor(), 2147483648.0 / 4096.0);
+  EXPECT_DOUBLE_EQ(group.GetVelocityFactor(), 2147483648.0 * 1.5);
+  // A gear of 3e9 motor revolutions per 1e9 shaft revolutions is a ratio of 3.
+  Dictn->GetObjUpdater()->SetValue(0x6091, 1, 3000000000u);
+  Dictn->GetObjUpdater()->SetValue(0x6091, 2, 1000000000u);
+  EXPECT_DOUBLE_EQ(group.GetPositionFactor(), 2147483648.0 / 3.0 / 4096.0);
+  Dictn->GetObjUpdater()->SetValue(0x608F, 1, 0xFFFFFFFFu);
+  EXPECT_GT(group.GetPositionFactor(), 0.0);
+  EXPECT_DOUBLE_EQ(group.GetPositionFactor(), 2147483648.0 / 3.0 / 4294967295.0);
+}
+
 }  // namespace

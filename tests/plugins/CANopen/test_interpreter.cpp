@@ -67,16 +67,25 @@ TEST(CommandParse, ObjectValuesUpTo32BitsWithTheirWrittenWidth)
   struct SCase
   {
     const char* Text;
+    bool Ok;
     int64_t Value;
     int Size;
   };
-  const SCase cases[] = {{"01", 1, 1},     {"000003E8", 1000, 4},        {"3E8", 1000, 2},
-                         {"80000000", 0x80000000LL, 4}, {"FFFFFFFF", 0xFFFFFFFFLL, 4},
-                         {"XY", 0, 0},     {"", 0, 0},                   {"100000000", 0, 0}};
+  // An empty value is a read; a value that cannot be written is refused, never read instead.
+  const SCase cases[] = {{"01", true, 1, 1},
+                         {"000003E8", true, 1000, 4},
+                         {"3E8", true, 1000, 2},
+                         {"80000000", true, 0x80000000LL, 4},
+                         {"FFFFFFFF", true, 0xFFFFFFFFLL, 4},
+                         {"", true, 0, 0},
+                         {"XY", false, 0, 0},
+                         {"12G4", false, 0, 0},
+                         {"100000000", false, 0, 0},
+                         {"000000001", false, 0, 0}};
   for (const SCase& c : cases) {
     int64_t value = -1;
     int size = -1;
-    CCommandInterpreter::ParseObjectValue(c.Text, value, size);
+    EXPECT_EQ(CCommandInterpreter::ParseObjectValue(c.Text, value, size), c.Ok) << c.Text;
     EXPECT_EQ(value, c.Value) << c.Text;
     EXPECT_EQ(size, c.Size) << c.Text;
   }

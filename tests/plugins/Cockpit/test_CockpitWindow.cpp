@@ -165,8 +165,22 @@ TEST_F(CockpitWindow, PowerOffReportEndsAutomaticSendingAndF5NeedsTheFocus)
   EXPECT_TRUE(pp->IsSequenceRunning());
   EXPECT_FALSE(pp->NumberBoxVal1->isEnabled());
   EXPECT_FALSE(pp->ComboBoxVal1->isEnabled());
+  // The window disables the inputs (mode or set-point source gone): the sending ends, with a
+  // halt, and the inputs stay disabled.
+  Drive().ClearRequests();
   pp->SetInputEnabled(false);
-  EXPECT_TRUE(pp->IsSequenceRunning()) << "a disable request does not stop the sending";
+  EXPECT_FALSE(pp->IsSequenceRunning()) << "a disable request ends the sending";
+  EXPECT_FALSE(pp->NumberBoxVal1->isEnabled());
+  EXPECT_FALSE(pp->ButtonVal1->isEnabled());
+  EXPECT_FALSE(pp->ButtonSeq->isEnabled());
+  const auto halts = Controlwords(Drive());
+  EXPECT_TRUE(std::any_of(halts.begin(), halts.end(), [](int64_t cw) { return (cw & 0x100) != 0; }))
+    << "the drive is halted";
+
+  // A power-off report ends it as well.
+  pp->SetInputEnabled(true);
+  pp->ActionSeqStartExecute();
+  ASSERT_TRUE(pp->IsSequenceRunning());
 
   ASSERT_TRUE(Controller->DisablePowerStage());
   Sys.Inner.RunQueued();
@@ -260,6 +274,43 @@ TEST_F(CockpitWindow, HomingMethodDialogKeepsTheDrivesMethods)
   int32_t none = 0;
   TFormHomingMethods empty(nullptr, Controller.get(), &none);
   EXPECT_EQ(empty.TreeViewMethod->currentItem(), nullptr);
+}
+
+// A drive that offers none of a group's methods: the emptied group stays as a heading that
+// cannot be chosen and never gives method 0.
+TEST(HomingMethods, AGroupEmptiedOfItsMethodsCannotBeChosen)
+{
+  class CNoHomeSwitch final : public CVXStub
+  {
+  public:
+    bool IsHomingMethodSupported(int method) override { return method != 3 && method != 4; }
+  } controller;
+  int32_t method = 5;
+  TFormHomingMethods dialog(nullptr, &controller, &method);
+  QTreeWidgetItem* withIndex = dialog.TreeViewMethod->topLevelItem(0);
+  ASSERT_NE(withIndex, nullptr);
+  QTreeWidgetItem* emptied = withIndex->child(2);
+  ASSERT_EQ(emptied->text(0), "3 to 4: at positive home switch");
+  EXPECT_EQ(emptied->childCount(), 0);
+  EXPECT_FALSE(emptied->flags() & Qt::ItemIsSelectable);
+  EXPECT_FALSE(emptied->flags() & Qt::ItemIsEnabled);
+  EXPECT_TRUE(TFormHomingMethods::IsGroup(emptied));
+  EXPECT_EQ(TFormHomingMethods::MethodOfNode(emptied), 0);
+  EXPECT_EQ(dialog.TreeViewMethod->currentItem()->text(0), "5: on falling edge");
+
+  // Neither the mouse nor the program makes it the method.
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.TreeViewMethod->scrollToItem(emptied);
+  const QRect place = dialog.TreeViewMethod->visualItemRect(emptied);
+  QTest::mouseClick(dialog.TreeViewMethod->viewport(), Qt::LeftButton, {}, place.center());
+  EXPECT_EQ(method, 5);
+  dialog.TreeViewMethod->setCurrentItem(emptied);
+  EXPECT_EQ(method, 5);
+  // Methods still write their number; the group of two supported ones stays selectable.
+  dialog.TreeViewMethod->setCurrentItem(withIndex->child(3)->child(1));
+  EXPECT_EQ(method, 6);
+  EXPECT_TRUE(withIndex->child(3)->flags() & Qt::ItemIsSelectable);
 }
 
 TEST_F(CockpitWindow, ProfilePositionChoicesOutliveTheWindow)

@@ -9,14 +9,22 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "CDevicePlugin.h"
@@ -164,6 +172,8 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
   const std::map<std::string, eToolGroup> tools = Explorer->Gui.Tools;
   for (const auto& [name, group] : std::map<std::string, eToolGroup>{{"ActionCockpit", eToolGroupControl},
                                                                       {"ActionTrace", eToolGroupAnalyze},
+                                                                      {"ActionDeviceState", eToolGroupAnalyze},
+                                                                      {"ActionContParams", eToolGroupAdvanced},
                                                                       {"ActionObjectBrowser", eToolGroupAdvanced},
                                                                       {"ActionTerminal", eToolGroupAdvanced}}) {
     ASSERT_TRUE(tools.count(name)) << name;
@@ -180,20 +190,13 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
   ASSERT_NE(groups, nullptr);
   EXPECT_EQ(groups->topLevelItemCount(), 6);
 
-  // Device state: the statusword's bits arrive from the cyclic reader.
+  // Device state: the statusword arrives from the cyclic reader.
   auto* deviceState = Find<QAction>("ActionDeviceState");
   ASSERT_NE(deviceState, nullptr);
   deviceState->trigger();
-  auto* statusword = Find<QTreeWidget>("ListStatusword");
+  auto* statusword = Find<QLabel>("LabelStatusword");
   ASSERT_NE(statusword, nullptr);
-  EXPECT_TRUE(WaitFor([&] { return statusword->topLevelItem(0)->data(0, Qt::UserRole).isValid(); }))
-    << "no statusword";
-  // The bit column keeps the bit numbers whole, also at a larger font.
-  QFont large = statusword->font();
-  large.setPointSizeF(large.pointSizeF() * 2);
-  statusword->setFont(large);
-  QApplication::processEvents();
-  EXPECT_GE(statusword->columnWidth(0), static_cast<QAbstractItemView*>(statusword)->sizeHintForColumn(0));
+  EXPECT_TRUE(WaitFor([&] { return statusword->text() != "-"; })) << "no statusword";
 
   // Errors: the overview is built from the drive's error register.
   auto* maintenance = Find<QAction>("ActionOpenMaintenance");
@@ -227,7 +230,7 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
   auto* contParams = Find<QAction>("ActionContParams");
   ASSERT_NE(contParams, nullptr);
   contParams->trigger();
-  QWidget* frame = Find<QWidget>("FrameObjUpDown2348_1");
+  QWidget* frame = Find<QWidget>("FrameObjUpDownPosKp");
   ASSERT_NE(frame, nullptr);
   auto* box = frame->findChild<QAbstractSpinBox*>();
   ASSERT_NE(box, nullptr);
@@ -260,6 +263,108 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
   Explorer->RemoveDevice(drive);
   EXPECT_EQ(Explorer->Gui.Windows, 0);
   EXPECT_TRUE(Explorer->Gui.Tools.empty());
+}
+
+// The drive's STO reports an error: its stored state as the emulated drive starts with it.
+void StartWithStoError()
+{
+  const std::filesystem::path xdc = e2e::OfflineFolder() / (std::to_string(kSerial) + ".xdc");
+  std::ifstream in(xdc);
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::string content = text.str();
+  const std::string sto = "name=\"STO status\"";
+  const size_t at = content.find(sto);
+  ASSERT_NE(at, std::string::npos);
+  const std::string actual = "actualValue=\"0x10\"";
+  const size_t value = content.find(actual, at);
+  ASSERT_NE(value, std::string::npos);
+  content.replace(value, actual.size(), "actualValue=\"0x01\"");
+  std::ofstream(xdc) << content;
+}
+
+// Whether the port's communication history holds a request sent to index.subIndex.
+bool HistoryHas(CDevice* drive, int index, int subIndex)
+{
+  IPort* port = drive->GetPort();
+  protocol::SHistoryRecord fresh;
+  while (port->GetProtocol()->GetCommunicationHistory(fresh))
+    port->PushHistory(fresh);
+  std::string newest;
+  const int count = port->GetHistoryCount(newest);
+  for (int i = 0; i < count; ++i) {
+    const protocol::SHistoryRecord* record = nullptr;
+    if (port->GetHistoryRecord(uint32_t(i), &record) && record->kind == protocol::HistorySent &&
+        record->index == index && record->subIndex == subIndex)
+      return true;
+  }
+  return false;
+}
+
+// In the device state window the user toggles an output and resets the STO error: both
+// commands reach the drive and neither counts as an unsaved change. A picture of the window
+// goes to the build tree for the docs.
+TEST_F(ControllerPage, DeviceStateCommandsReachTheDrive)
+{
+  ASSERT_NO_FATAL_FAILURE(StartWithStoError());
+  CDevice* drive = FindDrive();
+  ASSERT_NE(drive, nullptr);
+  ASSERT_NO_THROW(Explorer->LoadDevicePlugins(drive));
+  auto* plugin = dynamic_cast<CDevicePlugin*>(Explorer->GetDevicePlugin(drive));
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_NE(plugin->GetControllerComponent(), nullptr) << plugin->GetControllerError();
+  Page = dynamic_cast<QWidget*>(static_cast<IControllerPlugin*>(plugin->GetControllerComponent()));
+  Explorer->Gui.Main.show();
+  Explorer->SetActiveDevice(drive);
+  ASSERT_FALSE(drive->IsModified());
+  IObjDictn* dictn = static_cast<ICANopenPlugin*>(plugin->GetCANopenComponent())->GetCANopen()->GetObjDictn();
+
+  auto* action = Find<QAction>("ActionDeviceState");
+  ASSERT_NE(action, nullptr);
+  action->trigger();
+  auto* window = Find<QWidget>("FormDeviceState");
+  ASSERT_NE(window, nullptr);
+  auto* tabs = window->findChild<QTabWidget*>("PageControlMain");
+  ASSERT_NE(tabs, nullptr);
+
+  tabs->setCurrentWidget(window->findChild<QWidget*>("TabSheetIO"));
+  auto* output = window->findChild<QToolButton*>("ButtonDigOut1");
+  ASSERT_NE(output, nullptr);
+  QTest::mouseClick(output, Qt::LeftButton);
+  EXPECT_TRUE(HistoryHas(drive, 0x2311, 4)) << "no output command on the wire";
+  SObjEntry* command = dictn->FindObject(0x2311, 4);
+  ASSERT_NE(command, nullptr);
+  command->Value = -1;
+  dictn->UploadObject(command, false);
+  EXPECT_EQ(uint16_t(command->Value), 0xFFFE) << "output 1 toggled";
+
+  auto* safety = window->findChild<QWidget*>("TabSheetSafety");
+  ASSERT_NE(safety, nullptr);
+  ASSERT_TRUE(tabs->isTabVisible(tabs->indexOf(safety)));
+  tabs->setCurrentWidget(safety);
+  auto* status = window->findChild<QLabel*>("LabelStoStatus");
+  auto* reset = window->findChild<QPushButton*>("ButtonStoReset");
+  ASSERT_NE(status, nullptr);
+  ASSERT_NE(reset, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return status->text() == "Error"; })) << status->text().toStdString();
+  ASSERT_TRUE(reset->isEnabled());
+  QTest::mouseClick(reset, Qt::LeftButton);
+  EXPECT_TRUE(HistoryHas(drive, 0x2390, 2)) << "no STO reset on the wire";
+  SObjEntry* stoReset = dictn->FindObject(0x2390, 2);
+  ASSERT_NE(stoReset, nullptr);
+  stoReset->Value = -1;
+  dictn->UploadObject(stoReset, false);
+  EXPECT_EQ(stoReset->Value, 1);
+  EXPECT_FALSE(drive->IsModified()) << "commands are no settings";
+
+  tabs->setCurrentWidget(window->findChild<QWidget*>("TabSheetStatusword"));
+  auto* statusword = window->findChild<QLabel*>("LabelStatusword");
+  ASSERT_NE(statusword, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return statusword->text() != "-"; }));
+  window->resize(window->sizeHint().expandedTo(QSize(520, 420)));
+  QApplication::processEvents();
+  EXPECT_TRUE(window->grab().save(QString::fromUtf8(KS_SCREENSHOT_DIR) + "/device-state.png"));
 }
 
 }  // namespace

@@ -275,6 +275,34 @@ protected:
     action->trigger();
     EXPECT_TRUE(seen);
   }
+  // The drive leaves the project during a run: the page, which holds the only reference to
+  // the controller, goes at the run's fifth wait and takes the dialog with it. The run ends on
+  // the controller it started with, the power stage off; nothing of the page is touched after.
+  void PageGoesDuringTheRun(QAction* TFormController::*action)
+  {
+    const std::weak_ptr<CController> controller = Shared;
+    auto page = std::make_unique<TFormController>(nullptr, std::move(Shared), nullptr);
+    bool started = false;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TFormAlgProc*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      auto* frame = form->findChild<TFrameAlgProc*>();
+      ASSERT_NE(frame, nullptr);
+      int delays = 0;
+      OnDelay = [&](unsigned) {
+        if (++delays == 5)
+          page.reset();
+      };
+      started = true;
+      frame->ButtonStartStop->click();
+      OnDelay = nullptr;
+    });
+    ((*page).*action)->trigger();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(page, nullptr) << "the run never waited";
+    EXPECT_TRUE(controller.expired());
+    EXPECT_TRUE(PowerOff());
+  }
 };
 
 TEST_F(PageActions, HallAdaptationToSuccessAndToCancel)
@@ -354,6 +382,17 @@ TEST_F(PageActions, EncoderCompensationWithTheInstalledRecorder)
   EXPECT_TRUE(WritesTo(0x2506).empty());
   EXPECT_TRUE(PowerOff());
   EXPECT_EQ(Drive().Motion().Mode, 1);
+}
+
+TEST_F(PageActions, ThePageMayGoDuringAHallAdaptation)
+{
+  CScriptedVX5Hall hall(Drive(), 10.0, 500);
+  PageGoesDuringTheRun(&TFormController::ActionHallAdapt);
+}
+
+TEST_F(PageActions, ThePageMayGoDuringAnEncoderCompensation)
+{
+  PageGoesDuringTheRun(&TFormController::ActionEncComp);
 }
 
 }  // namespace

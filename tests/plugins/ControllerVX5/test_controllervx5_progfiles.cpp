@@ -210,6 +210,82 @@ TEST_F(ProgramFolder, AnotherDrivesProgramsAreTakenOver)
   EXPECT_EQ(Program->Slot(2).Start, 0xFFFF);
 }
 
+TEST_F(ProgramFolder, IncludesOutsideTheProgramAreNeverTakenOver)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  // Another drive's folder, as a received settings file brings it along.
+  const fs::path other = Project / "Received" / "Drives" / "Y";
+  const fs::path private_ = DriveFolder / "Home" / "private.bi";
+  Write(private_, "P=1\n");
+  Write(other / "ProgSeq" / "Inc.bi", "I=1\n");
+  Write(other / "ProgSeq" / "Sub" / "Deep.bi", "D=1\n");
+  Write(other / "ProgSeq" / "notes.key", "k\n");
+  fs::create_symlink(private_, other / "ProgSeq" / "Link.bi");
+  Write(Project / "Macros" / "Macro.bi", "M=1\n");
+  std::string up;
+  for (int i = 0; i < 30; ++i)
+    up += "../";
+  const std::vector<std::string> outside = {up + "etc/passwd", private_.string(), "notes.key", "Link.bi"};
+  std::string source = "#INCLUDE \"Inc.bi\"\n#INCLUDE \"Sub/Deep.bi\"\n#INCLUDE \"Macro.bi\"\n";
+  for (const std::string& name : outside)
+    source += "#INCLUDE \"" + name + "\"\n";
+  Write(other / "ProgSeq" / "B.bas", source + "B=1\n");
+  Write(other / "ProgSeq" / "B.bas.out", "REM <File: B.bas,1>\nB=1\n");
+  {
+    CDeviceSettings settings;
+    CProgFile* b = settings.GetProgFiles()->GetOrAddProg(2);
+    b->SetFileName("B.bas");
+    b->SetProgNr(2);
+    ASSERT_TRUE(settings.SaveToFile((other / "DriveSettings.xml").string()));
+  }
+
+  const size_t before = Sys.Inner.Messages.size();
+  EXPECT_TRUE(page.ImportDriveSettings(other.string() + "/"));
+  EXPECT_EQ(Program->Slot(2).Text, "REM <File: B.bas,1>\nB=1\n");
+  // Program sources below the program's folder come along; the machine's macros stay.
+  EXPECT_EQ(Read(ProgSeq() / "B.bas"), source + "B=1\n");
+  EXPECT_EQ(Read(ProgSeq() / "Inc.bi"), "I=1\n");
+  EXPECT_EQ(Read(ProgSeq() / "Deep.bi"), "D=1\n");
+  EXPECT_FALSE(fs::exists(ProgSeq() / "Macro.bi"));
+  // Nothing else: not what leads out of the folder, not another kind of file, not a link.
+  for (const char* name : {"passwd", "private.bi", "notes.key", "Link.bi"})
+    EXPECT_FALSE(fs::exists(ProgSeq() / name)) << name;
+  // Each of them is named to the user.
+  ASSERT_GT(Sys.Inner.Messages.size(), before);
+  const std::string& told = Sys.Inner.Messages.back().Text;
+  for (const char* name : {"etc/passwd", "private.bi", "notes.key", "Link.bi"})
+    EXPECT_NE(told.find(name), std::string::npos) << name << " in " << told;
+  EXPECT_EQ(told.find("Inc.bi"), std::string::npos) << told;
+}
+
+TEST_F(ProgramFolder, TheMemoryEstimateCountsEveryFileThePageRegistered)
+{
+  const std::string a = "REM <File: A.bas,1>\n" + std::string(100, 'a') + "\n";
+  const std::string b = "REM <File: B.bas,2>\n" + std::string(300, 'b') + "\n";
+  Program->Preload(2, 0, a);
+  Program->Preload(4, 512, b);
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  ASSERT_TRUE(fs::exists(ProgSeq() / "A.bas.out"));
+  ASSERT_TRUE(fs::exists(ProgSeq() / "B.bas.out"));
+  CProgSeqVX5* seq = controller->GetProgSeq();
+  CProgFiles* files = controller->GetDeviceSettings()->GetProgFiles();
+  ASSERT_EQ(files->GetProgCount(), 2u);
+  const auto image = [&](unsigned i) { return fs::file_size(ProgSeq() / (files->GetProg(i)->GetFileName() + ".out")); };
+  int max = 0;
+  // Every image but the last of the list rounded down to 64 bytes plus the gap.
+  EXPECT_EQ(seq->GetRequiredMemory(max), static_cast<int>(image(0) / 64 * 64 + 128 + image(1)));
+  EXPECT_EQ(max, 16127);
+
+  // A file the editor registers gets its raw name in the same form, from the same base.
+  Write(ProgSeq() / "C.bas", "C=1\n");
+  seq->SetFileProgNr((ProgSeq() / "C.bas").string(), -106);
+  const CProgFile* c = files->FindProgBySlot(6);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetFileNameRaw(), "Demo\\Drives\\X\\ProgSeq\\C.bas");
+}
+
 TEST_F(ProgramFolder, TheEditorListFollowsTheFolder)
 {
   CGuiRecorder gui;

@@ -191,6 +191,49 @@ TEST_F(PageSave, ADeviceControlCommandReadsTheStatuswordAgain)
     << "the drive gets its time to switch";
 }
 
+// The host may take the page away while one of its commands waits for the drive (the drive
+// leaves the project): the command ends on the controller it started with, which goes after it,
+// and nothing of the page is touched afterwards.
+TEST_F(PageSave, ThePageMayGoWhileACommandWaitsForTheDrive)
+{
+  struct SCase
+  {
+    const char* Name;
+    QAction* TFormController::*Action;
+    bool EnabledBefore;
+    bool EnabledAfter;
+  };
+  // In this order each case finds the drive as the case before left it.
+  const SCase cases[] = {
+    {"power stage on", &TFormController::ActionEnable, false, true},
+    {"power stage off", &TFormController::ActionDisable, true, false},
+    {"device control", &TFormController::ActionFaultReset, false, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto controller = MakeShared();
+    CDriveData* data = controller->GetDeviceSettings()->GetDriveData();
+    SMotor motor = data->GetMotor();
+    motor.Name = "Motor";
+    motor.Data.Type = eMotorBrushless;
+    data->SetMotor(motor);
+    if (c.EnabledBefore) {
+      ASSERT_TRUE(controller->EnablePowerStage());
+    }
+    const std::weak_ptr<CController> held = controller;
+    auto page = std::make_unique<TFormController>(nullptr, std::move(controller), nullptr);
+    CANopen->GetNMT()->SetState(5);
+    QAction* action = (*page).*c.Action;
+    ASSERT_TRUE(action->isEnabled());
+    Sys.OnDelay = [&](unsigned) { page.reset(); };
+    action->trigger();
+    Sys.OnDelay = nullptr;
+    EXPECT_EQ(page, nullptr) << "the command never waited";
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(Drive().StateMachine().State() == CCiA402Responder::OperationEnabled, c.EnabledAfter);
+  }
+}
+
 // Which commands the menus offer follows the node's NMT state; the device-control menu also
 // the drive's setting that allows it outside Operational. The error menu's reset follows the
 // fault reset, and offline nothing is offered.

@@ -132,7 +132,7 @@ protected:
     if (action == nullptr)
       return false;
     action->trigger();
-    auto* frame = Explorer->Gui.Main.findChild<QWidget*>("FrameObjUpDown2348_1");
+    auto* frame = Explorer->Gui.Main.findChild<QWidget*>("FrameObjUpDownPosKp");
     auto* box = frame ? frame->findChild<QAbstractSpinBox*>() : nullptr;
     auto* edit = box ? box->findChild<QLineEdit*>() : nullptr;
     if (edit == nullptr)

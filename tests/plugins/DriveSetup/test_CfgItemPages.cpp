@@ -102,6 +102,7 @@ protected:
     ASSERT_GE(index, 0) << text.toStdString();
     box->setCurrentIndex(index);
     emit box->activated(index);
+    QCoreApplication::sendPostedEvents();  // picks are reported from the event loop
   }
   static QStringList Texts(const QComboBox* box)
   {

@@ -70,11 +70,13 @@ protected:
     SetSys(Previous);
     GroupsOnScriptedDrive::TearDown();
   }
-  // A choice from the drop-down list: the entry becomes current and is reported as the user's.
+  // A choice from the drop-down list: the entry becomes current and is reported as the user's,
+  // from the event loop once the pick's handling is over.
   static void Pick(QComboBox* box, int index)
   {
     box->setCurrentIndex(index);
     emit box->activated(index);
+    QCoreApplication::sendPostedEvents();
   }
   static void PickText(QComboBox* box, const QString& text)
   {

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +19,8 @@
 
 #include "DownloadStarterVX5.h"
 #include "FirmwareTestFiles.h"
+#include "ISys.h"
+#include "PluginLoader.h"
 #include "IControllerPlugin.h"
 #include "DeviceStub.h"
 #include "KsPluginApi.h"
@@ -34,6 +38,48 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kSerial = 999900533;
+
+// Records the messages of the module's ISys instead of showing them.
+class CRecordingSys final : public ISys
+{
+public:
+  void Delay(unsigned ms, bool sleep) const override { GetSysBefore().Delay(ms, sleep); }
+  bool ShowMessage(const std::string& text, unsigned, unsigned) const override
+  {
+    Messages.push_back(text);
+    return false;
+  }
+  std::unique_ptr<ITimer> CreateTimer(TSysCallback c, void* x, int ms) const override
+  {
+    return GetSysBefore().CreateTimer(c, x, ms);
+  }
+  std::unique_ptr<IThread> CreateThread(TSysCallback c, void* x, int m) const override
+  {
+    return GetSysBefore().CreateThread(c, x, m);
+  }
+  bool IsMainThread() const override { return GetSysBefore().IsMainThread(); }
+  using ISys::Queue;
+  using ISys::Synchronize;
+  void Queue(TSysCall call) const override { GetSysBefore().Queue(std::move(call)); }
+  bool Synchronize(TSysCall call) const override { return GetSysBefore().Synchronize(std::move(call)); }
+
+  ISys* Before = &GetSys();
+  mutable std::vector<std::string> Messages;
+
+private:
+  ISys& GetSysBefore() const { return *Before; }
+};
+
+// Installs the ISys for the scope.
+class CSysScope
+{
+public:
+  explicit CSysScope(CRecordingSys* sys) : Before(sys->Before) { SetSys(sys); }
+  ~CSysScope() { SetSys(Before); }
+
+private:
+  ISys* Before;
+};
 constexpr int kNode = 7;
 
 class CDialogDevice final : public CDeviceStub
@@ -199,11 +245,41 @@ TEST_F(FirmwareLoaderDialog, ADriveThatStaysAwayEndsTheRunAsAborted)
   EXPECT_TRUE(Find<QPushButton>("ButtonCheckForUpdate")->isEnabled());
 }
 
+// A package that cannot be taken is refused with the workflow's message; the click ends there,
+// the window stays Idle and nothing is thrown into the event loop.
+TEST_F(FirmwareLoaderDialog, AnUnusablePackageIsRefusedAndTheDialogGoesOn)
+{
+  const std::string comment = SignedComment("Compatible=0110.05\r\nMinVersion=A\r\nMaxVersion=ZZ\r\n");
+  const Bytes bin = FirmwareBin("0110.05K04", 1200);
+  const std::string image(bin.begin(), bin.end());
+  fs::create_directories(fs::path(Env.UserEdsFolder) / "cfg.xdc");  // a folder where a file goes
+  const struct {
+    const char* Name;
+    std::vector<SZipEntry> Entries;
+  } cases[] = {
+      {"folder in the way", {{"fw.bin", image}, {"cfg.xdc", "<c/>"}}},
+      {"file and folder", {{"fw.bin", image}, {"m.xdd", "a"}, {"m.xdd/n.xdd", "b"}}},
+  };
+  auto& dialog = Make();
+  for (const auto& c : cases) {
+    const std::string path = (Root / "p.bix").string();
+    WriteZip(path, c.Entries, comment);
+    dialog.PickFile = [&](const QString&) { return path; };
+    Boxes.clear();
+    Find<QPushButton>("ButtonLoadFirmwareFile")->click();
+    ASSERT_FALSE(Boxes.empty()) << c.Name;
+    EXPECT_EQ(Boxes.front().rfind(platform::LoadString(12060), 0), 0u) << c.Name;
+    EXPECT_TRUE(Find<QLabel>("LabelUpdateInfo")->text().isEmpty()) << c.Name;
+    EXPECT_FALSE(Find<QPushButton>("ButtonDownload")->isEnabled()) << c.Name;
+    EXPECT_TRUE(Find<QPushButton>("ButtonLoadFirmwareFile")->isEnabled()) << c.Name;
+  }
+}
+
 TEST_F(FirmwareLoaderDialog, PickedFileOfAnUnknownKindIsRefusedInTheLabel)
 {
   auto& dialog = Make();
   dialog.PickFile = [](const QString& filter) {
-    EXPECT_EQ(filter.toStdString(), platform::LoadString(12021));
+    EXPECT_EQ(filter, ToQtFileFilter(platform::LoadString(12021)));
     return std::string("/x/firmware.hex");
   };
   Find<QPushButton>("ButtonLoadFirmwareFile")->click();
@@ -214,15 +290,84 @@ TEST_F(FirmwareLoaderDialog, PickedFileOfAnUnknownKindIsRefusedInTheLabel)
   EXPECT_TRUE(Find<QLabel>("LabelUpdateInfo")->text().isEmpty());
 }
 
+// A drive that is no catalogue product: the factory's error reaches its caller, and the host's
+// loader shows it and gives no dialog.
 TEST(FirmwareLoaderModule, RefusesADriveThatIsNoCatalogueProduct)
 {
-  platform::CSharedLibrary library(std::string(KS_DIST_DIR) + "/FirmwareLoader.so");
-  auto create = library.Function<TKsCreate1>(kKsCreate1);
   CSilentProt prot;
   CSilentPort port(&prot);
   CDialogDevice device(&port);
   device.ProductState = 2;
-  EXPECT_EQ(create(nullptr, nullptr, &device), nullptr);
+  {
+    platform::CSharedLibrary library(std::string(KS_DIST_DIR) + "/FirmwareLoader.so");
+    auto create = library.Function<TKsCreate1>(kKsCreate1);
+    try {
+      create(nullptr, nullptr, &device);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Init Firmware Loader failed!");
+    }
+  }
+  CRecordingSys sys;
+  const CSysScope scope(&sys);
+  TPluginModule module = nullptr;
+  EXPECT_EQ(CreatePluginObject1(std::string(KS_DIST_DIR) + "/FirmwareLoader.so", module, nullptr, nullptr, &device),
+            nullptr);
+  EXPECT_EQ(module, nullptr);
+  EXPECT_EQ(sys.Messages, std::vector<std::string>{"Init Firmware Loader failed!"});
+}
+
+// Qt reads a filter's patterns from its parentheses and splits them at blanks: the workflow's
+// "(*.bin;*.bix)" would match no file at all.
+TEST(FirmwareLoaderFilter, PatternsAreSplitAsQtReadsThem)
+{
+  struct SCase {
+    std::string Filter;
+    QString Expected;
+  };
+  const SCase cases[] = {
+      {platform::LoadString(12020),
+       "Bin Firmware-Dateien (*.bin *.bix);;Hex Firmware-Dateien (*.hex *.s);;XDC Konfigurations-Dateien (*.xdc)"},
+      {platform::LoadString(12021), "Bin Firmware-Dateien (*.bix)"},
+      {"Pakete|*.bix", "Pakete (*.bix)"},
+      {"Alles (*.*)|*.*|ohne Muster", "Alles (*.*)"},
+      {"", ""},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(ToQtFileFilter(c.Filter), c.Expected) << c.Filter;
+}
+
+TEST(FirmwareLoaderFilter, TheFileDialogListsWhatTheFilterNames)
+{
+  const fs::path dir = fs::path(std::getenv("HOME")) / "fwfilter";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* name : {"a.bin", "b.bix", "c.hex", "d.s", "e.xdc", "f.txt"})
+    std::ofstream(dir / name) << "x";
+  QFileDialog picker(nullptr, QString(), QString::fromStdString(dir.string()),
+                     ToQtFileFilter(platform::LoadString(12020)));
+  picker.setOption(QFileDialog::DontUseNativeDialog);
+  auto* view = picker.findChild<QListView*>("listView");
+  ASSERT_NE(view, nullptr);
+  // The file list is the dialog's own view over its file system model, filled in the background.
+  auto listed = [&] {
+    QStringList names;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+      names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    names.sort();
+    return names.join(QLatin1Char(' ')).toStdString();
+  };
+  auto settle = [&](const std::string& wanted) {
+    QElapsedTimer timer;
+    timer.start();
+    while (listed() != wanted && timer.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return listed();
+  };
+  EXPECT_EQ(settle("a.bin b.bix"), "a.bin b.bix");
+  picker.selectNameFilter(picker.nameFilters().value(1));
+  EXPECT_EQ(settle("c.hex d.s"), "c.hex d.s");
+  fs::remove_all(dir);
 }
 
 }  // namespace

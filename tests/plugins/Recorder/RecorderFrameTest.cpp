@@ -470,10 +470,22 @@ TEST_F(RecorderFrame, StartIsRefusedWhileTheSharedEngineRuns)
 {
   OneCurve();
   Engine->Start(10, 1, 1.0, eRecPassive, false);  // another frame's recording
+  // As a user's click does: the action is checked before the start runs.
+  Frame->ActionStart->setChecked(true);
   Frame->StartRecording(100, 1, eRecPassive, false);
-  EXPECT_TRUE(Frame->ActionStart->isChecked());
+  EXPECT_FALSE(Frame->ActionStart->isChecked()) << "a refused start does not show Start pressed";
+  EXPECT_TRUE(Frame->ActionStop->isChecked());
   EXPECT_FALSE(Frame->TimerRecord->isActive());
   Engine->Stop();
+
+  // The frame's own recording started again keeps Start pressed.
+  Frame->StartRecording(100, 1, eRecPassive, false);
+  ASSERT_TRUE(Frame->TimerRecord->isActive());
+  Frame->StartRecording(100, 1, eRecPassive, false);
+  EXPECT_TRUE(Frame->ActionStart->isChecked());
+  EXPECT_TRUE(Frame->TimerRecord->isActive());
+  Frame->StopRecording(false);
+  EXPECT_TRUE(Frame->ActionStop->isChecked());
 }
 
 class RecorderFrameRamp : public RecorderFrame

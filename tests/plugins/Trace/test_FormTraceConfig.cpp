@@ -203,6 +203,31 @@ TEST_F(FormTraceConfig, CancelAndTooLargeBuffersStoreNothing)
   EXPECT_EQ(RecorderCache(), cache);
 }
 
+// A drive without the logic trigger: a configuration stored with it keeps its masks through OK.
+TEST_F(FormTraceConfig, WithoutTheLogicTriggerTheStoredMasksAreKept)
+{
+  Settings.SetAuxFlag(false);
+  CTriggerSet& trig = Settings.GetConfig(0)->GetRecorder()->GetTrigger();
+  trig.LogicTrigger = true;
+  trig.AndMask = 0x00FF;
+  trig.OrMask = 0x0F00;
+  auto dialog = Open(false);
+  dialog->TreeView1->setCurrentItem(dialog->ConfigNode(0, 2));
+  EXPECT_FALSE(dialog->ComboBoxTriggerMode->isEnabled());
+  EXPECT_TRUE(dialog->EditANDMask->isVisible());
+  EXPECT_EQ(dialog->EditANDMask->text(), "0x00FF");
+  EXPECT_EQ(dialog->EditORMask->text(), "0x0F00");
+  EXPECT_TRUE(dialog->EditANDMask->isReadOnly());
+  EXPECT_TRUE(dialog->EditORMask->isReadOnly());
+
+  dialog->done(1);
+  ASSERT_EQ(dialog->result(), 1);
+  const CTriggerSet& stored = Clone->GetConfig(0)->GetRecorder()->GetTrigger();
+  EXPECT_TRUE(stored.LogicTrigger);
+  EXPECT_EQ(stored.AndMask, 0x00FF);
+  EXPECT_EQ(stored.OrMask, 0x0F00);
+}
+
 TEST_F(FormTraceConfig, TxPdoListFollowsTheDrivesCount)
 {
   {

@@ -80,29 +80,52 @@ TEST(TraceConfigRules, PagesStoreBackAndKeepWhatDoesNotRead)
   config.GetRecorder()->GetTrigger().TrigMode = 2;
   config.GetRecorder()->GetTrigger().Threshold = 55;
   config.GetLogger()->SetLogTs(105);  // not offered: shown as the first interval
+  config.GetRecorder()->GetTrigger().AndMask = 0x00FF;
+  config.GetRecorder()->GetTrigger().OrMask = 0x0F00;
 
-  SConfigPages shown;
-  shown.AndMask = "0x0001";
-  SConfigPages pages = LoadPages(config, shown, false);
+  SConfigPages pages = LoadPages(config);
   EXPECT_EQ(pages.Buffer, "300");
   EXPECT_EQ(pages.LogSampleTimeIndex, 0);
-  EXPECT_EQ(pages.AndMask, "0x0001") << "the masks keep their texts without the logic trigger";
+  EXPECT_EQ(pages.AndMask, "0x00FF");
+  EXPECT_EQ(pages.OrMask, "0x0F00");
   pages.Threshold = "abc";
   pages.Buffer = "0x100";
   pages.TriggerMode = 1;
-  StorePages(pages, config);
+  pages.AndMask = "0x0001";
+  StorePages(pages, config, true);
   EXPECT_EQ(config.GetRecorder()->GetRecBuf(), 256);
   EXPECT_EQ(config.GetRecorder()->GetTrigger().Threshold, 55);
   EXPECT_EQ(config.GetLogger()->GetLogTs(), 1);
   EXPECT_EQ(config.GetRecorder()->GetTrigger().AndMask, 1);
+  EXPECT_EQ(config.GetRecorder()->GetTrigger().OrMask, 0x0F00);
   EXPECT_TRUE(config.GetRecorder()->GetTrigger().LogicTrigger);
   EXPECT_EQ(config.GetRecorder()->GetTrigger().TrigMode, 0) << "no trigger source: trigger off";
 
   const SObjEntry status = Entry(0x6041, eObjDataTypeUnsigned16);
   config.GetTriggerMapping()->AddEntry(&status, -1);
   config.GetRecorder()->GetTrigger().TrigMode = 2;
-  StorePages(LoadPages(config, shown, true), config);
+  StorePages(LoadPages(config), config, true);
   EXPECT_EQ(config.GetRecorder()->GetTrigger().TrigMode, 2);
+}
+
+// Without the logic trigger the masks cannot be edited: whatever their fields hold, the stored
+// masks stay.
+TEST(TraceConfigRules, WithoutTheLogicTriggerTheMasksAreKept)
+{
+  CTraceConfig config("Config");
+  config.GetMappingList()->AddNewMapping(1, 4, 16);
+  config.GetMappingList()->AddNewMapping(2, 1, 4);
+  CTriggerSet& trig = config.GetRecorder()->GetTrigger();
+  trig.AndMask = 0x00FF;
+  trig.OrMask = 0x0F00;
+  trig.LogicTrigger = true;
+  SConfigPages pages = LoadPages(config);
+  pages.AndMask = "0x0000";
+  pages.OrMask = "0x0000";
+  StorePages(pages, config, false);
+  EXPECT_EQ(trig.AndMask, 0x00FF);
+  EXPECT_EQ(trig.OrMask, 0x0F00);
+  EXPECT_TRUE(trig.LogicTrigger);
 }
 
 TEST(TraceConfigRules, FieldsPutTheLastValidTextBack)

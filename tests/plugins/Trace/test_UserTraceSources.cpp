@@ -215,6 +215,10 @@ TEST(UserSourceEdit, WritesAllOrNothing)
     {{"a,b", false, "6064", "0", "", "S32"}, false, 0, 0, 0, 0, 0},
     {{"Str", false, "6064", "0", "", "Str"}, false, 0, 0, 0, 0, 0},
     {{"Big", true, "", "", "4294967296", "S8"}, false, 0, 0, 0, 0, 0},
+    {{"Edge", false, "FFFF", "FF", "", "U8"}, true, 0xFFFF, 0xFF, 5, 1, 0},
+    {{"Index5", false, "10000", "0", "", "U8"}, false, 0, 0, 0, 0, 0},
+    {{"Sub", false, "6064", "100", "", "U8"}, false, 0, 0, 0, 0, 0},
+    {{"Address", true, "", "", "0x12345678", "U32"}, true, 0x12345678, 0, 7, 4, 1},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.Edit.Name + "/" + c.Edit.IndexHex + c.Edit.FixVal);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,24 @@ TEST_F(BindingTest, EveryKindShowsItsEntry)
   EXPECT_TRUE(Writes().empty());
 }
 
+// The drive's texts (a device name) and the description's names reach labels as written,
+// never as markup.
+TEST_F(BindingTest, LabelsShowDriveTextsAsWritten)
+{
+  const SObjRef deviceName{0x1008, 0, eObjDataTypeVisibleString, 0, 0};
+  Drive.Prot.Obj(0x1008, 0).Text = "<b>VX5</b> <img src=\"x\">";
+  Drive.Prot.Obj(0x1008, 0).RequiredSize = 0;
+  Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);
+  auto* value = Add<QLabel>();
+  auto* name = Add<QLabel>();
+  Binder->AddControlByRef(value, deviceName, false);
+  Binder->AddLabel(name, deviceName, false, false);
+  Binder->UpdateControls(true);
+  EXPECT_EQ(value->text(), "<b>VX5</b> <img src=\"x\">");
+  EXPECT_EQ(value->textFormat(), Qt::PlainText);
+  EXPECT_EQ(name->textFormat(), Qt::PlainText);
+}
+
 TEST_F(BindingTest, ReadOnlyEntryGivesAReadOnlyEdit)
 {
   Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);
@@ -219,6 +238,26 @@ TEST_F(BindingTest, WriteThroughComboWithoutValueListWritesThePickedIndex)
   ASSERT_EQ(Writes().size(), 1u);
   EXPECT_EQ(Writes()[0].Value, 2u);
   EXPECT_EQ(entry->Value, 2);
+}
+
+// Without a value list and without entries the combo box takes a typed number: Enter writes
+// that number, never the position of a list entry made from the text.
+TEST_F(BindingTest, WriteThroughComboWithoutListWritesTheTypedNumber)
+{
+  Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);
+  auto* combo = Add<QComboBox>();
+  Binder->AddControlByRef(combo, kHeartbeat, true);
+  Binder->UpdateControls(true);
+  ASSERT_TRUE(combo->isEditable());
+  for (const char* typed : {"7", "7", "1200"}) {
+    Focus(combo);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, typed);
+    QTest::keyClick(combo, Qt::Key_Return);
+    ASSERT_FALSE(Writes().empty());
+    EXPECT_EQ(Writes().back().Value, uint32_t(std::stoul(typed))) << typed;
+  }
+  EXPECT_EQ(combo->count(), 0);
 }
 
 TEST_F(BindingTest, NumberBoxAndCheckBoxWriteThrough)
@@ -512,6 +551,11 @@ TEST_F(BindingTest, ConfigBindsNumeratorDenominatorFrames)
   frame->EditDen->setText("16");
   config.ReadControls();
   EXPECT_EQ(entry->NewValue, 0xFFFF0010LL);  // the UNSIGNED32 object stays positive
+  // A half beyond its 16 bits is refused instead of spilling into the other half.
+  frame->EditNum->setText("40000");
+  EXPECT_THROW(config.ReadControls(), std::range_error);
+  EXPECT_EQ(entry->NewValue, 0xFFFF0010LL);
+  frame->EditNum->setText("-1");
   frame->EditDen->setText("?");
   EXPECT_THROW(config.ReadControls(), EConvertToNumError);
 }

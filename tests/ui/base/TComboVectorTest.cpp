@@ -2,13 +2,18 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ISys.h"
 #include "TComboVector.h"
 #include "UiTestSys.h"
 
@@ -38,6 +43,13 @@ protected:
 
 public:
   static void PickInPopup(QComboBox* box, int index)
+  {
+    PickInPopupOnly(box, index);
+    // Picks are reported from the event loop once the key's handling is over.
+    QCoreApplication::sendPostedEvents();
+  }
+  // The key only, without the events that follow it.
+  static void PickInPopupOnly(QComboBox* box, int index)
   {
     box->showPopup();
     QAbstractItemView* list = box->view();
@@ -195,7 +207,86 @@ TEST_F(ComboVectorTest, CallbackErrorIsShownNotThrownIntoQt)
   failing.SetItems({1, 2});
   box.setFocus();
   QTest::keyClick(&box, Qt::Key_Down);  // a step with the arrow key is a pick as well
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(sys.Messages, std::vector<std::string>{"drive refused"});
+}
+
+// A window with one bound box, as the windows hold them.
+struct SBoxWindow : QWidget
+{
+  SBoxWindow() : Box(new QComboBox(this))
+  {
+    Binding = std::make_unique<TComboVector<int>>(Box, [this](const int& v) {
+      if (OnPick)
+        OnPick(v);
+    });
+    Binding->SetItems({1, 2, 3});
+  }
+  QComboBox* Box;
+  std::unique_ptr<TComboVector<int>> Binding;
+  std::function<void(int)> OnPick;
+};
+
+// The window waits for the drive on a pick, and meanwhile the box's window is removed. Neither
+// the binding nor the combo box that took the key or click may be read after that (run it
+// optimised as well: the box's own code after its signal is not instrumented).
+TEST(ComboVectorWindow, ACallbackThatRemovesTheBoxsWindowIsSafe)
+{
+  CUiTestSys sys;
+  struct SCase
+  {
+    const char* name;
+    void (*pick)(QComboBox*);
+  };
+  const SCase cases[] = {
+    {"arrow key", [](QComboBox* box) { QTest::keyClick(box, Qt::Key_Down); }},
+    {"list and Enter", [](QComboBox* box) { ComboVectorTest::PickInPopupOnly(box, 2); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<SBoxWindow> window = new SBoxWindow;
+    QPointer<QComboBox> box = window->Box;
+    std::vector<int> picked;
+    window->OnPick = [&](int v) {
+      picked.push_back(v);
+      QTimer::singleShot(0, [&] { delete window.data(); });
+      GetSys().Delay(30, false);
+    };
+    window->show();
+    box->setFocus();
+    c.pick(box);
+    EXPECT_TRUE(picked.empty()) << "not while the combo box still handles the pick";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+    EXPECT_TRUE(box.isNull());
+    EXPECT_EQ(picked.size(), 1u);
+  }
+}
+
+// A pick whose box or binding is gone before the event loop reports it is dropped.
+TEST(ComboVectorWindow, APickReportedAfterItsBindingWentIsDropped)
+{
+  struct SCase
+  {
+    const char* name;
+    void (*remove)(SBoxWindow*);
+  };
+  const SCase cases[] = {
+    {"binding", [](SBoxWindow* w) { w->Binding.reset(); }},
+    {"window", [](SBoxWindow* w) { delete w; }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<SBoxWindow> window = new SBoxWindow;
+    int calls = 0;
+    window->OnPick = [&](int) { ++calls; };
+    window->show();
+    window->Box->setFocus();
+    QTest::keyClick(window->Box, Qt::Key_Down);
+    c.remove(window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+    delete window.data();
+  }
 }
 
 }  // namespace

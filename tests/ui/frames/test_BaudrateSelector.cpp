@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -52,10 +53,12 @@ TEST(BaudrateSelector, ReportsThePickedRateInBitPerSecond)
   window.show();
   box->setFocus();
   QTest::keyClick(box, Qt::Key_Up);
+  QCoreApplication::sendPostedEvents();  // picks are reported from the event loop
   EXPECT_EQ(picks, std::vector<unsigned>{500000});
   // A new listing selects the first entry, and a pick of the entry selected before it counts.
   selector.SetBaudrates({1000000, 500000});
   QTest::keyClick(box, Qt::Key_Down);
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(picks, (std::vector<unsigned>{500000, 500000}));
 }
 

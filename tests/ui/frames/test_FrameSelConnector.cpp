@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -25,6 +26,8 @@ protected:
       QTest::keyClick(box, Qt::Key_Down);
     while (box->currentIndex() > index)
       QTest::keyClick(box, Qt::Key_Up);
+    // Picks are reported from the event loop once the key's handling is over.
+    QCoreApplication::processEvents();
   }
 
   CFakeVX Drive;
@@ -113,19 +116,49 @@ TEST_F(SelConnectorTest, DigitalInputWithLevel)
 
 TEST_F(SelConnectorTest, ACallbackThatRemovesTheFrameIsSafe)
 {
-  // The page waits for the drive on a pick; meanwhile its window removes the frame.
-  QPointer<TFrameSelDigIn> frame = new TFrameSelDigIn(&Window, &Drive);
-  int calls = 0;
-  frame->OnDigInChange = [&](const SDigIn&) {
-    ++calls;
-    QTimer::singleShot(0, &Window, [&] { delete frame.data(); });
-    GetSys().Delay(30, false);
+  // The page waits for the drive on a pick; meanwhile its window removes the frame. Neither the
+  // frame nor the combo box that took the key may be read after that (run it optimised: the
+  // box's own code after its signal is not instrumented).
+  struct SCase
+  {
+    const char* name;
+    QComboBox* (*box)(TFrameSelDigIn&);
   };
+  const SCase cases[] = {
+    {"connector", [](TFrameSelDigIn& f) { return f.ComboBoxConnector; }},
+    {"level", [](TFrameSelDigIn& f) { return f.ComboBoxLevel; }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<TFrameSelDigIn> frame = new TFrameSelDigIn(&Window, &Drive);
+    QPointer<QComboBox> box = c.box(*frame);
+    int calls = 0;
+    frame->OnDigInChange = [&](const SDigIn&) {
+      ++calls;
+      QTimer::singleShot(0, &Window, [&] { delete frame.data(); });
+      GetSys().Delay(30, false);
+    };
+    Window.show();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(calls, 0) << "not while the combo box still handles the key";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 2000));
+    EXPECT_TRUE(box.isNull());
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST_F(SelConnectorTest, APickOfAFrameRemovedBeforeItsReportIsDropped)
+{
+  QPointer<TFrameSelConnector> frame = new TFrameSelConnector(&Window, &Drive, eConnectorDigOut);
+  int calls = 0;
+  frame->OnConnectorChange = [&](const SConnector&) { ++calls; };
   Window.show();
-  frame->ComboBoxLevel->setFocus();
-  QTest::keyClick(frame->ComboBoxLevel, Qt::Key_Down);
-  EXPECT_TRUE(frame.isNull());
-  EXPECT_EQ(calls, 1);
+  frame->ComboBoxConnector->setFocus();
+  QTest::keyClick(frame->ComboBoxConnector, Qt::Key_Down);
+  delete frame.data();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "NumDen.h"
 #include "ObjValue.h"
 #include "ConvertToNumber.h"
@@ -103,7 +105,6 @@ TEST(NumDen, SplitAndJoin)
   ASSERT_TRUE(nd.SetType(eObjDataTypeUnsigned16, false, false));
   EXPECT_EQ(nd.Split(772), std::make_pair(int64_t{3}, int64_t{4}));
   EXPECT_EQ(nd.Join(3, 4), 772);
-  EXPECT_EQ(nd.Join(300, 4), (300 << 8) | 4);  // a numerator beyond its half is not masked
   EXPECT_FALSE(nd.SetType(eObjDataTypeUnsigned8, true, true));
   EXPECT_EQ(nd.GetObjectType(), eObjDataTypeUnsigned16);
 
@@ -121,6 +122,53 @@ TEST(NumDen, Unsigned32JoinStaysUnsigned)
   ASSERT_TRUE(nd.SetType(eObjDataTypeUnsigned32, false, false));
   EXPECT_EQ(nd.Join(40000, 1), 40000LL * 65536 + 1);
   EXPECT_EQ(nd.Split(nd.Join(40000, 1)), std::make_pair(int64_t{40000}, int64_t{1}));
+}
+
+// Only what fits its half is joined: 300/4 on a 16-bit object would send 44/4.
+TEST(NumDen, HalvesOutsideTheirTypeAreRefused)
+{
+  struct SCase
+  {
+    int32_t ObjectType;
+    bool NumSigned, DenSigned;
+    int64_t Num, Den;
+    int64_t Joined;  // -1: refused
+  };
+  const SCase cases[] = {
+    {eObjDataTypeUnsigned16, false, false, 300, 4, -1},
+    {eObjDataTypeUnsigned16, false, false, 3, 256, -1},
+    {eObjDataTypeUnsigned16, false, false, 255, 255, 0xFFFF},
+    {eObjDataTypeUnsigned16, true, false, -1, 16, 0xFF10},  // an unsigned object stays positive
+    {eObjDataTypeUnsigned16, false, false, -1, 4, -1},
+    {eObjDataTypeInteger16, true, true, -128, -1, static_cast<int16_t>(0x80FF)},
+    {eObjDataTypeInteger16, true, true, 128, 1, -1},
+    {eObjDataTypeUnsigned32, true, false, 32767, 65535, 0x7FFFFFFF},
+    {eObjDataTypeUnsigned32, true, false, 40000, 1, -1},
+    {eObjDataTypeUnsigned32, true, false, -32769, 1, -1},
+    {eObjDataTypeUnsigned32, true, false, 1, 65536, -1},
+    {eObjDataTypeUnsigned32, true, false, 1, -1, -1},
+    {eObjDataTypeInteger32, false, false, 65535, 1, -65535},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ObjectType) + ": " + std::to_string(c.Num) + "/" + std::to_string(c.Den));
+    CNumDen nd;
+    ASSERT_TRUE(nd.SetType(c.ObjectType, c.NumSigned, c.DenSigned));
+    if (c.Joined == -1) {
+      EXPECT_THROW(nd.Join(c.Num, c.Den), std::range_error);
+      continue;
+    }
+    const int64_t joined = nd.Join(c.Num, c.Den);
+    EXPECT_EQ(joined, c.Joined);
+    EXPECT_EQ(nd.Split(joined), std::make_pair(c.Num, c.Den));
+  }
+  CNumDen nd;
+  ASSERT_TRUE(nd.SetType(eObjDataTypeUnsigned16, false, false));
+  try {
+    nd.JoinTexts("300", "4");
+    ADD_FAILURE() << "300/4 joined on a 16-bit object";
+  } catch (const std::range_error& e) {
+    EXPECT_STREQ(e.what(), "Wert außerhalb des Bereichs (erlaubt: 0...255).");
+  }
 }
 
 TEST(NumDen, TextsThatAreNoNumbersThrow)

@@ -139,6 +139,8 @@ void TFormWizConnection::BuildWindow()
   portError->addWidget(errorImage);
   LabelPortError = new QLabel(PanelPortError);
   LabelPortError->setWordWrap(true);
+  LabelPortError->setObjectName("LabelPortError");
+  LabelPortError->setTextFormat(Qt::PlainText);  // the interface library's own reason
   portError->addWidget(LabelPortError, 1);
   portOptions->addWidget(PanelPortError);
   LinkLabelHelpPort = new QLabel(StackPanelPortOptions);
@@ -220,6 +222,9 @@ void TFormWizConnection::BuildWindow()
   panelInfo->setObjectName("PanelInfo");
   LabelInfo = new QLabel(panelInfo);
   LabelInfo->setWordWrap(true);
+  // Shows drive names and firmware texts: never taken as markup.
+  LabelInfo->setObjectName("LabelInfo");
+  LabelInfo->setTextFormat(Qt::PlainText);
   info->addWidget(LabelInfo, 1);
   right->addWidget(panelInfo);
   QBoxLayout* lss = nullptr;
@@ -242,6 +247,8 @@ void TFormWizConnection::BuildWindow()
   ActivityIndicatorSearch->setFixedWidth(ScaleToDpi(48));
   state->addWidget(ActivityIndicatorSearch);
   LabelState = new QLabel(PanelState);
+  LabelState->setObjectName("LabelState");
+  LabelState->setTextFormat(Qt::PlainText);  // names the port being searched
   state->addWidget(LabelState, 1);
   footer->addWidget(PanelState, 1);
   ButtonAdd = new QPushButton(panelFooter);

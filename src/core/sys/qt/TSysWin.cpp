@@ -62,6 +62,8 @@ bool TSysWin::ShowMessage(const std::string& text, unsigned type, unsigned butto
     static const QMessageBox::StandardButtons kButtons[] = {
       QMessageBox::Ok, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel};
     QMessageBox box(kIcons[type], QCoreApplication::applicationName(), QString::fromUtf8(text), kButtons[buttons]);
+    // Messages carry drive texts, file names and library reasons: shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     const int result = box.exec();
     answer = result == (buttons == eMsgOk ? QMessageBox::Ok : QMessageBox::Yes);
   };

@@ -22,6 +22,7 @@
 namespace {
 
 const std::string kOk = "OK";
+constexpr int kTextBadObjectValue = 14300;
 constexpr int64_t kSaveSignature = 0x65766173;  // "save"
 constexpr int64_t kLoadSignature = 0x64616F6C;  // "load"
 
@@ -373,17 +374,19 @@ bool CCommandInterpreter::ParseObjectArgs(const std::string& rawArgs, SObjAccess
   return true;
 }
 
-void CCommandInterpreter::ParseObjectValue(const std::string& valueText, int64_t& value, int& size)
+bool CCommandInterpreter::ParseObjectValue(const std::string& valueText, int64_t& value, int& size)
 {
+  value = 0;
+  size = 0;
+  if (valueText.empty())
+    return true;  // no value: a read
   uint64_t raw = 0;
   // Up to 0xFFFFFFFF; the width as written gives the size (an odd digit counts as a byte).
-  if (valueText.size() > 8 || !WholeHex(valueText, raw)) {
-    value = 0;
-    size = 0;
-    return;
-  }
+  if (valueText.size() > 8 || !WholeHex(valueText, raw))
+    return false;
   value = static_cast<int64_t>(raw);
   size = static_cast<int>((valueText.size() + 1) / 2);
+  return true;
 }
 
 void CCommandInterpreter::ParseObjectAddress(const std::string& rawArgs, SObjAccess& access)
@@ -521,7 +524,12 @@ int CCommandInterpreter::Execute(const std::string& line, std::string& answer, u
     if (!ParseObjectArgs(command.Args, access, valueText))
       return eCommandIgnored;
     int size = 0;
-    ParseObjectValue(valueText, access.Value, size);
+    if (!ParseObjectValue(valueText, access.Value, size)) {
+      // A value that cannot be written is refused; turning it into a read would report a
+      // write that never happened as done.
+      answer = Sys->LoadText(kTextBadObjectValue);
+      return eCommandFailed;
+    }
     access.Size = size;
     access.Node = node;
     info = GetObjectName(access.Index, access.SubIndex);

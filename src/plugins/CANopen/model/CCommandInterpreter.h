@@ -48,7 +48,7 @@ enum eCommandResult : int
 class CCommandInterpreter
 {
 public:
-  // sys gives the confirmations; null takes the module's GetSys().
+  // sys gives the confirmations and texts; null takes the module's GetSys().
   CCommandInterpreter(IDevice* device, ICANopen* canopen, ISys* sys = nullptr);
 
   int Execute(const std::string& line, std::string& answer, uint32_t& abortCode, std::string& info);
@@ -58,7 +58,9 @@ public:
   // False when the data do not fit one telegram.
   static bool ParseTelegram(const std::string& args, SCmdTelegram& telegram);
   static bool ParseObjectArgs(const std::string& args, SObjAccess& access, std::string& valueText);
-  static void ParseObjectValue(const std::string& valueText, int64_t& value, int& size);
+  // false for a value that is not hexadecimal or longer than 8 digits; an empty text is a read
+  // (size 0).
+  static bool ParseObjectValue(const std::string& valueText, int64_t& value, int& size);
   static void ParseObjectAddress(const std::string& args, SObjAccess& access);
   // The line as the log may show it: a write to a secret object without its value.
   static std::string MaskSecrets(const std::string& line);

@@ -152,19 +152,32 @@ bool CDeviceControl::RestoreDeviceState(int sw)
 
 bool CDeviceControl::StartHoming(int method)
 {
+  int64_t mode = 6;
+  bool switched = false;
   try {
-    const int64_t mode = static_cast<int8_t>(Dictionary->GetObjectByRef(ModesOfOperation));
-    if (mode != 6)
+    mode = static_cast<int8_t>(Dictionary->GetObjectByRef(ModesOfOperation));
+    if (mode != 6) {
+      switched = true;
       Dictionary->SetObjectByRef(ModesOfOperation, 6);
+    }
     Dictionary->SetObjectByRef(HomingMethod, static_cast<int64_t>(method));
     const int32_t sw = static_cast<int32_t>(Dictionary->GetObjectByRef(Statusword));
     const uint16_t base = BaseControlword(sw);
     Dictionary->SetObjectByRef(Controlword, base);
     Dictionary->SetObjectByRef(Controlword, base | 0x10);
+    switched = false;
     if (mode != 6)
       Dictionary->SetObjectByRef(ModesOfOperation, mode);
     return true;
   } catch (const std::exception&) {
+    // A failed start must not leave the drive in homing mode: the previous mode goes back,
+    // also when the switch itself timed out and may have reached the drive.
+    if (switched) {
+      try {
+        Dictionary->SetObjectByRef(ModesOfOperation, mode);
+      } catch (const std::exception&) {
+      }
+    }
     return false;
   }
 }

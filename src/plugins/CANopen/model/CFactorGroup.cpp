@@ -60,7 +60,7 @@ void CFactorGroup::OnFactorValue(void* context, SObjEntry* entry)
   if (entry == nullptr)
     return;
   auto* self = static_cast<CFactorGroup*>(context);
-  int32_t* field = nullptr;
+  uint32_t* field = nullptr;
   switch ((entry->Index << 8) | entry->SubIndex) {
     case 0x608F01: field = &self->EncoderIncrements; break;
     case 0x609101: field = &self->GearMotorRevolutions; break;
@@ -71,7 +71,7 @@ void CFactorGroup::OnFactorValue(void* context, SObjEntry* entry)
     case 0x609602: field = &self->VelocityDivisor; break;
     default: return;
   }
-  const auto value = static_cast<int32_t>(entry->Value);
+  const auto value = static_cast<uint32_t>(entry->Value);
   if (value == *field)
     return;
   *field = value;

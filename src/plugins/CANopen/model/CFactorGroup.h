@@ -30,14 +30,15 @@ private:
 
   IObjDictn* Dictionary;  // not owned
   bool VelocityFactorKnown = false;
-  int32_t EncoderIncrements = 1;
+  // The factor objects are UNSIGNED32: held unsigned, so values of 2^31 and more stay positive.
+  uint32_t EncoderIncrements = 1;
   double VelocityFactor = 1.0;
   double PositionFactor = 1.0;
-  int32_t GearMotorRevolutions = 1;
-  int32_t GearShaftRevolutions = 1;
-  int32_t FeedShaftRevolutions = 1;
-  int32_t Feed = 1;
-  int32_t VelocityNumerator = 1;
-  int32_t VelocityDivisor = 1;
+  uint32_t GearMotorRevolutions = 1;
+  uint32_t GearShaftRevolutions = 1;
+  uint32_t FeedShaftRevolutions = 1;
+  uint32_t Feed = 1;
+  uint32_t VelocityNumerator = 1;
+  uint32_t VelocityDivisor = 1;
   IUpdateElement* Watcher = nullptr;  // owned by the updater
 };

@@ -11,8 +11,10 @@
 #include "CBasicProgram.h"
 #include "CDeviceSettings.h"
 #include "CProgFiles.h"
+#include "CProgSeqVX5.h"
 #include "FileNames.h"
 #include "IExecutor.h"
+#include "ISys.h"
 #include "ProgramImage.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +22,8 @@ namespace fs = std::filesystem;
 namespace progfiles {
 
 namespace {
+
+constexpr int kTextIncludeNotCopied = 14200;
 
 // Paths written on Windows name their parts with backslashes.
 std::string Slashed(std::string path)
@@ -79,19 +83,45 @@ bool ReadWhole(const fs::path& path, std::string& text)
   return true;
 }
 
-// The source and the files it includes, except those of the machine's macro folder.
-bool ImportWithIncludes(const std::string& folder, const std::string& source, const std::string& macroFolder)
+// A file that lies below base, by its name (plain name parts) and where it really is (no link
+// leads out).
+bool LiesBelow(const std::string& base, const std::string& file)
+{
+  if (base.empty() || CProgSeqVX5::RawFileNameOf(base, file).empty())
+    return false;
+  std::error_code ec;
+  const fs::path realBase = fs::canonical(Slashed(base), ec);
+  if (ec)
+    return false;
+  const fs::path realFile = fs::canonical(Slashed(file), ec);
+  return !ec && !CProgSeqVX5::RawFileNameOf(realBase.string(), realFile.string()).empty();
+}
+
+// The source and the program files it includes from below its own folder or the include folder
+// (the machine's macro folder, whose own files stay where they are). The program may come from
+// someone else's settings file: any other include is named in messages and never copied.
+bool ImportWithIncludes(const std::string& folder, const std::string& source, const std::string& macroFolder,
+                        std::vector<std::string>& messages)
 {
   const bool copied = ImportProgramFile(folder, source);
   CBasicProgram program;
+  const std::string macros = WithSlash(macroFolder);
+  program.includeFolder = macros;
   std::vector<SBasicDiagnostic> diagnostics;
   program.ExpandIncludes({}, source, diagnostics);
-  const std::string macros = WithSlash(macroFolder);
+  const std::string own = fs::path(Slashed(source)).parent_path().string();
   for (const std::string& included : program.includedFiles) {
     const std::string file = Slashed(included);
-    const std::string parent = WithSlash(fs::path(file).parent_path().string());
-    if (parent != macros && IsFile(file))
-      ImportProgramFile(folder, file);
+    if (!IsFile(file) || (!macros.empty() && WithSlash(fs::path(file).parent_path().string()) == macros))
+      continue;
+    if (FileKind(fs::path(file).extension().string()) == 0 || (!LiesBelow(own, file) && !LiesBelow(macros, file))) {
+      std::string text = LoadText(kTextIncludeNotCopied);
+      if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, included);
+      messages.push_back(text);
+      continue;
+    }
+    ImportProgramFile(folder, file);
   }
   return copied;
 }
@@ -132,14 +162,8 @@ bool ImportProgramFile(const std::string& folder, const std::string& path)
 
 std::string RawFileName(const std::string& projectPath, const std::string& folder, const std::string& name)
 {
-  const std::string base = WithSlash(projectPath);
-  const std::string inner = WithSlash(folder);
-  if (base.size() <= 1 || inner.size() <= base.size() || inner.compare(0, base.size(), base) != 0)
-    return {};
-  std::string relative = inner.substr(base.size());
-  relative.pop_back();
-  std::replace(relative.begin(), relative.end(), '/', '\\');
-  return relative + "\\" + name;
+  // The program sequences read the field relative to the same base.
+  return CProgSeqVX5::RawFileNameOf(projectPath, WithSlash(folder) + name);
 }
 
 std::vector<SDriveFile> ListDriveFiles(const std::string& folder, CProgFiles& files)
@@ -213,7 +237,7 @@ int ImportDrivePrograms(IExecutor& executor, CProgFiles& files, const SImportPla
     if ((source.empty() || !IsFile(source)) && fs::path(Slashed(file)).is_absolute() && IsFile(Slashed(file)))
       source = Slashed(file);
     if (!source.empty() && IsFile(source) && FileKind(fs::path(source).extension().string()) != 0)
-      ImportWithIncludes(places.Folder, source, places.MacroFolder);
+      ImportWithIncludes(places.Folder, source, places.MacroFolder, messages);
     if (CProgFile* entry = files.GetOrAddProg(slot)) {
       entry->SetFileNameRaw(RawFileName(places.ProjectPath, places.Folder, name));
       entry->SetFileName(name);
@@ -248,11 +272,13 @@ bool ImportDriveSettings(IExecutor& executor, const std::string& sourceDriveFold
       result = false;
       continue;
     }
-    const std::string src = sourceFolder + kProgSeqFolder + "/" + name;
-    if (IsFile(src) && !ImportWithIncludes(places.Folder, src, places.MacroFolder))
+    // Only files that really lie in the other drive's program folder, not where a link leads.
+    const std::string srcFolder = sourceFolder + kProgSeqFolder;
+    const std::string src = srcFolder + "/" + name;
+    if (IsFile(src) && (!LiesBelow(srcFolder, src) || !ImportWithIncludes(places.Folder, src, places.MacroFolder, messages)))
       result = false;
     const std::string srcImage = src + progimage::kImageExtension;
-    if (IsFile(srcImage))
+    if (IsFile(srcImage) && LiesBelow(srcFolder, srcImage))
       ImportProgramFile(places.Folder, srcImage);
     const fs::path image = fs::path(places.Folder) / (name + progimage::kImageExtension);
     std::string text;

@@ -119,9 +119,9 @@ std::string MaskText(int mask)
 
 }  // namespace
 
-SConfigPages LoadPages(CTraceConfig& config, const SConfigPages& shown, bool logicAvailable)
+SConfigPages LoadPages(CTraceConfig& config)
 {
-  SConfigPages p = shown;
+  SConfigPages p;
   CSettingsRec* rec = config.GetRecorder();
   const CTriggerSet trig = rec->GetTrigger();
   p.Buffer = std::to_string(rec->GetRecBuf());
@@ -130,10 +130,8 @@ SConfigPages LoadPages(CTraceConfig& config, const SConfigPages& shown, bool log
   p.Threshold = std::to_string(trig.Threshold);
   p.Edge = trig.Edge != 0 ? 1 : 0;
   p.Delay = std::to_string(trig.Delay);
-  if (logicAvailable) {
-    p.AndMask = MaskText(trig.AndMask);
-    p.OrMask = MaskText(trig.OrMask);
-  }
+  p.AndMask = MaskText(trig.AndMask);
+  p.OrMask = MaskText(trig.OrMask);
   p.TriggerMode = trig.LogicTrigger ? 1 : 0;
   CSettingsLog* log = config.GetLogger();
   p.TimeBasePC = log->GetLogTimebasePC();
@@ -143,7 +141,7 @@ SConfigPages LoadPages(CTraceConfig& config, const SConfigPages& shown, bool log
   return p;
 }
 
-void StorePages(const SConfigPages& p, CTraceConfig& config)
+void StorePages(const SConfigPages& p, CTraceConfig& config, bool logicAvailable)
 {
   CSettingsRec* rec = config.GetRecorder();
   CTriggerSet& trig = rec->GetTrigger();
@@ -157,8 +155,10 @@ void StorePages(const SConfigPages& p, CTraceConfig& config)
   trig.Threshold = read(p.Threshold, trig.Threshold);
   trig.Edge = p.Edge;
   trig.Delay = read(p.Delay, trig.Delay);
-  trig.AndMask = read(p.AndMask, trig.AndMask);
-  trig.OrMask = read(p.OrMask, trig.OrMask);
+  if (logicAvailable) {
+    trig.AndMask = read(p.AndMask, trig.AndMask);
+    trig.OrMask = read(p.OrMask, trig.OrMask);
+  }
   trig.LogicTrigger = p.TriggerMode == 1;
   CMappingTrace* trigger = config.GetTriggerMapping();
   if (trigger == nullptr || trigger->GetEntryCount() == 0)

@@ -82,11 +82,11 @@ struct SConfigPages
   int LogSampleTimeIndex = 0;
 };
 
-// The pages for config; the mask texts stay those of shown unless the logic trigger's
-// objects are offered (the dialog then shows their values).
-SConfigPages LoadPages(CTraceConfig& config, const SConfigPages& shown, bool logicAvailable);
+// The pages for config, the trigger masks as stored.
+SConfigPages LoadPages(CTraceConfig& config);
 // Stores the pages into config; a text that does not read keeps the setting's value; a
-// configuration without a trigger source gets its trigger switched off.
-void StorePages(const SConfigPages& pages, CTraceConfig& config);
+// configuration without a trigger source gets its trigger switched off. Without the logic
+// trigger the masks cannot be edited and keep their stored values.
+void StorePages(const SConfigPages& pages, CTraceConfig& config, bool logicAvailable);
 
 }  // namespace traceconfig

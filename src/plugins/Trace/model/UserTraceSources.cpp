@@ -214,6 +214,9 @@ bool ApplySourceEdit(const SSourceEdit& edit, SObjEntry& entry)
   } catch (const EConvertToNumError&) {
     return false;
   }
+  // An object address outside the dictionary's range would be saved but never read back.
+  if (!edit.FixedValue && (index < 0 || index > 0xFFFF || subIndex < 0 || subIndex > 0xFF))
+    return false;
   entry.Name = edit.Name;
   entry.DataType = type;
   entry.Size = ObjDataTypeSize(type);

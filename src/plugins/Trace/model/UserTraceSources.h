@@ -44,6 +44,6 @@ std::string SourceTypeName(int32_t dataType);
 int32_t SourceTypeCode(const std::string& name);
 
 // Writes the edit into entry as a user source, or nothing at all: a name that is empty or holds
-// a comma or line break (the file's separators), or a number that does not convert, leaves
-// entry unchanged and returns false.
+// a comma or line break (the file's separators), a number that does not convert, or an object
+// index above 0xFFFF or sub-index above 0xFF leaves entry unchanged and returns false.
 bool ApplySourceEdit(const SSourceEdit& edit, SObjEntry& entry);

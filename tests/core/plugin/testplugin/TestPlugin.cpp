@@ -64,6 +64,10 @@ KS_PLUGIN_EXPORT void* ksCreate(QObject* owner)
 #ifdef KS_TP_FACTORY_THROWS
   ksTestPluginEvent("ksCreate");
   throw std::runtime_error("factory failed");
+#elif defined(KS_TP_FACTORY_NULL)
+  (void)owner;
+  ksTestPluginEvent("ksCreate");
+  return nullptr;
 #else
   return Made("ksCreate", owner);
 #endif

@@ -1,0 +1,84 @@
+#include "AssembledProgram.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace assembled {
+namespace {
+
+// The status bar panel of the active program page whose text starts so.
+QString StatusPanel(QWidget* root, const QString& start)
+{
+  for (QStatusBar* bar : root->findChildren<QStatusBar*>())
+    if (bar->isVisible())
+      for (QLabel* panel : bar->findChildren<QLabel*>())
+        if (panel->text().startsWith(start))
+          return panel->text();
+  return {};
+}
+
+TEST_F(AssembledProgram, ANewProgramIsCheckedAndRunsOnTheVirtualDrive)
+{
+  Start();
+  NewProject(QStringLiteral("Linie 1"));
+  AddVirtualDrive(QStringLiteral("VX5-CO"));
+  ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+
+  // The programming page with its editor.
+  QLabel* page = FindVisible<QLabel>(&Main(), [](QLabel* l) { return l->text() == QStringLiteral("Programmierung"); });
+  ASSERT_NE(page, nullptr);
+  Click(page);
+  QWidget* editor = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (editor = WidgetNamed(&Main(), QStringLiteral("FormEditor"))) != nullptr; }))
+    << DescribeTree(&Main());
+
+  // A new program from the "Neu" menu, written and saved under a name of the user's.
+  auto* buttonNew = FindVisible<QToolButton>(editor, [](QToolButton* b) { return b->text() == QStringLiteral("Neu"); });
+  ASSERT_NE(buttonNew, nullptr);
+  // The button's menu runs its own loop until an item is picked.
+  QTimer::singleShot(300, [] { PickMenuItem(QStringLiteral("Ablaufprogramm-Datei (*.bas)")); });
+  Click(buttonNew);
+  QsciScintilla* memo = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (memo = FindVisible<QsciScintilla>(editor)) != nullptr; }));
+  QApplication::setActiveWindow(&Main());
+  memo->setFocus();
+  memo->setCursorPosition(memo->lines() - 1, 0);
+  QTest::keyClicks(memo, QStringLiteral("x = 1"));
+  QTest::keyClick(memo, Qt::Key_Return);
+  CModalHandler name([](QWidget* dialog) {
+    auto* edit = FindVisible<QLineEdit>(dialog);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Zaehler"));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  QTest::keyClick(memo, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return name.Handled(); }));
+
+  // The check runs once typing pauses; a clean program runs without a question.
+  QTest::qWait(1500);
+  QString message;
+  auto anyBox = AnswerMessageBox(QStringLiteral("OK"), &message);
+  // The offscreen platform gives the main window no focus back after the dialog; a desktop does.
+  QApplication::setActiveWindow(&Main());
+  memo->setFocus();
+  QAbstractButton* run = ButtonNamed(editor, QStringLiteral("Ausführen"));
+  ASSERT_TRUE(WaitFor([&] { return run && run->isEnabled(); }));
+  QTest::keyClick(memo, Qt::Key_F8);
+  EXPECT_TRUE(WaitFor([&] { return !StatusPanel(editor, QStringLiteral("Mem: ")).isEmpty(); }, 15000))
+    << message.toStdString();
+  EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+  EXPECT_FALSE(StatusPanel(editor, QStringLiteral("Status: ")).isEmpty());
+  Screenshot(&Main(), QStringLiteral("editor-run"));
+}
+
+}  // namespace
+}  // namespace assembled

@@ -1,0 +1,185 @@
+#include "AssembledProgram.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace assembled {
+namespace {
+
+class ProjectRoad : public AssembledProgram
+{
+protected:
+  void StartWithADrive()
+  {
+    Start();
+    NewProject(QStringLiteral("Linie 1"));
+    AddVirtualDrive(QStringLiteral("VX5-CO"));
+    ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+  }
+
+  // The configuration overview's list of groups and their items.
+  QTreeWidget* Overview()
+  {
+    QTreeWidget* groups = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      return (groups = qobject_cast<QTreeWidget*>(WidgetNamed(&Main(), QStringLiteral("TreeGroups")))) != nullptr;
+    })) << DescribeTree(&Main());
+    return groups;
+  }
+
+  QTreeWidgetItem* OverviewRow(const QString& name)
+  {
+    QTreeWidget* groups = Overview();
+    if (!groups)
+      return nullptr;
+    const QList<QTreeWidgetItem*> found = groups->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    return found.isEmpty() ? nullptr : found.front();
+  }
+
+  // Opens an item's page from the overview's list, as a click on its row does.
+  void OpenItem(const QString& name)
+  {
+    QTreeWidgetItem* row = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (row = OverviewRow(name)) != nullptr; })) << "no row " << name.toStdString();
+    QTreeWidget* groups = row->treeWidget();
+    ClickAt(groups->viewport(), groups->visualItemRect(row).center());
+    ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("PanelContent")) != nullptr; }));
+  }
+
+  // Picks a product from the page's catalogue drop-down: opened with a click, its group opened
+  // with the arrow key, the product clicked.
+  void PickProduct(const QString& product)
+  {
+    auto* box = qobject_cast<QComboBox*>(WidgetNamed(&Main(), QStringLiteral("ComboBoxProduct")));
+    ASSERT_NE(box, nullptr);
+    Click(box);
+    QTreeWidget* tree = nullptr;
+    QTreeWidgetItem* node = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      tree = FindVisible<QTreeWidget>(nullptr, [&](QTreeWidget* t) { return t->window() != &Main(); });
+      if (!tree)
+        return false;
+      const QList<QTreeWidgetItem*> found = tree->findItems(product, Qt::MatchExactly | Qt::MatchRecursive, 0);
+      node = found.isEmpty() ? nullptr : found.front();
+      return node != nullptr;
+    }, 5000)) << "no product " << product.toStdString();
+    if (QTreeWidgetItem* group = node->parent(); group && !group->isExpanded())
+    {
+      ClickAt(tree->viewport(), tree->visualItemRect(group).center());
+      QTest::keyClick(tree, Qt::Key_Right);
+      ASSERT_TRUE(group->isExpanded());
+    }
+    tree->scrollToItem(node);
+    ClickAt(tree->viewport(), tree->visualItemRect(node).center());
+    ASSERT_TRUE(WaitFor([&] { return !tree->isVisible(); }, 3000));
+  }
+
+  // The drive row's save button, shown while the pointer is over the row.
+  void SaveDriveFromItsRow()
+  {
+    QWidget* row = DriveRow();
+    ASSERT_NE(row, nullptr);
+    QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
+    QAbstractButton* save = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (save = ButtonNamed(row, QStringLiteral("Speichern"))) != nullptr; }, 3000))
+      << DescribeTree(row);
+    Click(save);
+  }
+};
+
+TEST_F(ProjectRoad, AnAppliedAndSavedSettingIsThereAfterARestart)
+{
+  StartWithADrive();
+  OpenItem(QStringLiteral("Motor"));
+  PickProduct(QStringLiteral("2057B024B"));
+  // A brushless motor commutates from its Hall sensors: switched on on their page.
+  QWidget* sensors = WidgetNamed(&Main(), QStringLiteral("FrameCfgSensor"));
+  ASSERT_NE(sensors, nullptr) << DescribeTree(WidgetNamed(&Main(), QStringLiteral("PanelContent")));
+  auto* sensorsOn = qobject_cast<QAbstractButton*>(WidgetNamed(sensors, QStringLiteral("ToggleSwitch1")));
+  ASSERT_NE(sensorsOn, nullptr);
+  if (!sensorsOn->isChecked())
+    Click(sensorsOn);
+  QAbstractButton* apply = ButtonNamed(&Main(), QStringLiteral("Übernehmen"));
+  ASSERT_TRUE(WaitFor([&] { return apply && apply->isEnabled(); }, 3000))
+    << WidgetNamed(&Main(), QStringLiteral("LabelHint"))->toolTip().toStdString();
+  Click(apply);
+  ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("LabelApplied")) != nullptr; }, 30000))
+    << DescribeTree(WidgetNamed(&Main(), QStringLiteral("FrameHintBar")));
+  Screenshot(&Main(), QStringLiteral("motor-applied"));
+  SaveDriveFromItsRow();
+
+  // Saved: quitting asks nothing, and the next start reads the motor back from the drive.
+  ASSERT_TRUE(Quit());
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+  // The overview shows what the drive holds, and so does the motor's page.
+  QTreeWidgetItem* motor = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return (motor = OverviewRow(QStringLiteral("Motor"))) && motor->text(1) == QStringLiteral("2057B024B"); }))
+    << (motor ? motor->text(1).toStdString() : "no motor row");
+  OpenItem(QStringLiteral("Motor"));
+  QComboBox* product = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    product = qobject_cast<QComboBox*>(WidgetNamed(&Main(), QStringLiteral("ComboBoxProduct")));
+    return product && product->currentText() == QStringLiteral("2057B024B");
+  })) << (product ? product->currentText().toStdString() : "no product box");
+}
+
+TEST_F(ProjectRoad, QuittingWithAChangeNotAppliedAsks)
+{
+  StartWithADrive();
+  OpenItem(QStringLiteral("Motor"));
+  PickProduct(QStringLiteral("2057B024B"));
+  QString question;
+  auto cancel = AnswerMessageBox(QStringLiteral("Abbrechen"), &question);
+  EXPECT_FALSE(Main().close());
+  EXPECT_TRUE(cancel->Handled());
+  EXPECT_EQ(question, QStringLiteral("Änderungen speichern?"));
+  EXPECT_TRUE(Main().isVisible());
+}
+
+TEST_F(ProjectRoad, AProjectOpenedFromMyProjectsShowsItsDrives)
+{
+  StartWithADrive();
+  NewProject(QStringLiteral("Linie 2"));
+  EXPECT_EQ(DriveRow(), nullptr);
+  ClickEntry(&Main(), QStringLiteral("Meine Projekte"));
+  ClickEntry(&Main(), QStringLiteral("Linie 1"));
+  EXPECT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+}
+
+TEST_F(ProjectRoad, TheRowButtonsOpenTheirMenus)
+{
+  StartWithADrive();
+  QWidget* row = DriveRow();
+  ASSERT_NE(row, nullptr);
+  QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
+  // The program button shows only while a program is loaded; a fresh drive has none.
+  QAbstractButton* more = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (more = ButtonNamed(row, QStringLiteral("Weitere Optionen"))) != nullptr; }, 3000))
+    << DescribeTree(row);
+  Click(more);
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }, 3000));
+  EXPECT_FALSE(MenuItems(OpenMenu()).isEmpty());
+  QTest::keyClick(OpenMenu(), Qt::Key_Escape);
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }, 3000));
+  QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
+  // The power button's menu holds the power stage and the CiA 402 commands.
+  Click(ButtonNamed(row, QStringLiteral("Endstufe und Zustandsmaschinen")));
+  PickMenuItem(QStringLiteral("Endstufe einschalten"));
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }, 3000));
+  QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
+  Click(ButtonNamed(row, QStringLiteral("Endstufe und Zustandsmaschinen")));
+  PickMenuItem(QStringLiteral("Device Control"));
+  EXPECT_TRUE(WaitFor([] { return MenuItems(OpenMenu()).contains(QStringLiteral("Shutdown")); }, 3000))
+    << MenuItems(OpenMenu()).join(", ").toStdString();
+  while (OpenMenu())
+    QTest::keyClick(OpenMenu(), Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_NE(DriveRow(), nullptr);
+}
+
+}  // namespace
+}  // namespace assembled

@@ -1,0 +1,423 @@
+// The device state window on the scripted VX5 drive through the installation's ProtoCan,
+// offscreen and driven as a user does: the statusword tables and the mode's bit texts, the input
+// columns from the drive's input counts and enable mask, the output toggle and the STO reset
+// reaching the drive (commands: the drive is not marked modified), supply voltages, a drive that
+// does not answer, and the tab and table chosen last. The controller parameters window on the
+// same drive: a change in each of its groups reaches the drive. The error state frame's lists
+// copy their rows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CParameter.h"
+#include "ControllerFixture.h"
+#include "FraObj.h"
+#include "IObjDictn.h"
+#include "Settings.h"
+#include "TFormContParams.h"
+#include "TFormDeviceState.h"
+#include "TFrameDevStateOst.h"
+#include "TFrameErrorState.h"
+#include "TGridPanel.h"
+#include "TNumberBox.h"
+#include "TObjHandlerWin.h"
+
+namespace {
+
+using namespace ctrltest;
+
+std::string S(const QString& text) { return text.toStdString(); }
+std::string Text(QWidget* w) { return S(qobject_cast<QLabel*>(w)->text()); }
+
+class DeviceStateWindow : public ControllerOnScriptedDrive
+{
+protected:
+  void SetUp() override
+  {
+    ControllerOnScriptedDrive::SetUp();
+    Previous = &GetSys();
+    SetSys(&Sys);
+    PreviousSeparator = GetDecimalSeparator();
+    SetDecimalSeparator('.');
+  }
+  void TearDown() override
+  {
+    Window.reset();
+    SetDecimalSeparator(PreviousSeparator);
+    SetSys(const_cast<ISys*>(Previous));
+    ControllerOnScriptedDrive::TearDown();
+  }
+  // The drive's input and output counts and its analog inputs used as digital inputs, as the
+  // controller reads them when it is made.
+  void SetInputs(int digital, int analogAsDigital)
+  {
+    Drive().Store(0x2300, 1, {uint8_t(digital)});
+    Drive().Store(0x2300, 4, {uint8_t(analogAsDigital)});
+  }
+  void Open()
+  {
+    if (!Controller)
+      MakeController();
+    Window = std::make_unique<TFormDeviceState>(nullptr, Controller.get());
+    Window->resize(900, 600);
+    Window->show();
+    QApplication::processEvents();
+  }
+  void ShowTab(QWidget* tab)
+  {
+    Window->PageControlMain->setCurrentWidget(tab);
+    QApplication::processEvents();
+  }
+  // Reads the object as another window would: the answer reaches every watcher of it.
+  void Deliver(uint16_t index, uint8_t subIndex, std::vector<uint8_t> value)
+  {
+    Drive().Store(index, subIndex, std::move(value));
+    CANopen->GetObjDictn()->GetObjectByRef({index, subIndex, 5, 0, 255});
+  }
+  // One round of the cyclic reader, until cond holds.
+  bool Poll(const std::function<bool()>& cond)
+  {
+    for (int round = 0; round < 20; ++round) {
+      FireTimers();
+      if (WaitFor(cond))
+        return true;
+    }
+    return false;
+  }
+  std::vector<std::string> Headers(TGridPanel* grid)
+  {
+    std::vector<std::string> headers;
+    for (int c = 1; c < grid->ColumnCount(); ++c)
+      headers.push_back(Text(grid->ControlAt(c, 0)));
+    return headers;
+  }
+  int ReadsOf(uint16_t index, uint8_t subIndex)
+  {
+    int reads = 0;
+    for (const e2e::SSdoRequest& r : Drive().Requests())
+      reads += !r.Write && r.Index == index && r.SubIndex == subIndex;
+    return reads;
+  }
+
+  const ISys* Previous = nullptr;
+  char PreviousSeparator = '.';
+  std::unique_ptr<TFormDeviceState> Window;
+};
+
+// Every bit of the statusword lights its LED; the drive's mode names bits 10, 12 and 13; the
+// device status table lights exactly its set bits; back on the statusword the mode texts stay.
+TEST_F(DeviceStateWindow, StatuswordTablesAndModeTexts)
+{
+  hlp::settings::WriteInteger("DeviceState", "StatuswordIdx", 0);
+  MakeController();
+  e2e::CScriptedVX5::SMotion motion = Drive().Motion();
+  motion.Mode = 3;  // profile velocity
+  Drive().SetMotion(motion);
+  Drive().Store(0x6060, 0, {3});
+  Open();
+  EXPECT_EQ(Text(Window->LabelStatuswordBit10), "Operation Mode Specific");
+  const uint16_t statusword = Drive().Statusword();
+  auto led = [&](int bit) {
+    TGridPanel* grid = bit < 8 ? Window->GridPanelStatusword1 : Window->GridPanelStatusword2;
+    return LedIndex(grid->ControlAt(1, bit % 8 + 1));
+  };
+  for (int bit = 0; bit < 16; ++bit)
+    EXPECT_EQ(led(bit), (statusword >> bit) & 1) << "bit " << bit << " of " << statusword;
+
+  // The mode arrives with the updater's next round.
+  ASSERT_TRUE(Poll([&] { return Text(Window->LabelStatuswordBit12) == "n = 0"; }));
+  EXPECT_EQ(Text(Window->LabelStatuswordBit10), "Target Reached");
+  EXPECT_EQ(Text(Window->LabelStatuswordBit13), "Maximum Slippage Error");
+
+  // The device status word, picked with the keyboard.
+  Drive().Store(0x2324, 1, {0x01, 0x00, 0x00, 0x80});
+  Window->ComboBoxStatusword->setFocus();
+  QTest::keyClick(Window->ComboBoxStatusword, Qt::Key_Down);
+  ASSERT_EQ(Window->CardPanelStatusword->currentIndex(), 1);
+  ASSERT_TRUE(Poll([&] { return LedIndex(Window->FrameDevStateOst->GridPanel4->ControlAt(1, 8)) == 1; }));
+  for (int bit = 0; bit < 32; ++bit)
+    EXPECT_EQ(LedIndex(Window->FrameDevStateOst->Grids[size_t(bit / 8)]->ControlAt(1, bit % 8 + 1)),
+              bit == 0 || bit == 31)
+      << bit;
+  EXPECT_EQ(Text(Window->FrameDevStateOst->GridPanel3->ControlAt(2, 7)), "Safety Monitor");
+  EXPECT_EQ(Text(Window->FrameDevStateOst->GridPanel4->ControlAt(2, 8)), "DigIn08");
+
+  QTest::keyClick(Window->ComboBoxStatusword, Qt::Key_Up);
+  ASSERT_EQ(Window->CardPanelStatusword->currentIndex(), 0);
+  EXPECT_EQ(Text(Window->LabelStatuswordBit12), "n = 0");
+  Window.reset();
+  EXPECT_EQ(hlp::settings::ReadInteger("DeviceState", "StatuswordIdx", -1), 0);
+}
+
+// Columns DigIn 1..n, then AnIn columns for the analog inputs used as digital inputs while all
+// fit eight bits, the value column last; AnIn 1 shows the bit after the digital inputs.
+TEST_F(DeviceStateWindow, InputColumnsFollowTheDrive)
+{
+  struct SCase
+  {
+    int digital, analog;
+    std::vector<std::string> headers;
+  };
+  const SCase cases[] = {
+    {4, 2, {"DigIn 1", "DigIn 2", "DigIn 3", "DigIn 4", "AnIn 1", "AnIn 2", "Wert"}},
+    {7, 2, {"DigIn 1", "DigIn 2", "DigIn 3", "DigIn 4", "DigIn 5", "DigIn 6", "DigIn 7", "Wert"}},
+    {1, 0, {"DigIn 1", "Wert"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.digital) + " inputs, " + std::to_string(c.analog) + " analog");
+    SetInputs(c.digital, c.analog);
+    Controller.reset();
+    Open();
+    EXPECT_EQ(Headers(Window->GridPanelDigIn), c.headers);
+    EXPECT_FALSE(Window->GridPanelDigIn->IsColumnVisible(Window->GridPanelDigIn->ColumnCount() - 1));
+    Window.reset();
+  }
+
+  SetInputs(4, 2);
+  Controller.reset();
+  Drive().Store(0x2311, 1, {0x11});  // input 1 and the first analog input
+  Drive().Store(0x2311, 2, {0x02});
+  Open();
+  ShowTab(Window->TabSheetIO);
+  TGridPanel* grid = Window->GridPanelDigIn;
+  for (int c = 1; c <= 6; ++c) {
+    EXPECT_EQ(LedIndex(grid->ControlAt(c, 1)), c == 1 || c == 5) << "logical, column " << c;
+    EXPECT_EQ(LedIndex(grid->ControlAt(c, 2)), c == 2) << "physical, column " << c;
+  }
+
+  // One analog input less: its column goes, the states stay drawn.
+  Deliver(0x2300, 4, {1});
+  EXPECT_EQ(Headers(grid), (std::vector<std::string>{"DigIn 1", "DigIn 2", "DigIn 3", "DigIn 4", "AnIn 1", "Wert"}));
+  EXPECT_EQ(LedIndex(grid->ControlAt(5, 1)), 1);
+
+  // Only inputs 1 and 3 enabled: the others are drawn grey.
+  Deliver(0x2310, 0x0F, {0x05});
+  for (int c = 1; c <= 5; ++c) {
+    const bool enabled = c == 1 || c == 3;
+    EXPECT_EQ(grid->ControlAt(c, 1)->isEnabled(), enabled) << c;
+    EXPECT_EQ(LedIndex(grid->ControlAt(c, 2)) >= 2, !enabled) << c;
+  }
+}
+
+// The output button of DigOut 2 writes 0xFFFB to the output command and shows the state the
+// drive reads back; the STO reset of a drive in the error state writes 1 and the state returns
+// to "STO ON". Neither marks the drive modified; a refused command says why.
+TEST_F(DeviceStateWindow, OutputToggleAndStoResetReachTheDrive)
+{
+  Drive().Store(0x2311, 3, {0x00});
+  Drive().OnWrite(0x2311, 4, [this](const std::vector<uint8_t>& data) {
+    const uint64_t command = e2e::CScriptedVX5::Unsigned(data);
+    uint8_t outputs = Drive().Stored(0x2311, 3).value_or(std::vector<uint8_t>{0})[0];
+    for (int n = 0; n < 4; ++n)
+      if ((command & (1u << (2 * n))) == 0)
+        outputs ^= uint8_t(1u << n);
+    Drive().Store(0x2311, 3, {outputs});
+    return e2e::SSdoReply::Accepted();
+  });
+  Drive().Store(0x2390, 1, {0x01});
+  Drive().OnWrite(0x2390, 2, [this](const std::vector<uint8_t>&) {
+    Drive().Store(0x2390, 1, {0x00});
+    return e2e::SSdoReply::Accepted();
+  });
+  Open();
+  ShowTab(Window->TabSheetIO);
+  Device->Modified = false;
+  Drive().ClearRequests();
+
+  auto* output2 = qobject_cast<QToolButton*>(Window->GridPanelDigOut->ControlAt(2, 1));
+  ASSERT_NE(output2, nullptr);
+  EXPECT_EQ(Text(Window->GridPanelDigOut->ControlAt(2, 0)), "DigOut 2");
+  QTest::mouseClick(output2, Qt::LeftButton);
+  const std::vector<SWrite> writes = Drive().Writes();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0], SWrite(0x2311, 4, int16_t(0xFFFB)));  // written as two bytes, read back signed
+  EXPECT_EQ(LedIndex(output2), 1);
+  EXPECT_EQ(LedIndex(Window->ButtonDigOut1), 0);
+  QTest::mouseClick(output2, Qt::LeftButton);
+  EXPECT_EQ(LedIndex(output2), 0);
+
+  ShowTab(Window->TabSheetSafety);
+  EXPECT_EQ(Text(Window->LabelStoStatus), "Error");
+  EXPECT_EQ(LedIndex(Window->ImageLedStoNoError), 0);
+  EXPECT_EQ(LedIndex(Window->ImageLedStoStatus), 1);
+  ASSERT_TRUE(Window->ButtonStoReset->isEnabled());
+  EXPECT_EQ(S(Window->ButtonStoReset->text()), "STO reset");
+  QTest::mouseClick(Window->ButtonStoReset, Qt::LeftButton);
+  EXPECT_EQ(Drive().Writes().back(), SWrite(0x2390, 2, 1));
+  ASSERT_TRUE(Poll([&] { return Text(Window->LabelStoStatus) == "STO ON"; }));
+  EXPECT_FALSE(Window->ButtonStoReset->isEnabled());
+  EXPECT_EQ(LedIndex(Window->ImageLedStoNoError), 1);
+  EXPECT_FALSE(Device->Modified) << "commands are no settings";
+
+  ShowTab(Window->TabSheetIO);
+  Drive().OnWrite(0x2311, 4, [](const std::vector<uint8_t>&) { return e2e::SSdoReply::Refused(e2e::kAbortNotNow); });
+  const size_t messages = Sys.Inner.Messages.size();
+  QTest::mouseClick(Window->ButtonDigOut1, Qt::LeftButton);
+  EXPECT_EQ(Sys.Inner.Messages.size(), messages + 1);
+  EXPECT_TRUE(Window->isVisible());
+}
+
+TEST_F(DeviceStateWindow, MonitorShowsVoltsAndTemperatures)
+{
+  Drive().Store(0x2325, 6, {0x6A, 0x09});  // 2410: 24.10 V
+  Drive().Store(0x2325, 7, {0x00, 0x00});
+  Drive().Store(0x2326, 1, {41, 0});
+  hlp::settings::WriteInteger("DeviceState", "ActivePageIdx", 2);
+  Open();
+  ASSERT_EQ(Window->PageControlMain->currentWidget(), Window->TabSheetMonitor);
+  EXPECT_EQ(Text(Window->LabelVoltDevice), "24.1");
+  EXPECT_EQ(Text(Window->LabelVoltMotor), "0.0");
+  EXPECT_EQ(Text(Window->LabelTempCPU), "41");
+  const SObjEntry* cpu = CANopen->GetObjDictn()->FindObject(0x2326, 1);
+  ASSERT_NE(cpu, nullptr);
+  EXPECT_FALSE(cpu->Unit.empty());
+  EXPECT_EQ(S(Window->LabelTempCPUUnit->text()), cpu->Unit);
+}
+
+// Each opening asks whether the drive answers; while it does not, no tab reads.
+TEST_F(DeviceStateWindow, ADriveThatDoesNotAnswerIsNotRead)
+{
+  MakeController();
+  Port->Answers = [](int) { return false; };
+  Drive().ClearRequests();
+  hlp::settings::WriteInteger("DeviceState", "ActivePageIdx", 0);
+  Open();
+  EXPECT_FALSE(Window->IsPolling());
+  FireTimers();
+  WaitFor([] { return false; });
+  EXPECT_EQ(ReadsOf(0x6041, 0), 0);
+  EXPECT_EQ(Text(Window->LabelStatusword), "-");
+
+  Window->hide();
+  Port->Answers = {};
+  Window->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(Window->IsPolling());
+  EXPECT_GE(ReadsOf(0x6041, 0), 1);
+  EXPECT_NE(Text(Window->LabelStatusword), "-");
+  EXPECT_TRUE(Window->GetTabHandler(Window->TabSheetStatusword)->IsActive());
+  EXPECT_FALSE(Window->GetTabHandler(Window->TabSheetIO)->IsActive());
+}
+
+// Stored choices out of range are limited; the tab and table shown last are kept.
+TEST_F(DeviceStateWindow, StoredChoicesAreLimitedAndKept)
+{
+  MakeController();
+  struct SCase
+  {
+    int page, table;
+    int shownPage, shownTable;
+  };
+  const SCase cases[] = {{9, 5, 3, 1}, {-2, -1, 0, 0}, {1, 1, 1, 1}};
+  for (const SCase& c : cases) {
+    hlp::settings::WriteInteger("DeviceState", "ActivePageIdx", c.page);
+    hlp::settings::WriteInteger("DeviceState", "StatuswordIdx", c.table);
+    Open();
+    EXPECT_EQ(Window->PageControlMain->currentIndex(), c.shownPage) << c.page;
+    EXPECT_EQ(Window->ComboBoxStatusword->currentIndex(), c.shownTable) << c.table;
+    EXPECT_EQ(Window->CardPanelStatusword->currentIndex(), c.shownTable) << c.table;
+    Window.reset();
+  }
+  Open();
+  ShowTab(Window->TabSheetMonitor);
+  Window.reset();
+  EXPECT_EQ(hlp::settings::ReadInteger("DeviceState", "ActivePageIdx", -1), 2);
+}
+
+using ContParamsOnTheDrive = DeviceStateWindow;
+
+// Typed, picked or clicked as a user does: each group's new control writes to the drive at once.
+TEST_F(ContParamsOnTheDrive, EachGroupWritesToTheDrive)
+{
+  MakeController();
+  TFormContParams window(nullptr, Controller.get());
+  window.resize(700, 600);
+  window.show();
+  QApplication::processEvents();
+  Drive().ClearRequests();
+  auto type = [&](TFrameObjUpDown* frame, int tab, const char* text) {
+    window.PageControl1->setCurrentIndex(tab);
+    QApplication::processEvents();
+    TNumberBox* box = frame->NumberBox1;
+    box->setFocus();
+    box->Edit()->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+  };
+  // The emulated drive's description has no value lists: the number is typed.
+  auto pick = [&](TFrameObjCombo* frame, int tab) {
+    window.PageControl1->setCurrentIndex(tab);
+    QApplication::processEvents();
+    QComboBox* combo = frame->ComboBox1;
+    combo->setFocus();
+    if (combo->isEditable()) {
+      combo->lineEdit()->selectAll();
+      QTest::keyClicks(combo, "1");
+      QTest::keyClick(combo, Qt::Key_Return);
+    } else {
+      QTest::keyClick(combo, Qt::Key_Down);
+    }
+  };
+  type(window.FrameObjUpDownTorqueKp, 2, "640");
+  pick(window.FrameObjComboTnOption, 1);
+  type(window.FrameObjUpDownFilterDisp, 1, "7");
+  QTest::mouseClick(window.CheckBoxFilterTarget, Qt::LeftButton);
+  pick(window.FrameObjComboProfType, 3);
+  type(window.FrameObjUpDownProfQSDec, 3, "2500");
+  const std::vector<SWrite> expected{{0x2342, 1, 640}, {0x2344, 6, 1}, {0x2345, 2, 7},
+                                     {0x2346, 2, 1},   {0x6086, 0, 1}, {0x6085, 0, 2500}};
+  EXPECT_EQ(Drive().Writes(), expected);
+  EXPECT_EQ(S(window.CheckBoxFilterTarget->text()), "Set-point from input");
+  EXPECT_TRUE(Device->Modified) << "settings mark the drive";
+}
+
+using ErrorStateFrame = DeviceStateWindow;
+
+// Every list of the frame copies: Ctrl+A and Ctrl+C put its rows on the clipboard, one line each
+// with its cells separated by tabs.
+TEST_F(ErrorStateFrame, ListsCopyTheirRows)
+{
+  MakeController();
+  TFrameErrorState frame(nullptr, Controller.get());
+  frame.resize(700, 500);
+  frame.show();
+  frame.SetActive(true);
+  ASSERT_TRUE(Poll([&] { return frame.ListViewErrorField->count() == 1; }));
+  auto copy = [](QAbstractItemView* list) {
+    QApplication::clipboard()->clear();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    return S(QApplication::clipboard()->text());
+  };
+  const std::string noErrors = Sys.LoadText(2011);
+  EXPECT_EQ(copy(frame.ListViewErrorOverview), noErrors + "\r\n");
+  EXPECT_EQ(copy(frame.ListViewErrorField), noErrors + "\r\n");
+  const std::string details = copy(frame.ListViewErrorDetails);
+  EXPECT_EQ(details.rfind("0\t" + Sys.LoadText(2250) + "\r\n", 0), 0u) << details;
+  EXPECT_NE(details.find("7\t" + Sys.LoadText(2281) + "\r\n"), std::string::npos) << details;
+  for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(frame.ListViewErrorOverview),
+                                  static_cast<QAbstractItemView*>(frame.ListViewErrorDetails),
+                                  static_cast<QAbstractItemView*>(frame.ListViewErrorField)})
+    EXPECT_EQ(list->contextMenuPolicy(), Qt::CustomContextMenu) << "the copy menu";
+  frame.SetActive(false);
+}
+
+}  // namespace
+
