@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -268,6 +270,33 @@ TEST_F(MainWindowTest, AControlForTheEditorWindowGoesIntoIt)
   QWidget other;
   window->InsertControl(&other, 7);
   EXPECT_EQ(other.parentWidget(), nullptr);
+}
+
+// A panel put into the main content gets a sunken line on its top edge only; other controls none.
+TEST_F(MainWindowTest, APanelInTheMainContentHasABevelOnTopOnly)
+{
+  auto window = Start();
+  auto* panel = new QFrame;
+  panel->setAutoFillBackground(true);
+  panel->setMinimumHeight(40);
+  auto* label = new QLabel(QStringLiteral("x"));
+  label->setAutoFillBackground(true);
+  window->InsertControl(panel, eInsertMainContent);
+  window->InsertControl(label, eInsertMainContent);
+  window->InsertControl(panel, eInsertMainContent);  // a second time adds no second line
+  ASSERT_TRUE(panel->isVisible());
+  QApplication::processEvents();
+  const QImage shot = panel->grab().toImage();
+  const int x = shot.width() / 2;
+  // Compared as 8-bit colours, as the screen shows them.
+  EXPECT_EQ(shot.pixel(x, 0), panel->palette().color(QPalette::Dark).rgb());
+  EXPECT_EQ(shot.pixel(x, 1), panel->palette().color(QPalette::Light).rgb());
+  const QRgb paper = panel->palette().color(QPalette::Window).rgb();
+  EXPECT_EQ(shot.pixel(x, shot.height() - 1), paper);
+  EXPECT_EQ(shot.pixel(0, shot.height() / 2), paper);
+  EXPECT_EQ(panel->contentsMargins().top(), 2);
+  const QImage labelShot = label->grab().toImage();
+  EXPECT_EQ(labelShot.pixel(labelShot.width() - 1, 0), label->palette().color(QPalette::Window).rgb());
 }
 
 }  // namespace

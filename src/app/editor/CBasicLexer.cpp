@@ -16,6 +16,10 @@ const QString kSymbols = QStringLiteral(" ,.()=-+*/%<>&|:~^");
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '#'; }
 
+bool IsHexDigit(QChar c) { return c.isDigit() || (c.toUpper() >= 'A' && c.toUpper() <= 'F'); }
+
+constexpr long kInBlockComment = 1;
+
 }  // namespace
 
 CBasicLexer::CBasicLexer(QObject* parent) : QsciLexerCustom(parent) {}
@@ -45,7 +49,7 @@ QColor CBasicLexer::defaultColor(int style) const
 {
   switch (style) {
   case Keyword: return Qt::blue;
-  case Comment:
+  case Comment: return QColor(0, 0x80, 0);
   case String: return QColor(0x80, 0, 0);
   case Symbol:
   case Declaration: return QColor(0, 0x80, 0x80);
@@ -60,13 +64,40 @@ QFont CBasicLexer::defaultFont(int style) const
   QFont f(QStringLiteral("Courier New"));
   f.setStyleHint(QFont::Monospace);
   f.setPointSize(10);
-  f.setBold(style == Declaration || style == Label);
+  f.setBold(style == Declaration || style == Label || style == Number);
+  f.setItalic(style == Comment);
   return f;
 }
 
 QColor CBasicLexer::defaultPaper(int) const { return Qt::white; }
 
 const char* CBasicLexer::keywords(int) const { return nullptr; }
+
+const QStringList& CBasicLexer::CompletionList()
+{
+  static const QStringList list = {"VX", "DEF_CYC_VAR", "DEF_EVT_VAR", "DEF_TIM_VAR", "DELAY", "DI_EVT", "ELSE", "ELSEIF",
+                                   "EN_EVT", "END", "ENDF", "ENDIF", "EVENT", "EVT", "GETOBJ", "RET_EVT", "RETURN",
+                                   "SAVE", "SETOBJ", "START_CYC", "START_TIM", "STOP_CYC"};
+  return list;
+}
+
+const QStringList& CBasicLexer::ParameterHints()
+{
+  static const QStringList hints = {
+    "ShowMessage(string Msg)",
+    "MessageDlg(string Msg; TMsgDlgType DlgType; TMsgDlgButtons Buttons; LongInt: HelpCtx)"};
+  return hints;
+}
+
+bool CBasicLexer::IsInCommentOrString(int position)
+{
+  QsciScintilla* sci = editor();
+  if (!sci || position < 0)
+    return false;
+  sci->SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, static_cast<long>(position) + 1);
+  const int style = static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(position)));
+  return style == Comment || style == String;
+}
 
 void CBasicLexer::styleText(int start, int end)
 {
@@ -86,8 +117,15 @@ void CBasicLexer::styleText(int start, int end)
   if (firstLine > 0 && (sci->SendScintilla(QsciScintilla::SCI_GETFOLDLEVEL, firstLine - 1) & QsciScintilla::SC_FOLDLEVELHEADERFLAG))
     ++level;
 
+  // Line state 1: the line ends inside a "{ ... }" comment.
+  bool inBlockComment =
+      firstLine > 0 && sci->SendScintilla(QsciScintilla::SCI_GETLINESTATE, firstLine - 1) == kInBlockComment;
+  const int lineCount = static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_GETLINECOUNT));
+  bool stateChanged = false;
+
   startStyling(start);
-  for (int line = firstLine; line <= lastLine; ++line) {
+  // A line whose end state changed restyles the lines after it, past the range asked for.
+  for (int line = firstLine; line <= lastLine || (stateChanged && line < lineCount); ++line) {
     // Styling counts bytes: work on the UTF-8 of the line.
     const QByteArray bytes = sci->text(line).toUtf8();
     const QString text = QString::fromUtf8(bytes);
@@ -99,7 +137,7 @@ void CBasicLexer::styleText(int start, int end)
         setStyling(len, style);
     };
     // A label: the first word of a line followed by ':'.
-    {
+    if (!inBlockComment) {
       int k = 0;
       while (k < text.size() && (text[k] == ' ' || text[k] == '\t'))
         ++k;
@@ -125,7 +163,21 @@ void CBasicLexer::styleText(int start, int end)
     bool firstWord = true;
     while (i < text.size()) {
       const QChar c = text[i];
-      if (c == '\'') {
+      if (inBlockComment) {
+        const qsizetype close = text.indexOf('}', i);
+        const int j = close < 0 ? static_cast<int>(text.size()) : static_cast<int>(close) + 1;
+        put(i, j, Comment);
+        inBlockComment = close < 0;
+        i = j;
+      } else if (c == '{') {
+        inBlockComment = true;
+      } else if (c == '$' && i + 1 < text.size() && IsHexDigit(text[i + 1])) {
+        int j = i + 1;
+        while (j < text.size() && IsHexDigit(text[j]))
+          ++j;
+        put(i, j, Number);
+        i = j;
+      } else if (c == '\'') {
         put(i, text.size(), Comment);
         i = static_cast<int>(text.size());
       } else if (c == '"') {
@@ -171,6 +223,9 @@ void CBasicLexer::styleText(int start, int end)
         i = i + 1;
       }
     }
+    const int endState = inBlockComment ? kInBlockComment : 0;
+    stateChanged = sci->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line) != endState;
+    sci->SendScintilla(QsciScintilla::SCI_SETLINESTATE, line, endState);
     int flags = level;
     if (opensFunction) {
       flags |= QsciScintilla::SC_FOLDLEVELHEADERFLAG;

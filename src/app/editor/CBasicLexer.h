@@ -1,7 +1,7 @@
 #pragma once
 // Highlighting and folding of the drive's BASIC: keywords, the teal keywords of the
-// preprocessor and declarations, comments, strings, numbers, labels and symbols; FUNCTION
-// blocks fold.
+// preprocessor and declarations, comments ("'", REM and "{ ... }" over lines), strings,
+// numbers ("$" for hexadecimal), labels and symbols; FUNCTION blocks fold.
 
 #include <Qsci/qscilexercustom.h>
 
@@ -25,4 +25,10 @@ public:
 
   // The 46 words of styles 1 and 5, in this order.
   static const QStringList& KeywordList();
+  // What the memo offers after a point, in this order.
+  static const QStringList& CompletionList();
+  // The hints shown while the parameters of these calls are typed.
+  static const QStringList& ParameterHints();
+  // Whether the text at a position is part of a comment or string (styles it first).
+  bool IsInCommentOrString(int position);
 };

@@ -107,10 +107,22 @@ QMimeData* TCodeList::mimeData(const QList<QListWidgetItem*>& items) const
   return data;
 }
 
+bool TCodeList::AcceptsDragFrom(const QObject* source) const
+{
+  // Only text dragged out of this page's memo makes a new block: not another page's, not
+  // another program's, and blocks are not moved inside the list.
+  const auto* widget = qobject_cast<const QWidget*>(source);
+  return Memo && widget && (widget == Memo || Memo->isAncestorOf(widget));
+}
+
+bool TCodeList::Accepts(const QDropEvent* e) const
+{
+  return AcceptsDragFrom(e->source()) && e->mimeData()->hasText() && !e->mimeData()->hasFormat(kBlockRole);
+}
+
 void TCodeList::dragEnterEvent(QDragEnterEvent* e)
 {
-  // Only text from the memo makes a new block; blocks are not moved inside the list.
-  if (e->mimeData()->hasText() && !e->mimeData()->hasFormat(kBlockRole))
+  if (Accepts(e))
     e->acceptProposedAction();
   else
     e->ignore();
@@ -118,7 +130,7 @@ void TCodeList::dragEnterEvent(QDragEnterEvent* e)
 
 void TCodeList::dragMoveEvent(QDragMoveEvent* e)
 {
-  if (e->mimeData()->hasText() && !e->mimeData()->hasFormat(kBlockRole))
+  if (Accepts(e))
     e->acceptProposedAction();
   else
     e->ignore();
@@ -126,8 +138,10 @@ void TCodeList::dragMoveEvent(QDragMoveEvent* e)
 
 void TCodeList::dropEvent(QDropEvent* e)
 {
-  if (!e->mimeData()->hasText() || e->mimeData()->hasFormat(kBlockRole))
+  if (!Accepts(e)) {
+    e->ignore();
     return;
+  }
   emit TextDropped(e->mimeData()->text());
   e->setDropAction(Qt::CopyAction);
   e->accept();
@@ -184,10 +198,13 @@ TFrameEditorAdvMemo::TFrameEditorAdvMemo(QWidget* owner, const std::string& file
   AdvMemo->setMarkerBackgroundColor(Qt::red, MarkerBreakpoint);
   AdvMemo->markerDefine(QsciScintilla::RightArrow, MarkerExecution);
   AdvMemo->setMarkerBackgroundColor(Qt::green, MarkerExecution);
-  AdvMemo->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // The marked line's text is drawn over its coloured background.
+  AdvMemo->indicatorDefine(QsciScintilla::TextColorIndicator, kLineTextIndicator);
+  AdvMemo->setIndicatorForegroundColor(Qt::white, kLineTextIndicator);
 
   CategoryPanelCodeList = new TCategoryPanel(QStringLiteral("Code-Vorlagen"), splitter);
   AdvCodeList1 = new TCodeList(CategoryPanelCodeList->BodyWidget());
+  AdvCodeList1->SetMemo(AdvMemo);
   CategoryPanelCodeList->Body()->setContentsMargins(0, 0, 0, 0);
   CategoryPanelCodeList->Body()->addWidget(AdvCodeList1);
   splitter->setStretchFactor(0, 1);
@@ -237,8 +254,16 @@ TFrameEditorAdvMemo::TFrameEditorAdvMemo(QWidget* owner, const std::string& file
   QAction* find = memoAction(QStringLiteral("Suchen"), QKeySequence::Find, [this] { RunGuarded([this] { ActionFindExecute(); }); });
   QAction* replace =
       memoAction(QStringLiteral("Ersetzen"), QKeySequence::Replace, [this] { RunGuarded([this] { ActionReplaceExecute(); }); });
-  AdvMemo->addAction(ActionPrint);
-  AdvMemo->addAction(FilePrintSetup1);
+  // The memo's own menu: edit and find; printing is offered by the "more" menu.
+  PopupMenuEdit = new QMenu(AdvMemo);
+  PopupMenuEdit->addActions({undo, redo});
+  PopupMenuEdit->addSeparator();
+  PopupMenuEdit->addActions({cut, copy, paste});
+  PopupMenuEdit->addSeparator();
+  PopupMenuEdit->addActions({find, replace});
+  AdvMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(AdvMemo, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenuEdit->popup(AdvMemo->mapToGlobal(at)); });
 
   // The tool bar's "more" menu: the edit commands, find and print.
   ToolButtonMore = new QToolButton(ToolBarExecute);
@@ -393,14 +418,29 @@ void TFrameEditorAdvMemo::ClearLineMark()
     return;
   AdvMemo->markerDeleteAll(MarkerLine);
   AdvMemo->markerDeleteAll(MarkerExecution);
+  AdvMemo->clearIndicatorRange(0, 0, std::max(AdvMemo->lines() - 1, 0),
+                               AdvMemo->lineLength(std::max(AdvMemo->lines() - 1, 0)), kLineTextIndicator);
+  // The caret stays where the user typed; only the selection goes.
+  const long caret = AdvMemo->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+  AdvMemo->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, caret);
   MarkedLine = -1;
+}
+
+void TFrameEditorAdvMemo::SetLineColours(const QColor& paper)
+{
+  AdvMemo->setMarkerBackgroundColor(paper, MarkerLine);
+  AdvMemo->clearIndicatorRange(0, 0, std::max(AdvMemo->lines() - 1, 0),
+                               AdvMemo->lineLength(std::max(AdvMemo->lines() - 1, 0)), kLineTextIndicator);
+  if (MarkedLine >= 1 && MarkedLine <= AdvMemo->lines())
+    AdvMemo->fillIndicatorRange(MarkedLine - 1, 0, MarkedLine - 1, AdvMemo->lineLength(MarkedLine - 1),
+                                kLineTextIndicator);
 }
 
 void TFrameEditorAdvMemo::ShowErrorLine(int line)
 {
   if (line != MarkedLine)
     MarkLine(line);
-  AdvMemo->setMarkerBackgroundColor(QColor(0xff, 0xb0, 0xb0), MarkerLine);
+  SetLineColours(kErrorLinePaper);
 }
 
 bool TFrameEditorAdvMemo::ShowExecutionPosition(int position)
@@ -408,7 +448,7 @@ bool TFrameEditorAdvMemo::ShowExecutionPosition(int position)
   if (position == MarkedLine)
     return true;
   MarkLine(position);
-  AdvMemo->setMarkerBackgroundColor(QColor(0xb0, 0xff, 0xb0), MarkerLine);
+  SetLineColours(kExecutionLinePaper);
   AdvMemo->markerDeleteAll(MarkerExecution);
   AdvMemo->markerAdd(position - 1, MarkerExecution);
   return true;
@@ -530,6 +570,8 @@ void TFrameEditorAdvMemo::SetReadOnlyLook(bool readOnly)
 {
   AdvMemo->setReadOnly(readOnly);
   AdvMemo->setCaretWidth(readOnly ? 0 : 1);
+  AdvMemo->SendScintilla(QsciScintilla::SCI_SETCURSOR,
+                         static_cast<unsigned long>(readOnly ? QsciScintilla::SC_CURSORARROW : QsciScintilla::SC_CURSORNORMAL));
   const QColor paper = readOnly ? palette().color(QPalette::Window) : QColor(Qt::white);
   AdvMemo->setPaper(paper);
   if (auto* lexer = AdvMemo->lexer())

@@ -3,7 +3,9 @@
 // one marked line (error or execution position), find and replace, printing, the comment
 // header of a new file and the library of code blocks beside the memo.
 
+#include <QColor>
 #include <QListWidget>
+#include <QPointer>
 
 #include "EditorFiles.h"
 #include "FraEditor.h"
@@ -32,6 +34,9 @@ public:
   static constexpr int TagRole = Qt::UserRole + 1;
   static constexpr int UserIndexRole = Qt::UserRole + 2;
   std::vector<editor::SCodeBlock> Blocks() const;
+  // The memo whose text the list takes as new blocks; drags from anywhere else are refused.
+  void SetMemo(QWidget* memo) { Memo = memo; }
+  bool AcceptsDragFrom(const QObject* source) const;
   // userIndex: the block's place in the user's store, -1 for a block of the maker's file.
   void AddBlock(const editor::SCodeBlock& block, int userIndex = -1);
 
@@ -47,6 +52,10 @@ protected:
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+
+private:
+  bool Accepts(const QDropEvent* e) const;
+  QPointer<QWidget> Memo;
 };
 
 class TFrameEditorAdvMemo : public TFrameEditor
@@ -55,6 +64,11 @@ class TFrameEditorAdvMemo : public TFrameEditor
 
 public:
   enum EMarker { MarkerModified = 0, MarkerSaved = 1, MarkerLine = 2, MarkerBreakpoint = 3, MarkerExecution = 4 };
+  // The text colour of the marked line.
+  static constexpr int kLineTextIndicator = 9;
+  // The marked line: white on red for an error, white on green for the execution position.
+  static inline const QColor kErrorLinePaper = QColor(255, 0, 0);
+  static inline const QColor kExecutionLinePaper = QColor(0, 128, 0);
 
   TFrameEditorAdvMemo(QWidget* owner, const std::string& fileName, const std::string& caption);
   ~TFrameEditorAdvMemo() override;
@@ -114,11 +128,14 @@ public:
   // The page's "more" button and its menu (edit, find, print; kinds of pages add theirs).
   QToolButton* ToolButtonMore = nullptr;
   QMenu* PopupMenuMore = nullptr;
+  // The memo's context menu.
+  QMenu* PopupMenuEdit = nullptr;
 
 protected:
   virtual void AdvMemoChange();
   virtual void AdvMemoCursorChange() {}
   void WriteFileHeader();
+  void SetLineColours(const QColor& paper);
   void MarkAllLines(int from, int to, EMarker state);
   void ActionFindExecute();
   void ActionReplaceExecute();

@@ -47,6 +47,12 @@ constexpr int kTextHelpManual = 1250;
 constexpr int kTextHelpManualTopic = 1251;
 constexpr int kTextUnknownVariable = 13800;
 
+// A byte of a word that auto-correction looks at (keywords are ASCII).
+bool IsWordByte(char c)
+{
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '#';
+}
+
 // The widest caret position the status bar must show in full.
 const QString kStatusPanelSample = QStringLiteral("Line: 99999  Col: 999  Pos: 999999");
 
@@ -216,35 +222,20 @@ TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, co
   connect(ActionOpenFileAtCursor, &QAction::triggered, this, [this] { RunGuarded([this] { ActionOpenFileAtCursorExecute(); }); });
   ActionGotoDefinition = new QAction(QStringLiteral("Gehe zu Definition"), AdvMemo);
   connect(ActionGotoDefinition, &QAction::triggered, this, [this] { RunGuarded([this] { ActionGotoDefinitionExecute(); }); });
-  auto* separator = new QAction(AdvMemo);
-  separator->setSeparator(true);
-  AdvMemo->addAction(separator);
-  AdvMemo->addAction(ActionOpenFileAtCursor);
-  AdvMemo->addAction(ActionGotoDefinition);
+  PopupMenuEdit->addSeparator();
+  PopupMenuEdit->addAction(ActionOpenFileAtCursor);
+  PopupMenuEdit->addAction(ActionGotoDefinition);
 
-  // Completion after "VX.": the members the program and its includes define.
-  connect(AdvMemo, &QsciScintilla::SCN_CHARADDED, this, [this](int ch) {
-    if (ch != '.')
-      return;
-    RunGuarded([this] {
-      int line = 0, index = 0;
-      AdvMemo->getCursorPosition(&line, &index);
-      const QString before = AdvMemo->text(line).left(index);
-      if (!before.contains(QLatin1String("VX.")))
-        return;
-      std::vector<std::string> names;
-      for (const QString& l : ExpandedLines.split('\n'))
-        editor::AddDefinedMembers(l.toStdString(), names);
-      for (int l = 0; l < AdvMemo->lines(); ++l)
-        editor::AddDefinedMembers(AdvMemo->text(l).toStdString(), names);
-      if (names.empty())
-        return;
-      std::string list;
-      for (const auto& n : names)
-        list += (list.empty() ? "" : " ") + n;
-      AdvMemo->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(0), list.c_str());
-    });
-  });
+  // Keywords typed in mixed case are corrected as a word ends; a point offers completion; an
+  // opening bracket after a known call shows its parameters.
+  connect(AdvMemo, &QsciScintilla::SCN_CHARADDED, this, [this](int ch) { RunGuarded([this, ch] { AdvMemoCharAdded(ch); }); });
+  AdvMemo->SendScintilla(QsciScintilla::SCI_AUTOCSETORDER, static_cast<unsigned long>(QsciScintilla::SC_ORDER_PERFORMSORT));
+  AdvMemo->SendScintilla(QsciScintilla::SCI_CALLTIPSETBACK, QApplication::palette().color(QPalette::ToolTipBase));
+  AdvMemo->SendScintilla(QsciScintilla::SCI_CALLTIPSETFORE, QColor(Qt::black));
+  AutoCorrectOldValues = QStringList{QString()};
+  AutoCorrectNewValues = QStringList{QString()};
+  for (const QString& keyword : CBasicLexer::KeywordList())
+    AddAutoCorrectPairs(keyword, AutoCorrectOldValues, AutoCorrectNewValues);
 
   TimerSyntaxCheck = new QTimer(this);
   TimerSyntaxCheck->setInterval(kCheckDelayMs);
@@ -254,6 +245,112 @@ TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, co
   AdvMemo->viewport()->installEventFilter(this);
   StatusPanels[3]->setMinimumWidth(fontMetrics().horizontalAdvance(kStatusPanelSample));
   StatusBar1->show();
+}
+
+void TFrameEditorBas::AddAutoCorrectPairs(const QString& keyword, QStringList& oldValues, QStringList& newValues)
+{
+  for (int i = 0; i < keyword.size(); ++i) {
+    QString variant = keyword;
+    for (int k = i; k < variant.size(); ++k)
+      if (variant[k] >= 'A' && variant[k] <= 'Z')
+        variant[k] = variant[k].toLower();
+    oldValues.append(variant);
+    newValues.append(keyword);
+  }
+}
+
+void TFrameEditorBas::AdvMemoCharAdded(int ch)
+{
+  if (ch < 0x80 && !IsWordByte(static_cast<char>(ch)))
+    AutoCorrectWordBefore(ch);
+  if (ch == '.')
+    ShowCompletion();
+  else if (ch == '(')
+    ShowParameterHint();
+  else if (ch == ')')
+    AdvMemo->SendScintilla(QsciScintilla::SCI_CALLTIPCANCEL);
+}
+
+void TFrameEditorBas::AutoCorrectWordBefore(int ch)
+{
+  if (AdvMemo->isReadOnly() || ch == '\r')
+    return;  // a line break is corrected at its '\n'
+  const long caret = AdvMemo->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+  long end = caret - 1;
+  if (ch == '\n') {
+    const long line = AdvMemo->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, caret);
+    if (line < 1)
+      return;
+    end = AdvMemo->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line - 1);
+  }
+  long begin = end;
+  while (begin > 0 && IsWordByte(static_cast<char>(AdvMemo->SendScintilla(QsciScintilla::SCI_GETCHARAT, begin - 1))))
+    --begin;
+  if (begin == end)
+    return;
+  // Part of a longer word with letters of other scripts: not a keyword.
+  if (begin > 0 && static_cast<unsigned char>(AdvMemo->SendScintilla(QsciScintilla::SCI_GETCHARAT, begin - 1)) >= 0x80)
+    return;
+  QByteArray word(static_cast<int>(end - begin), '\0');
+  for (long p = begin; p < end; ++p)
+    word[static_cast<int>(p - begin)] = static_cast<char>(AdvMemo->SendScintilla(QsciScintilla::SCI_GETCHARAT, p));
+  const qsizetype at = AutoCorrectOldValues.indexOf(QString::fromLatin1(word));
+  if (at <= 0 || Styler->IsInCommentOrString(static_cast<int>(begin)))
+    return;
+  const QByteArray corrected = AutoCorrectNewValues[at].toLatin1();
+  AdvMemo->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, begin);
+  AdvMemo->SendScintilla(QsciScintilla::SCI_SETTARGETEND, end);
+  AdvMemo->SendScintilla(QsciScintilla::SCI_REPLACETARGET, corrected.size(), corrected.constData());
+  AdvMemo->SendScintilla(QsciScintilla::SCI_GOTOPOS, caret);
+}
+
+QStringList TFrameEditorBas::CompletionEntries(const QString& token) const
+{
+  QStringList entries = CBasicLexer::CompletionList();
+  if (!token.contains(QLatin1String("VX.")))
+    return entries;
+  std::vector<std::string> names;
+  for (const QString& l : ExpandedLines.split('\n'))
+    editor::AddDefinedMembers(l.toStdString(), names);
+  for (int l = 0; l < AdvMemo->lines(); ++l)
+    editor::AddDefinedMembers(AdvMemo->text(l).toStdString(), names);
+  for (const auto& n : names)
+    entries.append(Q(n));
+  return entries;
+}
+
+void TFrameEditorBas::ShowCompletion()
+{
+  const long caret = AdvMemo->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+  // Not in comments and strings, and a decimal point is no member access.
+  if (caret < 2 || Styler->IsInCommentOrString(static_cast<int>(caret - 1)))
+    return;
+  const char before = static_cast<char>(AdvMemo->SendScintilla(QsciScintilla::SCI_GETCHARAT, caret - 2));
+  if (before >= '0' && before <= '9')
+    return;
+  int line = 0, index = 0;
+  AdvMemo->getCursorPosition(&line, &index);
+  const QStringList entries = CompletionEntries(AdvMemo->text(line).left(index));
+  const QByteArray list = entries.join(' ').toUtf8();
+  AdvMemo->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(0), list.constData());
+}
+
+void TFrameEditorBas::ShowParameterHint()
+{
+  const long caret = AdvMemo->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+  if (caret < 2 || Styler->IsInCommentOrString(static_cast<int>(caret - 1)))
+    return;
+  int line = 0, index = 0;
+  AdvMemo->getCursorPosition(&line, &index);
+  const QString before = AdvMemo->text(line).left(index - 1);
+  for (const QString& hint : CBasicLexer::ParameterHints()) {
+    const QString name = hint.left(hint.indexOf('('));
+    if (before.endsWith(name) && (before.size() == name.size() || !before[before.size() - name.size() - 1].isLetterOrNumber())) {
+      const QByteArray text = hint.toUtf8();
+      AdvMemo->SendScintilla(QsciScintilla::SCI_CALLTIPSHOW, static_cast<unsigned long>(caret), text.constData());
+      return;
+    }
+  }
 }
 
 TFrameEditorBas::~TFrameEditorBas()

@@ -77,6 +77,13 @@ public:
   // Go to a #DEFINE or FUNCTION of the word at the caret; open the include named there.
   void ActionGotoDefinitionExecute();
   void ActionOpenFileAtCursorExecute();
+  // The memo's auto-correction: an old value typed as a whole word becomes the new value of the
+  // same index. Every keyword adds its variants with a lower-cased tail.
+  static void AddAutoCorrectPairs(const QString& keyword, QStringList& oldValues, QStringList& newValues);
+  const QStringList& GetAutoCorrectOldValues() const { return AutoCorrectOldValues; }
+  const QStringList& GetAutoCorrectNewValues() const { return AutoCorrectNewValues; }
+  // What completion offers after a point, for the text before the caret.
+  QStringList CompletionEntries(const QString& token) const;
   QComboBox* VariableList() const { return ComboBoxVar; }
   QLineEdit* ValueEdit() const { return EditValue; }
   QPushButton* ChangeButton() const { return ButtonChange; }
@@ -128,6 +135,10 @@ protected:
   // Fills the variable list anew; the entry selected before stays selected when it is there.
   void RefillVariables(const std::vector<std::string>& names);
   void StartCheckTimer();
+  void AdvMemoCharAdded(int ch);
+  void AutoCorrectWordBefore(int ch);
+  void ShowCompletion();
+  void ShowParameterHint();
 
   std::string WordAtCaret() const;
   bool SelectedVariable(int8_t& number) const;
@@ -148,6 +159,8 @@ protected:
   std::vector<SBasicDiagnostic> IncludeMessages;
   std::vector<std::string> IncludedFiles;
   QString ExpandedLines;
+  QStringList AutoCorrectOldValues;
+  QStringList AutoCorrectNewValues;
   struct SMark {
     int line, column, endColumn;
     QString text;

@@ -3,16 +3,19 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -500,6 +503,43 @@ void TFormEditor::PageControl1Change()
   bar->show();
   ActionClose->setVisible(true);
   SelectFileEntry();
+}
+
+void TFormEditor::FormShow()
+{
+  const int n = PageControl1->count();
+  ActionClose->setVisible(n > 0);
+  PageControl1->setVisible(n > 0);
+  PageControl1Change();
+  // A read-only page keeps Save off, as when its tab becomes active.
+  ActionSave->setEnabled(n > 0 && ActiveEditor && ActiveEditor->CanSave());
+}
+
+void TFormEditor::FormClose()
+{
+  ActionSave->setEnabled(false);
+  ActionClose->setVisible(false);
+}
+
+void TFormEditor::showEvent(QShowEvent* e)
+{
+  TFormDockable::showEvent(e);
+  if (!e->spontaneous())
+    RunGuarded([this] { FormShow(); });
+}
+
+void TFormEditor::hideEvent(QHideEvent* e)
+{
+  TFormDockable::hideEvent(e);
+  // The dock panel closed or another page took its place; a minimised main window is no close.
+  if (!e->spontaneous())
+    RunGuarded([this] { FormClose(); });
+}
+
+void TFormEditor::closeEvent(QCloseEvent* e)
+{
+  TFormDockable::closeEvent(e);
+  RunGuarded([this] { FormClose(); });
 }
 
 void TFormEditor::SelectFileEntry()

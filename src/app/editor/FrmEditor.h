@@ -115,7 +115,15 @@ public:
   // Where "Beispiele" looks for program examples: the installation's examples folder.
   std::string ExamplesFolder;
 
+  // The window appears: actions and tabs follow the open pages, the active page takes up what
+  // happened while it was hidden. The window goes: nothing to save or close in it.
+  void FormShow();
+  void FormClose();
+
 protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "FrmEditor.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -508,6 +509,43 @@ void TFormMain::SetActivePage(ePageId page)
     m_navigation->SetActivePage(page);
 }
 
+namespace {
+
+// A sunken line along a panel's top edge, drawn over what the panel paints itself.
+class CTopBevel final : public QObject
+{
+public:
+  explicit CTopBevel(QWidget* panel) : QObject(panel)
+  {
+    setObjectName(QStringLiteral("TopBevel"));
+    QMargins margins = panel->contentsMargins();
+    margins.setTop(margins.top() + 2);
+    panel->setContentsMargins(margins);
+    panel->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() != QEvent::Paint)
+      return false;
+    watched->event(event);
+    auto* panel = static_cast<QWidget*>(watched);
+    QPainter painter(panel);
+    painter.setPen(panel->palette().color(QPalette::Dark));
+    painter.drawLine(0, 0, panel->width() - 1, 0);
+    painter.setPen(panel->palette().color(QPalette::Light));
+    painter.drawLine(0, 1, panel->width() - 1, 1);
+    return true;
+  }
+};
+
+bool IsPanel(QWidget* control)
+{
+  return qobject_cast<QFrame*>(control) && !qobject_cast<QLabel*>(control) && !qobject_cast<QAbstractScrollArea*>(control);
+}
+
+}  // namespace
+
 void TFormMain::InsertControl(QWidget* control, int target)
 {
   if (control == nullptr)
@@ -524,6 +562,8 @@ void TFormMain::InsertControl(QWidget* control, int target)
   if (target != eInsertMainContent || m_contentPanel == nullptr)
     return;
   const bool inside = m_contentPanel->isAncestorOf(control);
+  if (IsPanel(control) && !control->findChild<QObject*>(QStringLiteral("TopBevel"), Qt::FindDirectChildrenOnly))
+    new CTopBevel(control);
   control->setParent(m_contentPanel);
   if (!inside)
     static_cast<QVBoxLayout*>(m_contentPanel->layout())->addWidget(control);

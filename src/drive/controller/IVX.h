@@ -16,6 +16,7 @@
 #include "IObjDictn.h"
 #include "IObjUpdater.h"
 #include "SConnector.h"
+#include "SDeviceStrings.h"
 
 class CDeviceSettings;
 class ICANopen;
@@ -71,14 +72,6 @@ struct SParamLimits
   int64_t Low = 0;
   int64_t High = 0;
   int64_t Default = 0;
-};
-
-// The two texts and the number the drive keeps in 0x2610 sub 1 to 3.
-struct SDeviceStrings
-{
-  std::string Text1;
-  std::string Text2;
-  uint32_t Number = 0;
 };
 
 // A parameter subscriber's callback: (context, parameter id, value).

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "SDeviceStrings.h"
+
 class IObjDictn;
 class QMenu;
 
@@ -33,7 +35,8 @@ public:
   // Takes the drive's current folder from the device.
   virtual void UpdateDeviceFolder() = 0;
   virtual bool ChangeNodeNumber(int32_t node) = 0;
-  // folder: the drive folder + "ProgSeq"; true when it holds a compiled program (".out").
+  // folder: the drive folder + "ProgSeq"; true when it holds a program file other than a
+  // compiled image (".out" in any case): what is worth exporting before the drive goes.
   virtual bool GetProgramFolder(std::string& folder) = 0;
   // Takes the values of another drive's dictionary over into this drive's configuration and
   // downloads them to the drive; false on failure.
@@ -44,4 +47,8 @@ public:
   // Switches the drive to the bit rate (bit/s); true when the drive took it. A page that
   // cannot change rates refuses.
   virtual bool ChangeBaudrate(uint32_t /*bitRate*/, bool /*save*/) { return false; }
+  // The texts the drive keeps for its user; a page whose drive keeps none writes nothing
+  // (false) and reads empty texts. Dictionary errors reach the caller.
+  virtual bool WriteDeviceStrings(const SDeviceStrings& /*strings*/) { return false; }
+  virtual SDeviceStrings ReadDeviceStrings() { return {}; }
 };

@@ -21,6 +21,7 @@
 #include "CDeviceSettings.h"
 #include "CProgFiles.h"
 #include "DeviceManual.h"
+#include "HandlerGuard.h"
 #include "ICANopen.h"
 #include "IDevice.h"
 #include "IDeviceControl.h"
@@ -128,25 +129,24 @@ TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> co
   addRow({ActionEnable, ActionDisable, ActionFaultReset});
   addRow({ActionProgSeqStart, ActionProgSeqStop});
   layout->addStretch(1);
+  // The hint bars are shown at the bottom of the main window's content (the page itself is
+  // never shown); while withdrawn they wait hidden on the page.
   FrameHintBarOldFW = new TFrameHintBar(this);
   FrameHintBarOldFW->setObjectName("FrameHintBarOldFW");
   FrameHintBarOldFW->SetHintType(1);
   FrameHintBarOldFW->SetHint(
     "Die Firmware des Antriebs ist veraltet - Führen Sie ein Firmware-Update durch oder verwenden Sie den Kinetra Studio 6");
   FrameHintBarOldFW->hide();
-  layout->addWidget(FrameHintBarOldFW);
   FrameHintBarFactorySettings = new TFrameHintBar(this);
   FrameHintBarFactorySettings->setObjectName("FrameHintBarFactorySettings");
   FrameHintBarFactorySettings->SetHintType(0);
+  // The unlock travels with its hint.
   ButtonResetFactoryMarker = new QPushButton("Entsperren", FrameHintBarFactorySettings);
   ButtonResetFactoryMarker->setObjectName("ButtonResetFactoryMarker");
-  connect(ButtonResetFactoryMarker, &QPushButton::clicked, this, [this] { Controller->ResetFactoryMarker(); });
-  auto* hintRow = new QHBoxLayout;
-  hintRow->addWidget(FrameHintBarFactorySettings, 1);
-  hintRow->addWidget(ButtonResetFactoryMarker);
-  layout->addLayout(hintRow);
+  FrameHintBarFactorySettings->layout()->addWidget(ButtonResetFactoryMarker);
+  connect(ButtonResetFactoryMarker, &QPushButton::clicked, this,
+          [this] { RunGuarded([this] { Controller->ResetFactoryMarker(); }); });
   FrameHintBarFactorySettings->hide();
-  ButtonResetFactoryMarker->hide();
 
   Controller->SetHostCallback([this](int action) { ExecuteHostAction(action); });
   Controller->Register(&TFormController::OnControllerNotify, this);
@@ -163,6 +163,9 @@ TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> co
 
 TFormController::~TFormController()
 {
+  // Bars shown in the main window go with the page (their button calls the page).
+  WithdrawHintBar(FrameHintBarFactorySettings);
+  WithdrawHintBar(FrameHintBarOldFW);
   Controller->Unregister(&TFormController::OnControllerNotify, this);
   Controller->GetDeviceSettings()->GetProgFiles()->Unregister(&TFormController::OnControllerNotify, this);
   Controller->GetProgSeq()->Unregister(&TFormController::OnControllerNotify, this);
@@ -171,9 +174,9 @@ TFormController::~TFormController()
     editor->SetProgramFolder({});
   Controller->SetHostCallback({});
   Deactivate();
+  delete FormContParams;
   delete FormDeviceState;
   delete FormMaintenance;
-  delete FormContParams;
 }
 
 void TFormController::OnControllerNotify(void* context, eNotify event)
@@ -188,15 +191,13 @@ void TFormController::OnControllerNotify(void* context, eNotify event)
     self->UpdateProgSeqActions();
     break;
   case 20:
-    if (!self->FrameHintBarFactorySettings->isVisible()) {
+    if (self->FrameHintBarFactorySettings && !self->IsHintBarShown(self->FrameHintBarFactorySettings)) {
       self->FrameHintBarFactorySettings->SetHint(QString::fromStdString(GetSys().LoadText(kTextFactorySettings)));
-      self->FrameHintBarFactorySettings->show();
-      self->ButtonResetFactoryMarker->show();
+      self->ShowHintBar(self->FrameHintBarFactorySettings);
     }
     break;
   case 21:
-    self->FrameHintBarFactorySettings->hide();
-    self->ButtonResetFactoryMarker->hide();
+    self->WithdrawHintBar(self->FrameHintBarFactorySettings);
     break;
   case 41:
     self->CheckProgramFileList();
@@ -253,17 +254,15 @@ void TFormController::UpdateProgSeqActions()
 void TFormController::CreateToolWindows()
 {
   QWidget* owner = Gui ? Gui->GetMainForm() : nullptr;
-  if (!FormDeviceState)
-    FormDeviceState = new TFormDeviceState(owner, Controller.get());
   if (!FormMaintenance)
     FormMaintenance = new TFormMaintenance(owner, this, Controller.get(), Gui);
   if (!FormContParams)
     FormContParams = new TFormContParams(owner, Controller.get());
+  if (!FormDeviceState)
+    FormDeviceState = new TFormDeviceState(owner, Controller.get());
   if (Gui && Activated && !WindowsAdded) {
     WindowsAdded = true;
-    for (TFormDockable* form : {static_cast<TFormDockable*>(FormDeviceState),
-                                static_cast<TFormDockable*>(FormMaintenance),
-                                static_cast<TFormDockable*>(FormContParams)})
+    for (TFormDockable* form : ToolWindows())
       Gui->AddWindow(form);
     if (IEditorMgr* editor = Gui->GetEditorMgr()) {
       editor->AddExecutor(Controller->GetProgSeq());
@@ -271,7 +270,48 @@ void TFormController::CreateToolWindows()
     }
     UpdateDriveFileList();
   }
-  FrameHintBarOldFW->setVisible(IsFirmwareOutdated(Controller->GetFirmwareRevision()));
+  if (!Activated)
+    return;
+  if (IsFirmwareOutdated(Controller->GetFirmwareRevision())) {
+    if (!IsHintBarShown(FrameHintBarOldFW))
+      ShowHintBar(FrameHintBarOldFW);
+  } else {
+    WithdrawHintBar(FrameHintBarOldFW);
+  }
+}
+
+std::vector<TFormDockable*> TFormController::ToolWindows() const
+{
+  std::vector<TFormDockable*> forms;
+  for (TFormDockable* form : {static_cast<TFormDockable*>(FormMaintenance.data()),
+                              static_cast<TFormDockable*>(FormDeviceState.data()),
+                              static_cast<TFormDockable*>(FormContParams.data())})
+    if (form)
+      forms.push_back(form);
+  return forms;
+}
+
+bool TFormController::IsHintBarShown(const TFrameHintBar* bar) const
+{
+  return bar && !bar->isHidden();
+}
+
+void TFormController::ShowHintBar(TFrameHintBar* bar)
+{
+  // Without a main window there is nowhere to show it.
+  if (!bar || !Gui)
+    return;
+  Gui->InsertControl(bar, eInsertMainContent);
+  bar->show();
+}
+
+void TFormController::WithdrawHintBar(TFrameHintBar* bar)
+{
+  if (!bar)
+    return;
+  bar->hide();
+  if (bar->parentWidget() != this)
+    bar->setParent(this);
 }
 
 bool TFormController::IsFirmwareOutdated(uint32_t revision)
@@ -281,25 +321,17 @@ bool TFormController::IsFirmwareOutdated(uint32_t revision)
 
 void TFormController::ReleaseToolWindows()
 {
-  FrameHintBarOldFW->hide();
+  WithdrawHintBar(FrameHintBarOldFW);
   if (!Gui || !WindowsAdded)
     return;
   WindowsAdded = false;
-  for (TFormDockable* form : {static_cast<TFormDockable*>(FormDeviceState), static_cast<TFormDockable*>(FormMaintenance),
-                              static_cast<TFormDockable*>(FormContParams)})
-    if (form)
-      Gui->RemoveWindow(form);
+  for (TFormDockable* form : ToolWindows())
+    Gui->RemoveWindow(form);
   if (IEditorMgr* editor = Gui->GetEditorMgr()) {
     editor->RemoveExecutor(Controller->GetProgSeq());
     editor->SetActiveExecutor(nullptr, 0);
   }
   SaveDeviceSettings();
-}
-
-void TFormController::OpenMaintenance()
-{
-  CreateToolWindows();
-  ShowDockableForm(FormMaintenance);
 }
 
 int TFormController::DownloadPendingProgram()

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <string>
+#include <vector>
 
 #include "TFormControllerBase.h"
 
@@ -15,6 +16,7 @@ class QPushButton;
 class TFormContParams;
 class TFormDeviceState;
 class TFormMaintenance;
+class TFormDockable;
 class TFrameHintBar;
 
 class TFormController : public TFormControllerBase
@@ -57,15 +59,15 @@ public:
   QAction* ActionHallAdapt;
   QAction* ActionEncComp;
   QMenu* PopupMenuProgSeq;
-  TFrameHintBar* FrameHintBarOldFW;
-  TFrameHintBar* FrameHintBarFactorySettings;
-  QPushButton* ButtonResetFactoryMarker;
+  // Shown in the main window, which may delete them first when it closes.
+  QPointer<TFrameHintBar> FrameHintBarOldFW;
+  QPointer<TFrameHintBar> FrameHintBarFactorySettings;
+  QPointer<QPushButton> ButtonResetFactoryMarker;
   QLabel* LabelDrive;
   QLabel* LabelState;
 
 protected:
   void OnNotify(eNotify event) override;
-  void OpenMaintenance() override;
 
 private:
   static void OnControllerNotify(void* context, eNotify event);
@@ -75,6 +77,12 @@ private:
   // After the drive's program table changed: entries without a file go, the rest is saved.
   void CheckProgramFileList();
   void UpdateProgSeqActions();
+  // The tool windows that exist, in the order the main window gets them.
+  std::vector<TFormDockable*> ToolWindows() const;
+  // A hint bar goes to the bottom of the main window's content, or back to the page, hidden.
+  bool IsHintBarShown(const TFrameHintBar* bar) const;
+  void ShowHintBar(TFrameHintBar* bar);
+  void WithdrawHintBar(TFrameHintBar* bar);
   void UpdateStateLabel();
   bool RequestProgramMemoryKey(uint32_t& key, bool& erase, bool& lockMode);
 

@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 
 #include "CCfgDrive.h"
@@ -26,6 +28,7 @@
 #include "IPort.h"
 #include "IProt.h"
 #include "PluginLoader.h"
+#include "ProgramImage.h"
 #include "Settings.h"
 #include "TFormDockable.h"
 #include "TFormTraceBase.h"
@@ -33,6 +36,8 @@
 #include "WaitCursor.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::atomic<int> g_pageCounter{0};
 
@@ -135,7 +140,7 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
     if (ICANopen* canopen = Controller->GetCANopen())
       canopen->ShowTerminal();
   });
-  connect(ActionOpenMaintenance, &QAction::triggered, this, [this] { OpenMaintenance(); });
+  connect(ActionOpenMaintenance, &QAction::triggered, this, [this] { RunGuarded([this] { OpenMaintenance(); }); });
   connect(ActionCockpit, &QAction::triggered, this, [this] {
     if (CockpitPage)
       ShowDockableForm(CockpitPage);
@@ -376,6 +381,19 @@ void TFormControllerBase::RebootDrive()
     TimerCheckOnline->start();
 }
 
+void TFormControllerBase::OpenMaintenance()
+{
+  if (!Gui)
+    return;
+  CWaitCursor wait;
+  // Activating the drive docks its tool windows, the maintenance window among them, even when
+  // another drive was the active one. The host's switch runs nested: nothing of the page is
+  // touched after it.
+  IGUI* gui = Gui;
+  gui->SetActiveDevice(Controller->GetDevice());
+  gui->SetActivePage(ePageMaintenance);
+}
+
 void TFormControllerBase::RunDeviceControl(QAction* action)
 {
   ICANopen* canopen = Controller->GetCANopen();
@@ -576,16 +594,34 @@ bool TFormControllerBase::ChangeBaudrate(uint32_t bitRate, bool save)
   return Controller->ChangeBaudrate(int(bitRate), save);
 }
 
+bool TFormControllerBase::WriteDeviceStrings(const SDeviceStrings& strings)
+{
+  return Controller->WriteDeviceStrings(strings);
+}
+
+SDeviceStrings TFormControllerBase::ReadDeviceStrings()
+{
+  return Controller->ReadDeviceStrings();
+}
+
 bool TFormControllerBase::GetProgramFolder(std::string& folder)
 {
   IDevice* device = Controller->GetDevice();
   if (!device)
     return false;
   folder = device->GetDriveFolder() + "ProgSeq";
+  // Program files worth exporting: anything but the compiled images, which the drive gives back.
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".out")
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError))
+      continue;
+    std::string extension = it->path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (extension != progimage::kImageExtension)
       return true;
+  }
   return false;
 }
 

@@ -58,6 +58,9 @@ public:
   // Factory settings of the drive's application parameters, through the overview.
   bool RestoreFactorySettings();
   bool ChangeBaudrate(uint32_t bitRate, bool save) override;
+  // The drive's own texts, through the controller.
+  bool WriteDeviceStrings(const SDeviceStrings& strings) override;
+  SDeviceStrings ReadDeviceStrings() override;
 
   virtual void CreateToolWindows() {}
   virtual void ReleaseToolWindows() {}
@@ -109,8 +112,6 @@ protected:
   virtual void OnNotify(eNotify event);
   // Tool actions of the main window while the page is active.
   void AddTool(QAction* action, int group);
-  // Opens the maintenance window; the page supplies it.
-  virtual void OpenMaintenance() {}
 
   std::shared_ptr<CController> Controller;
   IGUI* Gui;
@@ -134,6 +135,8 @@ private:
   void RunDeviceControl(QAction* action);
   // After the user's yes: the drive restarts with its stored parameters.
   void RebootDrive();
+  // The drive becomes the active one and the main window shows its maintenance page.
+  void OpenMaintenance();
   void TimerCheckOnlineTimer();
 
   void LoadCockpit();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 
 #include "EObjError.h"
 #include "ErrorState.h"
+#include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "ICANopen.h"
 #include "IDevice.h"
@@ -32,7 +34,21 @@ constexpr SObjRef kErrorMask{0x2321, 2, 6, 0, 0xBFD3};
 constexpr SObjRef kCiaErrorRegister{0x1001, 0, 5, 0, 255};
 constexpr SObjRef kErrorFieldCount{0x1003, 0, 5, 0, 255};
 
-constexpr int kCiaRows = 15;  // rows 0..14: 0x2320; from 15: 0x1001
+// Groups of the details list.
+constexpr int kGroupRegister = 0;     // 0x2320
+constexpr int kGroupCiaRegister = 1;  // 0x1001
+constexpr int kPageErrors = 0;
+constexpr int kPageErrorField = 1;
+
+QLabel* MakeLinkLabel(const QString& text, const char* name)
+{
+  auto* label = new QLabel;
+  label->setObjectName(name);
+  SetLinkText(label, text);
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  label->setFocusPolicy(Qt::StrongFocus);
+  return label;
+}
 
 QIcon StateIcon(int state)
 {
@@ -55,17 +71,39 @@ TFrameErrorState::TFrameErrorState(QWidget* owner, IVX* controller) : QWidget(ow
   layout->addWidget(PageControlMain, 1);
 
   auto* pageErrors = new QWidget;
-  auto* errorsLayout = new QHBoxLayout(pageErrors);
+  auto* errorsLayout = new QVBoxLayout(pageErrors);
+  CardPanelErrors = new QStackedWidget;
+  CardPanelErrors->setObjectName("CardPanelErrors");
+  errorsLayout->addWidget(CardPanelErrors, 1);
+
+  CardOverview = new QWidget;
+  CardOverview->setObjectName("CardOverview");
+  auto* overviewLayout = new QVBoxLayout(CardOverview);
+  overviewLayout->setContentsMargins(0, 0, 0, 0);
   ListViewErrorOverview = new QListWidget;
   ListViewErrorOverview->setObjectName("ListViewErrorOverview");
   ListViewErrorOverview->setIconSize(QSize(24, 24));
+  LinkLabelShowDetails = MakeLinkLabel("Fehlerregister anzeigen", "LinkLabelShowDetails");
+  overviewLayout->addWidget(ListViewErrorOverview, 1);
+  overviewLayout->addWidget(LinkLabelShowDetails);
+  CardPanelErrors->addWidget(CardOverview);
+
+  CardDetails = new QWidget;
+  CardDetails->setObjectName("CardDetails");
+  auto* detailsLayout = new QVBoxLayout(CardDetails);
+  detailsLayout->setContentsMargins(0, 0, 0, 0);
   ListViewErrorDetails = new QTreeWidget;
   ListViewErrorDetails->setObjectName("ListViewErrorDetails");
   ListViewErrorDetails->setColumnCount(2);
   ListViewErrorDetails->setHeaderLabels({"Bit", "Fehler"});
   ListViewErrorDetails->setRootIsDecorated(false);
-  errorsLayout->addWidget(ListViewErrorOverview, 1);
-  errorsLayout->addWidget(ListViewErrorDetails, 1);
+  ListViewErrorDetails->setItemsExpandable(false);
+  ListViewErrorDetails->setIndentation(0);
+  LinkLabelShowOverview = MakeLinkLabel(QString::fromUtf8("Übersicht anzeigen"), "LinkLabelShowOverview");
+  detailsLayout->addWidget(ListViewErrorDetails, 1);
+  detailsLayout->addWidget(LinkLabelShowOverview);
+  CardPanelErrors->addWidget(CardDetails);
+  CardPanelErrors->setCurrentWidget(CardOverview);
   PageControlMain->addTab(pageErrors, "Fehler und Warnungen");
 
   auto* pageField = new QWidget;
@@ -99,10 +137,19 @@ TFrameErrorState::TFrameErrorState(QWidget* owner, IVX* controller) : QWidget(ow
   PanelFaultState->setVisible(false);
   layout->addWidget(PanelFaultState);
 
-  for (const auto& bit : errorstate::ErrorRegisterBits())
-    new QTreeWidgetItem(ListViewErrorDetails, {QString::number(bit.Bit), QString::fromStdString(bit.Text)});
-  for (const auto& bit : errorstate::CiaErrorRegisterBits())
-    new QTreeWidgetItem(ListViewErrorDetails, {QString::number(bit.Bit), QString::fromStdString(bit.Text)});
+  auto addGroup = [this](int id, const char* header, const auto& bits) {
+    QTreeWidgetItem* group = FindOrAddListGroup(ListViewErrorDetails, QString::fromUtf8(header));
+    group->setData(0, Qt::UserRole, id);
+    group->setFlags(Qt::ItemIsEnabled);
+    QFont font = group->font(0);
+    font.setBold(true);
+    group->setFont(0, font);
+    for (const auto& bit : bits)
+      new QTreeWidgetItem(group, {QString::number(bit.Bit), QString::fromStdString(bit.Text)});
+    group->setExpanded(true);
+  };
+  addGroup(kGroupRegister, "TERVANI-Fehlerregister (0x2320.00)", errorstate::ErrorRegisterBits());
+  addGroup(kGroupCiaRegister, "CiA-Fehlerregister (0x1001.00)", errorstate::CiaErrorRegisterBits());
   // The bit column follows its content (LED and number), so the number stays whole once the
   // LEDs arrive and at any font.
   ListViewErrorDetails->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -114,7 +161,19 @@ TFrameErrorState::TFrameErrorState(QWidget* owner, IVX* controller) : QWidget(ow
   connect(ButtonClearErrorField, &QPushButton::clicked, this, [this] { ButtonClearErrorFieldClick(); });
   connect(PageControlMain, &QTabWidget::currentChanged, this, [this] {
     if (Active)
-      Resubscribe();
+      RunGuarded([this] { Resubscribe(); });
+  });
+  connect(CardPanelErrors, &QStackedWidget::currentChanged, this, [this] {
+    if (Active)
+      RunGuarded([this] { Resubscribe(); });
+  });
+  connect(LinkLabelShowDetails, &QLabel::linkActivated, this, [this] {
+    CardPanelErrors->setCurrentWidget(CardDetails);
+    ListViewErrorDetails->setFocus();
+  });
+  connect(LinkLabelShowOverview, &QLabel::linkActivated, this, [this] {
+    CardPanelErrors->setCurrentWidget(CardOverview);
+    ListViewErrorOverview->setFocus();
   });
 
   MainSubscription = Controller->SubscribeObjects(&TFrameErrorState::OnObjectValue, this, {});
@@ -158,7 +217,7 @@ void TFrameErrorState::SetActive(bool active)
     if (Controller->CheckOnline(false)) {
       Resubscribe();
       if (MaskSubscription)
-        MaskSubscription->Update(false);
+        MaskSubscription->Update(true);
     }
   } else {
     if (DeviceRegistered && device)
@@ -180,13 +239,27 @@ void TFrameErrorState::ShowFaultPanel()
 
 void TFrameErrorState::Resubscribe()
 {
-  std::vector<SObjRef> refs{kErrorRegister, kCiaErrorRegister, kErrorFieldCount};
+  // Only what is shown is read.
+  std::vector<SObjRef> refs{kErrorRegister};
+  const int page = PageControlMain->currentIndex();
+  if (page == kPageErrorField) {
+    refs.push_back(kErrorFieldCount);
+    if (FieldSubscription) {
+      // A full history no longer changes its count: then its entries show a new error.
+      FieldSubscription->SetEnabled(FieldCount == 8);
+      if (!FieldSubscription->IsUpdating())
+        FieldSubscription->Update(true);
+    }
+  } else if (page == kPageErrors && CardPanelErrors->currentWidget() == CardDetails) {
+    refs.push_back(kCiaErrorRegister);
+  }
   if (MainSubscription)
     Controller->Unsubscribe(MainSubscription);
   MainSubscription = Controller->SubscribeObjects(&TFrameErrorState::OnObjectValue, this, refs);
   if (MainSubscription) {
+    // Read cyclically while shown, so that new errors appear; and once at once.
     MainSubscription->SetEnabled(true);
-    MainSubscription->Update(false);
+    MainSubscription->Update(true);
   }
 }
 
@@ -215,7 +288,7 @@ void TFrameErrorState::ObjectValue(SObjEntry* entry)
     if (value == CiaRegister)
       return;
     CiaRegister = value;
-    ShowRegisterBits(kCiaRows, ListViewErrorDetails->topLevelItemCount() - kCiaRows, value);
+    ShowRegisterBits(kGroupCiaRegister, value);
     return;
   case 0x100300:
     if (value == FieldCount)
@@ -228,7 +301,7 @@ void TFrameErrorState::ObjectValue(SObjEntry* entry)
       return;
     Register = value;
     RebuildOverview();
-    ShowRegisterBits(0, kCiaRows, value);
+    ShowRegisterBits(kGroupRegister, value);
     RefreshErrorFieldStates();
     return;
   case 0x232102:
@@ -265,12 +338,13 @@ void TFrameErrorState::RebuildOverview()
     new QListWidgetItem(StateIcon(row.State), QString::fromStdString(row.Text), ListViewErrorOverview);
 }
 
-void TFrameErrorState::ShowRegisterBits(int firstRow, int rows, int64_t value)
+void TFrameErrorState::ShowRegisterBits(int group, int64_t value)
 {
-  for (int i = 0; i < rows; ++i) {
-    QTreeWidgetItem* item = ListViewErrorDetails->topLevelItem(firstRow + i);
-    if (!item)
-      return;
+  QTreeWidgetItem* rows = GetListGroup(ListViewErrorDetails, group);
+  if (!rows)
+    return;
+  for (int i = 0; i < rows->childCount(); ++i) {
+    QTreeWidgetItem* item = rows->child(i);
     bool ok = false;
     const int bit = item->text(0).toInt(&ok);
     if (!ok)
@@ -304,7 +378,7 @@ void TFrameErrorState::RebuildErrorField(int count)
     // With eight entries the count stays; only the entries show a new error.
     FieldSubscription->SetEnabled(count == 8);
     if (count > 0)
-      FieldSubscription->Update(false);
+      FieldSubscription->Update(true);
   }
   ButtonClearErrorField->setEnabled(count > 0);
 }

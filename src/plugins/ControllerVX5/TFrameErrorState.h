@@ -19,8 +19,10 @@ class QAbstractItemView;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class TFrameErrorState : public QWidget
 {
@@ -33,9 +35,17 @@ public:
   void SetActive(bool active);
   bool IsActive() const { return Active; }
 
+  // Page 0: the errors and warnings, as an overview or as the register bits (two cards);
+  // page 1: the drive's error history.
   QTabWidget* PageControlMain;
+  QStackedWidget* CardPanelErrors;
+  QWidget* CardOverview;
+  QWidget* CardDetails;
   QListWidget* ListViewErrorOverview;
+  QLabel* LinkLabelShowDetails;
+  // Two groups: the family's register (group 0) and the CiA register (group 1), a row per bit.
   QTreeWidget* ListViewErrorDetails;
+  QLabel* LinkLabelShowOverview;
   QListWidget* ListViewErrorField;
   QPushButton* ButtonClearErrorField;
   QWidget* PanelFaultState;
@@ -52,7 +62,7 @@ private:
   void RebuildOverview();
   void RebuildErrorField(int count);
   void RefreshErrorFieldStates();
-  void ShowRegisterBits(int firstRow, int rows, int64_t value);
+  void ShowRegisterBits(int group, int64_t value);
   std::string ErrorCodeText(uint16_t code);
   void ButtonFaultResetClick();
   void ButtonClearErrorFieldClick();

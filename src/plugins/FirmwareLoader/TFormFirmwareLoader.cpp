@@ -351,6 +351,11 @@ void TFormFirmwareLoader::StartDownloadTask()
     Host->SaveDriveConfiguration();
   const bool configurationOnly = ConfigurationOnly;
   Tasks.push_back(std::async(std::launch::async, [this, configurationOnly] {
+    // The download keeps its pace while the rest of the machine is busy; a thread started
+    // at idle priority stays there.
+    QThread* thread = QThread::currentThread();
+    if (thread->priority() != QThread::IdlePriority)
+      thread->setPriority(QThread::HighestPriority);
     int code = 2;
     try {
       code = configurationOnly ? (Starter->RestoreFactoryData() ? 0 : 1) : Starter->Execute();

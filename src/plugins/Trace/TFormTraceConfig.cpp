@@ -552,17 +552,19 @@ void TFormTraceConfig::TreeView1Change(QTreeWidgetItem* node, QTreeWidgetItem* p
   if (FSwitching || node == nullptr)
     return;
   STraceNodeData* to = NodeData(node);
-  STraceNodeData* from = NodeData(previous);
-  if (from != nullptr && from->Config != nullptr && to != nullptr && to->Config != from->Config) {
+  // The pages hold the active configuration's values, also while a page of no configuration
+  // ("Allgemein") is in front: switching is decided against it, not against the node left.
+  CTraceConfig* shown = FSettings->GetActiveConfig();
+  if (to != nullptr && to->Config != nullptr && shown != nullptr && to->Config != shown) {
     // The configuration left is checked and stored first; a buffer that does not fit keeps
     // the selection where it was.
-    if (!ValidateRecorderBuffer(from->Config)) {
+    if (!ValidateRecorderBuffer(shown)) {
       FSwitching = true;
       TreeView1->setCurrentItem(previous);
       FSwitching = false;
       return;
     }
-    StoreControlsToConfig(from->Config);
+    StoreControlsToConfig(shown);
     FSettings->SetActiveConfig(to->Config);
     LoadConfigToPages(FSettings->GetActiveConfig());
   }

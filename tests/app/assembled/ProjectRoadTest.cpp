@@ -74,7 +74,7 @@ protected:
     }
     tree->scrollToItem(node);
     ClickAt(tree->viewport(), tree->visualItemRect(node).center());
-    ASSERT_TRUE(WaitFor([&] { return !tree->isVisible(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !tree->isVisible(); }));
   }
 
   // The drive row's save button, shown while the pointer is over the row.
@@ -84,7 +84,7 @@ protected:
     ASSERT_NE(row, nullptr);
     QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
     QAbstractButton* save = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (save = ButtonNamed(row, QStringLiteral("Speichern"))) != nullptr; }, 3000))
+    ASSERT_TRUE(WaitFor([&] { return (save = ButtonNamed(row, QStringLiteral("Speichern"))) != nullptr; }))
       << DescribeTree(row);
     Click(save);
   }
@@ -103,7 +103,7 @@ TEST_F(ProjectRoad, AnAppliedAndSavedSettingIsThereAfterARestart)
   if (!sensorsOn->isChecked())
     Click(sensorsOn);
   QAbstractButton* apply = ButtonNamed(&Main(), QStringLiteral("Übernehmen"));
-  ASSERT_TRUE(WaitFor([&] { return apply && apply->isEnabled(); }, 3000))
+  ASSERT_TRUE(WaitFor([&] { return apply && apply->isEnabled(); }))
     << WidgetNamed(&Main(), QStringLiteral("LabelHint"))->toolTip().toStdString();
   Click(apply);
   ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("LabelApplied")) != nullptr; }, 30000))
@@ -158,22 +158,22 @@ TEST_F(ProjectRoad, TheRowButtonsOpenTheirMenus)
   QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
   // The program button shows only while a program is loaded; a fresh drive has none.
   QAbstractButton* more = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (more = ButtonNamed(row, QStringLiteral("Weitere Optionen"))) != nullptr; }, 3000))
+  ASSERT_TRUE(WaitFor([&] { return (more = ButtonNamed(row, QStringLiteral("Weitere Optionen"))) != nullptr; }))
     << DescribeTree(row);
   Click(more);
-  ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }, 3000));
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }));
   EXPECT_FALSE(MenuItems(OpenMenu()).isEmpty());
   QTest::keyClick(OpenMenu(), Qt::Key_Escape);
-  ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }, 3000));
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }));
   QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
   // The power button's menu holds the power stage and the CiA 402 commands.
   Click(ButtonNamed(row, QStringLiteral("Endstufe und Zustandsmaschinen")));
   PickMenuItem(QStringLiteral("Endstufe einschalten"));
-  ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }, 3000));
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }));
   QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
   Click(ButtonNamed(row, QStringLiteral("Endstufe und Zustandsmaschinen")));
   PickMenuItem(QStringLiteral("Device Control"));
-  EXPECT_TRUE(WaitFor([] { return MenuItems(OpenMenu()).contains(QStringLiteral("Shutdown")); }, 3000))
+  EXPECT_TRUE(WaitFor([] { return MenuItems(OpenMenu()).contains(QStringLiteral("Shutdown")); }))
     << MenuItems(OpenMenu()).join(", ").toStdString();
   while (OpenMenu())
     QTest::keyClick(OpenMenu(), Qt::Key_Escape);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -89,7 +90,10 @@ CModalAnswers::TAnswer SaveAs(std::string file, std::string* proposed = nullptr)
       dialog->reject();
       return;
     }
-    dialog->selectFile(QString::fromStdString(file));
+    // selectFile() leaves the name field alone once it has the focus: typed as a user would.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(file));
     static_cast<QDialog*>(dialog)->accept();
   };
 }

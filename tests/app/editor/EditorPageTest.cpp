@@ -3,6 +3,7 @@
 // caret position and caret-line message, the right click, and the programming manual.
 #include <QMouseEvent>
 
+#include "CBasicLexer.h"
 #include "EditorWindowFixture.h"
 
 namespace {
@@ -171,4 +172,134 @@ TEST_F(EditorPage, TheProgrammingManualOpensInTheHelpPane)
   EXPECT_EQ(gui.Shown[0].first, "DE/Programmierhandbuch/index.html#t=Topics%2FEinfuehrung.htm");
   EXPECT_TRUE(gui.Shown[0].second);
   Window.reset();
+}
+
+namespace {
+
+// The colour the memo draws at the middle of a line's text, as the user sees it.
+QColor PixelOfLine(QsciScintilla* memo, int line, int column)
+{
+  QApplication::processEvents();
+  const QImage shot = memo->viewport()->grab().toImage();
+  const long pos = memo->positionFromLineIndex(line, column);
+  const int x = static_cast<int>(memo->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos));
+  const int y = static_cast<int>(memo->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos));
+  const int h = static_cast<int>(memo->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0UL));
+  return shot.pixelColor(x + 1, y + h / 2);
+}
+
+}  // namespace
+
+TEST_F(EditorPage, TheMarkedLineIsWhiteOnRedForAnErrorAndWhiteOnGreenWhereTheProgramStands)
+{
+  auto* page = Bas(Window->OpenFile(Write(Folder + "/Main.bas", "a = 1\r\nb = 2\r\nc = 3\r\n")));
+  ASSERT_NE(page, nullptr);
+  QsciScintilla* memo = page->Memo();
+  auto textColoured = [memo](int line) {
+    return memo->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, TFrameEditorAdvMemo::kLineTextIndicator,
+                               memo->positionFromLineIndex(line, 1)) != 0;
+  };
+  EXPECT_EQ(memo->SendScintilla(QsciScintilla::SCI_INDICGETFORE, TFrameEditorAdvMemo::kLineTextIndicator),
+            0xffffff);  // white, in Scintilla's BGR
+  page->ShowErrorLine(2);
+  EXPECT_TRUE(textColoured(1));
+  EXPECT_FALSE(textColoured(0));
+  // On a blank (column 1) the line's paper shows.
+  EXPECT_EQ(PixelOfLine(memo, 1, 1), TFrameEditorAdvMemo::kErrorLinePaper);
+  page->TFrameEditorAdvMemo::ShowExecutionPosition(3);  // by line; the BASIC page maps offsets to it
+  EXPECT_TRUE(textColoured(2));
+  EXPECT_FALSE(textColoured(1));
+  EXPECT_EQ(PixelOfLine(memo, 2, 1), TFrameEditorAdvMemo::kExecutionLinePaper);
+
+  // A change of the text removes the mark and leaves no text selected.
+  page->SelectSpan(0, 0, 3);
+  page->ClearLineMark();
+  EXPECT_EQ(page->GetMarkedLine(), -1);
+  EXPECT_FALSE(memo->hasSelectedText());
+  EXPECT_FALSE(textColoured(2));
+}
+
+TEST_F(EditorPage, TheMemosMenuHoldsEditAndFindAndAReadOnlyMemoShowsTheArrow)
+{
+  auto* page = Bas(Window->OpenFile(Write(Folder + "/Main.bas", "a = 1\r\n")));
+  ASSERT_NE(page, nullptr);
+  QStringList entries;
+  for (QAction* a : page->PopupMenuEdit->actions())
+    entries.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(entries, (QStringList{"Rückgängig", "Wiederherstellen", "-", "Ausschneiden", "Kopieren", "Einfügen", "-",
+                                  "Suchen", "Ersetzen", "-", "Datei am Cursor öffnen", "Gehe zu Definition"}));
+  // Printing stays in the "more" menu.
+  QStringList more;
+  for (QAction* a : page->PopupMenuMore->actions())
+    more.append(a->text());
+  EXPECT_TRUE(more.contains("Drucken"));
+
+  QsciScintilla* memo = page->Memo();
+  page->SetReadOnlyLook(true);
+  EXPECT_EQ(memo->SendScintilla(QsciScintilla::SCI_GETCURSOR), QsciScintilla::SC_CURSORARROW);
+  page->SetReadOnlyLook(false);
+  EXPECT_EQ(memo->SendScintilla(QsciScintilla::SCI_GETCURSOR), QsciScintilla::SC_CURSORNORMAL);
+}
+
+TEST_F(EditorPage, CommentsNumbersAndHexadecimalNumbersAreStyled)
+{
+  auto* page = Bas(Window->OpenFile(
+      Write(Folder + "/Main.bas", "a = $1F + 12 ' note\r\n{ one\r\ntwo }\r\nb = 3\r\n")));
+  ASSERT_NE(page, nullptr);
+  QsciScintilla* memo = page->Memo();
+  memo->SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
+  auto styleAt = [memo](int line, int column) {
+    return static_cast<int>(
+        memo->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(memo->positionFromLineIndex(line, column))));
+  };
+  EXPECT_EQ(styleAt(0, 4), CBasicLexer::Number);   // $
+  EXPECT_EQ(styleAt(0, 6), CBasicLexer::Number);   // F
+  EXPECT_EQ(styleAt(0, 10), CBasicLexer::Number);  // 12
+  EXPECT_EQ(styleAt(0, 14), CBasicLexer::Comment);
+  EXPECT_EQ(styleAt(1, 2), CBasicLexer::Comment);  // over two lines
+  EXPECT_EQ(styleAt(2, 0), CBasicLexer::Comment);
+  EXPECT_EQ(styleAt(3, 0), CBasicLexer::Default);
+  // Closing the comment early gives the following line back.
+  memo->setSelection(1, 0, 1, 1);
+  memo->replaceSelectedText("{}");
+  memo->SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
+  EXPECT_NE(styleAt(2, 0), CBasicLexer::Comment);
+
+  CBasicLexer lexer;
+  EXPECT_EQ(lexer.defaultColor(CBasicLexer::Comment), QColor(0, 0x80, 0));
+  EXPECT_TRUE(lexer.defaultFont(CBasicLexer::Comment).italic());
+  EXPECT_TRUE(lexer.defaultFont(CBasicLexer::Number).bold());
+}
+
+TEST_F(EditorPage, APageOpenedWhileTheWindowWasHiddenIsActivatedWhenItAppears)
+{
+  Write(Folder + "/Lib.bi", "DIM b\r\n");
+  const std::string main = Write(Folder + "/Main.bas", "#INCLUDE \"Lib.bi\"\r\na = 1\r\n");
+  Window->hide();
+  auto* page = Bas(Window->OpenFile(main));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->GetIncludedFileList().empty());
+  EXPECT_FALSE(page->IsCheckPending());
+
+  Window->show();
+  ASSERT_EQ(page->GetIncludedFileList().size(), 1u);
+  EXPECT_EQ(fs::path(page->GetIncludedFileList().front()).filename(), "Lib.bi");
+  EXPECT_TRUE(page->IsCheckPending());
+  EXPECT_TRUE(Window->ActionSave->isEnabled());
+  EXPECT_TRUE(Window->ActionClose->isVisible());
+  EXPECT_TRUE(Window->Tabs()->isVisible());
+
+  // Closing the window turns both off; showing it again follows the tabs.
+  Window->close();
+  EXPECT_FALSE(Window->ActionSave->isEnabled());
+  EXPECT_FALSE(Window->ActionClose->isVisible());
+  Window->show();
+  EXPECT_TRUE(Window->ActionSave->isEnabled());
+  EXPECT_TRUE(Window->ActionClose->isVisible());
+  Window->ClosePage(0);
+  Window->hide();
+  Window->show();
+  EXPECT_FALSE(Window->ActionSave->isEnabled());
+  EXPECT_FALSE(Window->ActionClose->isVisible());
+  EXPECT_FALSE(Window->Tabs()->isVisible());
 }

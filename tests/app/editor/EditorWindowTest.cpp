@@ -1,6 +1,9 @@
 // The editor window and its pages under the offscreen platform: pages by file kind, the
 // checker's messages as the user types, saving (atomic, changes by other programs noticed,
 // failures reported), closing with the save question, and the open-file memory of a drive.
+#include <numeric>
+
+#include "CBasicLexer.h"
 #include "EditorWindowFixture.h"
 
 TEST_F(EditorWindow, PagesByFileKindAndTabsByExactName)
@@ -425,9 +428,80 @@ TEST_F(EditorWindow, TypingVxDotOffersTheDefinedMembers)
   QTest::keyClicks(page->Memo()->viewport(), "a = VX.");
   EXPECT_TRUE(page->Memo()->isListActive());
   QTest::keyClick(page->Memo()->viewport(), Qt::Key_Escape);
+  const QStringList& keywords = CBasicLexer::CompletionList();
+  EXPECT_EQ(page->CompletionEntries("a = VX."), keywords + QStringList({"Speed", "Acc"}));
+  // Without "VX." only the keywords; none in a comment, a string or after a decimal digit.
+  EXPECT_EQ(page->CompletionEntries("c."), keywords);
   page->Memo()->setCursorPosition(0, 0);
   QTest::keyClicks(page->Memo()->viewport(), "c.");
-  EXPECT_FALSE(page->Memo()->isListActive());
+  EXPECT_TRUE(page->Memo()->isListActive());
+  QTest::keyClick(page->Memo()->viewport(), Qt::Key_Escape);
+  for (const char* typed : {"' a note.", "s = \"x.", "v = 1."}) {
+    page->Memo()->setText("\r\n");
+    page->Memo()->setCursorPosition(0, 0);
+    QTest::keyClicks(page->Memo()->viewport(), typed);
+    EXPECT_FALSE(page->Memo()->isListActive()) << typed;
+  }
+}
+
+TEST_F(EditorWindow, KeywordsTypedInMixedCaseAreCorrected)
+{
+  auto* page = Bas(Window->OpenFile(Write(Folder + "/Main.bas", "\r\n")));
+  ASSERT_NE(page, nullptr);
+  // Every variant with a lower-cased tail, after one empty pair; #DEFINE gives "#define" twice.
+  const QStringList& from = page->GetAutoCorrectOldValues();
+  const QStringList& to = page->GetAutoCorrectNewValues();
+  ASSERT_EQ(from.size(), to.size());
+  EXPECT_EQ(from.first(), QString());
+  for (const char* variant : {"goto", "Goto", "GOto", "GOTo"}) {
+    const qsizetype at = from.indexOf(variant);
+    ASSERT_GE(at, 0) << variant;
+    EXPECT_EQ(to[at], "GOTO");
+  }
+  EXPECT_EQ(from.indexOf("gOTO"), -1);
+  EXPECT_EQ(from.indexOf("GOTO"), -1);
+  EXPECT_EQ(from.count("#define"), 2);
+  EXPECT_EQ(from.size(), 1 + std::accumulate(CBasicLexer::KeywordList().begin(), CBasicLexer::KeywordList().end(), 0,
+                                             [](int n, const QString& k) { return n + static_cast<int>(k.size()); }));
+
+  // Typed as the user types them: a word ends at a blank, a bracket or the line's end.
+  struct SCase {
+    const char* typed;
+    const char* expected;
+  };
+  const SCase cases[] = {
+    {"Delay 10 ", "DELAY 10 "},
+    {"if a=1 then\n", "IF a=1 THEN\r\n"},
+    {"#define X 1", "#DEFINE X 1"},
+    {"gOTO x ", "gOTO x "},        // not a variant
+    {"delays ", "delays "},        // not a whole keyword
+    {"' goto here ", "' goto here "},  // comments stay as written
+    {"s = \"goto \"", "s = \"goto \""},
+    {"{ loop\nloop }", "{ loop\r\nloop }"},
+  };
+  for (const SCase& c : cases) {
+    page->Memo()->setText("");
+    QTest::keyClicks(page->Memo()->viewport(), QString::fromUtf8(c.typed).replace("\n", "\r"));
+    EXPECT_EQ(page->Memo()->text().toStdString(), c.expected) << c.typed;
+  }
+}
+
+TEST_F(EditorWindow, ParameterHintsShowWhileACallIsTyped)
+{
+  auto* page = Bas(Window->OpenFile(Write(Folder + "/Main.bas", "\r\n")));
+  ASSERT_NE(page, nullptr);
+  QsciScintilla* memo = page->Memo();
+  auto tipActive = [memo] { return memo->SendScintilla(QsciScintilla::SCI_CALLTIPACTIVE) != 0; };
+  memo->setCursorPosition(0, 0);
+  QTest::keyClicks(memo->viewport(), "ShowMessage(");
+  EXPECT_TRUE(tipActive());
+  QTest::keyClicks(memo->viewport(), "\"x\")");
+  EXPECT_FALSE(tipActive());
+  QTest::keyClicks(memo->viewport(), " MessageDlg(");
+  EXPECT_TRUE(tipActive());
+  QTest::keyClick(memo->viewport(), Qt::Key_Escape);
+  QTest::keyClicks(memo->viewport(), " Other(");
+  EXPECT_FALSE(tipActive());
 }
 
 TEST_F(EditorWindow, AFileFromElsewhereGoesIntoTheProgramFolderWithItsIncludesListedFirst)
@@ -693,13 +767,8 @@ TEST_F(EditorWindow, CodeBlocksAddedOnAnyPageSurviveEveryClose)
   auto* b = Bas(Window->OpenFile(Write(Folder + "/B.bas", "b = 2\r\n")));
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  // Text dropped from the memo onto the list of the first page, a block added on the second.
-  QMimeData data;
-  data.setText("x = 1\n");
-  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(a->CodeList()->viewport(), &enter);
-  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(a->CodeList()->viewport(), &drop);
+  // A block added on each page (as text dropped from the page's memo onto its list).
+  a->AddUserCodeBlock("x = 1\n");
   b->AddUserCodeBlock("y = 2\n");
   EXPECT_EQ(a->UserCodeBlocks().size(), 2u);
 
@@ -715,6 +784,30 @@ TEST_F(EditorWindow, CodeBlocksAddedOnAnyPageSurviveEveryClose)
   fs::remove(userFile);
   Window->ClosePage(Window->Tabs()->indexOf(c));
   EXPECT_FALSE(fs::exists(userFile));
+}
+
+TEST_F(EditorWindow, TheCodeListTakesTextOnlyFromItsOwnMemo)
+{
+  const std::string userFile = hlp::settings::GetPaths()->User.Macros + "Codeblocks.bas";
+  fs::remove(userFile);
+  auto* a = Bas(Window->OpenFile(Write(Folder + "/A.bas", "a = 1\r\n")));
+  auto* b = Bas(Window->OpenFile(Write(Folder + "/B.bas", "b = 2\r\n")));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(a->CodeList()->AcceptsDragFrom(a->Memo()));
+  EXPECT_TRUE(a->CodeList()->AcceptsDragFrom(a->Memo()->viewport()));
+  EXPECT_FALSE(a->CodeList()->AcceptsDragFrom(b->Memo()));
+  EXPECT_FALSE(a->CodeList()->AcceptsDragFrom(a->CodeList()));
+  EXPECT_FALSE(a->CodeList()->AcceptsDragFrom(nullptr));
+  // Text from another program (no source in this one) is refused on entering and on dropping.
+  QMimeData data;
+  data.setText("x = 1\n");
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(a->CodeList()->viewport(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(a->CodeList()->viewport(), &drop);
+  EXPECT_TRUE(a->UserCodeBlocks().empty());
 }
 
 TEST_F(EditorWindow, ControlsOfTheMainWindowStandAtTheBottom)

@@ -126,7 +126,8 @@ KS_PLUGIN_EXPORT void ksDestroy(void* object)
   Event("canopen unloaded", g_device);
   delete static_cast<ICANopenPlugin*>(object);
 #else
-  if (object)
+  // A plug-in without a factory never learns its drive.
+  if (object && g_device)
     Event("controller unloaded", g_device);
   delete static_cast<IControllerPlugin*>(object);
 #endif

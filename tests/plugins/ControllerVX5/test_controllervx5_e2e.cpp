@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QPointer>
 #include <QWidget>
 
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CDevicePlugin.h"
 #include "CNodeExplorer.h"
@@ -63,10 +65,25 @@ public:
   {
     ++Windows;
     Pages[form->objectName().toStdString()] = {form->GetPage(), form->GetHideHeader()};
+    Docked.push_back(form);
   }
-  void RemoveWindow(TFormDockable*) override { --Windows; }
+  void RemoveWindow(TFormDockable* form) override
+  {
+    --Windows;
+    std::erase(Docked, form);
+  }
+  // As the navigation: the page's windows show.
+  void SetActivePage(ePageId page) override
+  {
+    ActivePage = page;
+    for (const QPointer<TFormDockable>& form : std::vector<QPointer<TFormDockable>>(Docked))
+      if (form && form->GetPage() == page)
+        ShowDockableForm(form);
+  }
 
   CTestExporter Exporter;
+  std::vector<QPointer<TFormDockable>> Docked;
+  int ActivePage = 0;
   std::map<std::string, eToolGroup> Tools;
   std::map<std::string, std::pair<int, bool>> Pages;  // window: its page, header hidden
   int Windows = 0;
@@ -202,6 +219,7 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
   auto* maintenance = Find<QAction>("ActionOpenMaintenance");
   ASSERT_NE(maintenance, nullptr);
   maintenance->trigger();
+  EXPECT_EQ(Explorer->Gui.ActivePage, int(ePageMaintenance));
   // The maintenance page's own window, without a panel header.
   ASSERT_TRUE(Explorer->Gui.Pages.count("FormMaintenance"));
   EXPECT_EQ(Explorer->Gui.Pages.at("FormMaintenance"), std::make_pair(int(ePageMaintenance), true));
@@ -211,8 +229,15 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
   ASSERT_NE(overview, nullptr);
   auto details = Find<QTreeWidget>("ListViewErrorDetails");
   ASSERT_NE(details, nullptr);
-  EXPECT_TRUE(WaitFor([&] { return details->topLevelItem(0)->data(0, Qt::UserRole).isValid(); }))
+  EXPECT_TRUE(WaitFor([&] { return details->topLevelItem(0)->child(0)->data(0, Qt::UserRole).isValid(); }))
     << "no error register";
+  // The bits are on the details card.
+  auto* showDetails = Find<QLabel>("LinkLabelShowDetails");
+  ASSERT_NE(showDetails, nullptr);
+  QApplication::processEvents();
+  QTest::mouseClick(showDetails, Qt::LeftButton, {},
+                    QPoint(showDetails->sizeHint().width() / 2, showDetails->height() / 2));
+  ASSERT_TRUE(details->isVisible());
   // Its bit column keeps the numbers beside the LEDs.
   QApplication::processEvents();
   EXPECT_GE(details->columnWidth(0), static_cast<QAbstractItemView*>(details)->sizeHintForColumn(0));
@@ -220,6 +245,12 @@ TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
   EXPECT_EQ(overview->item(0)->text(), noErrors);
   auto* field = Find<QListWidget>("ListViewErrorField");
   ASSERT_NE(field, nullptr);
+  // The history is read while its page shows.
+  QTabWidget* errorPages = nullptr;
+  for (QWidget* w = field; w && !errorPages; w = w->parentWidget())
+    errorPages = qobject_cast<QTabWidget*>(w);
+  ASSERT_NE(errorPages, nullptr);
+  errorPages->setCurrentIndex(1);
   EXPECT_TRUE(WaitFor([&] { return field->count() == 1 && field->item(0)->text() == noErrors; }))
     << "error history: " << (field->count() ? field->item(0)->text().toStdString() : "empty");
   auto* clear = Find<QWidget>("ButtonClearErrorField");

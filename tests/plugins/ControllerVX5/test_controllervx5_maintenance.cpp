@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -361,6 +362,7 @@ TEST_F(MaintenanceWindow, TheWheelScrollsTheWindowButNotUnderTheDetails)
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->widget(i)->isAncestorOf(details))
       tabs->setCurrentIndex(i);
+  form.FrameErrorState->CardPanelErrors->setCurrentWidget(form.FrameErrorState->CardDetails);
   form.resize(form.fontMetrics().averageCharWidth() * 60, form.fontMetrics().height() * 12);
   form.show();
   QApplication::processEvents();

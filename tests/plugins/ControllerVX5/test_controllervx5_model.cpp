@@ -245,17 +245,21 @@ TEST_F(ProgramFolderTest, AnImportedFileNeverReplacesOneOfTheSameName)
 
 TEST_F(ProgramFolderTest, DriveFileListKinds)
 {
-  for (const char* name : {"A.bas", "A.bas.out", "B.out", "notes.doc", "C.bi", "D.txt", "E.bas", "E.bas.out"})
+  for (const char* name :
+       {"A.bas", "A.bas.out", "B.out", "notes.doc", "C.bi", "D.txt", "E.bas", "E.bas.out", "F.bas.out"})
     Write(Root / "ProgSeq" / name, "x");
   CProgFiles files;
   files.GetOrAddProg(2)->SetFileName("A.bas");
   files.GetOrAddProg(2)->SetProgNr(2);
+  // A stored program whose source is gone shows by its image.
+  files.GetOrAddProg(4)->SetFileName("F.bas");
+  files.GetOrAddProg(4)->SetProgNr(-104);
   std::vector<std::tuple<int, std::string, int>> got;
   for (const auto& f : progfiles::ListDriveFiles(Folder, files))
     got.emplace_back(f.Kind, f.Name, f.Number);
   std::sort(got.begin(), got.end());
   const std::vector<std::tuple<int, std::string, int>> expected = {
-    {0, "A.bas", 2}, {0, "A.bas.out", 2}, {1, "E.bas", 0}, {2, "C.bi", 0}, {3, "B.out", 0}, {4, "D.txt", 0},
+    {0, "A.bas", 2}, {0, "F.bas.out", -104}, {1, "E.bas", 0}, {2, "C.bi", 0}, {3, "B.out", 0}, {4, "D.txt", 0},
     {5, "notes.doc", 0}};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(progfiles::MemoryPercent(0, 0), 0);

@@ -36,8 +36,9 @@ TEST_F(PageOnScriptedDrive, ProgramFileDownloadedIntoItsSlotAndStartable)
 
     const std::string image = "REM <File: Axis.bas,2026-12-01 10:00>\nA=1\nA=2\n";
     std::ofstream(page.GetProgSeqFolder() + "/Axis.bas.out", std::ios::binary) << image;
+    // A compiled image alone is nothing to export: the drive gives it back.
     std::string folder;
-    EXPECT_TRUE(page.GetProgramFolder(folder));
+    EXPECT_FALSE(page.GetProgramFolder(folder));
     EXPECT_EQ(folder, page.GetProgSeqFolder());
 
     ASSERT_TRUE(page.DownloadProgram("Axis.bas", 2)) << (Sys.Inner.Messages.empty() ? "" : Sys.Inner.Messages.back().Text);

@@ -309,7 +309,7 @@ TEST_F(ProgramFolder, TheEditorListFollowsTheFolder)
   entries.pop_back();
   std::sort(entries.begin(), entries.end());
   const std::vector<std::tuple<int, std::string, std::string>> expected = {
-    {0, "A.bas", "-102"}, {0, "A.bas.out", "-102"}, {3, "B.out", "0"}};
+    {0, "A.bas", "-102"}, {3, "B.out", "0"}};
   EXPECT_EQ(entries, expected);
 
   page.Deactivate();

@@ -15,13 +15,16 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -387,7 +390,156 @@ TEST_F(ContParamsOnTheDrive, EachGroupWritesToTheDrive)
   EXPECT_TRUE(Device->Modified) << "settings mark the drive";
 }
 
-using ErrorStateFrame = DeviceStateWindow;
+class ErrorStateFrame : public DeviceStateWindow
+{
+protected:
+  // As a user clicks the link of a link label (its text is the link).
+  static void ClickLink(QLabel* link)
+  {
+    QApplication::processEvents();
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->sizeHint().width() / 2, link->height() / 2));
+    QApplication::processEvents();
+  }
+  static void ShowPage(TFrameErrorState& frame, int page)
+  {
+    auto* tabs = frame.PageControlMain->findChild<QTabBar*>();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    QApplication::processEvents();
+  }
+  // Rounds of the cyclic reader with the answers in, however many requests they make.
+  void Rounds(int rounds)
+  {
+    for (int i = 0; i < rounds; ++i) {
+      FireTimers();
+      for (int k = 0; k < 20; ++k) {
+        Sys.Inner.RunQueued();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+  }
+  std::unique_ptr<TFrameErrorState> Open()
+  {
+    if (!Controller)
+      MakeController();
+    auto frame = std::make_unique<TFrameErrorState>(nullptr, Controller.get());
+    frame->resize(frame->fontMetrics().averageCharWidth() * 90, frame->fontMetrics().height() * 30);
+    frame->show();
+    QApplication::processEvents();
+    return frame;
+  }
+  static std::vector<bool> Leds(QTreeWidget* details, int group)
+  {
+    std::vector<bool> leds;
+    QTreeWidgetItem* rows = details->topLevelItem(group);
+    for (int i = 0; rows && i < rows->childCount(); ++i)
+      leds.push_back(rows->child(i)->data(0, Qt::UserRole).toBool());
+    return leds;
+  }
+};
+
+// The drive's errors while the window stays open: a new error appears with the next reading.
+TEST_F(ErrorStateFrame, ANewErrorAppearsWhileTheFrameIsOpen)
+{
+  Drive().Store(0x2320, 0, CScriptedVX5::Bytes(0, 2));
+  Drive().Store(0x2321, 2, CScriptedVX5::Bytes(0x0002, 2));
+  auto frame = Open();
+  frame->SetActive(true);
+  // Read at once on opening.
+  ASSERT_EQ(frame->ListViewErrorOverview->count(), 1);
+  EXPECT_EQ(S(frame->ListViewErrorOverview->item(0)->text()), Sys.LoadText(2011));
+  Rounds(3);
+  Drive().Store(0x2320, 0, CScriptedVX5::Bytes(0x8002, 2));
+  ASSERT_TRUE(Poll([&] { return frame->ListViewErrorOverview->count() == 2; }))
+    << "the register is read no more after the first round";
+  EXPECT_EQ(S(frame->ListViewErrorOverview->item(0)->text()), Sys.LoadText(2251));
+  EXPECT_EQ(S(frame->ListViewErrorOverview->item(1)->text()), Sys.LoadTextFmt1(2265, 15));
+  frame->SetActive(false);
+}
+
+// Only what shows is read: the CiA register with the details card, the error history count
+// with its page; the family's register always.
+TEST_F(ErrorStateFrame, ReadingFollowsThePageAndTheCard)
+{
+  Drive().Store(0x2320, 0, CScriptedVX5::Bytes(0, 2));
+  Drive().Store(0x1001, 0, {0x81});
+  auto frame = Open();
+  frame->SetActive(true);
+  Rounds(2);
+  EXPECT_TRUE(frame->ListViewErrorOverview->isVisible());
+  EXPECT_FALSE(frame->ListViewErrorDetails->isVisible());
+  EXPECT_EQ(ReadsOf(0x1001, 0), 0);
+  EXPECT_EQ(ReadsOf(0x1003, 0), 0);
+  const int registerReads = ReadsOf(0x2320, 0);
+  EXPECT_GE(registerReads, 2) << "at once and cyclically";
+
+  ClickLink(frame->LinkLabelShowDetails);
+  ASSERT_EQ(frame->CardPanelErrors->currentWidget(), frame->CardDetails);
+  EXPECT_TRUE(frame->ListViewErrorDetails->isVisible());
+  EXPECT_EQ(ReadsOf(0x1001, 0), 1) << "read at once";
+  QTreeWidget* details = frame->ListViewErrorDetails;
+  ASSERT_EQ(details->topLevelItemCount(), 2);
+  EXPECT_EQ(S(details->topLevelItem(0)->text(0)), "TERVANI-Fehlerregister (0x2320.00)");
+  EXPECT_EQ(S(details->topLevelItem(1)->text(0)), "CiA-Fehlerregister (0x1001.00)");
+  const std::vector<bool> cia{true, false, false, false, false, false, true};  // bits 0-5 and 7
+  EXPECT_EQ(Leds(details, 1), cia);
+  EXPECT_EQ(Leds(details, 0), std::vector<bool>(15, false));
+  Rounds(2);
+  EXPECT_GT(ReadsOf(0x1001, 0), 1) << "read cyclically while shown";
+
+  ClickLink(frame->LinkLabelShowOverview);
+  ASSERT_EQ(frame->CardPanelErrors->currentWidget(), frame->CardOverview);
+  const int ciaReads = ReadsOf(0x1001, 0);
+  Rounds(2);
+  EXPECT_EQ(ReadsOf(0x1001, 0), ciaReads) << "not read while the overview shows";
+
+  ShowPage(*frame, 1);
+  ASSERT_EQ(frame->PageControlMain->currentIndex(), 1);
+  EXPECT_EQ(ReadsOf(0x1003, 0), 1) << "read at once";
+  ASSERT_EQ(frame->ListViewErrorField->count(), 1);
+  EXPECT_EQ(S(frame->ListViewErrorField->item(0)->text()), Sys.LoadText(2011));
+  EXPECT_FALSE(frame->ButtonClearErrorField->isEnabled());
+  const int registerOnField = ReadsOf(0x2320, 0);
+  Rounds(2);
+  EXPECT_GT(ReadsOf(0x1003, 0), 1);
+  EXPECT_GT(ReadsOf(0x2320, 0), registerOnField) << "the register is always read";
+  frame->SetActive(false);
+}
+
+// A history of fewer than eight entries is read once (again whenever the frame subscribes
+// anew on its page); a full one, whose count no longer changes, cyclically.
+TEST_F(ErrorStateFrame, ErrorHistoryEntriesOnceOrCyclically)
+{
+  const struct {
+    int count;
+    bool cyclic;
+  } cases[] = {{3, false}, {8, true}};
+  MakeController();
+  Drive().Store(0x2320, 0, CScriptedVX5::Bytes(0x0002, 2));
+  for (const auto& c : cases) {
+    Drive().Store(0x1003, 0, {uint8_t(c.count)});
+    for (int n = 1; n <= c.count; ++n)
+      Drive().Store(0x1003, uint8_t(n), CScriptedVX5::Bytes(0x8611, 4));
+    Drive().ClearRequests();
+    auto frame = Open();
+    frame->SetActive(true);
+    ShowPage(*frame, 1);
+    ASSERT_EQ(frame->ListViewErrorField->count(), c.count) << c.count;
+    EXPECT_TRUE(frame->ButtonClearErrorField->isEnabled());
+    EXPECT_EQ(ReadsOf(0x1003, 1), 1) << "read at once, " << c.count;
+    EXPECT_EQ(ReadsOf(0x1003, uint8_t(c.count)), 1) << c.count;
+    EXPECT_FALSE(frame->ListViewErrorField->item(0)->text().isEmpty());
+    Rounds(3);
+    if (c.cyclic) {
+      EXPECT_GT(ReadsOf(0x1003, 1), 1) << c.count;
+    } else {
+      EXPECT_EQ(ReadsOf(0x1003, 1), 1) << c.count;
+      ShowPage(*frame, 0);
+      ShowPage(*frame, 1);
+      EXPECT_EQ(ReadsOf(0x1003, 1), 2) << "read again on the page";
+    }
+    frame->SetActive(false);
+  }
+}
 
 // Every list of the frame copies: Ctrl+A and Ctrl+C put its rows on the clipboard, one line each
 // with its cells separated by tabs.
@@ -398,7 +550,11 @@ TEST_F(ErrorStateFrame, ListsCopyTheirRows)
   frame.resize(700, 500);
   frame.show();
   frame.SetActive(true);
+  // The history is read while its page shows.
+  frame.PageControlMain->setCurrentIndex(1);
   ASSERT_TRUE(Poll([&] { return frame.ListViewErrorField->count() == 1; }));
+  frame.PageControlMain->setCurrentIndex(0);
+  ClickLink(frame.LinkLabelShowDetails);
   auto copy = [](QAbstractItemView* list) {
     QApplication::clipboard()->clear();
     list->setFocus();
@@ -407,10 +563,17 @@ TEST_F(ErrorStateFrame, ListsCopyTheirRows)
     return S(QApplication::clipboard()->text());
   };
   const std::string noErrors = Sys.LoadText(2011);
+  frame.PageControlMain->setCurrentIndex(0);
+  ClickLink(frame.LinkLabelShowOverview);
   EXPECT_EQ(copy(frame.ListViewErrorOverview), noErrors + "\r\n");
+  frame.PageControlMain->setCurrentIndex(1);
   EXPECT_EQ(copy(frame.ListViewErrorField), noErrors + "\r\n");
+  frame.PageControlMain->setCurrentIndex(0);
+  ClickLink(frame.LinkLabelShowDetails);
   const std::string details = copy(frame.ListViewErrorDetails);
+  // The rows of the bits; the group headers are no rows to copy.
   EXPECT_EQ(details.rfind("0\t" + Sys.LoadText(2250) + "\r\n", 0), 0u) << details;
+  EXPECT_EQ(details.find("0x2320"), std::string::npos) << details;
   EXPECT_NE(details.find("7\t" + Sys.LoadText(2281) + "\r\n"), std::string::npos) << details;
   for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(frame.ListViewErrorOverview),
                                   static_cast<QAbstractItemView*>(frame.ListViewErrorDetails),

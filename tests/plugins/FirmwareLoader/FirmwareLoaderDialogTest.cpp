@@ -12,10 +12,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "DownloadStarterVX5.h"
 #include "FirmwareTestFiles.h"
@@ -93,8 +95,18 @@ public:
   }
   void SetNodeNumber(int32_t) override {}
   int32_t GetProductState() override { return ProductState; }
+  void Reconnect() override
+  {
+    if (QThread::currentThread() != qApp->thread()) {
+      const std::lock_guard<std::mutex> lock(PrioritiesLock);
+      WorkerPriorities.push_back(QThread::currentThread()->priority());
+    }
+  }
 
   int ProductState = 1;
+  // The priority of each thread other than the GUI thread that reconnected the drive.
+  std::mutex PrioritiesLock;
+  std::vector<QThread::Priority> WorkerPriorities;  // guarded by PrioritiesLock
 };
 
 class CHost final : public IControllerPlugin
@@ -220,6 +232,13 @@ TEST_F(FirmwareLoaderDialog, CheckThenDownloadShowsProgressAndSucceeds)
   // No configuration file in the drive folder: the host writes one before the run.
   EXPECT_EQ(Host.Calls.front(), "SaveDriveConfiguration");
   EXPECT_TRUE(Boxes.empty());
+  // The download's own thread ran ahead of the ordinary ones.
+  {
+    const std::lock_guard<std::mutex> lock(Device->PrioritiesLock);
+    ASSERT_FALSE(Device->WorkerPriorities.empty()) << "the workflow reconnects the drive on its thread";
+    for (const QThread::Priority priority : Device->WorkerPriorities)
+      EXPECT_EQ(priority, QThread::HighestPriority);
+  }
   EXPECT_FALSE(download->isEnabled());
   EXPECT_TRUE(Find<QPushButton>("ButtonClose")->isEnabled());
   EXPECT_EQ(dialog.GetDialogResult(), 1);

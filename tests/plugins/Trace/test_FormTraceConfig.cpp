@@ -173,6 +173,31 @@ TEST_F(FormTraceConfig, OkStoresEveryVisitedConfigurationIntoTheCloneOnly)
   EXPECT_TRUE(Sys.Messages.empty());
 }
 
+// The general page belongs to no configuration: passing it on the way from one configuration's
+// page to another's stores each edit into its own configuration.
+TEST_F(FormTraceConfig, EditsMadeAroundTheGeneralPageGoToTheirOwnConfiguration)
+{
+  auto dialog = Open(false);
+  dialog->TreeView1->setCurrentItem(dialog->ConfigNode(1, 2));
+  EXPECT_EQ(Clone->GetActiveConfig(), Clone->GetConfig(1));
+  Leave(dialog->EditBuffer, "128");
+  dialog->TreeView1->setCurrentItem(dialog->TreeView1->topLevelItem(0));
+  EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->TabSheetGeneral);
+  EXPECT_EQ(Clone->GetActiveConfig(), Clone->GetConfig(1));
+  dialog->TreeView1->setCurrentItem(dialog->ConfigNode(1, 1));
+  EXPECT_EQ(dialog->LabelTitle->text(), "Konfiguration 2 - Logger");
+  dialog->TreeView1->setCurrentItem(dialog->ConfigNode(1, 2));
+  EXPECT_EQ(dialog->EditBuffer->text(), "128");
+  // Through the general page to the first configuration: the second keeps its edit.
+  dialog->TreeView1->setCurrentItem(dialog->TreeView1->topLevelItem(0));
+  dialog->TreeView1->setCurrentItem(dialog->ConfigNode(0, 2));
+  EXPECT_EQ(dialog->EditBuffer->text(), "400");
+  Leave(dialog->EditBuffer, "300");
+  dialog->done(1);
+  EXPECT_EQ(Clone->GetConfig(1)->GetRecorder()->GetRecBuf(), 128);
+  EXPECT_EQ(Clone->GetConfig(0)->GetRecorder()->GetRecBuf(), 300);
+}
+
 TEST_F(FormTraceConfig, CancelAndTooLargeBuffersStoreNothing)
 {
   const auto cache = RecorderCache();

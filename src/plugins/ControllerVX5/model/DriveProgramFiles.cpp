@@ -172,16 +172,21 @@ std::vector<SDriveFile> ListDriveFiles(const std::string& folder, CProgFiles& fi
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string f = it->path().filename().string();
-    bool listed = false;
-    for (unsigned i = 0; i < files.GetProgCount() && !listed; ++i) {
+    bool recorded = false;
+    for (unsigned i = 0; i < files.GetProgCount() && !recorded; ++i) {
       const CProgFile* entry = files.GetProg(i);
-      if (entry && !entry->GetFileName().empty() &&
-          (f == entry->GetFileName() || f == entry->GetFileName() + progimage::kImageExtension)) {
+      if (!entry || entry->GetFileName().empty())
+        continue;
+      const std::string& source = entry->GetFileName();
+      // A stored program shows once: by its source, or by its image while the source is gone.
+      if (f == source || (f == source + progimage::kImageExtension && !Exists(fs::path(folder) / source))) {
         list.push_back({0, f, entry->GetProgNr()});
-        listed = true;
+        recorded = true;
+      } else if (f == source + progimage::kImageExtension) {
+        recorded = true;  // the image of a listed source
       }
     }
-    if (listed)
+    if (recorded)
       continue;
     const std::string extension = it->path().extension().string();
     if (const int kind = FileKind(extension)) {
