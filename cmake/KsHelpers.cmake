@@ -7,6 +7,10 @@ macro(ks_apply_warnings_and_sanitizers)
   add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   # GCC 12 reports false -Wrestrict warnings for "literal" + std::string in optimised builds.
   add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+  if(KS_PCH)
+    # ccache needs it to cache compiles that include a precompiled header.
+    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
+  endif()
   if(KS_WERROR)
     add_compile_options(-Werror)
   endif()

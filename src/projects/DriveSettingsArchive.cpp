@@ -68,35 +68,6 @@ void ReadDirectory(int fd, std::vector<std::string>& names, std::string& comment
     comment.assign(text, static_cast<size_t>(length));
 }
 
-// A fresh folder beside the "Import" folder, removed with its content unless released.
-class CStaging
-{
-public:
-  explicit CStaging(const fs::path& parent)
-  {
-    std::string pattern = (parent / ".import-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-      throw EDriveSettingsError("Cannot create a folder in '" + parent.string() + "': " + std::strerror(errno));
-    Path = pattern;
-  }
-  ~CStaging() { Remove(); }
-  CStaging(const CStaging&) = delete;
-  CStaging& operator=(const CStaging&) = delete;
-
-  // Why the folder could not be removed; empty when it is gone.
-  std::string Remove()
-  {
-    if (Path.empty())
-      return {};
-    std::string error = RemoveTree(Path);
-    if (error.empty())
-      Path.clear();
-    return error;
-  }
-
-  fs::path Path;
-};
-
 // Limits of a settings archive: one drive's folder, far above any real one.
 platform::SExtractLimits SettingsArchiveLimits()
 {
@@ -219,24 +190,26 @@ SSettingsImport ReadSettingsArchive(const std::string& archive, const std::strin
     return {};
   };
   try {
-    CStaging staging(folder);
+    CTempFolder staging(folder);
+    if (staging.Path().empty())
+      throw EDriveSettingsError("Cannot create a folder in '" + folder.string() + "': " + staging.Error());
     const auto failure = [&staging](std::string text) {
       if (const std::string error = staging.Remove(); !error.empty())
         text += "\n" + error;
       return EDriveSettingsError(text);
     };
     try {
-      platform::ExtractArchive(fd.Get(), staging.Path.string(), false, SettingsArchiveLimits(), nullptr);
+      platform::ExtractArchive(fd.Get(), staging.Path().string(), false, SettingsArchiveLimits(), nullptr);
     } catch (const platform::EArchiveError& e) {
       throw failure(archive + ": " + e.what());
     }
     const fs::path import = folder / kImport;
     if (const std::string error = RemoveTree(import); !error.empty())
       throw failure(error);
-    fs::rename(staging.Path, import, ec);
+    fs::rename(staging.Path(), import, ec);
     if (ec)
       throw failure("Cannot create '" + import.string() + "': " + ec.message());
-    staging.Path.clear();
+    staging.Release();
   } catch (const EDriveSettingsError& e) {
     const std::string error = undo();
     if (error.empty())

@@ -1,6 +1,8 @@
 #include "ProjectFiles.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -115,4 +117,23 @@ bool CopyTree(const fs::path& from, const fs::path& to)
     }
   }
   return !ec;
+}
+
+CTempFolder::CTempFolder(const fs::path& parent)
+{
+  std::string pattern = (parent / ".import-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    Error_ = std::strerror(errno);
+  else
+    Path_ = pattern;
+}
+
+std::string CTempFolder::Remove()
+{
+  if (Path_.empty())
+    return {};
+  std::string error = RemoveTree(Path_);
+  if (error.empty())
+    Path_.clear();
+  return error;
 }

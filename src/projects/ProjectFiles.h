@@ -19,3 +19,26 @@ std::string RemoveTree(const std::filesystem::path& path);
 // (what was copied stays): nothing is written through a link. Links of the source are
 // copied as links; devices, pipes and sockets are left out. False on any failure.
 bool CopyTree(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// A fresh folder ".import-XXXXXX" below `parent`, removed with its content when it goes out of
+// scope. Its name starts with a dot, so it is never listed as a project or a drive.
+class CTempFolder
+{
+public:
+  // Empty Path() when the folder could not be made; Error() then says why.
+  explicit CTempFolder(const std::filesystem::path& parent);
+  ~CTempFolder() { Remove(); }
+  CTempFolder(const CTempFolder&) = delete;
+  CTempFolder& operator=(const CTempFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return Path_; }
+  const std::string& Error() const { return Error_; }
+  // Why the folder could not be removed; empty when it is gone.
+  std::string Remove();
+  // The folder was moved away: nothing is left to remove.
+  void Release() { Path_.clear(); }
+
+private:
+  std::filesystem::path Path_;
+  std::string Error_;
+};

@@ -95,38 +95,6 @@ platform::SExtractLimits ProjectArchiveLimits()
   return limits;
 }
 
-// A temporary folder beside the projects, removed with its content when it
-// goes out of scope. Its name starts with a dot and its top level never holds
-// "DriveList.xml", so it is never listed as a project.
-class CTempFolder
-{
-public:
-  explicit CTempFolder(const fs::path& parent)
-  {
-    std::string pattern = (parent / ".import-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-      throw EProjectStoreError("Cannot create a temporary folder in '" + parent.string() + "': " +
-                               std::strerror(errno));
-    Path = pattern;
-  }
-  ~CTempFolder() { Remove(); }
-  CTempFolder(const CTempFolder&) = delete;
-  CTempFolder& operator=(const CTempFolder&) = delete;
-
-  // Why the folder could not be removed; empty when it is gone.
-  std::string Remove()
-  {
-    if (Path.empty())
-      return {};
-    std::string error = RemoveTree(Path);
-    if (error.empty())
-      Path.clear();
-    return error;
-  }
-
-  fs::path Path;
-};
-
 }  // namespace
 
 void SetProjectNameDialog(TProjectNameDialog dialog) { NameDialog() = std::move(dialog); }
@@ -278,14 +246,17 @@ bool ImportProject(const std::string& archive)
   fs::create_directories(root, ec);
   if (ec)
     throw EProjectStoreError("Cannot create the projects folder '" + root + "': " + ec.message());
+  // Its top level never holds "DriveList.xml", so it is never listed as a project.
   CTempFolder temp(root);
+  if (temp.Path().empty())
+    throw EProjectStoreError("Cannot create a temporary folder in '" + root + "': " + temp.Error());
   // What was extracted goes again; when it cannot, the user hears of that too.
   const auto failure = [&temp](std::string text) {
     if (const std::string error = temp.Remove(); !error.empty())
       text += "\n" + error;
     return EProjectStoreError(text);
   };
-  const fs::path staging = temp.Path / "Project";
+  const fs::path staging = temp.Path() / "Project";
   fs::create_directory(staging, ec);
   if (ec)
     throw failure("Cannot create '" + staging.string() + "': " + ec.message());

@@ -111,9 +111,13 @@ TEST_F(ProtCan, RawTelegramWithANegativeIdIsRefused) {
   const uint8_t data[2] = {1, 2};
   ASSERT_TRUE(prot->SendTelegram(-1, data, 2));
   ASSERT_TRUE(prot->SendTelegram(0x181, data, 2));  // served after the first one
-  ASSERT_TRUE(WaitFor([&] { return adapter->SentCount(0x181) == 1; }));
+  // The sending thread records the telegram just after the adapter took it.
+  std::vector<SHistoryRecord> history;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const SHistoryRecord& r : History()) history.push_back(r);
+    return adapter->SentCount(0x181) == 1 && !history.empty();
+  }));
   EXPECT_EQ(adapter->Sent().size(), 1u);
-  const auto history = History();
   ASSERT_EQ(history.size(), 1u);
   EXPECT_EQ(history[0].text, "TRANSMIT 181 0102");
   EXPECT_TRUE(prot->CanTransport()->GuardEntries().empty());

@@ -29,77 +29,16 @@
 #include <string>
 #include <vector>
 
-#include "CDevicePlugin.h"
-#include "CNodeExplorer.h"
-#include "E2eVirtualDevice.h"
 #include "ICANopen.h"
 #include "ICANopenPlugin.h"
 #include "IControllerPlugin.h"
-#include "IDataExporter.h"
-#include "GuiStub.h"
 #include "IObjDictn.h"
-#include "PortHub.h"
-#include "TFormDockable.h"
-#include "TestSys.h"
-#include "ePageId.h"
+#include "PluginExplorer.h"
 
 namespace {
 
 constexpr uint32_t kSerial = 999900281;
 constexpr int kNode = 1;
-
-class CTestExporter final : public IDataExporter
-{
-public:
-  void AddItem(const SExportItem&) override {}
-  void RemoveItem(const SExportItem&) override {}
-};
-
-class CTestGui final : public CGuiStub
-{
-public:
-  IDataExporter* GetDataExporter() override { return &Exporter; }
-  void AddTool(QAction* action, eToolGroup group) override { Tools[action->objectName().toStdString()] = group; }
-  void RemoveTool(QAction* action) override { Tools.erase(action->objectName().toStdString()); }
-  void AddWindow(TFormDockable* form) override
-  {
-    ++Windows;
-    Pages[form->objectName().toStdString()] = {form->GetPage(), form->GetHideHeader()};
-    Docked.push_back(form);
-  }
-  void RemoveWindow(TFormDockable* form) override
-  {
-    --Windows;
-    std::erase(Docked, form);
-  }
-  // As the navigation: the page's windows show.
-  void SetActivePage(ePageId page) override
-  {
-    ActivePage = page;
-    for (const QPointer<TFormDockable>& form : std::vector<QPointer<TFormDockable>>(Docked))
-      if (form && form->GetPage() == page)
-        ShowDockableForm(form);
-  }
-
-  CTestExporter Exporter;
-  std::vector<QPointer<TFormDockable>> Docked;
-  int ActivePage = 0;
-  std::map<std::string, eToolGroup> Tools;
-  std::map<std::string, std::pair<int, bool>> Pages;  // window: its page, header hidden
-  int Windows = 0;
-};
-
-class CPluginExplorer : public CNodeExplorer
-{
-public:
-  void LoadDevicePlugins(CDevice* device) override
-  {
-    const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
-    DevicePlugins[device] = std::make_unique<CDevicePlugin>(&Gui, PortManager, device, plugins, plugins + "Controller/");
-  }
-  void CheckDeviceFirmware() override {}
-  CTestGui Gui;
-};
 
 // Lets the message loop run until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& condition, int ms = 8000)
@@ -114,18 +53,10 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 8000)
   return true;
 }
 
-class ControllerPage : public ::testing::Test
+class ControllerPage : public vx5e2e::CPluginExplorerTest
 {
 protected:
-  void SetUp() override
-  {
-    SetSys(&Sys);
-    e2e::ClearOfflineFolder();
-    ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kSerial, kNode, "USB,CAN", "VX5-CORS"}));
-    Explorer = std::make_unique<CPluginExplorer>();
-    const std::string dist = std::string(KS_DIST_DIR) + "/Plugin/";
-    Explorer->PortManager = ksCreatePortman((dist + "Interface/").c_str(), (dist + "Protocol/").c_str());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartExplorer(kSerial, kNode)); }
   void TearDown() override
   {
     // The plug-ins go before the main window that their windows are docked in.
@@ -159,9 +90,7 @@ protected:
 
   QWidget* Page = nullptr;
 
-  CTestSys Sys;
   std::unique_ptr<CNodePort> Port;
-  std::unique_ptr<CPluginExplorer> Explorer;
 };
 
 TEST_F(ControllerPage, OpenedReadChangedAndRemoved)
@@ -313,24 +242,6 @@ void StartWithStoError()
   ASSERT_NE(value, std::string::npos);
   content.replace(value, actual.size(), "actualValue=\"0x01\"");
   std::ofstream(xdc) << content;
-}
-
-// Whether the port's communication history holds a request sent to index.subIndex.
-bool HistoryHas(CDevice* drive, int index, int subIndex)
-{
-  IPort* port = drive->GetPort();
-  protocol::SHistoryRecord fresh;
-  while (port->GetProtocol()->GetCommunicationHistory(fresh))
-    port->PushHistory(fresh);
-  std::string newest;
-  const int count = port->GetHistoryCount(newest);
-  for (int i = 0; i < count; ++i) {
-    const protocol::SHistoryRecord* record = nullptr;
-    if (port->GetHistoryRecord(uint32_t(i), &record) && record->kind == protocol::HistorySent &&
-        record->index == index && record->subIndex == subIndex)
-      return true;
-  }
-  return false;
 }
 
 // In the device state window the user toggles an output and resets the STO error: both

@@ -16,63 +16,26 @@
 #include <string>
 #include <unistd.h>
 
-#include "CDevicePlugin.h"
-#include "CNodeExplorer.h"
-#include "E2eVirtualDevice.h"
-#include "GuiStub.h"
 #include "ICANopen.h"
 #include "ICANopenPlugin.h"
 #include "IControllerPlugin.h"
-#include "IDataExporter.h"
 #include "IObjDictn.h"
-#include "PortHub.h"
-#include "TestSys.h"
+#include "PluginExplorer.h"
 
 namespace {
 
 constexpr uint32_t kSerial = 999900282;
 constexpr int kNode = 1;
 
-class CTestExporter final : public IDataExporter
-{
-public:
-  void AddItem(const SExportItem&) override {}
-  void RemoveItem(const SExportItem&) override {}
-};
-
-class CTestGui final : public CGuiStub
-{
-public:
-  IDataExporter* GetDataExporter() override { return &Exporter; }
-  CTestExporter Exporter;
-};
-
-class CPluginExplorer : public CNodeExplorer
-{
-public:
-  void LoadDevicePlugins(CDevice* device) override
-  {
-    const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
-    DevicePlugins[device] = std::make_unique<CDevicePlugin>(&Gui, PortManager, device, plugins, plugins + "Controller/");
-  }
-  void CheckDeviceFirmware() override {}
-  CTestGui Gui;
-};
-
-class SavedDrive : public ::testing::Test
+class SavedDrive : public vx5e2e::CPluginExplorerTest
 {
 protected:
   void SetUp() override
   {
-    SetSys(&Sys);
-    e2e::ClearOfflineFolder();
-    ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kSerial, kNode, "USB,CAN", "VX5-CORS"}));
+    ASSERT_NO_FATAL_FAILURE(StartExplorer(kSerial, kNode));
     Project = std::filesystem::temp_directory_path() / ("vx5save_" + std::to_string(::getpid()));
     std::filesystem::remove_all(Project);
     std::filesystem::create_directories(Project);
-    Explorer = std::make_unique<CPluginExplorer>();
-    const std::string dist = std::string(KS_DIST_DIR) + "/Plugin/";
-    Explorer->PortManager = ksCreatePortman((dist + "Interface/").c_str(), (dist + "Protocol/").c_str());
   }
   void TearDown() override
   {
@@ -149,29 +112,8 @@ protected:
     return true;
   }
 
-  // Whether the port's communication history holds a request to index.subIndex.
-  bool HistoryHas(CDevice* drive, int index, int subIndex)
-  {
-    // What the protocol recorded since the terminal's last look goes to the port, as there.
-    IPort* port = drive->GetPort();
-    protocol::SHistoryRecord fresh;
-    while (port->GetProtocol()->GetCommunicationHistory(fresh))
-      port->PushHistory(fresh);
-    std::string newest;
-    const int count = port->GetHistoryCount(newest);
-    for (int i = 0; i < count; ++i) {
-      const protocol::SHistoryRecord* record = nullptr;
-      if (port->GetHistoryRecord(uint32_t(i), &record) && record->kind == protocol::HistorySent &&
-          record->index == index && record->subIndex == subIndex)
-        return true;
-    }
-    return false;
-  }
-
-  CTestSys Sys;
   std::filesystem::path Project;
   std::unique_ptr<CNodePort> Port;
-  std::unique_ptr<CPluginExplorer> Explorer;
   CDevicePlugin* Plugin = nullptr;
 };
 
