@@ -7,10 +7,6 @@ macro(ks_apply_warnings_and_sanitizers)
   add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   # GCC 12 reports false -Wrestrict warnings for "literal" + std::string in optimised builds.
   add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
-  if(KS_PCH)
-    # ccache needs it to cache compiles that include a precompiled header.
-    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
-  endif()
   if(KS_WERROR)
     add_compile_options(-Werror)
   endif()
@@ -69,6 +65,11 @@ function(ks_test name)
   add_executable(${name} ${T_SOURCES})
   add_dependencies(ks_tsan_tests ${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ks_test_main)
+  if(NOT "thread" IN_LIST KS_SANITIZE)
+    # Every test case is a process of its own. Linked position-dependent, a test program starts
+    # without first relocating its tens of megabytes of sanitizer data (ThreadSanitizer wants PIE).
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH "${KS_DIST_DIR}")

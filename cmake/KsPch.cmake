@@ -9,6 +9,11 @@
 # GCC only: clang refuses a precompiled header whose command line macros differ at all.
 
 option(KS_PCH "Use precompiled headers (GCC)" ON)
+if(KS_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(KS_PCH_ACTIVE ON)
+else()
+  set(KS_PCH_ACTIVE OFF)
+endif()
 
 set(_ks_pch_std
   <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <cstdio>
@@ -144,7 +149,7 @@ endfunction()
 
 # Called once, after every target is declared.
 function(ks_use_precompiled_headers)
-  if(NOT KS_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT KS_PCH_ACTIVE)
     return()
   endif()
   _ks_pch_assign_dir(${CMAKE_SOURCE_DIR})

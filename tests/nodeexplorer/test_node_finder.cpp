@@ -173,7 +173,9 @@ TEST_F(NodeFinder, StartingAScanDoesNotWaitForTheOldOne)
     GetSys().Delay(100, true);                    // the worker now waits for node 1
     const double start = GetSys().GetTimeMs();
     Finder->StartRangeScan(VUsbPort(), kNode, kNode);
-    EXPECT_LT(GetSys().GetTimeMs() - start, 100.0);
+    // Waiting would take the rest of node 1's answer time (well over 300 ms); a loaded
+    // machine may take some tens of milliseconds for the start itself.
+    EXPECT_LT(GetSys().GetTimeMs() - start, 250.0);
   });
   Settle();
   ASSERT_EQ(R.Found.size(), 1U);

@@ -6,7 +6,16 @@
 
 #include <string>
 
+#include "IDataExporter.h"
 #include "IGUI.h"
+
+// A data exporter that takes every item and does nothing with it.
+class CNoExporter final : public IDataExporter
+{
+public:
+  void AddItem(const SExportItem&) override {}
+  void RemoveItem(const SExportItem&) override {}
+};
 
 class CGuiStub : public IGUI
 {

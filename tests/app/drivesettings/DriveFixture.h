@@ -68,10 +68,11 @@ public:
   }
   bool GetProgramFolder(std::string& folder) override
   {
+    // As the controller page: programs to export are anything but the drive's compiled images.
     folder = Device->GetDriveFolder() + "ProgSeq";
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-      if (it->path().extension() == ".out")
+      if (it->is_regular_file(ec) && it->path().extension() != ".out")
         return true;
     return false;
   }

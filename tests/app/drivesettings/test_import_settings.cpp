@@ -19,6 +19,7 @@
 #include "CCANopen.h"
 #include "DriveFixture.h"
 #include "DriveSettingsActions.h"
+#include "FileDialogInput.h"
 #include "FolderArchive.h"
 #include "TFormImportSettings.h"
 
@@ -90,11 +91,7 @@ CModalAnswers::TAnswer SaveAs(std::string file, std::string* proposed = nullptr)
       dialog->reject();
       return;
     }
-    // selectFile() leaves the name field alone once it has the focus: typed as a user would.
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setText(QString::fromStdString(file));
-    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_TRUE(EnterFileName(dialog, QString::fromStdString(file)));
   };
 }
 
@@ -236,7 +233,7 @@ TEST_F(ImportSettings, ExportAndImportRoundTrip)
   CTestDevice* target = AddDriveWithDictionary("CAN1-0", "Ziel", 5, 12);
   std::ofstream(source->GetDriveFolder() + "DriveSettings.xml") << "<Settings/>";
   fs::create_directories(source->GetDriveFolder() + "ProgSeq");
-  std::ofstream(source->GetDriveFolder() + "ProgSeq/main.out") << "code";
+  std::ofstream(source->GetDriveFolder() + "ProgSeq/Main.bas") << "code";
   const std::string file = Projects + "../Quelle.dcx";
   std::string proposed;
   {
@@ -260,7 +257,7 @@ TEST_F(ImportSettings, ExportAndImportRoundTrip)
     EXPECT_EQ(dialog.GetImportNodeNumber(), 9);
     // Same firmware in file and drive: no remark.
     EXPECT_FALSE(dialog.LabelMessage->isVisibleTo(&dialog));
-    EXPECT_EQ(ReadFile(import + "ProgSeq/main.out"), "code");
+    EXPECT_EQ(ReadFile(import + "ProgSeq/Main.bas"), "code");
     dialog.ToggleSwitchProgSeq->setChecked(true);
     dialog.ToggleSwitchNodeNr->setChecked(true);
     QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(dialog.ButtonOk, Qt::Key_Return); });
@@ -395,7 +392,7 @@ TEST_F(ImportSettings, RemovalAsksAndSavesTheProgramsFirst)
 
   CTestDevice* drive = AddDrive("CAN1-0", "Mit", 6, 12);
   fs::create_directories(drive->GetDriveFolder() + "ProgSeq");
-  std::ofstream(drive->GetDriveFolder() + "ProgSeq/main.out") << "code";
+  std::ofstream(drive->GetDriveFolder() + "ProgSeq/Main.bas") << "code";
   const std::string zip = Projects + "../Mit.zip";
   struct SCase
   {

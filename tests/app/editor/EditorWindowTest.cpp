@@ -5,6 +5,7 @@
 
 #include "CBasicLexer.h"
 #include "EditorWindowFixture.h"
+#include "FileDialogInput.h"
 
 TEST_F(EditorWindow, PagesByFileKindAndTabsByExactName)
 {
@@ -126,11 +127,7 @@ TEST_F(EditorWindow, ExamplesSayWhenNoneAreInstalledAndOtherwiseOpenInTheirFolde
   Questions.clear();
   OnWidget<QFileDialog>(Window.get(), [] { return QApplication::activeModalWidget(); }, [&](QFileDialog* d) {
     shownFolder = d->directory().absolutePath().toStdString();
-    d->selectFile(QString::fromStdString(homing));
-    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-      QTest::keyClick(name, Qt::Key_Return);
-    else
-      QMetaObject::invokeMethod(d, "accept");
+    ASSERT_TRUE(EnterFileName(d, QString::fromStdString(homing)));
   });
   ClickMenuEntry(more, "Beispiele");
   EXPECT_TRUE(Questions.empty());

@@ -42,13 +42,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CNoExporter final : public IDataExporter
-{
-public:
-  void AddItem(const SExportItem&) override {}
-  void RemoveItem(const SExportItem&) override {}
-};
-
 class CTestGui final : public CGuiStub
 {
 public:

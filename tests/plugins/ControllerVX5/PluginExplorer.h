@@ -16,20 +16,12 @@
 #include "CNodeExplorer.h"
 #include "E2eVirtualDevice.h"
 #include "GuiStub.h"
-#include "IDataExporter.h"
 #include "PortHub.h"
 #include "TFormDockable.h"
 #include "TestSys.h"
 #include "ePageId.h"
 
 namespace vx5e2e {
-
-class CTestExporter final : public IDataExporter
-{
-public:
-  void AddItem(const SExportItem&) override {}
-  void RemoveItem(const SExportItem&) override {}
-};
 
 // The host window: records tools and docked windows and shows a page's windows as the
 // navigation does.
@@ -58,7 +50,7 @@ public:
         ShowDockableForm(form);
   }
 
-  CTestExporter Exporter;
+  CNoExporter Exporter;
   std::vector<QPointer<TFormDockable>> Docked;
   int ActivePage = 0;
   std::map<std::string, eToolGroup> Tools;

@@ -39,6 +39,7 @@
 #include "CDeviceSettings.h"
 #include "CObjDictn.h"
 #include "CTraceDataVX5.h"
+#include "FileDialogInput.h"
 #include "CTraceSettings.h"
 #include "E2eVirtualDevice.h"
 #include "FakeDrive.h"
@@ -262,8 +263,7 @@ TEST_F(FormTrace, RecordsWithATriggerShowsTheCurvesAndExportsThem)
   QTimer::singleShot(0, [csv] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    dialog->selectFile(csv);
-    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(EnterFileName(dialog, csv));
   });
   saveCsv->trigger();
   std::ifstream csvFile(csv.toStdString());

@@ -159,7 +159,8 @@ TEST_F(SerialLinkTest, NumbersWithoutAUsablePort) {
     adapter.SetBaudrate(115200);
     const auto start = Clock::now();
     EXPECT_EQ(adapter.Open(), -1);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(40)) << "no attempt for " << outside;
+    // An attempt would retry for a second.
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500)) << "no attempt for " << outside;
   }
   // A number that names a file, not a terminal.
   const fs::path file = fs::temp_directory_path() / ("ks_serial_plain_" + std::to_string(getpid()));
