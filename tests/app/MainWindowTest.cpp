@@ -75,7 +75,14 @@ TEST_F(MainWindowTest, StartupRunsItsOneActionOnceAfterTheFirstShow)
 
 TEST_F(MainWindowTest, AFileArgumentOrSwitchedOffChecksStartNoLoader)
 {
-  const std::string file = platform::MakeTempDir("ks-open-") + "/program.bas";
+  struct CFolder {
+    const std::filesystem::path Path = platform::MakeTempDir("ks-open-");
+    ~CFolder() {
+      std::error_code ec;
+      std::filesystem::remove_all(Path, ec);
+    }
+  } dir;
+  const std::string file = (dir.Path / "program.bas").string();
   std::ofstream(file) << "x";
   auto window = Start({file});
   EXPECT_TRUE(window->GetCommandLine().OpenFileValid);
