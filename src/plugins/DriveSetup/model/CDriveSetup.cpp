@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kRestoreApplicationParameters = 2;  // 0x1011 sub 2
+constexpr int kRestoreApplicationParameters = 2;  // 0x1011 sub 3
 constexpr int32_t kNmtResetNode = 0x81;
 
 std::string EntryName(int index, int subIndex)
