@@ -120,6 +120,27 @@ TEST_F(DataExporterTest, AllBuiltInItemsGiveSettingsRegistryAndAppData)
   EXPECT_TRUE(fs::is_empty(m_tmp));
 }
 
+// A value named like the element's own attribute, or two value names XML makes equal, are
+// both kept: the element still says which key it dumps.
+TEST_F(DataExporterTest, ValuesNeverReplaceTheKeyPathOrEachOther)
+{
+  platform::CRegistry reg(platform::eRootKey::CurrentUser);
+  ASSERT_TRUE(reg.OpenKey(hlp::settings::kProductKey, true));
+  reg.WriteString("Key", "a value named Key");
+  reg.WriteString("Form.Left", "dotted");
+  reg.WriteString("FormLeft", "plain");
+  reg.CloseKey();
+
+  ASSERT_TRUE(TDataExporter::ExportItems(m_archive, Items({2})));
+  const std::string xml = ReadZip(m_archive).at("Additional/Registry.xml");
+  const std::string path = std::string("Key=\"") + hlp::settings::kProductKey + "\"";
+  EXPECT_NE(xml.find("<CurrentUser " + path), std::string::npos) << xml;
+  EXPECT_NE(xml.find("Key_2=\"a value named Key\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("\"dotted\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("\"plain\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("FormLeft_2="), std::string::npos) << xml;
+}
+
 TEST_F(DataExporterTest, SelectionDecidesTheContents)
 {
   ASSERT_TRUE(TDataExporter::ExportItems(m_archive, Items({1})));

@@ -26,6 +26,7 @@ TEST_F(FileNameValidatorTest, NamesAreCheckedAndCompleted)
   Touch("taken.bas");
   Touch("prog2.bi");
   fs::create_directories(m_dir + "/folder.bas");
+  fs::create_symlink(m_dir + "/nowhere", m_dir + "/dangling.bas");
   struct SCase
   {
     CFileNameValidator Validator;
@@ -38,7 +39,11 @@ TEST_F(FileNameValidatorTest, NamesAreCheckedAndCompleted)
     {{m_dir, "", ".bas"}, "taken", exists, "taken"},  // taken.bas exists
     {{m_dir, "", ".bas"}, "prog2", exists, "prog2"},  // any extension counts
     {{m_dir, "", ".bas"}, "taken.bas", exists, "taken.bas"},
-    {{m_dir, "", ".bas"}, "folder.bas", "", "folder.bas"},  // a folder is no file
+    // No file can be made where a folder or a link of that name is.
+    {{m_dir, "", ".bas"}, "folder.bas", exists, "folder.bas"},
+    {{m_dir, "", ".bas"}, "folder", exists, "folder.bas"},
+    {{m_dir, "old.txt"}, "folder.bas", exists, "folder.bas"},
+    {{m_dir, "", ".bas"}, "dangling.bas", exists, "dangling.bas"},
     {{m_dir, "old.bas"}, "new", "", "new.bas"},
     {{m_dir, "old.bas"}, "new.txt", "", "new.txt"},
     {{m_dir, "old"}, "new", "", "new"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -10,8 +11,10 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -150,7 +153,7 @@ TEST(Tools, GroupsFollowEachOtherWithoutEmptyBlocks)
   }
 }
 
-TEST(About, FilesAreCollectedByExactExtensionAndFirmwareByCharacterOrder)
+TEST(About, FilesAreCollectedByExactExtensionAndFirmwareByVersionOrder)
 {
   const fs::path dir = platform::MakeTempDir("ks-about-");
   fs::create_directories(dir / "Plugin" / "sub");
@@ -168,8 +171,18 @@ TEST(About, FilesAreCollectedByExactExtensionAndFirmwareByCharacterOrder)
                            "605.0160001-099-EK-1.bin"})
     std::ofstream(fw + name) << "fw";
   EXPECT_EQ(TFormAbout::FindNewestFirmware(fw, "605.0150001"), fw + "605.0150001-0100-EK-1.bin");
-  EXPECT_EQ(TFormAbout::FindNewestFirmware(fw, "605.0160001"), fw + "605.0160001-099-EK-1.bin");
+  EXPECT_EQ(TFormAbout::FindNewestFirmware(fw, "605.0160001"), fw + "605.0160001-0100-EK-1.bin");
   EXPECT_EQ(TFormAbout::FindNewestFirmware(fw, "605.0170001"), "605.0170001 not found");
+  const struct {
+    const char* Older;
+    const char* Newer;
+  } versions[] = {{"099", "0100"}, {"0100", "0101"}, {"9", "10"}, {"0100", "0100a"}, {"0100-A", "0100-B"},
+                  {"1.9", "1.10"}, {"099", "99"}};
+  for (const auto& v : versions) {
+    EXPECT_TRUE(TFormAbout::IsOlderVersion(v.Older, v.Newer)) << v.Older << " < " << v.Newer;
+    EXPECT_FALSE(TFormAbout::IsOlderVersion(v.Newer, v.Older)) << v.Newer << " !< " << v.Older;
+  }
+  EXPECT_FALSE(TFormAbout::IsOlderVersion("0100", "0100"));
   fs::remove_all(dir);
 }
 
@@ -196,6 +209,30 @@ TEST(Options, ThreeFailedConnectionsSwitchTheCheckOffAndResetTheCount)
   EXPECT_EQ(moved, "/home/user/Projekte/");
   withPane.RestoreDefaultProjectFolder();
   EXPECT_EQ(moved, "");
+}
+
+// Ctrl+wheel zooms the browser itself: the "..." menu shows that zoom and its steps go on from it.
+TEST(Help, TheMenuTakesOverTheZoomOfTheWheel)
+{
+  TFrameHelp help(nullptr);
+  QTextBrowser* browser = help.GetBrowser();
+  const double base = browser->font().pointSizeF();
+  QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::ControlModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(browser->viewport(), &wheel);
+  const double wheeled = browser->font().pointSizeF();
+  ASSERT_GT(wheeled, base);
+
+  auto* more = help.findChild<QMenu*>(QStringLiteral("PopupMenuMore"));
+  auto* zoom = help.findChild<QMenu*>(QStringLiteral("ZoomMenu"));
+  ASSERT_NE(more, nullptr);
+  ASSERT_NE(zoom, nullptr);
+  emit more->aboutToShow();
+  const long percent = std::lround(wheeled / base * 100);
+  EXPECT_EQ(zoom->title(), QStringLiteral("Zoomen (%1%)").arg(percent));
+  help.ZoomUp();
+  EXPECT_DOUBLE_EQ(browser->font().pointSizeF(), base * (wheeled / base + 0.2));
+  EXPECT_EQ(zoom->title(), QStringLiteral("Zoomen (%1%)").arg(std::lround((wheeled / base + 0.2) * 100)));
 }
 
 TEST(Help, TopicsStayInsideTheLocalHelp)

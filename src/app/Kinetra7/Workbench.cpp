@@ -46,6 +46,9 @@ void ConnectProjectPaneWindows()
   hooks.ExportSettings = [](TFrameDriveList* list, CDevice* device) {
     drivesettings::ExportSettings(list, device, list->GetExplorer());
   };
+  hooks.ExportProgramFiles = [](TFrameDriveList* list, CDevice* device) {
+    drivesettings::SaveProgramFiles(list, device, list->GetExplorer());
+  };
   hooks.RemoveDrive = [](TFrameDriveList* list, CDevice* device) {
     if (drivesettings::QueryRemoveDrive(list, device, list->GetExplorer()))
       drivesettings::RemoveDriveLater(list->GetExplorer(), device);

@@ -101,6 +101,27 @@ bool ExportSettingsTo(CDevice* device, TNodeExplorerWin* explorer, const std::st
   return false;
 }
 
+namespace {
+
+// Asks for the ZIP file (the drive name proposed) and writes the program folder into it.
+bool SaveProgramFolder(QWidget* owner, CDevice* device, const std::string& programFolder)
+{
+  const std::string file = AskSaveFile(owner, QStringLiteral("Programmdateien exportieren"), device->GetDriveName(),
+                                       kZipFilter, QStringLiteral("zip"));
+  if (file.empty())
+    return false;
+  try {
+    CWaitCursor wait;
+    ExportProgramFiles(programFolder, file);
+    return true;
+  } catch (const std::exception& e) {
+    GetSys().ShowMessage(LoadText(1068) + "\n" + e.what(), eMsgError, eMsgOk);
+    return false;
+  }
+}
+
+}  // namespace
+
 bool QueryRemoveDrive(QWidget* owner, CDevice* device, TNodeExplorerWin* explorer)
 {
   if (!device || !explorer)
@@ -123,18 +144,16 @@ bool QueryRemoveDrive(QWidget* owner, CDevice* device, TNodeExplorerWin* explore
     return true;
   if (answer != QMessageBox::Yes)
     return false;
-  const std::string file = AskSaveFile(owner, QStringLiteral("Programmdateien exportieren"), device->GetDriveName(),
-                                       kZipFilter, QStringLiteral("zip"));
-  if (file.empty())
+  return SaveProgramFolder(owner, device, programFolder);
+}
+
+bool SaveProgramFiles(QWidget* owner, CDevice* device, TNodeExplorerWin* explorer)
+{
+  std::string programFolder;
+  IControllerPlugin* page = device && explorer ? explorer->GetControllerComponent(device) : nullptr;
+  if (!page || !page->GetProgramFolder(programFolder))
     return false;
-  try {
-    CWaitCursor wait;
-    ExportProgramFiles(programFolder, file);
-    return true;
-  } catch (const std::exception& e) {
-    GetSys().ShowMessage(LoadText(1068) + "\n" + e.what(), eMsgError, eMsgOk);
-    return false;
-  }
+  return SaveProgramFolder(owner, device, programFolder);
 }
 
 void RemoveDriveLater(TNodeExplorerWin* explorer, CDevice* device)

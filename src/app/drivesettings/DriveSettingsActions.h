@@ -31,6 +31,11 @@ bool ExportSettingsTo(CDevice* device, TNodeExplorerWin* explorer, const std::st
 // (also when saving the programs was cancelled or failed).
 bool QueryRemoveDrive(QWidget* owner, CDevice* device, TNodeExplorerWin* explorer);
 
+// "Programmdateien exportieren": asks for a ZIP file (the drive name proposed) and writes the
+// compiled programs of the drive's program folder into it. False when nothing was written (no
+// program folder, cancelled, or the failure shown).
+bool SaveProgramFiles(QWidget* owner, CDevice* device, TNodeExplorerWin* explorer);
+
 // Takes the drive out of the project (plug-ins unloaded, folder deleted, project file saved)
 // from the main thread's queue, so that the menu handler that asked for it and the drive list
 // that the explorer's notifications destroy can finish first. A drive that left the project

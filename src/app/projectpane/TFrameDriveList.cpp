@@ -231,6 +231,7 @@ TFrameDriveList::TFrameDriveList(QWidget* owner, IGUI* gui, TNodeExplorerWin* ex
   PopupMenuDrive->addAction(ActionCopy);
   PopupMenuDrive->addAction(ActionImport);
   PopupMenuDrive->addAction(ActionExport);
+  PopupMenuDrive->addAction(ActionExportProgFiles);
   PopupMenuDrive->addSeparator();
   MenuItemRemoveDrive = PopupMenuDrive->addAction(MenuPicture(0), QStringLiteral("Löschen"), this,
                                                   [this] { MenuItemRemoveDriveClick(); });
@@ -518,6 +519,11 @@ bool TFrameDriveList::PrepareDriveMenu(int row, bool withRowButtons)
   ActionCopy->setVisible(bool(hooks.CopySettings));
   ActionImport->setVisible(bool(hooks.ImportSettings));
   ActionExport->setVisible(bool(hooks.ExportSettings));
+  ActionExportProgFiles->setVisible(bool(hooks.ExportProgramFiles));
+  // Only a drive whose folder holds compiled programs has any to export.
+  std::string programFolder;
+  IControllerPlugin* controllerPage = Explorer ? Explorer->GetControllerComponent(device) : nullptr;
+  ActionExportProgFiles->setEnabled(controllerPage && controllerPage->GetProgramFolder(programFolder));
   MenuItemRemoveDrive->setVisible(bool(hooks.RemoveDrive));
 
   for (QAction* item : RowButtonItems)

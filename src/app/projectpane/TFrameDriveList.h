@@ -61,6 +61,7 @@ public:
   QAction* GetDisconnectAction() const { return ActionDisconnect; }
   QAction* GetCopyAction() const { return ActionCopy; }
   QAction* GetImportAction() const { return ActionImport; }
+  QAction* GetExportProgramFilesAction() const { return ActionExportProgFiles; }
   // The buttons a row shows, right to left.
   std::vector<TControlListButton*> GetShownButtons(int row) const;
   QLabel* GetRowLabel(int row, const char* name) const;

@@ -92,6 +92,44 @@ void TFormAbout::CollectFiles(const std::string& folder, const std::string& mask
   }
 }
 
+bool TFormAbout::IsOlderVersion(const std::string& a, const std::string& b)
+{
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0;
+  size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (!digit(a[i]) || !digit(b[j])) {
+      if (a[i] != b[j])
+        return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+      ++i;
+      ++j;
+      continue;
+    }
+    // A run of digits counts as a number: "0100" is newer than "099".
+    size_t endA = i;
+    size_t endB = j;
+    while (endA < a.size() && digit(a[endA]))
+      ++endA;
+    while (endB < b.size() && digit(b[endB]))
+      ++endB;
+    while (i + 1 < endA && a[i] == '0')
+      ++i;
+    while (j + 1 < endB && b[j] == '0')
+      ++j;
+    if (endA - i != endB - j)
+      return endA - i < endB - j;
+    if (const int order = a.compare(i, endA - i, b, j, endB - j); order != 0)
+      return order < 0;
+    i = endA;
+    j = endB;
+  }
+  if ((i < a.size()) != (j < b.size()))
+    return i >= a.size();
+  // Equal in value ("099" and "99"): the characters decide, so the choice does not depend on
+  // the order of the folder listing.
+  return a < b;
+}
+
 std::string TFormAbout::FindNewestFirmware(const std::string& folder, const std::string& prefix)
 {
   const std::string tail = "-EK-1.bin";
@@ -105,7 +143,7 @@ std::string TFormAbout::FindNewestFirmware(const std::string& folder, const std:
         name[prefix.size()] != '-' || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
       continue;
     const std::string version = name.substr(prefix.size() + 1, name.size() - prefix.size() - 1 - tail.size());
-    if (!found || version > best)
+    if (!found || IsOlderVersion(best, version))
       best = version;
     found = true;
   }

@@ -111,6 +111,7 @@ TFrameHelp::TFrameHelp(QWidget* owner)
   moreButton->setPopupMode(QToolButton::InstantPopup);
   m_toolBar->addWidget(moreButton);
   connect(more, &QMenu::aboutToShow, this, [this, support] {
+    ReadBrowserZoom();
     m_zoomMenu->setTitle(ZoomCaption());
     support->setVisible(static_cast<bool>(OnSupportFile));
   });
@@ -119,7 +120,7 @@ TFrameHelp::TFrameHelp(QWidget* owner)
   m_browser->setObjectName(QStringLiteral("EdgeBrowser1"));
   m_browser->setOpenLinks(false);
   connect(m_browser, &QTextBrowser::anchorClicked, this, &TFrameHelp::LinkClicked);
-  m_baseFontSize = m_browser->font().pointSize();
+  m_baseFontSize = m_browser->font().pointSizeF();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -228,6 +229,13 @@ void TFrameHelp::ShowTopic(const std::string& topic, bool relative)
 QString TFrameHelp::ZoomCaption() const
 {
   return Text(1105) + QStringLiteral(" (") + QString::number(std::lround(m_zoom * 100)) + QStringLiteral("%)");
+}
+
+void TFrameHelp::ReadBrowserZoom()
+{
+  // Ctrl+wheel zooms the browser by its font; the menu's steps go on from there.
+  if (m_baseFontSize > 0.0)
+    m_zoom = m_browser->font().pointSizeF() / m_baseFontSize;
 }
 
 void TFrameHelp::ApplyZoom()

@@ -51,6 +51,7 @@ private:
   // `manual` names the device manual the address belongs to, for the notice when it is missing.
   void Navigate(const QUrl& url, const QString& manual = QString());
   void LinkClicked(const QUrl& url);
+  void ReadBrowserZoom();
   void ApplyZoom();
   void ShowAbout();
   void OpenDeviceManual(const QString& caption, int baseId, int pageId);
@@ -66,5 +67,5 @@ private:
   QString m_helpRoot;    // canonical machine HTML folder, with '/'
   QString m_helpFolder;  // the same folder as configured, with '/'
   double m_zoom = 1.0;
-  int m_baseFontSize = 0;
+  double m_baseFontSize = 0.0;
 };

@@ -29,10 +29,12 @@ std::string WrongExtensionText(const std::string& required)
   return text;
 }
 
-bool IsFile(const fs::path& path)
+// Anything of that name: a file or a folder (a file cannot be made where a folder is), also a
+// link, whether it leads anywhere or not.
+bool IsTaken(const fs::path& path)
 {
   std::error_code ec;
-  return fs::is_regular_file(path, ec);  // follows links; a folder does not count
+  return fs::exists(fs::symlink_status(path, ec));
 }
 
 // An ordinary (not hidden) file "<base>.<anything>" in the folder.
@@ -82,7 +84,7 @@ std::string CFileNameValidator::operator()(std::string& name) const
   if (std::string fault = FileNameFaultText(name); !fault.empty())
     return fault;
   const fs::path folder(Folder);
-  if (IsFile(folder / name))
+  if (IsTaken(folder / name))
     return exists;
   if (BaseNameTaken(Folder, name))
     return exists;
@@ -92,7 +94,7 @@ std::string CFileNameValidator::operator()(std::string& name) const
     if (extension.empty())
     {
       name += Extension;
-      if (IsFile(folder / name))
+      if (IsTaken(folder / name))
         return exists;
     }
     else if (extension != Extension)

@@ -76,7 +76,12 @@ void DumpRegistryKey(platform::eRootKey root, const std::string& path, tinyxml2:
       const uint32_t type = reg.GetDataType(name);
       if (type != platform::rdString && type != platform::rdExpandString)
         continue;
-      const std::string xmlName = MakeXmlName(name);
+      // A name made equal to one the element already has (the key's own "Key", or a value whose
+      // name differed only in characters XML drops) gets a number instead of replacing it.
+      const std::string made = MakeXmlName(name);
+      std::string xmlName = made;
+      for (int n = 2; element->Attribute(xmlName.c_str()) != nullptr; ++n)
+        xmlName = made + "_" + std::to_string(n);
       element->SetAttribute(xmlName.c_str(), IsSecretValueName(name) ? kMaskedValue : reg.ReadString(name).c_str());
     }
     catch (const std::exception&)

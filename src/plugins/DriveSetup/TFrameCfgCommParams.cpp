@@ -142,7 +142,9 @@ TFrameCfgCommParams::TFrameCfgCommParams(QWidget* owner, CCfgOptional* group, CC
     for (int n = 1; n <= kMaxNodeNumber; ++n)
       nodes.push_back(n);
     m_nodeList->SetItems(nodes);
-    m_nodeList->Select(m_item->GetNodeId());
+    // A node number outside the list is not shown as its first entry, which would not be stored.
+    if (!m_nodeList->Select(m_item->GetNodeId()))
+      m_nodeList->SelectNone();
   }
 
   const std::vector<int> canRates = m_item->GetCanBaudrates();

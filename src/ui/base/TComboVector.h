@@ -110,6 +110,15 @@ public:
     }
     return false;
   }
+  // Shows no entry, silently; the user's next pick is reported whichever entry it is.
+  void SelectNone()
+  {
+    {
+      const QSignalBlocker blocker(m_combo);
+      m_combo->setCurrentIndex(-1);
+    }
+    TakeOver(-1);
+  }
   void SelectOrFirst(const T& value)
   {
     if (!Select(value)) SelectFirst();

@@ -428,4 +428,30 @@ TEST_F(ImportSettings, RemovalAsksAndSavesTheProgramsFirst)
   EXPECT_TRUE(Win->GetDevices().empty());
 }
 
+// "Programmdateien exportieren" of the drive menu: only a drive with programs asks for a file.
+TEST_F(ImportSettings, ProgramFilesAreExportedIntoTheChosenArchive)
+{
+  CTestDevice* plain = AddDrive("CAN1-0", "Ohne", 5, 11);
+  EXPECT_FALSE(drivesettings::SaveProgramFiles(nullptr, plain, Win.get()));
+  EXPECT_TRUE(Sys.Messages.empty());
+
+  CTestDevice* drive = AddDrive("CAN1-0", "Mit", 6, 12);
+  fs::create_directories(drive->GetDriveFolder() + "ProgSeq");
+  std::ofstream(drive->GetDriveFolder() + "ProgSeq/Main.bas") << "code";
+  const std::string zip = Projects + "../Programme.zip";
+  {
+    CModalAnswers answers({SaveAs("")});
+    EXPECT_FALSE(drivesettings::SaveProgramFiles(nullptr, drive, Win.get()));
+    EXPECT_EQ(answers.Answered(), 1U);
+  }
+  EXPECT_FALSE(fs::exists(zip));
+  std::string proposed;
+  {
+    CModalAnswers answers({SaveAs(zip, &proposed)});
+    EXPECT_TRUE(drivesettings::SaveProgramFiles(nullptr, drive, Win.get()));
+  }
+  EXPECT_TRUE(fs::exists(zip));
+  EXPECT_EQ(fs::path(proposed).filename(), "Mit.zip");
+}
+
 }  // namespace

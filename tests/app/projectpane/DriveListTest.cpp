@@ -190,6 +190,25 @@ TEST_F(DriveList, NetworkPortOffersNoConnectionItem)
   List->GetDriveMenu()->hide();
 }
 
+// The drive menu offers the program export where the program has one; a drive whose page has
+// no compiled programs has none to export.
+TEST_F(DriveList, TheProgramExportIsOnTheDriveMenu)
+{
+  CDevice* a = Drive("V-USB1-0", "ProtoUsb", 101);
+  Show();
+  List->AddDevice(a);
+  List->ShowDriveMenu(0, QPoint(0, 0));
+  EXPECT_TRUE(List->GetDriveMenu()->actions().contains(List->GetExportProgramFilesAction()));
+  EXPECT_FALSE(List->GetExportProgramFilesAction()->isVisible()) << "no hook, no item";
+  List->GetDriveMenu()->hide();
+
+  GetProjectPaneHooks().ExportProgramFiles = [](TFrameDriveList*, CDevice*) {};
+  List->ShowDriveMenu(0, QPoint(0, 0));
+  EXPECT_TRUE(List->GetExportProgramFilesAction()->isVisible());
+  EXPECT_FALSE(List->GetExportProgramFilesAction()->isEnabled()) << "no controller page with programs";
+  List->GetDriveMenu()->hide();
+}
+
 TEST_F(DriveList, SettingsDialogSavesTheProjectAndTheDriveOnANodeChange)
 {
   CDevice* a = Drive("V-USB1-0", "ProtoUsb", 101);

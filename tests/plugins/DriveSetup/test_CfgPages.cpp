@@ -253,6 +253,26 @@ TEST_F(CommPage, NodeNumberIsStoredAndTheEmergencyIdentifierFollows)
   EXPECT_EQ(Group->GetObject({0x1014, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF})->NewValue, 0x85);
 }
 
+// A node number the list does not hold is not shown as another one: the list shows none until
+// the user picks one, and nothing is stored meanwhile.
+TEST_F(CommPage, ANodeNumberOutsideTheListShowsNoneUntilOneIsPicked)
+{
+  for (int node : {0, 128}) {
+    SCOPED_TRACE(node);
+    delete Page;
+    Page = nullptr;
+    Device->Node = node;
+    Data().SetNodeNumber(0);
+    CEventLog log(Data());
+    MakePage();
+    EXPECT_EQ(Page->ComboBoxNodeNr->currentIndex(), -1);
+    EXPECT_EQ(Page->ComboBoxNodeNr->currentText(), QString());
+    EXPECT_TRUE(log.Events.empty());
+    PickText(Page->ComboBoxNodeNr, "1");
+    EXPECT_EQ(Data().GetCommSettings().NodeNumber, 1);
+  }
+}
+
 TEST_F(CommPage, ChangingTheRateOfTheActivePortAsksFirst)
 {
   const int present = Link.Prot->GetBaudrate();
