@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <elf.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -54,6 +56,43 @@ inline std::string ReadFile(const fs::path& p) {
 inline void WriteFile(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
+}
+
+// A program file marked with `version` as the build marks its programs: an ELF file with a
+// ".ks_version" section, which platform::GetFileVersion reads.
+inline void WriteVersionedProgram(const fs::path& p, const std::string& version) {
+  const std::string names("\0.shstrtab\0.ks_version\0", 23);
+  const std::string mark = version + '\0';
+  Elf64_Ehdr eh{};
+  std::memcpy(eh.e_ident, ELFMAG, SELFMAG);
+  eh.e_ident[EI_CLASS] = ELFCLASS64;
+  eh.e_ident[EI_DATA] = ELFDATA2LSB;
+  eh.e_ident[EI_VERSION] = EV_CURRENT;
+  eh.e_type = ET_EXEC;
+  eh.e_machine = EM_X86_64;
+  eh.e_version = EV_CURRENT;
+  eh.e_ehsize = sizeof eh;
+  eh.e_shentsize = sizeof(Elf64_Shdr);
+  eh.e_shnum = 3;
+  eh.e_shstrndx = 1;
+  const uint64_t namesAt = sizeof eh;
+  const uint64_t markAt = namesAt + names.size();
+  eh.e_shoff = (markAt + mark.size() + 7) / 8 * 8;
+  Elf64_Shdr sh[3]{};
+  sh[1].sh_name = 1;
+  sh[1].sh_type = SHT_STRTAB;
+  sh[1].sh_offset = namesAt;
+  sh[1].sh_size = names.size();
+  sh[2].sh_name = 11;
+  sh[2].sh_type = SHT_PROGBITS;
+  sh[2].sh_offset = markAt;
+  sh[2].sh_size = mark.size();
+  std::string bytes(reinterpret_cast<const char*>(&eh), sizeof eh);
+  bytes += names + mark;
+  bytes.resize(eh.e_shoff, '\0');
+  bytes.append(reinterpret_cast<const char*>(sh), sizeof sh);
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
 }
 
 inline const std::string kUninstallKey = "Software\\Tervani\\Kinetra Studio\\7.0\\Uninstall";
@@ -144,6 +183,7 @@ class CUpdaterTest : public ::testing::Test {
     fs::create_directories(Install / "bin");
     fs::create_directories(DataDir);
     WriteFile(Install / "bin" / "old.txt", "old installation\n");
+    SetInstalledVersion("7.0.0.0");
     ::setenv("KS_INSTALL_DIR", (Install.string() + "/").c_str(), 1);
     ::setenv("KS_REGISTRY_HKCU", UserHive.c_str(), 1);
     ::unsetenv("KS_REGISTRY_HKLM");
@@ -159,9 +199,16 @@ class CUpdaterTest : public ::testing::Test {
   }
 
   fs::path MachineHive() const { return Install / "registry" / "HKLM.reg"; }
+  fs::path MainProgram() const { return Install / "Kinetra7"; }
+  // The version the installed main program carries; "" removes the program.
+  void SetInstalledVersion(const std::string& version) {
+    std::error_code ec;
+    fs::remove(MainProgram(), ec);
+    if (!version.empty()) WriteVersionedProgram(MainProgram(), version);
+  }
 
   // The machine hive: product key, update key (server, path, CA) and the
-  // installed version `installed` ("" for no uninstall key).
+  // version below the uninstall key `installedMajor` ("" for no uninstall key).
   void WriteMachineHive(const std::string& path, const std::string& installedMajor = "00070000",
                         const std::string& language = "DE", const std::string& host = "") {
     std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n";
@@ -206,9 +253,11 @@ class CUpdaterTest : public ::testing::Test {
                    (Server.Root / "Version.ini").string()}),
               0);
   }
-  // A new installation to publish: one program file and one data file.
-  fs::path MakeRelease(const std::string& tag) {
+  // A new installation to publish: its main program marked with `version`, one text, one data
+  // file and one tool.
+  fs::path MakeRelease(const std::string& tag, const std::string& version = "7.1.0.0") {
     const fs::path src = Tmp / ("release-" + tag);
+    WriteVersionedProgram(src / "Kinetra7", version);
     WriteFile(src / "Kinetra7.txt", "release " + tag + "\n");
     WriteFile(src / "share" / "strings" / "en.txt", "1\tone\n");
     WriteFile(src / "bin" / "tool", "#!/bin/sh\n");

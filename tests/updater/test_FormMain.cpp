@@ -102,6 +102,19 @@ TEST_F(FormMainTest, NoUpdateAndNoConnection) {
   EXPECT_FALSE(fs::exists(UpdateDir / "Log_Update.txt"));
 }
 
+TEST_F(FormMainTest, AnInstallationWithoutKnownVersionIsToldWhy) {
+  PublishVersion("pkg.zip", "7.1.0.0");
+  SetInstalledVersion("");
+  Open();
+  ASSERT_TRUE(Check());
+  EXPECT_TRUE(Form->LabelError->isVisible());
+  EXPECT_EQ(Form->LabelError->text().toStdString(), "Es wird kein Update angeboten: The installed version is not known (" +
+                                                        MainProgram().string() + " is missing)");
+  EXPECT_TRUE(Form->PanelButtonClose->isVisible());
+  EXPECT_FALSE(Form->PanelButtonsYesNo->isVisible());
+  EXPECT_TRUE(fs::exists(UpdateDir / "Log_UpdateError.txt"));
+}
+
 TEST_F(FormMainTest, OfferDownloadAndInstall) {
   const fs::path release = MakeRelease("7.1");
   WriteFile(release / "big.bin", std::string(200000, 'b'));
@@ -157,6 +170,8 @@ TEST_F(FormMainTest, FailedDownloadAndFailedInstallation) {
   ASSERT_TRUE(WaitFor([&] { return Form->Finished; }));
   ASSERT_EQ(Form->Boxes.size(), 1u);
   EXPECT_EQ(Form->Boxes[0].Text, "Fehler beim Herunterladen");
+  // Half a version file is refused: the box says that nothing was offered to download.
+  EXPECT_EQ(Form->Boxes[0].Detail, "the version file names no update file");
   EXPECT_NE(ReadFile(UpdateDir / "Log_UpdateError.txt").find("ReceiveFile::No response"), std::string::npos);
 
   // Complete, but not signed by the maker's key.

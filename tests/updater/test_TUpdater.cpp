@@ -145,49 +145,80 @@ std::string DeepKey(int levels) {
 const std::string kBadKey =
     "CheckForUpdate::Uninstkey is no key of at most 4 plain names below Software\\Tervani\\Kinetra Studio\\7.0";
 
+const std::string kNoPlainNames = "CheckForUpdate::File and FileCHS must be plain file names";
+std::string NoVersion(const std::string& v) {
+  return "CheckForUpdate::Version '" + v + "' is no version a.b.c.d of numbers below 65536";
+}
+
 TEST_F(TUpdaterTest, VersionCheck) {
+  const std::string program = (Install / "Kinetra7").string();
   struct SCase {
     std::string VersionIni;
-    std::string InstalledMajor;  // "" removes the uninstall key
+    std::string Installed;  // the version the installed program carries; "" removes it
     std::string Language;
     int Result;
     std::vector<std::string> Expected;
   } cases[] = {
-      {"[Update]\r\nFile=pkg.zip\r\nVersion=7.1.0.0\r\nUninstkey=" + kUninstallKey + "\r\n", "00070000", "DE", 1,
+      {"[Update]\r\nFile=pkg.zip\r\nVersion=7.1.0.0\r\nUninstkey=" + kUninstallKey + "\r\n", "7.0.0.0", "DE", 1,
        {"Online Version=7.1.0.0, File=pkg.zip", "Local Version=7.0.0.0", "CheckForUpdate::There is an Update available"}},
-      {"File=pkg.zip\nVersion=7.1\nUninstkey=" + kUninstallKey + "\n", "00070001", "DE", 0,
+      {"File=pkg.zip\nVersion=7.1\nUninstkey=" + kUninstallKey + "\n", "7.1.0.0", "DE", 0,
        {"Online Version=7.1, File=pkg.zip", "Local Version=7.1.0.0"}},
-      {"a\nb\nc\n", "00070000", "DE", 0,
-       {"Online Version not available", "CheckForUpdate::Error reading registry key ''"}},
-      {"File=pkg.zip\nVersion=0.0.0.1\nUninstkey=" + kUninstallKey + "\n", "", "DE", 1,
-       {"Online Version=0.0.0.1, File=pkg.zip", "CheckForUpdate::Error reading registry key '" + kUninstallKey + "'",
-        "CheckForUpdate::There is an Update available"}},
-      {"File=pkg.zip\nVersion=7.1\n", "00070000", "DE", 0, {"CheckForUpdate::Error Version File"}},
-      {"File=..\\x.exe\nVersion=9\nUninstkey=k\n", "00070000", "DE", 0, {"CheckForUpdate::Error Version File"}},
-      {"File=../x.zip\nVersion=9\nUninstkey=k\n", "00070000", "DE", 0, {"CheckForUpdate::Error Version File"}},
-      {"File=a&b.zip\nVersion=9\nUninstkey=k\n", "00070000", "DE", 0, {"CheckForUpdate::Error Version File"}},
-      {"File=pkg.zip\nVersion=9\nFileCHS=/etc/x\n", "00070000", "DE", 0, {"CheckForUpdate::Error Version File"}},
+      // The installed version is the installation's own, whatever key the version file names or leaves out.
+      {"File=pkg.zip\nVersion=6.0.0.0\nx\n", "7.0.0.0", "DE", 0,
+       {"Online Version=6.0.0.0, File=pkg.zip", "Local Version=7.0.0.0"}},
+      {"File=pkg.zip\nVersion=6.0.0.0\nUninstkey=" + kUninstallKey + "\\Missing\n", "7.0.0.0", "DE", 0,
+       {"Online Version=6.0.0.0, File=pkg.zip", "Local Version=7.0.0.0"}},
+      // An installation that does not know its version is offered nothing.
+      {"File=pkg.zip\nVersion=9.0\nUninstkey=" + kUninstallKey + "\n", "", "DE", 0,
+       {"Online Version=9.0, File=pkg.zip",
+        "CheckForUpdate::Error reading the installed version: " + program + " is missing"}},
+      {"File=pkg.zip\nVersion=9.0\nUninstkey=" + kUninstallKey + "\n", "7.x", "DE", 0,
+       {"Online Version=9.0, File=pkg.zip",
+        "CheckForUpdate::Error reading the installed version: " + program + " carries no version a.b.c.d but '7.x'"}},
+      // Only what the packing tool writes is a version: nothing wraps into a larger one.
+      {"a\nb\nc\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("")}},
+      {"File=pkg.zip\nVersion=-1.0.0.0\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("-1.0.0.0")}},
+      {"File=pkg.zip\nVersion=65544.0.0.0\n\n", "7.0.0.0", "DE", 0,
+       {"CheckForUpdate::Error Version File", NoVersion("65544.0.0.0")}},
+      {"File=pkg.zip\nVersion=7.70000.0.0\n\n", "7.0.0.0", "DE", 0,
+       {"CheckForUpdate::Error Version File", NoVersion("7.70000.0.0")}},
+      {"File=pkg.zip\nVersion=7.1.0.0.9\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("7.1.0.0.9")}},
+      {"File=pkg.zip\nVersion=7..1\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("7..1")}},
+      {"File=pkg.zip\nVersion= 8\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion(" 8")}},
+      {"File=pkg.zip\nVersion=7.1\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File"}},
+      {"File=..\\x.exe\nVersion=9\nUninstkey=k\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames}},
+      {"File=../x.zip\nVersion=9\nUninstkey=k\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames}},
+      {"File=a&b.zip\nVersion=9\nUninstkey=k\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames}},
+      {"File=pkg.zip\nVersion=9\nFileCHS=/etc/x\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames}},
       // The key is written into the machine hive: only a short plain key of the product's own.
-      {"File=pkg.zip\nVersion=7.2\nUninstkey=\\" + kUninstallKey + "\n", "00070000", "DE", 1,
+      {"File=pkg.zip\nVersion=7.2\nUninstkey=\\" + kUninstallKey + "\n", "7.0.0.0", "DE", 1,
        {"Online Version=7.2, File=pkg.zip", "Local Version=7.0.0.0", "CheckForUpdate::There is an Update available"}},
-      {"File=pkg.zip\nVersion=7.2\nUninstkey=" + kUninstallKey + DeepKey(600) + "\n", "00070000", "DE", 0,
+      {"File=pkg.zip\nVersion=7.2\nUninstkey=" + kUninstallKey + DeepKey(600) + "\n", "7.0.0.0", "DE", 0,
        {"CheckForUpdate::Error Version File", kBadKey}},
-      {"File=pkg.zip\nVersion=7.2\nUninstkey=Software\\Tervani\\Kinetra Studio\\7.0\\Update\n", "00070000", "DE",
+      {"File=pkg.zip\nVersion=7.2\nUninstkey=Software\\Tervani\\Kinetra Studio\\7.0\\Update\n", "7.0.0.0", "DE",
        0, {"CheckForUpdate::Error Version File", kBadKey}},
-      {"File=pkg.zip\nVersion=7.2\nUninstkey=Software\\Other\n", "00070000", "DE", 0,
+      {"File=pkg.zip\nVersion=7.2\nUninstkey=Software\\Other\n", "7.0.0.0", "DE", 0,
        {"CheckForUpdate::Error Version File", kBadKey}},
-      {"File=pkg.zip\nVersion=7.2\nUninstkey=" + kUninstallKey + "\n", "00070000", "CHS", 0,
+      {"File=pkg.zip\nVersion=7.2\nUninstkey=" + kUninstallKey + "\n", "7.0.0.0", "CHS", 0,
        {"Online Version=7.2, File=pkg.zip", "Local Version=7.0.0.0", "CheckForUpdate::There is an Update available",
         "CheckLangCHS::No Languagepack available"}},
-      {"File=pkg.zip\nVersion=7.2\nUninstkey=" + kUninstallKey + "\nFileCHS=chs.zip\n", "00070000", "CHS", 1,
+      {"File=pkg.zip\nVersion=7.2\nUninstkey=" + kUninstallKey + "\nFileCHS=chs.zip\n", "7.0.0.0", "CHS", 1,
        {"Online Version=7.2, File=pkg.zip", "Local Version=7.0.0.0", "CheckForUpdate::There is an Update available"}},
   };
   for (const auto& c : cases) {
-    WriteMachineHive("/files/", c.InstalledMajor, c.Language);
+    WriteMachineHive("/files/", "00050000", c.Language);
+    SetInstalledVersion(c.Installed);
     ServeVersionFile(c.VersionIni);
     StartLoader();
+    const std::string hiveBefore = ReadFile(MachineHive());
     EXPECT_EQ(U().CheckForUpdate(), c.Result) << c.VersionIni;
     EXPECT_EQ(Messages(U()), c.Expected) << c.VersionIni;
+    EXPECT_EQ(ReadFile(MachineHive()), hiveBefore) << c.VersionIni;  // a check writes no key
+    // A refusal tells the user why; finding nothing newer is no refusal.
+    const bool refused = c.Result == 0 && (c.Expected[0] == "CheckForUpdate::Error Version File" ||
+                                           (c.Expected.size() >= 2 &&
+                                            c.Expected[1].rfind("CheckForUpdate::Error reading", 0) == 0));
+    EXPECT_EQ(U().LastError().empty(), !refused) << c.VersionIni << ": " << U().LastError();
   }
   // A Chinese installation keeps its language pack, any other drops it.
   EXPECT_EQ(U().UpdateFileCHS(), "chs.zip");
@@ -338,6 +369,7 @@ TEST_F(TUpdaterTest, BadSignaturesInstallNothing) {
   StartLoader();
   ASSERT_EQ(U().CheckForUpdate(), 1);
   EXPECT_FALSE(U().DownloadUpdate());
+  EXPECT_EQ(U().LastError(), "Kinetra7-7.1.zip.sig: the server answered 404 (Not Found)");
 }
 
 TEST_F(TUpdaterTest, TheVersionFileMustCarryTheMakersSignature) {
@@ -378,28 +410,53 @@ TEST_F(TUpdaterTest, TheVersionFileMustCarryTheMakersSignature) {
 }
 
 TEST_F(TUpdaterTest, OnlyTheOfferedVersionNewerThanTheInstalledOneIsInstalled) {
+  const std::string program = (Install / "Kinetra7").string();
+  const std::string checkFailed = "InstallUpdate::Version check failed for " + UpdateDir.string() + "/pkg.zip: ";
   struct SCase {
     std::string Name;
-    std::string Carried;           // the version in the package; "" for a package without one
+    std::string Carried;    // the version in the package
+    bool ByTool;            // packed by the tool; else a bare archive with "Version=<Carried>" as comment
+    std::string Program;    // the version the package's main program carries
     std::string Offered;
-    std::string InstalledAtInstall;  // VerMajor when the package is installed
-    std::string Why;
+    std::string InstalledAtInstall;  // the installed program's version when the package is installed
+    std::string Error;      // LastError
+    std::string Log;        // the log line that says it
   } cases[] = {
       // An older, validly signed package offered under a new number.
-      {"rollback", "6.0.0.0", "9.9.0.0", "00070000", "the package holds version 6.0.0.0, not the offered 9.9.0.0"},
-      {"no version", "", "7.1.0.0", "00070000", "the package names no version"},
+      {"rollback", "6.0.0.0", true, "6.0.0.0", "9.9.0.0", "7.0.0.0",
+       "pkg.zip: the package holds version 6.0.0.0, not the offered 9.9.0.0",
+       checkFailed + "the package holds version 6.0.0.0, not the offered 9.9.0.0"},
+      {"no version", "", false, "7.1.0.0", "7.1.0.0", "7.0.0.0", "pkg.zip: the package names no version",
+       checkFailed + "the package names no version"},
+      // Signed, but no version the tool writes: it does not wrap into 8.8.0.0.
+      {"wraps", "65544.0.0.0", false, "7.1.0.0", "7.1.0.0", "7.0.0.0",
+       "pkg.zip: the package names no version a.b.c.d but '65544.0.0.0'",
+       checkFailed + "the package names no version a.b.c.d but '65544.0.0.0'"},
       // Installed in the meantime.
-      {"not newer", "7.1.0.0", "7.1.0.0", "00070001", "version 7.1.0.0 is not newer than the installed 7.1.0.0"},
+      {"not newer", "7.1.0.0", true, "7.1.0.0", "7.1.0.0", "7.1.0.0",
+       "pkg.zip: version 7.1.0.0 is not newer than the installed 7.1.0.0",
+       checkFailed + "version 7.1.0.0 is not newer than the installed 7.1.0.0"},
+      {"installed version gone", "7.1.0.0", true, "7.1.0.0", "7.1.0.0", "",
+       "The installed version is not known (" + program + " is missing)",
+       "InstallUpdate::Error The installed version is not known (" + program + " is missing)"},
+      // After it the installation would not know its version, or be offered the same package again.
+      {"program of another version", "7.1.0.0", true, "7.0.0.0", "7.1.0.0", "7.0.0.0",
+       "The package's Kinetra7 carries version 7.0.0.0, not the package's 7.1.0.0",
+       "InstallUpdate::Error The package's Kinetra7 carries version 7.0.0.0, not the package's 7.1.0.0"},
+      {"program without version", "7.1.0.0", true, "", "7.1.0.0", "7.0.0.0",
+       "The package's Kinetra7 is missing", "InstallUpdate::Error The package's Kinetra7 is missing"},
   };
   for (const auto& c : cases) {
     WriteMachineHive("/files/");
+    SetInstalledVersion("7.0.0.0");
     StartLoader();
-    const fs::path release = MakeRelease(c.Name);
-    if (c.Carried.empty()) {
-      // Packed without the tool's version: the archive has no comment.
+    const fs::path release = MakeRelease(c.Name, c.Program);
+    if (c.Program.empty()) fs::remove(release / "Kinetra7");
+    if (!c.ByTool) {
       ASSERT_EQ(RunProgram({"python3", "-c",
-                            "import sys,zipfile\nwith zipfile.ZipFile(sys.argv[1],'w') as z: z.write(sys.argv[2],'Kinetra7.txt')",
-                            (Server.Root / "pkg.zip").string(), (release / "Kinetra7.txt").string()}),
+                            "import sys,zipfile\nwith zipfile.ZipFile(sys.argv[1],'w') as z:\n"
+                            " z.write(sys.argv[2],'Kinetra7')\n if sys.argv[3]: z.comment=('Version='+sys.argv[3]).encode()",
+                            (Server.Root / "pkg.zip").string(), (release / "Kinetra7").string(), c.Carried}),
                 0);
       ASSERT_EQ(RunProgram({"python3", CServer::Tool(), "sign", "--key", Server.SignKey.string(),
                             (Server.Root / "pkg.zip").string()}),
@@ -410,14 +467,12 @@ TEST_F(TUpdaterTest, OnlyTheOfferedVersionNewerThanTheInstalledOneIsInstalled) {
     PublishVersion("pkg.zip", c.Offered);
     ASSERT_EQ(U().CheckForUpdate(), 1) << c.Name;
     ASSERT_TRUE(U().DownloadUpdate()) << c.Name;
-    WriteMachineHive("/files/", c.InstalledAtInstall);
+    SetInstalledVersion(c.InstalledAtInstall);
     const std::string hiveBefore = ReadFile(MachineHive());
     Messages(U());
     EXPECT_FALSE(U().InstallUpdate()) << c.Name;
-    EXPECT_EQ(U().LastError(), "pkg.zip: " + c.Why) << c.Name;
-    EXPECT_TRUE(Contains(Messages(U()), "InstallUpdate::Version check failed for " + UpdateDir.string() + "/pkg.zip: " +
-                                             c.Why))
-        << c.Name;
+    EXPECT_EQ(U().LastError(), c.Error) << c.Name;
+    EXPECT_TRUE(Contains(Messages(U()), c.Log)) << c.Name;
     EXPECT_EQ(ReadFile(Install / "bin" / "old.txt"), "old installation\n") << c.Name;
     EXPECT_EQ(ReadFile(MachineHive()), hiveBefore) << c.Name;
     EXPECT_EQ(InstallSiblings(), std::vector<std::string>{"dist"}) << c.Name;
@@ -430,7 +485,7 @@ TEST_F(TUpdaterTest, TheInstallerWritesNoKeyOutsideTheProducts) {
     job.InstallDir = Install.string();
     job.MachineHive = MachineHive().string();
     job.UninstallKey = key;
-    job.Version = updater::ParseVersion("7.1");
+    ASSERT_TRUE(updater::ParseVersion("7.1", job.Version));
     const std::string hiveBefore = ReadFile(MachineHive());
     updater::CInstaller installer;
     EXPECT_THROW(installer.Install(job, nullptr, nullptr), updater::EInstallError) << key.size();

@@ -3,6 +3,7 @@
 
 #include "ArchiveExtractor.h"
 #include "StringTable.h"
+#include "UpdaterTestEnv.h"
 #include "UpdaterTexts.h"
 #include "VersionFile.h"
 
@@ -80,30 +81,63 @@ TEST(VersionFile, UninstallKeys) {
 TEST(VersionFile, ParseAndCompareVersions) {
   struct SCase {
     const char* Text;
+    bool Ok;
     uint32_t MS, LS;
   } cases[] = {
-      {"7", 7u << 16, 0},
-      {"7.1", 7u << 16 | 1, 0},
-      {"7.1.5", 7u << 16 | 1, 5u << 16},
-      {"7.1.5.2", 7u << 16 | 1, 5u << 16 | 2},
-      {"1.2.3.4.5", 1u << 16 | 2, 3u << 16},  // "4.5" is no integer
-      {"", 0, 0},
-      {"x", 0, 0},
-      {"7.x.2", 7u << 16, 2u << 16},
+      {"7", true, 7u << 16, 0},
+      {"7.1", true, 7u << 16 | 1, 0},
+      {"7.1.5", true, 7u << 16 | 1, 5u << 16},
+      {"7.1.5.2", true, 7u << 16 | 1, 5u << 16 | 2},
+      {"65535.65535.65535.65535", true, 0xFFFFFFFFu, 0xFFFFFFFFu},
+      {"007.0000000000000000001", true, 7u << 16 | 1, 0},
+      // What the packing tool refuses: nothing spills into a neighbour or wraps.
+      {"1.2.3.4.5", false, 0, 0},
+      {"-1.0.0.0", false, 0, 0},
+      {"65536", false, 0, 0},
+      {"7.70000.0.0", false, 0, 0},
+      {"99999999999", false, 0, 0},
+      {"+7", false, 0, 0},
+      {" 7", false, 0, 0},
+      {"7.", false, 0, 0},
+      {".7", false, 0, 0},
+      {"", false, 0, 0},
+      {"x", false, 0, 0},
+      {"7.x.2", false, 0, 0},
   };
+  // The packing tool takes and refuses the same texts.
+  const std::string dir = platform::MakeTempDir("ks-ver-");
+  std::string script =
+      "import importlib.machinery,sys\n"
+      "m=importlib.machinery.SourceFileLoader('tool',sys.argv[1]).load_module()\n"
+      "out=open(sys.argv[2],'w')\n"
+      "for v in sys.argv[3:]:\n"
+      " try:\n  m.check_version(v); out.write('1')\n"
+      " except SystemExit:\n  out.write('0')\n";
+  std::vector<std::string> args = {"python3", "-c", script, updtest::CServer::Tool(), dir + "/verdicts"};
+  std::string expected;
   for (const auto& c : cases) {
-    const SVersion v = ParseVersion(c.Text);
+    SVersion v{1, 1};
+    EXPECT_EQ(ParseVersion(c.Text, v), c.Ok) << c.Text;
     EXPECT_EQ(v.MS, c.MS) << c.Text;
     EXPECT_EQ(v.LS, c.LS) << c.Text;
+    args.push_back(c.Text);
+    expected += c.Ok ? '1' : '0';
   }
+  EXPECT_EQ(updtest::RunProgram(args), 0);
+  EXPECT_EQ(updtest::ReadFile(dir + "/verdicts"), expected);
+  std::filesystem::remove_all(dir);
+  auto version = [](const char* text) {
+    SVersion v;
+    EXPECT_TRUE(ParseVersion(text, v)) << text;
+    return v;
+  };
   const SVersion installed{7u << 16 | 1, 0};  // 7.1.0.0
-  EXPECT_FALSE(IsNewerVersion(ParseVersion("7.1"), installed));
-  EXPECT_FALSE(IsNewerVersion(ParseVersion("7.1.0.0"), installed));
-  EXPECT_TRUE(IsNewerVersion(ParseVersion("7.1.0.1"), installed));
-  EXPECT_TRUE(IsNewerVersion(ParseVersion("7.2"), installed));
-  EXPECT_FALSE(IsNewerVersion(ParseVersion("6.9.9.9"), installed));
-  EXPECT_FALSE(IsNewerVersion(ParseVersion(""), installed));
-  EXPECT_TRUE(IsNewerVersion(ParseVersion("0.0.0.1"), SVersion{}));
+  EXPECT_FALSE(IsNewerVersion(version("7.1"), installed));
+  EXPECT_FALSE(IsNewerVersion(version("7.1.0.0"), installed));
+  EXPECT_TRUE(IsNewerVersion(version("7.1.0.1"), installed));
+  EXPECT_TRUE(IsNewerVersion(version("7.2"), installed));
+  EXPECT_FALSE(IsNewerVersion(version("6.9.9.9"), installed));
+  EXPECT_TRUE(IsNewerVersion(version("0.0.0.1"), SVersion{}));
   EXPECT_EQ(FormatVersion(installed), "7.1.0.0");
 }
 

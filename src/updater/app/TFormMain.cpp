@@ -180,6 +180,10 @@ void TFormMain::InteractiveCheck() {
           case updater::CUpdateLoader::eCheckOutcome::NoUpdate:
             LabelMsg->setText(Text(10));
             break;
+          case updater::CUpdateLoader::eCheckOutcome::Refused:
+            LabelError->setText(QString::fromStdString(updater::UpdaterTextF(31, CheckResult_.Detail)));
+            LabelError->show();
+            break;
           case updater::CUpdateLoader::eCheckOutcome::Offer:
             LabelMsg->setText(QString::fromStdString(CheckResult_.Offer));
             PanelButtonClose->hide();
@@ -213,7 +217,9 @@ void TFormMain::ButtonYesClick() {
                       StartInstallation();
                       return;
                     }
-                    if (!Loader_.Updater().Cancelled()) ShowMessage(QMessageBox::NoIcon, Text(16), QMessageBox::Ok);
+                    if (!Loader_.Updater().Cancelled())
+                      ShowMessage(QMessageBox::NoIcon, Text(16), QMessageBox::Ok,
+                                  QString::fromStdString(Loader_.Updater().LastError()));
                     Loader_.WriteLogUpdateError();
                     Finish(QDialog::Rejected);
                   });

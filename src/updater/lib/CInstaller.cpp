@@ -104,6 +104,17 @@ void CInstaller::Install(const SInstallJob& job, const std::function<void(int)>&
     };
     ExtractArchive(job.PackageFd, newDir, false, job.Limits, stage(0, job.LanguagePackFd >= 0 ? 80 : 95));
     if (job.LanguagePackFd >= 0) ExtractArchive(job.LanguagePackFd, newDir, true, job.Limits, stage(80, 15));
+    // An installation whose program carries another version (or none) could never be updated
+    // again, or would be offered the same package for ever.
+    if (!job.MainProgram.empty()) {
+      SVersion carried;
+      std::string why;
+      if (!ReadProgramVersion(newDir + "/" + job.MainProgram, carried, why))
+        throw EInstallError("The package's " + job.MainProgram + " " + why);
+      if (carried.MS != job.Version.MS || carried.LS != job.Version.LS)
+        throw EInstallError("The package's " + job.MainProgram + " carries version " + FormatVersion(carried) +
+                            ", not the package's " + FormatVersion(job.Version));
+    }
 
     // The hive belongs to the machine: the installation's own one goes along.
     const std::string prefix = job.InstallDir + "/";

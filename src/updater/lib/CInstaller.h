@@ -4,6 +4,8 @@
 // 1. A new folder is made beside the installation (".<name>.new-XXXXXX").
 // 2. The package, then the language pack when there is one, are extracted
 //    into it (confined extraction, ArchiveExtractor.h).
+//    The package's main program must carry the package's version: the next
+//    check reads the installed version from it.
 // 3. The machine hive, when it lives inside the installation, is carried
 //    over into the new folder (it holds the machine's settings, not the
 //    package's), and the installed version is written into it below the
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "ArchiveExtractor.h"
+#include "MainProgram.h"
 #include "VersionFile.h"
 
 namespace updater {
@@ -49,6 +52,7 @@ struct SInstallJob {
   std::string MachineHive;    // the machine hive file now in use
   std::string UninstallKey;   // below the product key (IsUninstallKey); "" writes no version
   SVersion Version;
+  std::string MainProgram = kMainProgramFile;  // must carry Version; "" checks nothing
   SExtractLimits Limits;
 };
 

@@ -179,7 +179,8 @@ CUpdateLoader::SCheckResult CUpdateLoader::RunCheck(const std::function<void(int
   if (!Updater_.CheckInetConnection()) return result;
   if (step) step(21);
   if (Updater_.CheckForUpdate() != 1) {
-    result.Outcome = eCheckOutcome::NoUpdate;
+    result.Detail = Updater_.LastError();
+    result.Outcome = result.Detail.empty() ? eCheckOutcome::NoUpdate : eCheckOutcome::Refused;
     return result;
   }
   std::string sizeText;

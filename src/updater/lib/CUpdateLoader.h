@@ -26,11 +26,14 @@ bool IsSilentCommandLine(const std::vector<std::string>& args);
 
 class CUpdateLoader {
  public:
-  enum class eCheckOutcome { NoConnection, NoUpdate, DetailsFailed, Offer };
+  // Refused: the version file was refused or the installed version is unknown (the reason in
+  // Detail); NoUpdate: nothing newer.
+  enum class eCheckOutcome { NoConnection, NoUpdate, Refused, DetailsFailed, Offer };
   struct SCheckResult {
     eCheckOutcome Outcome = eCheckOutcome::NoConnection;
-    std::string Offer;  // the offer text (texts 22, 23 and 11)
-    bool IsError() const { return Outcome == eCheckOutcome::NoConnection || Outcome == eCheckOutcome::DetailsFailed; }
+    std::string Offer;   // the offer text (texts 22, 23 and 11)
+    std::string Detail;  // why nothing is offered (Refused)
+    bool IsError() const { return Outcome != eCheckOutcome::NoUpdate && Outcome != eCheckOutcome::Offer; }
   };
 
   explicit CUpdateLoader(std::string publicKeyPem);

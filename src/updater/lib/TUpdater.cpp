@@ -111,14 +111,19 @@ bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& loc
                            const SHttpLimits& limits) {
   CFd dir;
   CFd out;
+  ReceiveError_.clear();
   const std::string part = localName + kPartSuffix;
   if (!localName.empty()) {
     dir.Reset(OpenUpdateFolder("ReceiveFile"));
-    if (dir.Get() < 0) return false;
+    if (dir.Get() < 0) {
+      ReceiveError_ = "the update folder cannot be used";
+      return false;
+    }
     ::unlinkat(dir.Get(), localName.c_str(), 0);
     ::unlinkat(dir.Get(), part.c_str(), 0);
     out.Reset(::openat(dir.Get(), part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.Get() < 0) {
+      ReceiveError_ = std::string("cannot be stored: ") + std::strerror(errno);
       AddLog("ReceiveFile::Error creating file " + FUpdatePath + part + ": " + std::strerror(errno));
       return false;
     }
@@ -141,14 +146,17 @@ bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& loc
     };
     const auto response = Http_.Get(FHostname + remotePath, sink, reset, limits);
     if (!response) {
+      ReceiveError_ = "the server did not answer";
       AddLog("ReceiveFile::No response");
     } else if (response->Status == 200) {
       ok = true;
     } else {
+      ReceiveError_ = "the server answered " + std::to_string(response->Status) + " (" + response->StatusText + ")";
       AddLog("ReceiveFile::Error receiving data, StatusCode=" + std::to_string(response->Status) + "(" +
              response->StatusText + ")");
     }
   } catch (const std::exception& e) {
+    ReceiveError_ = e.what();
     AddLog(std::string("ReceiveFile::Exception receiving data \"") + e.what() + "\"");
     ok = false;
   }
@@ -158,6 +166,7 @@ bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& loc
   }
   // Only a complete answer takes the file's name.
   if (ok && (::fsync(out.Get()) != 0 || ::renameat(dir.Get(), part.c_str(), dir.Get(), localName.c_str()) != 0)) {
+    ReceiveError_ = std::string("cannot be stored: ") + std::strerror(errno);
     AddLog("ReceiveFile::Error storing " + FUpdatePath + localName + ": " + std::strerror(errno));
     ok = false;
   }
@@ -187,21 +196,29 @@ bool TUpdater::VerifyVersionFile(const std::string& bytes) {
   else if (VerifyData(bytes, signature, PublicKey_, why))
     return true;
   AddLog(std::string("CheckForUpdate::Signature check failed for ") + kVersionFile + ": " + why);
+  LastError_ = std::string(kVersionFile) + ": " + why;
   return false;
 }
 
-bool TUpdater::ReadInstalledVersion(SVersion& installed) const {
-  installed = {};
-  try {
-    platform::CRegistry reg(platform::eRootKey::LocalMachine);
-    if (!reg.OpenKeyReadOnly("\\" + FUninstallKey)) return false;
-    installed.MS = static_cast<uint32_t>(reg.ReadInteger("VerMajor"));
-    installed.LS = static_cast<uint32_t>(reg.ReadInteger("VerRelease"));
-    return true;
-  } catch (const std::exception&) {
+bool TUpdater::ReadInstalledVersion(SVersion& installed, std::string& why) const {
+  // The installation itself, not a key the version file names: that one may be missing, or
+  // name whatever the version file wants to be newer than.
+  if (InstallDir_.empty()) {
     installed = {};
+    why = "no installation folder";
     return false;
   }
+  const std::string program = InstallDir_ + "/" + kMainProgramFile;
+  if (ReadProgramVersion(program, installed, why)) return true;
+  why = program + " " + why;
+  return false;
+}
+
+int TUpdater::RefuseVersionFile(const std::string& why) {
+  AddLog("CheckForUpdate::Error Version File");
+  AddLog("CheckForUpdate::" + why);
+  LastError_ = std::string(kVersionFile) + ": " + why;
+  return 0;
 }
 
 int TUpdater::CheckForUpdate() {
@@ -209,42 +226,49 @@ int TUpdater::CheckForUpdate() {
   FOnlineVersion.clear();
   FUninstallKey.clear();
   FUpdateFileCHS.clear();
+  LastError_.clear();
   std::string bytes;
   ReceiveFile(FPathToUpdateFiles + kVersionFile, "", bytes, SmallLimits_);
   const std::vector<std::string> lines = DecodeVersionLines(bytes);
   if (lines.size() < 3) {
     AddLog("CheckForUpdate::Error Version File");
+    LastError_ = std::string(kVersionFile) + ": " + (ReceiveError_.empty() ? "too few lines" : ReceiveError_);
     return 0;
   }
   if (!VerifyVersionFile(bytes)) return 0;
   std::string updateFile = VersionValue(lines, "File");
   std::string updateFileCHS = VersionValue(lines, "FileCHS");
   std::string key = VersionValue(lines, "Uninstkey");
+  const std::string version = VersionValue(lines, "Version");
   while (!key.empty() && key.front() == '\\') key.erase(0, 1);
   // The names go into local paths and addresses: plain names only. The key is written into
   // the machine hive: a plain key of its own below the product's.
   if ((!updateFile.empty() && !IsPlainFileName(updateFile)) ||
-      (!updateFileCHS.empty() && !IsPlainFileName(updateFileCHS))) {
-    AddLog("CheckForUpdate::Error Version File");
-    return 0;
-  }
-  if (!key.empty() && !IsUninstallKey(key, hlp::settings::kProductKey)) {
-    AddLog("CheckForUpdate::Error Version File");
-    AddLog(std::string("CheckForUpdate::Uninstkey is no key of at most ") + std::to_string(kMaxUninstallKeyDepth) +
-           " plain names below " + hlp::settings::kProductKey);
-    return 0;
-  }
+      (!updateFileCHS.empty() && !IsPlainFileName(updateFileCHS)))
+    return RefuseVersionFile("File and FileCHS must be plain file names");
+  if (!key.empty() && !IsUninstallKey(key, hlp::settings::kProductKey))
+    return RefuseVersionFile("Uninstkey is no key of at most " + std::to_string(kMaxUninstallKeyDepth) +
+                             " plain names below " + hlp::settings::kProductKey);
+  // What the packing tool would not write is no version, however it is signed.
+  SVersion online;
+  if (!ParseVersion(version, online))
+    return RefuseVersionFile("Version '" + version + "' is no version a.b.c.d of numbers below 65536");
   FUpdateFile = updateFile;
   FUpdateFileCHS = updateFileCHS;
-  FOnlineVersion = VersionValue(lines, "Version");
+  FOnlineVersion = version;
   FUninstallKey = key;
   if (!FUpdateFile.empty()) AddLog("Online Version=" + FOnlineVersion + ", File=" + FUpdateFile);
   else AddLog("Online Version not available");
 
   SVersion installed;
-  if (ReadInstalledVersion(installed)) AddLog("Local Version=" + FormatVersion(installed));
-  else AddLog("CheckForUpdate::Error reading registry key '" + FUninstallKey + "'");
-  if (!IsNewerVersion(ParseVersion(FOnlineVersion), installed)) return 0;
+  std::string why;
+  if (!ReadInstalledVersion(installed, why)) {
+    AddLog("CheckForUpdate::Error reading the installed version: " + why);
+    LastError_ = "The installed version is not known (" + why + ")";
+    return 0;
+  }
+  AddLog("Local Version=" + FormatVersion(installed));
+  if (!IsNewerVersion(online, installed)) return 0;
   AddLog("CheckForUpdate::There is an Update available");
   return CheckLangCHS() ? 1 : 0;
 }
@@ -301,18 +325,25 @@ bool TUpdater::DownloadUpdate() {
   // A version file without a package offers nothing that could be downloaded.
   if (FUpdateFile.empty()) {
     AddLog("DownloadUpdate::Error no update file");
+    LastError_ = "the version file names no update file";
     return false;
   }
   SHttpLimits sigLimits = SmallLimits_;
   sigLimits.MaxBytes = kMaxSignatureFile;
-  std::string unused;
-  bool ok = ReceiveFile(FPathToUpdateFiles + FUpdateFile, FUpdateFile, unused, PackageLimits_);
-  ok = ReceiveFile(FPathToUpdateFiles + FUpdateFile + kSigSuffix, FUpdateFile + kSigSuffix, unused, sigLimits) && ok;
+  LastError_.clear();
+  bool ok = true;
+  auto receive = [&](const std::string& name, const SHttpLimits& limits) {
+    std::string unused;
+    if (ReceiveFile(FPathToUpdateFiles + name, name, unused, limits)) return;
+    // The first file that failed is the reason the user sees.
+    if (ok) LastError_ = name + ": " + ReceiveError_;
+    ok = false;
+  };
+  receive(FUpdateFile, PackageLimits_);
+  receive(FUpdateFile + kSigSuffix, sigLimits);
   if (!FUpdateFileCHS.empty()) {
-    ok = ReceiveFile(FPathToUpdateFiles + FUpdateFileCHS, FUpdateFileCHS, unused, PackageLimits_) && ok;
-    ok = ReceiveFile(FPathToUpdateFiles + FUpdateFileCHS + kSigSuffix, FUpdateFileCHS + kSigSuffix, unused,
-                     sigLimits) &&
-         ok;
+    receive(FUpdateFileCHS, PackageLimits_);
+    receive(FUpdateFileCHS + kSigSuffix, sigLimits);
   }
   return ok;
 }
@@ -344,10 +375,13 @@ bool TUpdater::VerifyFile(int dirFd, const std::string& name, CFd& fd) {
 bool TUpdater::CheckPackageVersion(int fd, const std::string& name, SVersion installed) {
   std::string carried;
   std::string why;
-  const SVersion offered = ParseVersion(FOnlineVersion);
+  SVersion offered;
+  ParseVersion(FOnlineVersion, offered);
   if (ReadPackageVersion(fd, carried, why)) {
-    const SVersion version = ParseVersion(carried);
-    if (version.MS != offered.MS || version.LS != offered.LS)
+    SVersion version;
+    if (!ParseVersion(carried, version))
+      why = "the package names no version a.b.c.d but '" + carried + "'";
+    else if (version.MS != offered.MS || version.LS != offered.LS)
       why = "the package holds version " + FormatVersion(version) + ", not the offered " + FormatVersion(offered);
     else if (!IsNewerVersion(version, installed))
       why = "version " + FormatVersion(version) + " is not newer than the installed " + FormatVersion(installed);
@@ -378,7 +412,12 @@ bool TUpdater::InstallUpdate() {
   if (!FUpdateFileCHS.empty() && !VerifyFile(dir.Get(), FUpdateFileCHS, language)) return false;
   // A validly signed package of another version is no rollback under a new number.
   SVersion installed;
-  ReadInstalledVersion(installed);
+  std::string why;
+  if (!ReadInstalledVersion(installed, why)) {
+    LastError_ = "The installed version is not known (" + why + ")";
+    AddLog("InstallUpdate::Error " + LastError_);
+    return false;
+  }
   if (!CheckPackageVersion(package.Get(), FUpdateFile, installed)) return false;
   if (!FUpdateFileCHS.empty() && !CheckPackageVersion(language.Get(), FUpdateFileCHS, installed)) return false;
 
@@ -388,7 +427,7 @@ bool TUpdater::InstallUpdate() {
   job.LanguagePackFd = FUpdateFileCHS.empty() ? -1 : language.Get();
   job.MachineHive = MachineHive_;
   job.UninstallKey = FUninstallKey;
-  job.Version = ParseVersion(FOnlineVersion);
+  ParseVersion(FOnlineVersion, job.Version);
   try {
     CInstaller installer(FolderOps_);
     installer.Install(

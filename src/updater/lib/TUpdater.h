@@ -12,7 +12,9 @@
 //
 // The version file is signed like the packages ("Version.ini.sig"), and every
 // package carries its own version in its signed bytes: a package is installed
-// only when it is the version offered and newer than the installed one.
+// only when it is the version offered and newer than the installed one. The
+// installed version is the one the installation's main program carries; an
+// installation whose version cannot be read is offered and given nothing.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -66,7 +68,8 @@ class TUpdater {
 
   void Cancel() { Cancel_ = true; }
   bool Cancelled() const { return Cancel_; }
-  // The reason of the last failed InstallUpdate, for the user.
+  // The reason of the last refused CheckForUpdate, failed DownloadUpdate or InstallUpdate, for
+  // the user; empty when the step went well or simply found nothing newer.
   const std::string& LastError() const { return LastError_; }
 
   const std::string& OnlineVersion() const { return FOnlineVersion; }
@@ -75,14 +78,17 @@ class TUpdater {
 
  private:
   // Into memory (`body`, the bytes as they came) when `localName` is empty, else into the
-  // update folder.
+  // update folder. False with the reason in ReceiveError_.
   bool ReceiveFile(const std::string& remotePath, const std::string& localName, std::string& body,
                    const SHttpLimits& limits);
   // The version file's bytes checked against "Version.ini.sig": its values are what the maker
   // signed, as the packages are.
   bool VerifyVersionFile(const std::string& bytes);
-  // The installed version below the uninstall key; false (and 0.0.0.0) when it cannot be read.
-  bool ReadInstalledVersion(SVersion& installed) const;
+  // The version the installed main program carries; false (0.0.0.0) with the reason when it
+  // cannot be read.
+  bool ReadInstalledVersion(SVersion& installed, std::string& why) const;
+  // Logs a refused version file and keeps the reason for the user; returns 0.
+  int RefuseVersionFile(const std::string& why);
   // The archive behind `fd` carries the offered version, and that version is newer than the
   // installed one.
   bool CheckPackageVersion(int fd, const std::string& name, SVersion installed);
@@ -110,6 +116,7 @@ class TUpdater {
   std::string MachineHive_;
   std::string MainProgram_ = kMainProgramFile;
   std::string LastError_;
+  std::string ReceiveError_;
   SHttpLimits SmallLimits_;
   SHttpLimits PackageLimits_;
   IFolderOps* FolderOps_ = nullptr;

@@ -1,10 +1,12 @@
 #include "VersionFile.h"
 
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include <filesystem>
+
 #include "TextUtil.h"
+#include "Version.h"
 
 namespace updater {
 
@@ -85,30 +87,50 @@ bool IsUninstallKey(std::string_view key, std::string_view productKey) {
   return true;
 }
 
-SVersion ParseVersion(std::string_view text) {
+bool ParseVersion(std::string_view text, SVersion& v) {
+  v = {};
   uint32_t parts[4] = {0, 0, 0, 0};
-  std::string_view rest = text;
-  for (int i = 0; i < 4; ++i) {
-    std::string_view part = rest;
-    bool last = i == 3;
-    if (!last) {
-      const auto dot = rest.find('.');
-      if (dot == std::string_view::npos) {
-        last = true;
-      } else {
-        part = rest.substr(0, dot);
-        rest = rest.substr(dot + 1);
-      }
+  size_t count = 0;
+  size_t start = 0;
+  for (;;) {
+    const auto dot = text.find('.', start);
+    const std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    if (count == 4 || part.empty()) return false;
+    uint32_t value = 0;
+    for (const char c : part) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + static_cast<uint32_t>(c - '0');
+      if (value > 0xFFFF) return false;
     }
-    int32_t value = 0;
-    if (!part.empty() && platform::TryStrToInt(part, value)) parts[i] = static_cast<uint32_t>(value);
-    if (last) break;
+    parts[count++] = value;
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
   }
-  return {parts[0] << 16 | parts[1], parts[2] << 16 | parts[3]};
+  v = {parts[0] << 16 | parts[1], parts[2] << 16 | parts[3]};
+  return true;
 }
 
 bool IsNewerVersion(SVersion online, SVersion installed) {
   return online.MS > installed.MS || (online.MS == installed.MS && online.LS > installed.LS);
+}
+
+bool ReadProgramVersion(const std::string& file, SVersion& v, std::string& why) {
+  v = {};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    why = "is missing";
+    return false;
+  }
+  const std::string text = platform::GetFileVersion(file);
+  if (text.empty()) {
+    why = "carries no version";
+    return false;
+  }
+  if (!ParseVersion(text, v)) {
+    why = "carries no version a.b.c.d but '" + text + "'";
+    return false;
+  }
+  return true;
 }
 
 std::string FormatVersion(SVersion v) {

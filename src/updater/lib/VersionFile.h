@@ -32,10 +32,16 @@ struct SVersion {
   uint32_t MS = 0;
   uint32_t LS = 0;
 };
-// "a.b.c.d": the fourth part is the whole rest; a missing part or one that
-// is no 32-bit integer counts 0.
-SVersion ParseVersion(std::string_view text);
+// "a", "a.b", "a.b.c" or "a.b.c.d" of decimal digits, each part below 65536, as the packing
+// tool (scripts/make-update-package) takes them; missing parts count 0. False, and `v` 0.0.0.0,
+// for anything else: a sign, a blank, an empty part, a part that would spill into its neighbour,
+// a fifth part.
+bool ParseVersion(std::string_view text, SVersion& v);
 bool IsNewerVersion(SVersion online, SVersion installed);
+// The version a program file of an installation carries (platform::GetFileVersion); false with
+// the reason in `why` ("is missing", "carries no version", ..., to follow the file's name) when
+// the file is missing or carries none that ParseVersion takes.
+bool ReadProgramVersion(const std::string& file, SVersion& v, std::string& why);
 // "7.1.0.0" from the two words.
 std::string FormatVersion(SVersion v);
 
