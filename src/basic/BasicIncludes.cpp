@@ -21,6 +21,11 @@ bool PathExists(const std::string& path) {
 // The folder of a path as text, without its trailing separator.
 std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
 
+std::string ProgramFolderOf(std::string fileName) {
+  std::replace(fileName.begin(), fileName.end(), '\\', '/');
+  return FolderOf(fileName);
+}
+
 }  // namespace
 
 std::string CBasicProgram::ResolveIncludePath(const std::string& name, const std::string& fileName) const {
@@ -28,9 +33,7 @@ std::string CBasicProgram::ResolveIncludePath(const std::string& name, const std
   // Files written on Windows name sub-folders with backslashes.
   std::replace(lookup.begin(), lookup.end(), '\\', '/');
   if (lookup.empty()) return {};
-  std::string programFolder = fileName;
-  std::replace(programFolder.begin(), programFolder.end(), '\\', '/');
-  programFolder = FolderOf(programFolder);
+  const std::string programFolder = ProgramFolderOf(fileName);
   const fs::path namePath(lookup);
   if (namePath.is_absolute()) return lookup;
   // A sub-folder is the program's own, never the process's working folder.
@@ -50,6 +53,12 @@ std::string CBasicProgram::ExpandIncludes(const std::string& text, const std::st
   includeText.clear();
   std::string source = text;
   if (source.empty()) ReadRegularFile(fileName, kCheckerMaxText, source);
+
+  // A program may come from anyone (an imported project, a settings file): its includes are
+  // read from its own folder and the include folder only, wherever a name or a link points.
+  std::vector<std::string> within;
+  if (const std::string own = ProgramFolderOf(fileName); !own.empty()) within.push_back(own);
+  if (!includeFolder.empty()) within.push_back(includeFolder);
 
   int32_t lineNumber = 0;
   size_t start = 0;
@@ -79,14 +88,16 @@ std::string CBasicProgram::ExpandIncludes(const std::string& text, const std::st
     // All includes together stay within what the checker takes.
     const size_t room = kCheckerMaxText > includeText.size() ? kCheckerMaxText - includeText.size() : 0;
     std::string contents;
-    const eFileRead read = ReadRegularFile(resolved, room, contents);
+    const eFileRead read = ReadFileWithin(within, resolved, room, contents);
     if (read != eFileRead::Ok) {
       SBasicDiagnostic d;
       d.kind = 1;
       d.line = lineNumber;
       d.column = static_cast<int32_t>(p);
       d.length = static_cast<int32_t>(line.size() - p);
-      d.text = read == eFileRead::TooLong ? kCheckTooLongText : kCannotOpenFileText;
+      d.text = read == eFileRead::TooLong  ? kCheckTooLongText
+               : read == eFileRead::Outside ? kIncludeOutsideText
+                                            : kCannotOpenFileText;
       d.file = resolved;
       diagnostics.push_back(std::move(d));
     }

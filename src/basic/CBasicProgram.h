@@ -79,6 +79,8 @@ inline constexpr const char* kProgramTooLongText = "Program too long for the dow
 inline constexpr const char* kCheckTooLongText = "Program too long for the syntax check";
 // An include that is missing, no regular file or not readable.
 inline constexpr const char* kCannotOpenFileText = "Cannot open file";
+// An include that lies outside the program's folder and the include folder: never read.
+inline constexpr const char* kIncludeOutsideText = "File outside the program folder and the include folder";
 
 inline constexpr const char* kFileMarker = "REM <File: ";
 inline constexpr const char* kIncludedMarker = "REM <Included: ";
@@ -102,7 +104,8 @@ class CBasicProgram {
   bool MapSubstitutedColumn(int downloadLine, int column, int& start, int& length) const;
 
   // Include expansion. Only regular files are read (up to the checker's limit for all of
-  // them together); anything else is a diagnostic naming the file, never an exception.
+  // them together), and only from the program's folder and the include folder or below them
+  // (where they really lie); anything else is a diagnostic naming the file, never an exception.
   // The path an include name leads to: a name with a folder part below the program's
   // folder, a bare name beside the program when it is there, else in the include folder.
   std::string ResolveIncludePath(const std::string& name, const std::string& fileName) const;

@@ -183,7 +183,7 @@ TEST_F(BasicInclude, OnlyRegularFilesWithinTheLimitAreRead) {
   const SCase cases[] = {
       {"#INCLUDE \"dir.bi\"\n", Root_ + "/prog/dir.bi", "Cannot open file"},
       {"#INCLUDE \"pipe.bi\"\n", Root_ + "/prog/pipe.bi", "Cannot open file"},
-      {"#INCLUDE \"/dev/zero\"\n", "/dev/zero", "Cannot open file"},
+      {"#INCLUDE \"/dev/zero\"\n", "/dev/zero", kIncludeOutsideText},
       {"#INCLUDE \"\xFF.bi\"\n", Root_ + "/prog/\xFF.bi", "Cannot open file"},
       {"#INCLUDE \"big.bi\"\n", Root_ + "/prog/big.bi", "Program too long for the syntax check"},
       // Each file fits, both together do not.
@@ -201,6 +201,51 @@ TEST_F(BasicInclude, OnlyRegularFilesWithinTheLimitAreRead) {
   // The program's own file is read the same way.
   EXPECT_EQ("", Program_.ExpandIncludes("", Root_ + "/prog/pipe.bi", Diagnostics_));
   EXPECT_EQ("", Program_.ExpandIncludes("", "/dev/zero", Diagnostics_));
+}
+
+// An include leads nowhere outside the program's folder and the include folder, by name or by
+// link: the file is named in the message and not a byte of it is read.
+TEST_F(BasicInclude, NothingOutsideTheTwoFoldersIsRead) {
+  fs::create_directories(Root_ + "/outside");
+  Write("outside/secret.bi", "SECRET");
+  fs::create_symlink(Root_ + "/outside/secret.bi", Root_ + "/prog/lib.bi");
+  fs::create_symlink(Root_ + "/outside", Root_ + "/prog/sub/out");
+  fs::create_symlink(Root_ + "/outside/secret.bi", Root_ + "/Macros/m.bi");
+  std::string up;
+  for (int i = 0; i < 30; ++i) up += "../";
+  struct SCase {
+    std::string name;
+    std::string file;  // the resolved path the message names
+  };
+  const SCase cases[] = {
+      {"/etc/passwd", "/etc/passwd"},
+      {up + "etc/passwd", Root_ + "/prog/" + up + "etc/passwd"},
+      {Root_ + "/outside/secret.bi", Root_ + "/outside/secret.bi"},
+      {"../outside/secret.bi", Root_ + "/prog/../outside/secret.bi"},
+      {"sub/../../outside/secret.bi", Root_ + "/prog/sub/../../outside/secret.bi"},
+      {"lib.bi", Root_ + "/prog/lib.bi"},
+      {"sub/out/secret.bi", Root_ + "/prog/sub/out/secret.bi"},
+      {"m.bi", Root_ + "/Macros/m.bi"},
+  };
+  for (const SCase& c : cases) {
+    const std::string text = "#INCLUDE \"" + c.name + "\"\r\n";
+    const std::string expanded = Program_.ExpandIncludes(text, Root_ + "/prog/main.bas", Diagnostics_);
+    ASSERT_EQ(1u, Diagnostics_.size()) << c.name;
+    EXPECT_EQ(kIncludeOutsideText, Diagnostics_[0].text) << c.name;
+    EXPECT_EQ(c.file, Diagnostics_[0].file) << c.name;
+    EXPECT_EQ(std::string::npos, expanded.find("SECRET")) << c.name;
+    EXPECT_EQ(std::string::npos, expanded.find("root:")) << c.name;
+  }
+  // Links that stay inside, and a program folder that is itself a link, are followed.
+  Write("Macros/inner.bi", "INNER");
+  fs::create_symlink(Root_ + "/Macros/inner.bi", Root_ + "/prog/inner.bi");
+  fs::create_symlink(Root_ + "/prog", Root_ + "/linked");
+  Write("prog/sub/own.bi", "OWN");
+  const std::string expanded = Program_.ExpandIncludes("#INCLUDE \"inner.bi\"\n#INCLUDE \"sub/own.bi\"\n",
+                                                       Root_ + "/linked/main.bas", Diagnostics_);
+  EXPECT_TRUE(Diagnostics_.empty());
+  EXPECT_NE(std::string::npos, expanded.find("INNER"));
+  EXPECT_NE(std::string::npos, expanded.find("OWN"));
 }
 
 TEST(BasicUtf8, WideText) {

@@ -84,19 +84,6 @@ std::vector<std::string> OwnIncludedFiles(CBasicProgram& program, const std::str
   return out;
 }
 
-std::vector<std::string> ForeignIncludes(const std::vector<std::string>& includedFiles, const std::string& fileName,
-                                         const std::string& includeFolder)
-{
-  std::vector<std::string> out;
-  const std::string own = FolderOf(fileName);
-  for (const auto& f : includedFiles) {
-    const std::string folder = FolderOf(f);
-    if (folder != own && folder != includeFolder)
-      out.push_back(f);
-  }
-  return out;
-}
-
 bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slot)
 {
   if (slot < 1)

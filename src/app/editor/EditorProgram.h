@@ -41,11 +41,6 @@ SBuildResult BuildSourceImage(CBasicProgram& program, const std::string& source,
 std::vector<std::string> OwnIncludedFiles(CBasicProgram& program, const std::string& fileName,
                                           const std::string& includeFolder, std::vector<SBasicDiagnostic>& messages);
 
-// Included files that lie neither in the program's own folder nor in the include folder: the
-// user sees them listed before a download or a copy, they are never taken along silently.
-std::vector<std::string> ForeignIncludes(const std::vector<std::string>& includedFiles, const std::string& fileName,
-                                         const std::string& includeFolder);
-
 // Moves the stored program of a file to another slot. The old slot keeps its program until the
 // new slot holds it; false when nothing was moved.
 bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slot);

@@ -873,8 +873,6 @@ bool TFrameEditorBas::DownloadForRun()
       return false;
     }
   }
-  if (!ConfirmForeignIncludes())
-    return false;
   BasicProgram->SetLanguageLevel(Executor->GetLanguageLevel());
   CWaitCursor wait;
   const int slot = Executor->SlotOfProgNr(code);
@@ -899,8 +897,6 @@ bool TFrameEditorBas::DownloadProgram()
   const int code = Executor->GetProgNrOfFile(FileName);
   if (!OnSaveRequest || !OnSaveRequest(".bas"))
     return false;
-  if (!ConfirmForeignIncludes())
-    return false;
   CWaitCursor wait;
   const int slot = Executor->SlotOfProgNr(code);
   CheckEnabled = false;
@@ -918,22 +914,6 @@ bool TFrameEditorBas::DownloadProgram()
   return true;
 }
 
-bool TFrameEditorBas::ConfirmForeignIncludes()
-{
-  // Expand from the text as it is now: the list names exactly what the image will hold.
-  ExpandCurrent(GetText(), FileName);
-  const auto foreign = editor::ForeignIncludes(IncludedFiles, FileName, BasicProgram->includeFolder);
-  if (foreign.empty())
-    return true;
-  QString list;
-  for (const auto& f : foreign)
-    list += "\n" + Q(f);
-  return editor::Ask(this, QMessageBox::Question,
-                     QStringLiteral("Das Programm bindet Dateien außerhalb seines Ordners und des Include-Ordners ein:%1\n\nFortfahren?")
-                         .arg(list),
-                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
 void TFrameEditorBas::ShowDownloadError(int result)
 {
   SuppressErrors = true;
@@ -949,7 +929,15 @@ void TFrameEditorBas::ShowDownloadError(int result)
     std::string message, file;
     int line = 0;
     if (!BasicProgram->GetLastError(message, file, line)) {
-      editor::ShowError(this, Q(LoadText(kTextSyntaxError)));
+      // The include expansion refused a file: the user learns which and why.
+      QString reason;
+      if (!IncludeMessages.empty()) {
+        const SBasicDiagnostic& m = IncludeMessages.front();
+        ShowErrorLine(m.line);
+        SetStatusText(4, Q(m.text) + " \"" + Q(m.file) + "\"");
+        reason = QStringLiteral("\n\nLine %1:\n").arg(m.line) + StatusText(4);
+      }
+      editor::ShowError(this, Q(LoadText(kTextSyntaxError)) + reason);
     } else if (!file.empty()) {
       const QString where = QStringLiteral("%1, Line %2").arg(Q(editor::ShortNameOf(file))).arg(line);
       SetStatusText(4, QStringLiteral("Error \"%1\" in %2").arg(Q(message), where));

@@ -129,7 +129,6 @@ protected:
   bool IsOutFile() const;
   bool IsSharedInclude() const;
   bool IsOwnProgram();
-  bool ConfirmForeignIncludes();
   // Line of a download offset in this page's own text; 0 when it lies elsewhere.
   int OwnLineOfOffset(int offset, std::string* file = nullptr);
   // Fills the variable list anew; the entry selected before stays selected when it is there.

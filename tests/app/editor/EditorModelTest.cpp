@@ -169,8 +169,6 @@ TEST(EditorProgram, ImageOfAnImagePage)
   EXPECT_EQ(ImageOfImageText(""), "");
   EXPECT_EQ(HeaderNameOf("/p/Proj/Drive/ProgSeq/a.bas", "/p/"), "Proj/Drive/ProgSeq/a.bas");
   EXPECT_EQ(ImageFileOf("/p/a.bas"), "/p/a.bas.out");
-  EXPECT_EQ(ForeignIncludes({"/p/x.bi", "/m/Macros/MotionMacros.bi", "/else/y.bi"}, "/p/a.bas", "/m/Macros/"),
-            std::vector<std::string>{"/else/y.bi"});
 }
 
 TEST(EditorProgram, SourceBuildWithAMissingIncludeGivesNoImage)
@@ -187,6 +185,12 @@ TEST(EditorProgram, SourceBuildWithAMissingIncludeGivesNoImage)
   EXPECT_TRUE(missing.image.empty());
   ASSERT_EQ(missing.includeMessages.size(), 1u);
   EXPECT_EQ(missing.includeMessages[0].text, "Cannot open file");
+  // A file outside the program's folder and the include folder never reaches the image.
+  const auto outside = BuildSourceImage(program, "#INCLUDE \"/etc/passwd\"\r\nx = 1\r\n", dir + "/a.bas", "");
+  EXPECT_TRUE(outside.image.empty());
+  ASSERT_EQ(outside.includeMessages.size(), 1u);
+  EXPECT_EQ(outside.includeMessages[0].file, "/etc/passwd");
+  EXPECT_EQ(outside.includeText.find("root:"), std::string::npos);
   WriteImageFile(dir + "/a.bas.out", "A\nB\n");
   EXPECT_EQ(ReadAll(dir + "/a.bas.out"), "A\r\nB\r\n");
   fs::remove_all(dir);

@@ -157,6 +157,23 @@ TEST_F(EditorRun, ABuildErrorMarksTheLineAndLoadsNothing)
   EXPECT_TRUE(Program->Commands().empty() || seq.GetCurrentProgram() == 0);
 }
 
+TEST_F(EditorRun, AnIncludeFromOutsideTheFoldersIsNamedAndNeverLoaded)
+{
+  CProgSeqVX5& seq = Make();
+  const std::string main = WriteFile("Out.bas", "#INCLUDE \"/etc/passwd\"\r\nx = 1\r\n");
+  Start(seq);
+  auto* page = Open(main);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->DownloadProgram());
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_NE(Questions[0].find("Line 1:"), std::string::npos) << Questions[0];
+  EXPECT_NE(Questions[0].find("\"/etc/passwd\""), std::string::npos) << Questions[0];
+  EXPECT_EQ(page->GetMarkedLine(), 1);
+  for (int slot = 1; slot <= 8; ++slot)
+    EXPECT_EQ(Program->Slot(slot).Text.find("root:"), std::string::npos) << slot;
+  EXPECT_LE(seq.GetProgNrOfFile(main), 0);
+}
+
 TEST_F(EditorRun, FileListMenuMovesAutoStartsReadsBackAndClears)
 {
   CProgSeqVX5& seq = Make();
