@@ -39,14 +39,18 @@ TProjectNameDialog& NameDialog()
 // Read at every use: the options may move the projects folder at run time.
 std::string ProjectPath() { return hlp::settings::GetPaths()->ProjectPath; }
 
-// The folder of a project; empty when there is no projects folder or the
-// name could lead out of it.
+// The folder of a project; empty when there is no projects folder, the name
+// could lead out of it or a link stands at the name.
 fs::path ProjectFolder(const std::string& name)
 {
   const std::string root = ProjectPath();
   if (root.empty() || !IsPortableFileName(name))
     return {};
-  return fs::path(root) / name;
+  const fs::path folder = fs::path(root) / name;
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(folder, ec)))
+    return {};
+  return folder;
 }
 
 std::string FormatLocalTime(fs::file_time_type time)
@@ -113,6 +117,10 @@ std::vector<SProjectEntry> GetProjectList()
   {
     if (ec)
       break;
+    // A link leads elsewhere: what it points to is no project of this folder.
+    std::error_code linkEc;
+    if (it->is_symlink(linkEc))
+      continue;
     std::error_code subEc;
     fs::directory_iterator sub(it->path(), subEc);
     if (subEc)
@@ -123,6 +131,8 @@ std::vector<SProjectEntry> GetProjectList()
         break;
       if (sub->path().filename() == kDriveList)
       {
+        if (sub->is_symlink(subEc))
+          break;
         // Equal time stamps: the later one goes after the earlier ones, and so comes first below.
         byTime.emplace(fs::last_write_time(sub->path()), it->path().filename().string());
         break;
@@ -151,12 +161,33 @@ std::string GetNewProjectName()
   return MakeUniqueName(names, platform::LoadString(1010) + " ");
 }
 
+std::string ProjectFolderFault(const std::string& name)
+{
+  const std::string root = ProjectPath();
+  if (root.empty() || !IsPortableFileName(name))
+    return FileNameFaultText(name);
+  std::error_code ec;
+  const fs::path folder = fs::path(root) / name;
+  const fs::file_status status = fs::symlink_status(folder, ec);
+  std::string text;
+  if (fs::is_symlink(status) || fs::is_symlink(fs::symlink_status(folder / kDriveList, ec)))
+    text = platform::LoadString(15401);
+  else if (fs::exists(status) && !fs::is_directory(status))
+    text = platform::LoadString(15402);
+  if (const size_t at = text.find("%s"); at != std::string::npos)
+    text.replace(at, 2, folder.string());
+  return text;
+}
+
 std::string ValidateProjectName(const std::string& name)
 {
   if (ProjectExists(name))
     return platform::LoadString(1016);
   // Which character or rule the name breaks, not only that it is refused.
-  return FileNameFaultText(name);
+  if (std::string fault = FileNameFaultText(name); !fault.empty())
+    return fault;
+  // Not listed, but taken by a link or a file: a new project would be written through it.
+  return ProjectFolderFault(name);
 }
 
 bool EditProjectName(const std::string& caption, std::string& name)

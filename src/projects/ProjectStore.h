@@ -40,7 +40,8 @@ using TProjectNameDialog = std::function<bool(const std::string& caption, const 
 void SetProjectNameDialog(TProjectNameDialog dialog);
 
 // Newest first; of equal time stamps the folder listed later comes first. A
-// missing projects folder gives an empty list. Throws std::filesystem::
+// missing projects folder gives an empty list; a link, or a folder whose
+// "DriveList.xml" is a link, is no project. Throws std::filesystem::
 // filesystem_error when a found "DriveList.xml" has no readable time stamp.
 std::vector<SProjectEntry> GetProjectList();
 bool ProjectExists(const std::string& name);
@@ -50,8 +51,14 @@ std::string GetNewProjectName();
 
 // Error text for the name dialog: "Projekt bereits vorhanden" for a listed
 // project, for an empty or not portable name the message that names the
-// character or the rule (FileNameFaultText), empty when the name is good.
+// character or the rule (FileNameFaultText), the ProjectFolderFault of a name
+// that a link or a file takes; empty when the name is good.
 std::string ValidateProjectName(const std::string& name);
+
+// Why the project's folder must not be read or written: the name cannot name a
+// folder, a link stands at it or at its "DriveList.xml" (it would lead out of
+// the projects folder), or it is a file. Empty when it is a folder or missing.
+std::string ProjectFolderFault(const std::string& name);
 
 // Shows the name dialog with `caption`; on OK `name` holds the accepted name.
 bool EditProjectName(const std::string& caption, std::string& name);

@@ -186,6 +186,39 @@ TEST_F(ExplorerWin, ProjectNameThatLeavesTheProjectsFolderOpensNothing)
   fs::remove_all(outside, ec);
 }
 
+// A project folder that is a link leads out of the projects folder: it is neither read nor
+// written through, also when the folder is replaced by a link while the project is open.
+TEST_F(ExplorerWin, ProjectFolderThatIsALinkIsNeitherOpenedNorSavedThrough)
+{
+  const std::string outside = Projects + "../elsewhere";
+  ASSERT_NO_FATAL_FAILURE(WriteProject(outside));
+  fs::permissions(outside + "/DriveList.xml", fs::perms(0644));
+  const auto before = [&] {
+    std::ifstream in(outside + "/DriveList.xml");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string original = before();
+  fs::create_directory_symlink(fs::absolute(outside), Projects + "Ext");
+  Win->OpenProject("Ext");
+  ASSERT_EQ(Sys.Messages.size(), 1U);
+  EXPECT_NE(Sys.Messages[0].Text.find("ist eine Verknüpfung"), std::string::npos) << Sys.Messages[0].Text;
+  EXPECT_EQ(Win->GetProjectPath(), "");
+  EXPECT_TRUE(Win->GetDevices().empty());
+
+  Win->OpenProject("P1");
+  Sys.Messages.clear();
+  fs::rename(Projects + "P1", Projects + "P1-moved");
+  fs::create_directory_symlink(fs::absolute(outside), Projects + "P1");
+  Win->SaveDriveList();
+  ASSERT_EQ(Sys.Messages.size(), 1U);
+  EXPECT_NE(Sys.Messages[0].Text.find("ist eine Verknüpfung"), std::string::npos) << Sys.Messages[0].Text;
+  EXPECT_EQ(before(), original);
+  EXPECT_EQ(fs::status(outside + "/DriveList.xml").permissions() & fs::perms::all, fs::perms(0644));
+  std::error_code ec;
+  fs::remove(Projects + "P1", ec);
+  fs::remove_all(outside, ec);
+}
+
 // A drive folder that cannot be removed is told once the drive has left the project.
 TEST_F(ExplorerWin, DriveFolderThatCannotBeRemovedIsReported)
 {

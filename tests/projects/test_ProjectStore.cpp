@@ -213,6 +213,42 @@ TEST_F(ProjectStoreTest, CopyIntoALinkWritesNothingOutside)
   EXPECT_EQ(Tree(Projects / "B"), Tree(Projects / "A"));
 }
 
+// A project folder that is a link, or whose project file is one, is no project: not listed,
+// not copied, renamed or exported through, and no new project is made at its name.
+TEST_F(ProjectStoreTest, LinkedProjectFoldersAreNoProjects)
+{
+  MakeProject("A");
+  fs::create_directories(Tmp / "outside" / "Drives" / "D1");
+  Write(Tmp / "outside" / "DriveList.xml", "<DriveList/>");
+  Write(Tmp / "outside" / "Drives" / "D1" / "secret.txt", "secret");
+  fs::create_directory_symlink(Tmp / "outside", Projects / "Ext");
+  fs::create_directories(Projects / "Half");
+  fs::create_symlink(Tmp / "outside" / "DriveList.xml", Projects / "Half" / "DriveList.xml");
+  Write(Projects / "Plain", "a file");
+
+  std::vector<std::string> names;
+  for (const SProjectEntry& e : GetProjectList())
+    names.push_back(e.name);
+  EXPECT_EQ(names, std::vector<std::string>{"A"});
+  for (const char* name : {"Ext", "Half"})
+  {
+    EXPECT_NE(ProjectFolderFault(name).find("ist eine Verknüpfung"), std::string::npos) << name;
+    EXPECT_FALSE(ValidateProjectName(name).empty()) << name;
+  }
+  EXPECT_NE(ProjectFolderFault("Plain").find("steht eine Datei"), std::string::npos);
+  EXPECT_EQ(ProjectFolderFault("A"), "");
+  EXPECT_EQ(ProjectFolderFault("New"), "");
+  EXPECT_FALSE(CopyProject("Ext", "R"));
+  EXPECT_FALSE(fs::exists(Projects / "R"));
+  EXPECT_FALSE(ExportProject("Ext", (Tmp / "ext.zip").string()));
+  EXPECT_FALSE(fs::exists(Tmp / "ext.zip"));
+  std::string name = "Ext";
+  Answer = "Moved";
+  EXPECT_FALSE(RenameProject(name));
+  EXPECT_TRUE(fs::is_symlink(Projects / "Ext"));
+  EXPECT_EQ(Tree(Tmp / "outside").size(), 4U);
+}
+
 // A folder too deep to walk with the descriptors at hand: the removal fails, and says so.
 TEST_F(ProjectStoreTest, FailedRemovalsAreReported)
 {

@@ -60,11 +60,12 @@ void TNodeExplorerWin::OpenProject(const std::string& name)
   // The name comes from a folder name or from the settings, which anyone can edit: one that
   // cannot name a folder ("..", "a/b") would put the project file and the drives' folders
   // outside the projects folder. Such a name opens no project.
-  if (!name.empty() && !IsPortableFileName(name)) {
+  // A link at the name would lead out of the projects folder: nothing is read or saved through it.
+  if (const std::string fault = name.empty() ? std::string() : ProjectFolderFault(name); !fault.empty()) {
     std::string text = LoadText(1040);
     if (const size_t at = text.find("%s"); at != std::string::npos)
       text.replace(at, 2, name);
-    GetSys().ShowMessage(text + "\n" + FileNameFaultText(name), eMsgError, eMsgOk);
+    GetSys().ShowMessage(text + "\n" + fault, eMsgError, eMsgOk);
   } else if (!name.empty()) {
     Clear();
     ProjectName = name;
@@ -110,6 +111,11 @@ void TNodeExplorerWin::SaveDriveList()
 {
   if (ProjectName.empty())
     return;
+  // Checked at every save: the folder may have been replaced since the project was opened.
+  if (const std::string fault = ProjectFolderFault(ProjectName); !fault.empty()) {
+    GetSys().ShowMessage(fault, eMsgError, eMsgOk);
+    return;
+  }
   if (!SaveToFile(DriveListFile()))
     GetSys().ShowMessage("'" + DriveListFile() + "': " + GetLastFileError(), eMsgError, eMsgOk);
 }
