@@ -357,6 +357,8 @@ int TFormController::DownloadPendingProgram()
 
 bool TFormController::DownloadProgram(const std::string& fileName, int slot)
 {
+  if (ProgSeqFolder.empty())
+    return false;
   std::string error;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool done = progimage::DownloadImage(*Controller->GetProgSeq(), ProgSeqFolder, fileName, slot, error);

@@ -39,11 +39,15 @@ void ShowMessages(const std::vector<std::string>& messages)
 
 bool TFormController::OpenProgSeqFolder()
 {
+  // A drive without a folder (no project, or a drive name that cannot name one) has no program
+  // folder: never one relative to the working folder.
   IDevice* device = Controller->GetDevice();
-  if (!device)
+  ProgSeqFolder.clear();
+  if (!device || device->GetDriveFolder().empty())
     return false;
   ProgSeqFolder = device->GetDriveFolder() + progfiles::kProgSeqFolder;
-  return std::filesystem::create_directories(ProgSeqFolder);
+  std::error_code ec;
+  return std::filesystem::create_directories(ProgSeqFolder, ec);
 }
 
 void TFormController::SaveDeviceSettings()
@@ -67,11 +71,14 @@ void TFormController::ImportDrivePrograms()
 
 bool TFormController::ImportProgramFile(const std::string& path)
 {
-  return progfiles::ImportProgramFile(ProgSeqFolder, path);
+  return !ProgSeqFolder.empty() && progfiles::ImportProgramFile(ProgSeqFolder, path);
 }
 
 bool TFormController::ImportDriveSettings(const std::string& driveFolder)
 {
+  // Without a program folder the drive's memory is not cleared for programs that could go nowhere.
+  if (ProgSeqFolder.empty())
+    return false;
   std::vector<std::string> messages;
   bool done = false;
   {
@@ -88,6 +95,12 @@ void TFormController::UpdateDeviceFolder()
   IDevice* device = Controller->GetDevice();
   if (!device)
     return;
+  if (device->GetDriveFolder().empty()) {
+    // The entries keep the names they have: there is no folder they could be relative to.
+    ProgSeqFolder.clear();
+    UpdateDriveFileList();
+    return;
+  }
   ProgSeqFolder = device->GetDriveFolder() + progfiles::kProgSeqFolder;
   const progfiles::SImportPlaces places = Places(ProgSeqFolder);
   CProgFiles* files = Controller->GetDeviceSettings()->GetProgFiles();
@@ -104,6 +117,8 @@ void TFormController::UpdateDriveFileList()
   if (!editor)
     return;
   editor->SetProgramFolder(ProgSeqFolder);
+  if (ProgSeqFolder.empty())
+    return;
   for (const progfiles::SDriveFile& file :
        progfiles::ListDriveFiles(ProgSeqFolder, *Controller->GetDeviceSettings()->GetProgFiles()))
     editor->AddFileEntry(file.Kind, file.Name, std::to_string(file.Number));

@@ -116,6 +116,13 @@ TEST_F(ProgramFolder, ANewFolderIsFilledFromTheDrivesPrograms)
   // A drive that names a file of the user which is no program source: not copied.
   Program->Preload(6, 2048, "REM <File: " + (Project / "secret.key").string() + ",1>\nE=1\n");
   Write(Project / "secret.key", "secret");
+  // Program sources the drive names outside the projects folder, by path or through a link.
+  const fs::path home = DriveFolder / "Home";
+  Write(home / "private.bas", "P=1\n");
+  Write(home / "linked.bas", "L=1\n");
+  fs::create_symlink(home / "linked.bas", Project / "Demo" / "Linked.bas");
+  Program->Preload(7, 2560, "REM <File: " + (home / "private.bas").string() + ",1>\nP=1\n");
+  Program->Preload(8, 3072, "REM <File: Demo\\Linked.bas,1>\nL=1\n");
   Write(Project / "Demo" / "A.bas", "#INCLUDE \"Inc.bi\"\n#INCLUDE \"" + (Project / "Macros" / "Macro.bi").string() +
                                         "\"\nA=1\n");
   Write(Project / "Demo" / "Inc.bi", "X=1\n");
@@ -149,6 +156,15 @@ TEST_F(ProgramFolder, ANewFolderIsFilledFromTheDrivesPrograms)
   EXPECT_EQ(files->FindProgBySlot(5), nullptr);
   EXPECT_FALSE(fs::exists(ProgSeq() / "secret.key"));
   EXPECT_TRUE(fs::exists(ProgSeq() / "secret.key.out"));
+  for (const char* name : {"private.bas", "Linked.bas"}) {
+    EXPECT_FALSE(fs::exists(ProgSeq() / name)) << name;
+    EXPECT_TRUE(fs::exists(ProgSeq() / (std::string(name) + ".out"))) << name;
+  }
+  std::string told;
+  for (const auto& m : Sys.Inner.Messages)
+    told += m.Text + "\n";
+  EXPECT_NE(told.find((home / "private.bas").string() + "“, die das Gerät nennt"), std::string::npos) << told;
+  EXPECT_NE(told.find("Demo\\Linked.bas“, die das Gerät nennt"), std::string::npos) << told;
   // Saved where the drive's settings live.
   CDeviceSettings saved;
   ASSERT_TRUE(saved.LoadFromFile((Drive1 / "DriveSettings.xml").string()));
@@ -284,6 +300,39 @@ TEST_F(ProgramFolder, TheMemoryEstimateCountsEveryFileThePageRegistered)
   const CProgFile* c = files->FindProgBySlot(6);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetFileNameRaw(), "Demo\\Drives\\X\\ProgSeq\\C.bas");
+}
+
+// A drive whose name cannot name a folder (a project file may say "../x") has no folder: its
+// page neither makes a program folder relative to the working folder nor writes images there.
+TEST_F(ProgramFolder, ADriveWithoutFolderWritesNothingAnywhere)
+{
+  const std::string image = "REM <File: A.bas,1>\nA=1\n";
+  Program->Preload(2, 0, image);
+  const fs::path cwd = DriveFolder / "cwd";
+  fs::create_directories(cwd);
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd);
+  Device->Folder.clear();
+  CGuiRecorder gui;
+  auto controller = MakeShared();
+  {
+    TFormController page(nullptr, controller, &gui);
+    EXPECT_EQ(page.GetProgSeqFolder(), "");
+    page.Activate();
+    page.UpdateDeviceFolder();
+    EXPECT_EQ(gui.Editor.Folder, "");
+    EXPECT_TRUE(gui.Editor.Entries.empty());
+    const fs::path other = Project / "Demo" / "Drives" / "Y";
+    Write(other / "ProgSeq" / "B.bas", "B=1\n");
+    EXPECT_FALSE(page.ImportDriveSettings(other.string() + "/"));
+    EXPECT_FALSE(page.ImportProgramFile((other / "ProgSeq" / "B.bas").string()));
+    EXPECT_FALSE(page.DownloadProgram("B.bas", 3));
+    page.Deactivate();
+  }
+  fs::current_path(before);
+  EXPECT_TRUE(fs::is_empty(cwd));
+  EXPECT_EQ(Program->Slot(2).Text, image);  // the drive's memory was not cleared
+  EXPECT_EQ(controller->GetDeviceSettings()->GetProgFiles()->GetProgCount(), 0u);
 }
 
 TEST_F(ProgramFolder, TheEditorListFollowsTheFolder)

@@ -24,6 +24,15 @@ namespace progfiles {
 namespace {
 
 constexpr int kTextIncludeNotCopied = 14200;
+constexpr int kTextSourceNotCopied = 15403;
+
+std::string NamedText(int id, const std::string& name)
+{
+  std::string text = LoadText(id);
+  if (const size_t at = text.find("%s"); at != std::string::npos)
+    text.replace(at, 2, name);
+  return text;
+}
 
 // Paths written on Windows name their parts with backslashes.
 std::string Slashed(std::string path)
@@ -115,10 +124,7 @@ bool ImportWithIncludes(const std::string& folder, const std::string& source, co
     if (!IsFile(file) || (!macros.empty() && WithSlash(fs::path(file).parent_path().string()) == macros))
       continue;
     if (FileKind(fs::path(file).extension().string()) == 0 || (!LiesBelow(own, file) && !LiesBelow(macros, file))) {
-      std::string text = LoadText(kTextIncludeNotCopied);
-      if (const size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, included);
-      messages.push_back(text);
+      messages.push_back(NamedText(kTextIncludeNotCopied, included));
       continue;
     }
     ImportProgramFile(folder, file);
@@ -241,8 +247,13 @@ int ImportDrivePrograms(IExecutor& executor, CProgFiles& files, const SImportPla
       source = (fs::path(places.ProjectPath) / Slashed(file)).string();
     if ((source.empty() || !IsFile(source)) && fs::path(Slashed(file)).is_absolute() && IsFile(Slashed(file)))
       source = Slashed(file);
-    if (!source.empty() && IsFile(source) && FileKind(fs::path(source).extension().string()) != 0)
-      ImportWithIncludes(places.Folder, source, places.MacroFolder, messages);
+    if (!source.empty() && IsFile(source) && FileKind(fs::path(source).extension().string()) != 0) {
+      // Copied only from the projects folder, where it really lies: a drive may name any file.
+      if (LiesBelow(places.ProjectPath, source))
+        ImportWithIncludes(places.Folder, source, places.MacroFolder, messages);
+      else
+        messages.push_back(NamedText(kTextSourceNotCopied, file));
+    }
     if (CProgFile* entry = files.GetOrAddProg(slot)) {
       entry->SetFileNameRaw(RawFileName(places.ProjectPath, places.Folder, name));
       entry->SetFileName(name);
