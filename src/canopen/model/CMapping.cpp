@@ -42,12 +42,44 @@ void CopyTextFormMembers(SObjEntry& to, const SObjEntry& from)
 
 }  // namespace
 
+std::string EscapeObjEntryField(const std::string& text)
+{
+  std::string out;
+  for (const char c : text) {
+    if (c == '%')
+      out += "%25";
+    else if (c == ',')
+      out += "%2C";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string UnescapeObjEntryField(const std::string& field)
+{
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field.compare(i, 3, "%25") == 0) {
+      out += '%';
+      i += 2;
+    } else if (field.compare(i, 3, "%2C") == 0 || field.compare(i, 3, "%2c") == 0) {
+      out += ',';
+      i += 2;
+    } else {
+      out += field[i];
+    }
+  }
+  return out;
+}
+
 std::string ObjEntryToText(const SObjEntry& e)
 {
   std::ostringstream out;
-  out << e.ObjectName << ',' << e.Name << ',' << e.UniqueIdRef << ',' << e.Index << ',' << e.SubIndex << ','
-      << e.DataType << ',' << static_cast<unsigned>(e.Access) << ',' << e.ObjFlags << ',' << (e.PdoMapping ? 1 : 0)
-      << ',' << static_cast<unsigned>(e.Flags) << ',' << e.Unit;
+  out << EscapeObjEntryField(e.ObjectName) << ',' << EscapeObjEntryField(e.Name) << ','
+      << EscapeObjEntryField(e.UniqueIdRef) << ',' << e.Index << ',' << e.SubIndex << ',' << e.DataType << ','
+      << static_cast<unsigned>(e.Access) << ',' << e.ObjFlags << ',' << (e.PdoMapping ? 1 : 0) << ','
+      << static_cast<unsigned>(e.Flags) << ',' << EscapeObjEntryField(e.Unit);
   return out.str();
 }
 
@@ -56,18 +88,21 @@ bool ObjEntryFromText(SObjEntry& e, const std::string& text)
   const std::vector<std::string> f = SplitString(text, ',');
   if (f.size() != 11)
     return false;
-  e.ObjectName = f[0];
-  e.Name = f[1];
-  e.UniqueIdRef = f[2];
+  const int32_t subIndex = NumberField(f[4]);
+  if (subIndex < 0 || subIndex > 0xFF)
+    return false;
+  e.ObjectName = UnescapeObjEntryField(f[0]);
+  e.Name = UnescapeObjEntryField(f[1]);
+  e.UniqueIdRef = UnescapeObjEntryField(f[2]);
   e.Index = NumberField(f[3]);
-  e.SubIndex = NumberField(f[4]);
+  e.SubIndex = subIndex;
   e.DataType = NumberField(f[5]);
   e.Size = ObjDataTypeSize(e.DataType);
   e.Access = static_cast<uint16_t>(NumberField(f[6]));
   e.ObjFlags = NumberField(f[7]);
   e.PdoMapping = NumberField(f[8]) != 0;
   e.Flags = static_cast<uint16_t>(NumberField(f[9]));
-  e.Unit = f[10];
+  e.Unit = UnescapeObjEntryField(f[10]);
   return true;
 }
 
@@ -77,17 +112,23 @@ void CMapEntry::AddSubclassProperties() { AddProperty("IniObj", ObjEntryToText(O
 
 void CMapEntry::Assign(const CNode* other)
 {
-  if (auto* o = dynamic_cast<const CMapEntry*>(other))
+  if (auto* o = dynamic_cast<const CMapEntry*>(other)) {
     CopyTextFormMembers(ObjEntry, o->ObjEntry);
+    Valid = o->Valid;
+  }
 }
 
 void CMapEntry::SetSubclassProperty(const std::string& name, const std::string& value)
 {
   if (StrEquals(name, "IniObj", false))
-    ObjEntryFromText(ObjEntry, value);
+    Valid = ObjEntryFromText(ObjEntry, value);
 }
 
-void CMapEntry::SetObjEntry(const SObjEntry& entry) { CopyTextFormMembers(ObjEntry, entry); }
+void CMapEntry::SetObjEntry(const SObjEntry& entry)
+{
+  CopyTextFormMembers(ObjEntry, entry);
+  Valid = true;
+}
 
 // ---- CMapping ----
 

@@ -10,10 +10,16 @@
 // 0 given as a bound means unlimited and is kept as this value.
 constexpr uint32_t kMappingUnlimited = 0xFFFFFFFFu;
 
-// The eleven persisted members of an entry as one comma-separated line ("IniObj").
+// The eleven persisted members of an entry as one comma-separated line ("IniObj"). In the text
+// fields (object name, name, unique id, unit) "%" is written "%25" and "," "%2C", so that a name
+// with a comma comes back whole; texts without these sequences read as they always did.
 std::string ObjEntryToText(const SObjEntry& entry);
-// False, entry unchanged, when the text has not exactly eleven fields.
+// False, entry unchanged, when the text has not exactly eleven fields or its sub-index lies
+// outside 0..255 (it would spill into the index of a mapping word).
 bool ObjEntryFromText(SObjEntry& entry, const std::string& text);
+// One text field of that line, and back.
+std::string EscapeObjEntryField(const std::string& text);
+std::string UnescapeObjEntryField(const std::string& field);
 
 class __attribute__((visibility("default"))) CMapEntry : public CNode
 {
@@ -27,9 +33,12 @@ public:
   virtual SObjEntry& GetObjEntry() { return ObjEntry; }
   // Takes the persisted members of entry; Size follows from DataType.
   virtual void SetObjEntry(const SObjEntry& entry);
+  // False when its "IniObj" text was refused: the entry names no object and is never written.
+  bool IsValid() const { return Valid; }
 
 protected:
   SObjEntry ObjEntry;
+  bool Valid = true;
 };
 
 class __attribute__((visibility("default"))) CMapping : public CNode

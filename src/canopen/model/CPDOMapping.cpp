@@ -169,6 +169,17 @@ bool CPDOMapping::WritePDO(CPDO* pdo)
   const bool cobFlag = Dictn->ObjectExists(c, 1);
   const bool ttFlag = Dictn->ObjectExists(c, 2);
 
+  // Every entry must fit its mapping word: an index above 0xFFFF or a sub-index above 0xFF (from
+  // an edited project file) would spill into its neighbours and map another object.
+  for (unsigned k = 0; k < pdo->GetEntryCount(); ++k) {
+    CMapEntry* entry = pdo->GetEntry(k);
+    if (!entry || !entry->IsValid())
+      return false;
+    const SObjEntry& o = entry->GetObjEntry();
+    if (o.Index < 0 || o.Index > 0xFFFF || o.SubIndex < 0 || o.SubIndex > 0xFF || o.Size < 0 || o.Size > 0x1F)
+      return false;
+  }
+
   // The mapping the drive holds now, so that a failed write can put all of it back. Nothing is
   // written when it cannot be read.
   uint32_t oldCount = 0;

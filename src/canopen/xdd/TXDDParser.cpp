@@ -485,20 +485,22 @@ void TXDDParser::Warn(const XMLElement* element, const std::string& finding) {
   WarningTexts.push_back(text.append(": ").append(finding));
 }
 
-int32_t TXDDParser::ReadIndexOrZero(const XMLElement* element, const char* text, const char* attribute, uint32_t max) {
+bool TXDDParser::ReadIndexOrSkip(const XMLElement* element, const char* text, const char* attribute, uint32_t max,
+                                 int32_t& value) {
   if (!text) {
-    Warn(element, std::string(element->Name()) + " has no attribute \"" + attribute + "\"");
-    return 0;
+    Warn(element, std::string(element->Name()) + " has no attribute \"" + attribute + "\"; left out");
+    return false;
   }
   uint32_t v = 0;
   if (!TryHex32(text, v) || v > max) {
     char range[16];
     std::snprintf(range, sizeof range, "%X", max);
     Warn(element, std::string(element->Name()) + ": " + attribute + " " + Quoted(text) +
-                      " is not a hexadecimal number from 0 to " + range + "; read as 0");
-    return 0;
+                      " is not a hexadecimal number from 0 to " + range + "; left out");
+    return false;
   }
-  return static_cast<int32_t>(v);
+  value = static_cast<int32_t>(v);
+  return true;
 }
 
 int32_t TXDDParser::ReadDataType(const XMLElement* element, const char* text) {
@@ -634,16 +636,27 @@ bool TXDDParser::ParseText(std::string_view xml, const std::string& sourceName, 
 
 bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
   // Built aside and handed over only when the whole description was read. What is wrong in a
-  // single object is read with its defaults and reported as a warning.
+  // single object is read with its defaults and reported as a warning; an object or sub-object
+  // without a usable index of its own is left out, and that is warned too.
   std::vector<std::unique_ptr<SObjEntry>> made;
   try {
     CParameterIndex parameters(ParameterListNode);
     CDataTypeIndex types(FirstChild(ParameterListNode->Parent()->ToElement(), "dataTypeList"));
+    // Where each index was first given: a second object of one index is left out, so that every
+    // index names one object (and a bad number never becomes object 0000 or sub-index 0).
+    std::unordered_map<int32_t, int> indexLines;
     for (XMLElement* o = FirstChild(ObjectListNode, "CANopenObject"); o; o = NextSibling(o, "CANopenObject")) {
       const SObjAttrs a = ReadAttrs(o);
+      int32_t index = 0;
+      if (!ReadIndexOrSkip(o, a.Index, "index", 0xFFFF, index)) continue;
+      if (const auto [at, first] = indexLines.emplace(index, o->GetLineNum()); !first) {
+        Warn(o, std::string(o->Name()) + ": index " + Quoted(a.Index) + " was given before (line " +
+                    std::to_string(at->second) + "); left out");
+        continue;
+      }
       auto owned = std::make_unique<SObjEntry>();
       SObjEntry& e = *owned;
-      e.Index = ReadIndexOrZero(o, a.Index, "index", 0xFFFF);
+      e.Index = index;
       e.ObjectName = NameOrEmpty(o, a.Name);
       e.Name = e.ObjectName;
       if (a.PdoMapping) e.PdoMapping = PdoMappingFromText(a.PdoMapping);
@@ -658,9 +671,16 @@ bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
       }
       made.push_back(std::move(owned));
 
+      std::unordered_map<int32_t, int> subIndexLines;
       for (XMLElement* s = FirstChild(o, "CANopenSubObject"); s; s = NextSibling(s, "CANopenSubObject")) {
         const SObjAttrs sa = ReadAttrs(s);
-        const int32_t subIndex = ReadIndexOrZero(s, sa.SubIndex, "subIndex", 0xFF);
+        int32_t subIndex = 0;
+        if (!ReadIndexOrSkip(s, sa.SubIndex, "subIndex", 0xFF, subIndex)) continue;
+        if (const auto [at, first] = subIndexLines.emplace(subIndex, s->GetLineNum()); !first) {
+          Warn(s, std::string(s->Name()) + ": subIndex " + Quoted(sa.SubIndex) + " was given before (line " +
+                      std::to_string(at->second) + "); left out");
+          continue;
+        }
         std::unique_ptr<SObjEntry> sub;
         // Sub-index 0 has no entry of its own: it describes the object's entry.
         SObjEntry& t = subIndex == 0 ? e : *(sub = std::make_unique<SObjEntry>());

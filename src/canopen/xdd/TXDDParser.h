@@ -60,8 +60,10 @@ private:
   int32_t ParameterDataType(CDataTypeIndex& types, const tinyxml2::XMLElement* parameter);
   // Lenient readings of one object's attributes: a finding becomes a warning and
   // the default of the Part is read.
-  int32_t ReadIndexOrZero(const tinyxml2::XMLElement* element, const char* text, const char* attribute,
-                          uint32_t max);
+  // An index or sub-index that is missing or no hexadecimal number up to max is no object: false,
+  // with a warning that it is left out.
+  bool ReadIndexOrSkip(const tinyxml2::XMLElement* element, const char* text, const char* attribute, uint32_t max,
+                       int32_t& value);
   int32_t ReadDataType(const tinyxml2::XMLElement* element, const char* text);
   const char* NameOrEmpty(const tinyxml2::XMLElement* element, const char* name);
   void Warn(const tinyxml2::XMLElement* element, const std::string& finding);

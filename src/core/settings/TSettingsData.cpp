@@ -213,16 +213,22 @@ void TSettingsData::GetAdditionalDevices(std::vector<SAdditionalDevice>& devices
     const std::vector<std::string> names = reg.GetKeyNames();
     reg.CloseKey();
     for (const std::string& name : names) {
-      if (!reg.OpenKeyReadOnly("\\" + kAdditionalDevicesKey + "\\" + name)) continue;
-      SAdditionalDevice d;
-      d.Name = name;
-      d.Device = reg.ReadString("Device");
-      int32_t vendor = 0;
-      // A VendorId that is missing or no number ends the list here.
-      if (!platform::TryStrToInt(reg.ReadString("VendorId"), vendor)) return;
-      d.VendorId = vendor;
-      devices.push_back(std::move(d));
-      reg.CloseKey();
+      // One device whose values cannot be read (a VendorId that is missing, no number or of
+      // another type) is left out; the devices after it are still offered.
+      try {
+        if (!reg.OpenKeyReadOnly("\\" + kAdditionalDevicesKey + "\\" + name)) continue;
+        SAdditionalDevice d;
+        d.Name = name;
+        d.Device = reg.ReadString("Device");
+        int32_t vendor = 0;
+        const bool numeric = platform::TryStrToInt(reg.ReadString("VendorId"), vendor);
+        reg.CloseKey();
+        if (!numeric) continue;
+        d.VendorId = vendor;
+        devices.push_back(std::move(d));
+      } catch (const std::exception&) {
+        reg.CloseKey();
+      }
     }
   } catch (const std::exception&) {
   }

@@ -57,6 +57,10 @@ TEST(ObjEntryText, FieldRules)
     {"a,b,c,24640,0,9,3,0,0,0,", true, 0x6040, 9, 0, 3, false},
     {"a,b,c,0X6040,0,-1,3,0,0,0,", true, 0, -1, 0, 3, false},
     {"a,b,c,6040h,0,x,3,0,0,0,", true, 0, 0, 0, 3, false},
+    // A sub-index beyond a byte would spill into the index of the mapping word.
+    {"a,b,c,24640,256,6,3,0,1,0,", false, 0x1111, 5, 1, 1, false},
+    {"a,b,c,24640,-1,6,3,0,1,0,", false, 0x1111, 5, 1, 1, false},
+    {"a,b,c,24640,255,6,3,0,1,0,", true, 0x6040, 6, 2, 3, true},
     {"a,b,c,1,0,6,3,0,0,0", false, 0x1111, 5, 1, 1, false},
     {"a,b,c,1,0,6,3,0,0,0,u,v", false, 0x1111, 5, 1, 1, false},
   };
@@ -73,6 +77,32 @@ TEST(ObjEntryText, FieldRules)
     EXPECT_EQ(e.Access, c.access) << c.text;
     EXPECT_EQ(e.PdoMapping, c.pdo) << c.text;
   }
+}
+
+TEST(ObjEntryText, TextsWithTheSeparatorComeBackWhole)
+{
+  SObjEntry e = Controlword();
+  e.ObjectName = "Speed, filtered";
+  e.Name = "a,b";
+  e.UniqueIdRef = "100%2C";
+  e.Unit = "%";
+  const std::string text = ObjEntryToText(e);
+  EXPECT_EQ(text, "Speed%2C filtered,a%2Cb,100%252C,24640,0,6,3,0,1,0,%25");
+  CMapEntry node("n");
+  node.SetProperty("IniObj", text);
+  EXPECT_TRUE(node.IsValid());
+  EXPECT_EQ(node.GetObjEntry().ObjectName, "Speed, filtered");
+  EXPECT_EQ(node.GetObjEntry().Name, "a,b");
+  EXPECT_EQ(node.GetObjEntry().UniqueIdRef, "100%2C");
+  EXPECT_EQ(node.GetObjEntry().Unit, "%");
+  EXPECT_EQ(node.GetObjEntry().Index, 0x6040);
+  // Texts written before read as they always did.
+  node.SetProperty("IniObj", "Gain 50%,Gain,,24640,0,6,3,0,1,0,%");
+  EXPECT_EQ(node.GetObjEntry().ObjectName, "Gain 50%");
+  EXPECT_EQ(node.GetObjEntry().Unit, "%");
+  // A refused text leaves an entry that names no object.
+  node.SetProperty("IniObj", "a,b,,24640,999,6,3,0,1,0,");
+  EXPECT_FALSE(node.IsValid());
 }
 
 TEST(Mapping, EntryCopiesKeepTextsThatHoldTheSeparator)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CPDOMapping.h"
 #include "ModelFixture.h"
 
@@ -141,6 +143,47 @@ TEST_F(PdoMapping, RewritingAPdoKeepsEveryMappedObjectAsTheDriveHoldsIt)
   ASSERT_TRUE(Mapping->WriteMapping());
   EXPECT_EQ(Drive.Prot.Obj(0x1600, 1).Value, 0x20100020u);
   EXPECT_EQ(Drive.Prot.Obj(0x1600, 2).Value, 0x20110010u);
+}
+
+// Entries that a project file or an edit gave values beyond their mapping word: nothing is
+// written, so that no neighbouring bits map another object.
+TEST_F(PdoMapping, EntriesThatDoNotFitTheirMappingWordWriteNothing)
+{
+  const struct
+  {
+    const char* What;
+    std::function<void(CMapEntry&)> Spoil;
+  } cases[] = {
+    {"a sub-index of 300 in the project file", [](CMapEntry& e) { e.SetProperty("IniObj", "a,b,,24640,300,6,3,0,1,0,"); }},
+    {"index 0x10000",
+     [](CMapEntry& e) {
+       SObjEntry o = e.GetObjEntry();
+       o.Index = 0x10000;
+       e.SetObjEntry(o);
+     }},
+    {"index -1",
+     [](CMapEntry& e) {
+       SObjEntry o = e.GetObjEntry();
+       o.Index = -1;
+       e.SetObjEntry(o);
+     }},
+    {"sub-index 256",
+     [](CMapEntry& e) {
+       SObjEntry o = e.GetObjEntry();
+       o.SubIndex = 256;
+       e.SetObjEntry(o);
+     }},
+  };
+  for (const auto& c : cases)
+  {
+    CPDO* pdo = Mapping->ReadRxPDOs(true)->GetPDO(0);
+    ASSERT_EQ(pdo->GetEntryCount(), 2u);
+    c.Spoil(*pdo->GetEntry(0));
+    pdo->SetModified(true);
+    Drive.Prot.ClearLog();
+    EXPECT_FALSE(Mapping->WriteMapping()) << c.What;
+    EXPECT_TRUE(Drive.Prot.Writes().empty()) << c.What;
+  }
 }
 
 TEST_F(PdoMapping, EmptyAndInvalidPdos)

@@ -405,7 +405,8 @@ TEST(XddReader, ParserRecoversAfterAFailure) {
 }
 
 // What a description leaves out or writes oddly is read with defaults, and each finding is a warning
-// with file and line; the rest of the file is read as usual.
+// with file and line; an object or sub-object without a usable index of its own, or with one given
+// before, is left out. The rest of the file is read as usual.
 TEST(XddReader, PerObjectFindingsAreReadWithDefaultsAndWarned) {
   const std::string xml = Description("", R"(<CANopenObject index="1000" name="ok" dataType="0007"/>
 <CANopenObject index="1001" dataType="0005"/>
@@ -416,14 +417,21 @@ TEST(XddReader, PerObjectFindingsAreReadWithDefaultsAndWarned) {
 <CANopenSubObject subIndex="2" name="no type"/>
 <CANopenSubObject subIndex="1G" name="merged" dataType="0007"/>
 <CANopenSubObject name="no sub-index" dataType="0004"/>
+<CANopenSubObject subIndex="100" name="beyond a byte" dataType="0004"/>
+<CANopenSubObject subIndex="01" name="again" dataType="0004"/>
 </CANopenObject>
 <CANopenObject index="zz" name="bad index" dataType="0005"/>
+<CANopenObject index="10000" name="beyond" dataType="0005"/>
+<CANopenObject index="-1" name="negative" dataType="0005"/>
+<CANopenObject name="no index" dataType="0005"/>
+<CANopenObject index="0x1000" name="twice" dataType="0005"/>
 <CANopenObject index="1005" name="last" dataType="0006"/>)");
   TXDDParser parser;
   COwnedEntries out;
   ASSERT_TRUE(parser.ParseText(xml, "case.xdd", out.Entries)) << parser.LastError();
   EXPECT_TRUE(parser.LastError().empty());
 
+  EXPECT_EQ(out.Find(0x1000, 0)->Name, "ok");
   EXPECT_EQ(out.Find(0x1001, 0)->Name, "");
   EXPECT_EQ(out.Find(0x1001, 0)->ObjectName, "");
   EXPECT_EQ(out.Find(0x1001, 0)->DataType, 5);
@@ -434,18 +442,16 @@ TEST(XddReader, PerObjectFindingsAreReadWithDefaultsAndWarned) {
   EXPECT_EQ(out.Find(0x1004, 1)->DataType, 6);
   EXPECT_EQ(out.Find(0x1004, 2)->DataType, 0);
   EXPECT_EQ(out.Find(0x1004, 2)->Size, 0);
-  // Sub-indices that are no hexadecimal number count as 0 and are merged into the object's
-  // entry, the last one winning.
+  // Sub-objects without a usable sub-index never replace the object's own entry.
   const SObjEntry* record = out.Find(0x1004, 0);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->Name, "no sub-index");
-  EXPECT_EQ(record->DataType, 4);
-  EXPECT_EQ(record->ObjectName, "record");
+  EXPECT_EQ(record->Name, "record");
+  EXPECT_EQ(record->DataType, 5);
   EXPECT_EQ(record->SubEntries.size(), 2u);
-  // An index that is no hexadecimal number reads as 0.
-  EXPECT_EQ(out.Find(0, 0)->Name, "bad index");
+  // Nor does an object without a usable index become object 0000.
+  EXPECT_EQ(out.Find(0, 0), nullptr);
   EXPECT_EQ(out.Find(0x1005, 0)->Name, "last");
-  EXPECT_EQ(out.Entries.size(), 9u);
+  EXPECT_EQ(out.Entries.size(), 8u);
 
   const std::vector<std::string>& warnings = parser.Warnings();
   const std::vector<std::string> expected = {
@@ -454,12 +460,19 @@ TEST(XddReader, PerObjectFindingsAreReadWithDefaultsAndWarned) {
       "case.xdd:19: CANopenObject: data type \"UINT\" is not a hexadecimal number",
       "case.xdd:21: CANopenSubObject has no attribute \"name\"",
       "case.xdd:22: CANopenSubObject has no attribute \"dataType\"",
-      "case.xdd:23: CANopenSubObject: subIndex \"1G\" is not a hexadecimal number from 0 to FF",
-      "case.xdd:24: CANopenSubObject has no attribute \"subIndex\"",
-      "case.xdd:26: CANopenObject: index \"zz\" is not a hexadecimal number from 0 to FFFF",
+      "case.xdd:23: CANopenSubObject: subIndex \"1G\" is not a hexadecimal number from 0 to FF; left out",
+      "case.xdd:24: CANopenSubObject has no attribute \"subIndex\"; left out",
+      "case.xdd:25: CANopenSubObject: subIndex \"100\" is not a hexadecimal number from 0 to FF; left out",
+      "case.xdd:26: CANopenSubObject: subIndex \"01\" was given before (line 21); left out",
+      "case.xdd:28: CANopenObject: index \"zz\" is not a hexadecimal number from 0 to FFFF; left out",
+      "case.xdd:29: CANopenObject: index \"10000\" is not a hexadecimal number from 0 to FFFF; left out",
+      "case.xdd:30: CANopenObject: index \"-1\" is not a hexadecimal number from 0 to FFFF; left out",
+      "case.xdd:31: CANopenObject has no attribute \"index\"; left out",
+      "case.xdd:32: CANopenObject: index \"0x1000\" was given before (line 16); left out",
   };
-  ASSERT_EQ(warnings.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(warnings[i].rfind(expected[i], 0), 0u) << warnings[i];
+  EXPECT_EQ(warnings.size(), expected.size());
+  for (size_t i = 0; i < std::min(expected.size(), warnings.size()); ++i)
+    EXPECT_EQ(warnings[i].rfind(expected[i], 0), 0u) << warnings[i];
 
   // A clean file leaves no warning behind.
   COwnedEntries again;

@@ -235,10 +235,15 @@ TEST_F(SettingsTest, AdditionalDevices) {
   };
   const std::string base = "[HKEY_LOCAL_MACHINE\\Software\\Tervani\\Kinetra Studio\\7.0\\Additional\\Devices";
   const Case cases[] = {
-      {"a missing VendorId ends the list",
+      // A device without usable VendorId is left out; it does not hide the ones after it.
+      {"a missing VendorId leaves out that device",
        base + "\\A]\n\"Device\"=\"Drive A\"\n\"VendorId\"=\"17\"\n" + base + "\\B]\n\"Device\"=\"Drive B\"\n" + base +
            "\\C]\n\"Device\"=\"Drive C\"\n\"VendorId\"=\"$2A\"\n",
-       {"A|Drive A|17"}},
+       {"A|Drive A|17", "C|Drive C|42"}},
+      {"a bad VendorId of another type in between",
+       base + "\\A]\n\"VendorId\"=\"1\"\n" + base + "\\B]\n\"VendorId\"=dword:00000011\n" + base +
+           "\\C]\n\"VendorId\"=\"12x\"\n" + base + "\\D]\n\"VendorId\"=\"4\"\n",
+       {"A||1", "D||4"}},
       {"valid entries in enumeration order, Device may be missing",
        base + "\\Zed]\n\"VendorId\"=\"0x10\"\n" + base + "\\Alpha]\n\"Device\"=\"Ä\"\n\"VendorId\"=\"-3\"\n",
        {"Zed||16", "Alpha|Ä|-3"}},

@@ -84,9 +84,9 @@ std::string ParseUserSource(const std::string& text, SObjEntry& entry)
   if (!fixed && (v[3] < 0 || v[3] > 0xFFFF))
     return "object index " + f[3] + " is outside 0..0xFFFF";
   SObjEntry e;
-  e.ObjectName = f[0];
-  e.Name = f[1];
-  e.UniqueIdRef = f[2];
+  e.ObjectName = UnescapeObjEntryField(f[0]);
+  e.Name = UnescapeObjEntryField(f[1]);
+  e.UniqueIdRef = UnescapeObjEntryField(f[2]);
   e.Index = static_cast<int32_t>(static_cast<uint32_t>(v[3]));
   e.SubIndex = static_cast<int32_t>(v[4]);
   e.DataType = static_cast<int32_t>(v[5]);
@@ -95,7 +95,7 @@ std::string ParseUserSource(const std::string& text, SObjEntry& entry)
   e.ObjFlags = static_cast<int32_t>(v[7]);
   e.PdoMapping = v[8] != 0;
   e.Flags = static_cast<uint16_t>(v[9]);
-  e.Unit = f[10];
+  e.Unit = UnescapeObjEntryField(f[10]);
   entry = std::move(e);
   return {};
 }
