@@ -1,5 +1,6 @@
 // Update packages and version files from a hostile server: the extraction
-// writes only below its target folder, whatever the archive holds.
+// writes only below its target folder, whatever the archive holds, and no
+// version number wraps into another.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto lines = updater::DecodeVersionLines(text);
   const std::string file = updater::VersionValue(lines, "File");
   updater::IsPlainFileName(file);
-  updater::ParseVersion(updater::VersionValue(lines, "Version"));
+  // A version that is taken is one the packing tool writes: it reads back as itself.
+  updater::SVersion version;
+  if (updater::ParseVersion(updater::VersionValue(lines, "Version"), version)) {
+    updater::SVersion again;
+    if (!updater::ParseVersion(updater::FormatVersion(version), again) || again.MS != version.MS ||
+        again.LS != version.LS)
+      std::abort();
+  }
 
   fuzzsupport::CInputScope scope;
   const std::string archive = fuzzsupport::TempDir() + "/x.zip";

@@ -263,11 +263,16 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
     std::string deviceText;
     int packageStatus = 2;
     std::string refusal;  // why the package's files cannot be taken, already in words
-    if (OpenPackage(*archive, path)) {
+    std::string unusable;  // why the package cannot be read at all, or holds no firmware
+    if (!OpenPackage(*archive, path)) {
+      unusable = archive->Error();
+    } else {
       std::vector<uint8_t> image;
       packageStatus = 2;
       if (ExtractFirstImage(*archive, image))
         packageStatus = Downloader->LoadFirmwareImage(image) != 0 ? 7 : 0;
+      else
+        unusable = platform::LoadString(kTextPackageWithoutImage);
       // The boot-loader image is read from its own bytes only, so none of the
       // firmware image's records can end up in it.
       std::vector<uint8_t> boot;
@@ -301,14 +306,20 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
       PackageConfigFiles.clear();
       status = 1;
     } else if (packageStatus != 0) {
+      // One box that says why: the package's own refusal or what is wrong with its image,
+      // never a second one with only the download error.
       std::string message = platform::LoadString(12060);
+      if (!unusable.empty())
+        message += "\n\n" + unusable;
+      else if (packageStatus != 1)
+        message += "\n\n" + GetDownloadErrorText(packageStatus, false, "", "");
       if (!info[0].empty()) {
         message += "\n\n" + platform::LoadString(12026) + " " + info[0] + "\n" + platform::LoadString(12028) + " " +
                    info[1] + "\n" + platform::LoadString(12029) + " " + info[2] + "\n\n" +
                    platform::LoadString(12027) + " " + deviceText;
       }
       Message(eMessageKind::Error, message);
-      status = packageStatus;
+      status = 1;
     }
   } else {
     if (!Exists(path)) {

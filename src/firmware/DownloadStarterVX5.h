@@ -22,6 +22,7 @@ class CPackageArchive;
 // Texts of a package whose files cannot be taken ("%s": the entry, the reason).
 inline constexpr int kTextPackageHasFactoryFile = 14000;
 inline constexpr int kTextPackageNotExtracted = 14001;
+inline constexpr int kTextPackageWithoutImage = 15404;
 
 enum eUpdateMode : int32_t {
   umPlain = 0,

@@ -12,6 +12,7 @@
 #include "IProt.h"
 #include "IniFile.h"
 #include "IntelHex.h"
+#include "PlainFile.h"
 #include "StringTable.h"
 
 namespace firmware {
@@ -729,10 +730,12 @@ bool TDownloaderVX5::LoadBootInjector(uint32_t status, SFirmwareImage& injector)
       continue;
     if (!MatchWildcard(pattern.c_str(), name.c_str()))
       continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
+    // As bounded as a picked firmware file: a huge file of that name is no boot injector.
+    std::string text;
+    std::string error;
+    if (!platform::ReadPlainFile(it->path().string(), kMaxImageFileBytes, text, error))
       continue;
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
     if (ReadFirmwareImage(bytes, injector) == 0 && MatchesHardware(injector.CompatibleHardware) &&
         injector.ImageAddress == wanted)
       return true;
@@ -998,6 +1001,7 @@ int TDownloaderVX5::UploadFirmware(int kind, int32_t startAddress, int32_t lengt
   std::vector<uint8_t> data;
   int state = 0;
   int32_t errorCode = 0;
+  std::string blockFault;
   {
     CHiddenHistory hidden(*this);
     if (blocks <= 0) {
@@ -1016,6 +1020,13 @@ int TDownloaderVX5::UploadFirmware(int kind, int32_t startAddress, int32_t lengt
           state = 7;
           break;
         }
+        // A block of another length than asked for would shift every later byte to a wrong address.
+        if (block.size() != static_cast<size_t>(size)) {
+          state = 8;
+          blockFault = "block " + std::to_string(k + 1) + " has " + std::to_string(block.size()) + " bytes instead of " +
+                       std::to_string(size);
+          break;
+        }
         data.insert(data.end(), block.begin(), block.end());
       }
     }
@@ -1024,9 +1035,9 @@ int TDownloaderVX5::UploadFirmware(int kind, int32_t startAddress, int32_t lengt
   RestartWithoutWaiting();
   ProgressPositionHandler(100);
   if (state != 0) {
-    const std::string text = GetBootloaderErrorText(errorCode);
-    LogMessageHandler(state == 7 ? "Error reading firmware: " + text : "Error upload firmware: " + text);
-    return state == 7 ? -14 : -15;
+    const std::string text = state == 8 ? blockFault : GetBootloaderErrorText(errorCode);
+    LogMessageHandler(state == 1 ? "Error upload firmware: " + text : "Error reading firmware: " + text);
+    return state == 1 ? -15 : -14;
   }
   WriteUploadAsHex(data, target);
   LogMessageHandler("Upload successful finished!");

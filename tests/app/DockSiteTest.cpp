@@ -304,6 +304,15 @@ TEST_F(DockSiteTest, ADamagedLayoutFallsBackWithAMessageAndAWorkingPage)
         box->close();
     m_nav->SetActivePage(ePageCommissioning);
   }
+  // A file far beyond any layout is not read: the page still works, and the message says why.
+  std::filesystem::resize_file(UserLayout(1), (uintmax_t{1} << 20) + 1);
+  m_nav->SetActivePage(ePageOperation);
+  EXPECT_NE(Site(1)->GetLastLayoutError().indexOf("file too large"), -1) << Site(1)->GetLastLayoutError().toStdString();
+  EXPECT_EQ(Site(1)->GetPanel(kTrace)->GetForm(), trace);
+  EXPECT_TRUE(trace->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w))
+      box->close();
 }
 
 // The pin collapses a panel to a tab at its edge; the tab slides it out over the site and its

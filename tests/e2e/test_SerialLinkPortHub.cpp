@@ -192,14 +192,16 @@ TEST_F(SerialLinkThroughPortHub, ObjectsOfTheDriveBehindTheCable)
 namespace {
 
 // VX5Usb loads through PortHub like the COM library; with no device of the family there is
-// nothing to list and nothing to open, and nothing fails on the way.
+// nothing to list and nothing to open. Without the family's vendor id (a default build) the
+// list fails instead of looking empty.
 TEST(VX5UsbThroughPortHub, NoDeviceOfTheFamily)
 {
     const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
     ASSERT_NE(ksCreatePortman((plugins + "Interface/").c_str(), (plugins + "Protocol/").c_str()), nullptr);
     constexpr int32_t PortUsb = 2;
     PortInfoRecord ports[4] = {};
-    EXPECT_EQ(ksEnumeratePorts(PortUsb, "VX5Usb.dll", ports, 4), 0);
+    const int32_t listed = ksEnumeratePorts(PortUsb, "VX5Usb.dll", ports, 4);
+    EXPECT_TRUE(listed == 0 || listed == -1) << listed;
     int32_t status = -1;
     const int32_t port = ksSetupPort(PortUsb, 0x1234, 0, "VX5Usb", "ProtoUsb", &status);
     EXPECT_EQ(status, 0);

@@ -406,9 +406,14 @@ TEST_F(DownloadStarterVX5, PackageFilesAreTakenOnlyFromAFittingPackage)
       {"forged key", files, forged, {}, platform::LoadString(12060)},
       {"this drive's factory file", with({{"4711_Fact.xdc", "<forged/>"}}), fits, {}, "\"4711_Fact.xdc\""},
       {"another drive's factory file", with({{"815_FACT.XDC/x.xdd", "<forged/>"}}), fits, {}, "815_FACT.XDC"},
+      // The package's own reason is in the one box.
       {"file and folder of one name", with({{"m.xdd", "a"}, {"m.xdd/n.xdd", "b"}}), fits, {},
-       platform::LoadString(12060)},
+       platform::LoadString(12060) + "\n\nentry name is also a folder of the package: m.xdd"},
       {"name 3000 folders deep", with({{deep + "x.xdd", "a"}}), fits, {}, platform::LoadString(12060)},
+      {"no firmware in it", {{"cfg.xdc", "<new/>"}}, fits, {},
+       platform::LoadString(12060) + "\n\n" + platform::LoadString(15404)},
+      {"a damaged firmware image", {{"fw.bin", "no image"}}, fits, {},
+       platform::LoadString(12060) + "\n\n" + platform::LoadString(12048)},
       {"folder in the way", files, fits, [&] { fs::create_directories(eds / "Devices" / "vx5.xdd"); },
        platform::LoadString(14001).substr(0, 20)},
       {"link in the way", files, fits,
@@ -447,12 +452,24 @@ TEST_F(DownloadStarterVX5, PackageFilesAreTakenOnlyFromAFittingPackage)
     }
     EXPECT_FALSE(accepted) << c.Name;
     EXPECT_EQ(Listing(eds), before) << c.Name;
-    ASSERT_FALSE(Messages.empty()) << c.Name;
+    // One box, never a second one with only the download error.
+    ASSERT_EQ(Messages.size(), 1u) << c.Name << ": " << Messages.back().second;
     EXPECT_EQ(Messages.front().first, eMessageKind::Error) << c.Name;
     EXPECT_NE(Messages.front().second.find(c.Says), std::string::npos) << c.Name << ": " << Messages.front().second;
     EXPECT_TRUE(s.GetPackageConfigFiles().empty()) << c.Name;
   }
   EXPECT_EQ(ReadText(elsewhere / "target"), "keep");
+
+  // A file that is no package at all says so in the same one box.
+  const fs::path junk = Root / "junk.bix";
+  std::ofstream(junk) << "no archive";
+  Messages.clear();
+  std::string device, version;
+  bool downgrade = false;
+  EXPECT_FALSE(Make().CheckLoadedFile(junk.string(), device, version, downgrade));
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].second.rfind(platform::LoadString(12060) + "\n\nnot a valid ZIP archive", 0), 0u)
+      << Messages[0].second;
 }
 
 // A picked image or Intel HEX file larger than any image is refused unread, even when it would

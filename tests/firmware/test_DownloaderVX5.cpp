@@ -3,6 +3,7 @@
 // check, restarts, the boot-loader update, the memory upload; and the decisions that need no
 // drive on a silent port.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -94,6 +95,28 @@ TEST(DownloaderVX5Rules, ErrorTextsAndCommandFrames)
             (std::vector<uint8_t>{0x50, 0, 0x00, 0x10, 0x00, 0x08, 0x00, 0x04}));
   EXPECT_EQ(MakeOsCommandFrame(0x72, -1, 5).size(), 2u);
   EXPECT_EQ(MakeOsCommandFrame(0x50, 7, -1).size(), 6u);
+}
+
+// The boot injector is looked for in the boot loader folder: a file of its name beyond the bound
+// of any firmware file is not read.
+TEST(DownloaderVX5Rules, TheBootInjectorComesOnlyFromFilesWithinTheBound)
+{
+  CSilentProt prot;
+  CSilentPort port(&prot);
+  CEngine engine(&port, kNode);
+  engine.SetIdentity("VX5-CO", "HW01000");
+  ASSERT_EQ(engine.LoadBootloaderImage(FirmwareBin("0999.01B02", Program(64, 2))), 0);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ks_inj_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  engine.SetBootloaderFolder(dir.string() + "/");
+  const Bytes injector = FirmwareBin("0999.01B02", Program(64, 3), kSmallLayoutAddress);
+  const std::filesystem::path file = dir / "605.0999.01-inject.bin";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(injector.data()), std::streamsize(injector.size()));
+  SFirmwareImage found;
+  EXPECT_TRUE(engine.LoadBootInjector(0, found));
+  std::filesystem::resize_file(file, kMaxImageFileBytes + 1);
+  EXPECT_FALSE(engine.LoadBootInjector(0, found));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(DownloaderVX5Rules, HardwareListsMatchTheFirstSevenCharacters)
@@ -303,6 +326,18 @@ TEST_F(DownloaderVX5, UploadReadsTheFlashBackAsIntelHex)
   EXPECT_EQ(image.Bytes.begin()->first, 0x08010000u);
   EXPECT_TRUE(std::equal(program.begin(), program.end(), image.Bytes.begin(),
                          [](uint8_t b, const auto& entry) { return b == entry.second; }));
+
+  // A block of another length than asked for is no read-back: nothing is written out.
+  for (const size_t length : {size_t{1000}, size_t{1025}}) {
+    Boot->SetMode(e2e::CScriptedVX5Bootloader::Bootloader);
+    Link.Drive->OnRead(0x1F50, 1, [length] { return e2e::SSdoReply::Value(std::vector<uint8_t>(length, 0xAA)); });
+    hex = {"old"};
+    EXPECT_EQ(Engine->UploadFirmware(1, 0x08010000, 2500, hex), -14) << length;
+    EXPECT_EQ(hex, std::vector<std::string>{"old"}) << length;
+    EXPECT_TRUE(Engine->Logged("Error reading firmware: block 1 has " + std::to_string(length) +
+                               " bytes instead of 1024"))
+        << ::testing::PrintToString(Engine->Log);
+  }
 
   // Kind 2 is refused without touching the drive; a length of 0 reads nothing.
   EXPECT_EQ(Engine->UploadFirmware(2, 0, 100, hex), -1);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -26,6 +25,7 @@
 #include <set>
 
 #include "AtomicFile.h"
+#include "PlainFile.h"
 #include "Settings.h"
 #include "StringTable.h"
 #include "TFormDockable.h"
@@ -55,6 +55,7 @@ constexpr const char* kLayoutMagic = "KSDCK3\n";
 constexpr const char* kLayoutMagicV2 = "KSDCK2\n";
 constexpr const char* kLayoutMagicV1 = "KSDCK1\n";
 constexpr uint32_t kAllPanels = 0x1FF;
+constexpr uint64_t kMaxLayoutFileBytes = uint64_t{1} << 20;
 
 constexpr int kTextLayoutUnreadable = 13100;
 constexpr int kTextLayoutDamaged = 13101;
@@ -655,13 +656,16 @@ bool TFrameDockSite::LoadLayout()
 
 bool TFrameDockSite::ApplyLayout(const std::string& path)
 {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly))
+  // A layout is a few kilobytes: a larger file, or a pipe in its place, is not read.
+  const QString fileName = QString::fromStdString(path);
+  std::string bytes;
+  std::string error;
+  if (!platform::ReadPlainFile(path, kMaxLayoutFileBytes, bytes, error))
   {
-    ReportLayoutError(Text(kTextLayoutUnreadable, file.fileName()));
+    ReportLayoutError(Text(kTextLayoutUnreadable, fileName) + "\n" + QString::fromStdString(error));
     return false;
   }
-  const QByteArray data = file.readAll();
+  const QByteArray data = QByteArray::fromStdString(bytes);
   QByteArray state;
   uint32_t known = 0;
   std::vector<SAutoHidden> collapsed;
@@ -716,7 +720,7 @@ bool TFrameDockSite::ApplyLayout(const std::string& path)
   }
   if (!ok)
   {
-    ReportLayoutError(Text(kTextLayoutDamaged, file.fileName()));
+    ReportLayoutError(Text(kTextLayoutDamaged, fileName));
     return false;
   }
   m_known = known;

@@ -11,6 +11,7 @@
 
 #include "CNode.h"
 #include "CNodeXmlError.h"
+#include "PlainFile.h"
 #include "StrEquals.h"
 
 namespace fs = std::filesystem;
@@ -85,10 +86,17 @@ std::string ParseErrorText(const std::string& fileName, const tinyxml2::XMLDocum
   return fileName + ": " + doc.ErrorStr();
 }
 
+// Far above any project or settings file; a larger file is read by nobody.
+constexpr uint64_t kMaxNodeFileBytes = uint64_t{32} << 20;
+
 // Parses a file with entity handling left to tinyxml2, which knows no DTD and no external entities.
 void ParseFile(const std::string& fileName, tinyxml2::XMLDocument& doc)
 {
-  if (doc.LoadFile(fileName.c_str()) != tinyxml2::XML_SUCCESS)
+  std::string text;
+  std::string error;
+  if (!platform::ReadPlainFile(fileName, kMaxNodeFileBytes, text, error))
+    throw ENodeXmlError(fileName + ": " + error);
+  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
     throw ENodeXmlError(ParseErrorText(fileName, doc));
   if (!doc.RootElement())
     throw ENodeXmlError(fileName + ": no document element");

@@ -109,13 +109,13 @@ bool CNodeFinder::IsVirtualInterfaceType(int32_t type)
   return true;
 }
 
-std::vector<CNodePort> CNodeFinder::EnumeratePorts(int32_t type)
+std::vector<CNodePort> CNodeFinder::EnumeratePorts(int32_t type, std::vector<std::string>* errors)
 {
   std::vector<CNodePort> ports;
   for (const std::string& library : GetInterfaceLibraries(type)) {
     std::vector<PortInfo> infos;
-    if (PortManager)
-      PortManager->EnumeratePorts(type, library, &infos);
+    if (PortManager && PortManager->EnumeratePorts(type, library, &infos) != 0 && errors)
+      errors->push_back(library + ": " + PortManager->GetLastError());
     for (const PortInfo& info : infos)
       ports.emplace_back(type, library, info);
   }

@@ -44,8 +44,9 @@ public:
   CNodeFinder(const CNodeFinder&) = delete;
   CNodeFinder& operator=(const CNodeFinder&) = delete;
 
-  // Discovery
-  std::vector<CNodePort> EnumeratePorts(int32_t type);
+  // Discovery. A library whose listing fails adds "<library>: <reason>" to `errors` (when given):
+  // a failed listing is no empty one.
+  std::vector<CNodePort> EnumeratePorts(int32_t type, std::vector<std::string>* errors = nullptr);
   eOpenPortResult OpenPort(CNodePort& port);
   static std::vector<int32_t> GetInterfaceTypes();
   static std::vector<std::string> GetInterfaceLibraries(int32_t type);

@@ -13,6 +13,7 @@
 #include "E2eVirtualDevice.h"
 #include "ExplorerFixture.h"
 #include "PortHub.h"
+#include "Registry.h"
 #include "Settings.h"
 
 namespace {
@@ -311,6 +312,37 @@ TEST_F(WizConnection, TheInterfaceTypeAndSearchOptionsAreRememberedPerType)
   const std::string section = std::string(CWizConnection::kSection) + "\\V-USB";
   EXPECT_FALSE(hlp::settings::ReadString(section, "LastPort", "").empty());
   EXPECT_EQ(hlp::settings::ReadInteger(section, "Network", -1), 0);
+}
+
+// The USB library cannot list anything while the family's vendor id is not set: the wizard
+// says so at every listing instead of showing an empty list.
+TEST_F(WizConnection, AnInterfaceThatCannotListItsPortsSaysWhyAtEveryAttempt)
+{
+  {
+    platform::CRegistry reg(platform::eRootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb", true));
+    reg.WriteString("VendorId", "0");
+  }
+  Open();
+  Settle();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    OnMain([this, attempt] {
+      if (attempt == 0)
+        Wizard->SelectIntfType(portmanager::eIntfUSB);
+      else
+        Wizard->RefreshPorts();
+      const SWizView& v = Wizard->View();
+      EXPECT_TRUE(v.PortErrorVisible) << attempt;
+      EXPECT_EQ(v.PortErrorText.rfind("Die Anschlüsse konnten nicht aufgelistet werden:\nVX5Usb", 0), 0u)
+          << v.PortErrorText;
+      EXPECT_NE(v.PortErrorText.find("VendorId"), std::string::npos) << v.PortErrorText;
+    });
+  }
+  {
+    platform::CRegistry reg(platform::eRootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb", true));
+    reg.DeleteValue("VendorId");
+  }
 }
 
 TEST_F(WizConnection, CancelLeavesTheProjectAlone)

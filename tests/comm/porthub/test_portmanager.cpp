@@ -182,12 +182,18 @@ TEST_F(PortManager, ListingTakesOnlyTheRecordsTheLibraryWrote) {
   EXPECT_EQ(manager.EnumeratePorts(1, "TestLinkCom", &ports), 0);
   ASSERT_EQ(ports.size(), 100u);
   EXPECT_EQ(ports[99].text, "TestLinkCom COM100");
-  // A library whose listing fails reports a negative count: no ports, not a failed call.
+  // A library whose listing fails reports a negative count: a failed call with the library's
+  // reason, at every attempt, not an empty list.
   setListing(5, 1);
-  EXPECT_EQ(manager.EnumeratePorts(1, "TestLinkCom", &ports), 0);
-  EXPECT_TRUE(ports.empty());
-  EXPECT_EQ(manager.GetLastError(), "");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(manager.EnumeratePorts(1, "TestLinkCom", &ports), 6);
+    EXPECT_TRUE(ports.empty());
+    EXPECT_NE(manager.GetLastError().find("cannot be listed: listing failed"), std::string::npos)
+        << manager.GetLastError();
+  }
   setListing(5, 0);
+  EXPECT_EQ(manager.EnumeratePorts(1, "TestLinkCom", &ports), 0);
+  EXPECT_EQ(manager.GetLastError(), "");
 }
 
 TEST_F(PortManager, EnumeratingKeepsALivePortsLibraryLoaded) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tinyxml2.h>
 
 #include <cstdlib>
@@ -114,6 +115,24 @@ TEST_F(CNodeXml, MalformedOrMissingFileLeavesTreeUnchanged)
   }
   CNode root("r");
   EXPECT_FALSE(root.LoadFromFile((Dir / "missing.xml").string()));
+}
+
+// A node file far beyond any project file, or a pipe in its place, is refused before it is
+// read: the tree stays as it was and the reason is given.
+TEST_F(CNodeXml, FilesThatCannotBeReadWholeAreRefused)
+{
+  const std::string huge = Write("huge.xml", "<Root Name=\"x\"/>");
+  fs::resize_file(huge, (uintmax_t{32} << 20) + 1);
+  const std::string pipe = (Dir / "pipe.xml").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const auto& [file, why] : {std::pair{huge, "file too large"}, std::pair{pipe, "not a regular file"}}) {
+    CNode root("r");
+    EXPECT_FALSE(root.LoadFromFile(file)) << file;
+    EXPECT_EQ(root.GetLastFileError().rfind(file + ": " + why, 0), 0u) << root.GetLastFileError();
+    EXPECT_EQ(root.GetName(), "r");
+    CNode entry("Entry");
+    EXPECT_THROW(entry.LoadPropertiesFromFile(file), ENodeXmlError) << file;
+  }
 }
 
 TEST_F(CNodeXml, RejectedValueFailsAfterApplyingWhatCameBefore)

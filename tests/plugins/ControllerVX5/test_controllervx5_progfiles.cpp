@@ -226,6 +226,32 @@ TEST_F(ProgramFolder, AnotherDrivesProgramsAreTakenOver)
   EXPECT_EQ(Program->Slot(2).Start, 0xFFFF);
 }
 
+// Another drive's program file that is a link out of its folder is not taken over, and said.
+TEST_F(ProgramFolder, ALinkAsAnotherDrivesProgramFileIsNamedAndLeft)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  const fs::path other = Project / "Received" / "Drives" / "Y";
+  const fs::path private_ = DriveFolder / "Home" / "private.bas";
+  Write(private_, "P=1\n");
+  fs::create_directories(other / "ProgSeq");
+  fs::create_symlink(private_, other / "ProgSeq" / "L.bas");
+  Write(other / "ProgSeq" / "L.bas.out", "REM <File: L.bas,1>\nL=1\n");
+  {
+    CDeviceSettings settings;
+    CProgFile* l = settings.GetProgFiles()->GetOrAddProg(2);
+    l->SetFileName("L.bas");
+    l->SetProgNr(2);
+    ASSERT_TRUE(settings.SaveToFile((other / "DriveSettings.xml").string()));
+  }
+  const size_t before = Sys.Inner.Messages.size();
+  EXPECT_FALSE(page.ImportDriveSettings(other.string() + "/"));
+  EXPECT_FALSE(fs::exists(ProgSeq() / "L.bas"));
+  ASSERT_GT(Sys.Inner.Messages.size(), before);
+  const std::string& told = Sys.Inner.Messages.back().Text;
+  EXPECT_NE(told.find((other / "ProgSeq" / "L.bas").string() + "“ verweist"), std::string::npos) << told;
+}
+
 TEST_F(ProgramFolder, IncludesOutsideTheProgramAreNeverTakenOver)
 {
   auto controller = MakeShared();

@@ -1,6 +1,8 @@
 // The measurement series and its file: line form, strict whole-file reading, atomic saving.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include <filesystem>
@@ -203,6 +205,20 @@ TEST_F(SeriesFile, BadLineIsReportedByNumberAndNothingIsLoaded)
   EXPECT_EQ(table.Rows[0].Comment, "before");
 
   EXPECT_THROW(table.LoadFromFile((Dir / "missing.csv").string()), EMeasurementFileError);
+  EXPECT_EQ(table.Rows.size(), 1u);
+
+  // A file far beyond any series, or a pipe in its place, is refused before it is read.
+  const std::string huge = Write("");
+  std::filesystem::resize_file(huge, (uint64_t{16} << 20) + 1);
+  try {
+    table.LoadFromFile(huge);
+    FAIL() << "a file beyond the bound was read";
+  } catch (const EMeasurementFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("file too large"), std::string::npos) << e.what();
+  }
+  const std::string pipe = (Dir / "pipe.csv").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_THROW(table.LoadFromFile(pipe), EMeasurementFileError);
   EXPECT_EQ(table.Rows.size(), 1u);
 }
 

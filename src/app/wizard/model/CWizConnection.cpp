@@ -14,6 +14,7 @@ namespace {
 
 constexpr int32_t kNetworkType = portmanager::eIntfNET;
 constexpr int32_t kDefaultIntfType = portmanager::eIntfUSB;
+constexpr int kTextPortsNotListed = 15406;
 
 std::string Format(std::string text, const std::string& value)
 {
@@ -150,8 +151,16 @@ void CWizConnection::UpdatePorts(int32_t type, int portIndex)
   ViewState.FoundTitle = LoadText(IsVirtualView() ? 1073 : 1072);
   ScanAllPorts = CNodeFinder::HasNoNetworkSupport(type);
   ++ListsRevision;
+  // Asked at every listing: a library that cannot list its ports says why each time.
+  std::vector<std::string> listingErrors;
+  FillPorts(type, portIndex, listingErrors);
+  ShowListingErrors(listingErrors);
+}
+
+void CWizConnection::FillPorts(int32_t type, int portIndex, std::vector<std::string>& listingErrors)
+{
   if (ScanAllPorts) {
-    Ports = Finder->EnumeratePorts(type);
+    Ports = Finder->EnumeratePorts(type, &listingErrors);
     PortIndex = Ports.empty() ? -1 : 0;
     if (CNodeFinder::AssignDefaultProtocols(Ports)) {
       ViewState.PortOptionsVisible = false;
@@ -160,7 +169,7 @@ void CWizConnection::UpdatePorts(int32_t type, int portIndex)
     return;
   }
   const std::string remembered = GetSelectedPortCaption();
-  Ports = Finder->EnumeratePorts(type);
+  Ports = Finder->EnumeratePorts(type, &listingErrors);
   PortIndex = -1;
   std::string caption;
   if (remembered.empty())
@@ -546,6 +555,18 @@ void CWizConnection::ShowPortError(const CNodePort& port, eOpenPortResult result
   ViewState.PortErrorText = LoadText(1034) + " " + LoadText(1023);
   if (result == OpenAccessDenied)
     ViewState.PortErrorText += " - " + LoadText(1024);
+}
+
+void CWizConnection::ShowListingErrors(const std::vector<std::string>& errors)
+{
+  if (errors.empty())
+    return;
+  std::string text = LoadText(kTextPortsNotListed);
+  for (const std::string& e : errors)
+    text += "\n" + e;
+  ViewState.PortOptionsVisible = true;
+  ViewState.PortErrorVisible = true;
+  ViewState.PortErrorText = text;
 }
 
 void CWizConnection::UpdateAddEnabled()

@@ -186,6 +186,10 @@ private:
   void OnScanState(std::string text);
   bool AcceptFoundNode(const protocol::SNode& node);
   void ShowPortError(const CNodePort& port, eOpenPortResult result);
+  // The port lists of UpdatePorts; libraries whose listing failed add their reason.
+  void FillPorts(int32_t type, int portIndex, std::vector<std::string>& listingErrors);
+  // A failed listing shown where a port error shows, not as an empty list.
+  void ShowListingErrors(const std::vector<std::string>& errors);
   void UpdateAddEnabled();
 
   // Declared first, destroyed last: its destructor waits for the scans, whose queued reports

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "KnownFolders.h"
+#include "PlainFile.h"
 
 namespace {
 
@@ -19,6 +19,7 @@ using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
 
 constexpr const char* kFileName = "Database/ConnectionProfiles.xml";
+constexpr uint64_t kMaxFileBytes = uint64_t{4} << 20;
 constexpr const char* kConnections = "Connections";
 
 // Parses the text into doc; the top-level Connections element, or null.
@@ -65,12 +66,9 @@ void CConnectionProfiles::InitFilePath() {
 
 bool CConnectionProfiles::LoadProfileDocument(std::string& text) const {
   if (m_FilePath.empty()) return false;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(m_FilePath, error)) return false;
-  std::ifstream in(m_FilePath, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  // A list of connections is a few kilobytes: a larger file (or a pipe in its place) is none.
+  std::string error;
+  return platform::ReadPlainFile(m_FilePath, kMaxFileBytes, text, error);
 }
 
 void CConnectionProfiles::ReadConnectionProfiles(std::vector<SConnectionProfile>& profiles) const {
@@ -182,6 +180,10 @@ bool CConnectionProfiles::WriteProfile(const std::string& oldName, const SConnec
   XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   std::string text;
   if (!LoadProfileDocument(text)) {
+    // A file that is there but cannot be read whole (too large, no regular file) is kept.
+    std::error_code error;
+    if (m_FilePath.empty() || std::filesystem::exists(std::filesystem::symlink_status(m_FilePath, error)))
+      return false;
     // No file yet: a new one with the profile alone.
     XMLElement* connections = doc.NewElement(kConnections);
     doc.InsertEndChild(connections);
@@ -226,11 +228,10 @@ bool CConnectionProfiles::DeleteProfile(const std::string& name) const {
 }
 
 bool CConnectionProfiles::LoadInterfaceFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  m_InterfaceText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  std::string error;
+  if (!platform::ReadPlainFile(path, kMaxFileBytes, text, error)) return false;
+  m_InterfaceText = std::move(text);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -110,7 +111,12 @@ extern "C" KS_INTF_EXPORT int32_t ksIntfEnumPorts(PortInfoRecord* records, int32
       intf::CopyText256(ports[i].text, records[i].text);
     }
     return static_cast<int32_t>(ports.size());
+  } catch (const std::exception& e) {
+    // The caller asks ksIntfGetLastError why the list failed.
+    intf::SetLastError(e.what());
+    return -1;
   } catch (...) {
+    intf::SetLastError("the ports cannot be listed");
     return -1;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "Registry.h"
 
@@ -279,7 +280,9 @@ void CAdapterVX5Usb::SetXonXoff(bool on) {}
 void CAdapterVX5Usb::EnumPorts(std::vector<PortInfo>& ports) {
   std::vector<std::pair<uint32_t, std::string>> devices;
   std::string error;
-  if (!service_->Devices(devices, error)) return;
+  // A list that cannot be made (no vendor id set, USB not usable) is no empty list: the reason
+  // goes to the caller at every attempt.
+  if (!service_->Devices(devices, error)) throw std::runtime_error(error);
   for (const auto& [value, serialNumber] : devices) {
     ports.push_back({int32_t(value), 0, std::string(kPortPrefix) + serialNumber});
   }
@@ -289,7 +292,10 @@ int CAdapterVX5Usb::IsPortAvailable(int portNumber, int channel) {
   // The port asked about, not the adapter's own (a temporary adapter has none).
   std::vector<std::pair<uint32_t, std::string>> devices;
   std::string error;
-  if (!service_->Devices(devices, error)) return -1;
+  if (!service_->Devices(devices, error)) {
+    SetLastError(error);
+    return -1;
+  }
   for (const auto& [value, serialNumber] : devices) {
     if (portNumber == 0 || value == uint32_t(portNumber)) {
       const SUsbIds ids = service_->Ids();

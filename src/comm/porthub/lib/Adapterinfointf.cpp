@@ -20,14 +20,21 @@ CAdapterInfoIntf::CAdapterInfoIntf(const std::string& libraryPath)
   BindExport(module_, "ksIntfFindPorts", findPorts_, complete);
   BindExport(module_, "ksIntfIsPortAvailable", isPortAvailable_, complete);
   if (!complete) throw std::runtime_error(portmanager::InterfaceInitError(libraryPath));
+  getLastError_ = reinterpret_cast<decltype(getLastError_)>(module_.TrySymbol("ksIntfGetLastError"));
+}
+
+int CAdapterInfoIntf::CheckedCount(int count) const {
+  // A count below 0 is a listing that failed, not an empty list: the user hears the library's reason.
+  if (count >= 0) return count;
+  const std::string why = portmanager::ReadLibraryError(getLastError_);
+  throw std::runtime_error("The ports of " + libraryPath_ + " cannot be listed" + (why.empty() ? "" : ": " + why));
 }
 
 void CAdapterInfoIntf::EnumPorts(std::vector<PortInfo>& ports) {
   ports.clear();
   PortInfoRecord records[kMaxRecords];
   // The library reports every port it has but writes no more than the room it was given.
-  // A count below 0 is a library that found nothing it could list: an empty list.
-  const int count = std::max(enumPorts_(records, kMaxRecords), 0);
+  const int count = CheckedCount(enumPorts_(records, kMaxRecords));
   const int written = std::min(count, kMaxRecords);
   for (int i = 0; i < written; ++i) {
     ports.push_back({records[i].portNumber, records[i].channel, FieldText(records[i].text)});
@@ -37,7 +44,7 @@ void CAdapterInfoIntf::EnumPorts(std::vector<PortInfo>& ports) {
 void CAdapterInfoIntf::FindPorts(std::vector<FoundPort>& found) {
   found.clear();
   FoundPortRecord records[kMaxRecords];
-  const int count = std::max(findPorts_(records, kMaxRecords), 0);
+  const int count = CheckedCount(findPorts_(records, kMaxRecords));
   const int written = std::min(count, kMaxRecords);
   for (int i = 0; i < written; ++i) found.push_back({FieldText(records[i].first), FieldText(records[i].second)});
 }

@@ -19,14 +19,19 @@ class CAdapterInfoIntf final : public IAdapterInfo {
   // Room for this many records per call.
   static constexpr int kMaxRecords = 100;
 
-  // A library that reports a failure (a negative count) gives std::runtime_error.
+  // A library that reports a failure (a negative count) gives std::runtime_error with its
+  // ksIntfGetLastError text.
   void EnumPorts(std::vector<PortInfo>& ports) override;
   void FindPorts(std::vector<FoundPort>& found) override;
   int IsPortAvailable(int portNumber, int channel) override;
 
  private:
+  // The count itself, or std::runtime_error with the library's reason for one below 0.
+  int CheckedCount(int count) const;
+
   const std::string libraryPath_;
   platform::CSharedLibrary module_;
+  decltype(&ksIntfGetLastError) getLastError_ = nullptr;  // optional
   decltype(&ksIntfEnumPorts) enumPorts_ = nullptr;
   decltype(&ksIntfFindPorts) findPorts_ = nullptr;
   decltype(&ksIntfIsPortAvailable) isPortAvailable_ = nullptr;

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kTextIncludeNotCopied = 14200;
 constexpr int kTextSourceNotCopied = 15403;
+constexpr int kTextLinkNotTaken = 15405;
 
 std::string NamedText(int id, const std::string& name)
 {
@@ -291,9 +292,14 @@ bool ImportDriveSettings(IExecutor& executor, const std::string& sourceDriveFold
     // Only files that really lie in the other drive's program folder, not where a link leads.
     const std::string srcFolder = sourceFolder + kProgSeqFolder;
     const std::string src = srcFolder + "/" + name;
+    const std::string srcImage = src + progimage::kImageExtension;
+    // A link that leads out of the other drive's program folder is not followed, and the user
+    // learns which file was left.
+    for (const std::string& file : {src, srcImage})
+      if (IsFile(file) && !LiesBelow(srcFolder, file))
+        messages.push_back(NamedText(kTextLinkNotTaken, file));
     if (IsFile(src) && (!LiesBelow(srcFolder, src) || !ImportWithIncludes(places.Folder, src, places.MacroFolder, messages)))
       result = false;
-    const std::string srcImage = src + progimage::kImageExtension;
     if (IsFile(srcImage) && LiesBelow(srcFolder, srcImage))
       ImportProgramFile(places.Folder, srcImage);
     const fs::path image = fs::path(places.Folder) / (name + progimage::kImageExtension);

@@ -3,15 +3,17 @@
 #include "CInertiaIdentV2.h"
 
 #include <charconv>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
 #include "AtomicFile.h"
+#include "PlainFile.h"
 #include "SIdentRecords.h"
 #include "TextUtil.h"
 
 namespace {
+
+constexpr uint64_t kMaxSeriesFileBytes = uint64_t{16} << 20;
 
 struct SField {
   const char* caption;
@@ -189,12 +191,11 @@ void CMeasurementTable::SaveToFile(const std::string& fileName) const
 
 void CMeasurementTable::LoadFromFile(const std::string& fileName)
 {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in)
-    throw EMeasurementFileError("The series file \"" + fileName + "\" cannot be opened.", 0);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw EMeasurementFileError("The series file \"" + fileName + "\" cannot be read.", 0);
+  // A series file holds some thousand rows at most: a larger file is no series file.
+  std::string bytes;
+  std::string error;
+  if (!platform::ReadPlainFile(fileName, kMaxSeriesFileBytes, bytes, error))
+    throw EMeasurementFileError("The series file \"" + fileName + "\" cannot be read: " + error + ".", 0);
 
   std::string text;
   if (bytes.starts_with("\xEF\xBB\xBF"))

@@ -150,6 +150,18 @@ TEST_F(ProfileWrites, AWriteThatCannotBeStoredReportsFailure)
   }
 }
 
+// A file far beyond any list of connections is not read, and no write replaces it.
+TEST_F(ProfileWrites, AFileBeyondAnyProfileListIsNeitherReadNorReplaced)
+{
+  WriteProfileFile(Connections(Profile("AdsLink", "1.1.1.1.1.1", "1", "A")));
+  fs::resize_file(ProfilePath(), (uintmax_t{4} << 20) + 1);
+  EXPECT_TRUE(ReadAll().empty());
+  EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("AdsLink", "2", "B")));
+  EXPECT_FALSE(CConnectionProfiles("").WriteProfile("A", Make("AdsLink", "2", "B")));
+  EXPECT_FALSE(CConnectionProfiles("").DeleteProfile("A"));
+  EXPECT_EQ(fs::file_size(ProfilePath()), (uintmax_t{4} << 20) + 1);
+}
+
 TEST_F(ProfileWrites, ElementNamesThatAreNoXmlNamesAreRefused)
 {
   EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("Ads Link<", "1", "A")));

@@ -157,21 +157,31 @@ TEST_F(VX5UsbTest, ListsTheDevicesThatHaveASerialValue) {
   EXPECT_EQ(ports[2].portNumber, 0xBEEF);
   EXPECT_EQ(ports[2].text, "TERVANI VX5 S/NVX5-0000BEEF");
 
-  // Without a vendor id, or when USB cannot be used, there is nothing to list or open.
+  // Without a vendor id, or when USB cannot be used, there is nothing to list or open, and
+  // every attempt says why: a list that could not be made is no empty list.
   auto unset = std::make_shared<CUsbService>(backend, SUsbIds{0, 0x0030});
   ports.clear();
-  CAdapterVX5Usb(unset).EnumPorts(ports);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      CAdapterVX5Usb(unset).EnumPorts(ports);
+      ADD_FAILURE() << "a list without vendor id";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("VendorId"), std::string::npos) << e.what();
+    }
+  }
   EXPECT_TRUE(ports.empty());
   CAdapterVX5Usb adapter(unset, 0xBEEF, 0);
   EXPECT_EQ(adapter.Open(), -1);
   EXPECT_NE(adapter.LastError().find("VendorId"), std::string::npos) << adapter.LastError();
   backend->listError = "Error initializing wrapper library: no USB";
-  CAdapterVX5Usb(service).EnumPorts(ports);
+  EXPECT_THROW(CAdapterVX5Usb(service).EnumPorts(ports), std::runtime_error);
   EXPECT_TRUE(ports.empty());
   CAdapterVX5Usb broken(service, 0xBEEF, 0);
   EXPECT_EQ(broken.Open(), -1);
   EXPECT_EQ(broken.LastError(), backend->listError);
-  EXPECT_EQ(CAdapterVX5Usb(service).IsPortAvailable(0xBEEF, 0), -1);
+  CAdapterVX5Usb info(service);
+  EXPECT_EQ(info.IsPortAvailable(0xBEEF, 0), -1);
+  EXPECT_EQ(info.LastError(), backend->listError);
 }
 
 std::string g_reported;
@@ -340,8 +350,21 @@ TEST(VX5UsbLibrary, NoDeviceOfTheFamily) {
   auto available = library.Function<decltype(&ksIntfIsPortAvailable)>("ksIntfIsPortAvailable");
   auto enumPorts = library.Function<decltype(&ksIntfEnumPorts)>("ksIntfEnumPorts");
   auto lastError = library.Function<decltype(&ksIntfGetLastError)>("ksIntfGetLastError");
+  // Without a device there is an empty list; without a vendor id (a default build) or USB, a
+  // failed one whose reason the caller can read at every attempt.
   PortInfoRecord records[4] = {};
-  EXPECT_EQ(enumPorts(records, 4), 0);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int32_t listed = enumPorts(records, 4);
+    if (listed < 0) {
+      char why[512] = {};
+      ASSERT_GT(lastError(why, int32_t(sizeof why)), 0);
+      EXPECT_TRUE(std::string(why).find("VendorId") != std::string::npos ||
+                  std::string(why).find("Error initializing wrapper library") != std::string::npos)
+          << why;
+    } else {
+      EXPECT_EQ(listed, 0);
+    }
+  }
   const int32_t handle = create(5, 7);
   ASSERT_GT(handle, 0);
   char kind[256] = {};
