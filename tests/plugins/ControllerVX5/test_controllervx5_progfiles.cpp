@@ -99,6 +99,15 @@ protected:
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   fs::path ProgSeq() const { return Drive1 / "ProgSeq"; }
+  // Another drive's settings that list one program file in `slot`.
+  static void WriteDriveSettings(const fs::path& drive, int slot, const std::string& name)
+  {
+    CDeviceSettings settings;
+    CProgFile* entry = settings.GetProgFiles()->GetOrAddProg(slot);
+    entry->SetFileName(name);
+    entry->SetProgNr(slot);
+    ASSERT_TRUE(settings.SaveToFile((drive / "DriveSettings.xml").string()));
+  }
   std::shared_ptr<CController> MakeShared() { return std::make_shared<CController>(Device.get(), CANopen.get(), &Sys); }
 
   fs::path Project;
@@ -237,13 +246,7 @@ TEST_F(ProgramFolder, ALinkAsAnotherDrivesProgramFileIsNamedAndLeft)
   fs::create_directories(other / "ProgSeq");
   fs::create_symlink(private_, other / "ProgSeq" / "L.bas");
   Write(other / "ProgSeq" / "L.bas.out", "REM <File: L.bas,1>\nL=1\n");
-  {
-    CDeviceSettings settings;
-    CProgFile* l = settings.GetProgFiles()->GetOrAddProg(2);
-    l->SetFileName("L.bas");
-    l->SetProgNr(2);
-    ASSERT_TRUE(settings.SaveToFile((other / "DriveSettings.xml").string()));
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteDriveSettings(other, 2, "L.bas"));
   const size_t before = Sys.Inner.Messages.size();
   EXPECT_FALSE(page.ImportDriveSettings(other.string() + "/"));
   EXPECT_FALSE(fs::exists(ProgSeq() / "L.bas"));
@@ -274,13 +277,7 @@ TEST_F(ProgramFolder, IncludesOutsideTheProgramAreNeverTakenOver)
     source += "#INCLUDE \"" + name + "\"\n";
   Write(other / "ProgSeq" / "B.bas", source + "B=1\n");
   Write(other / "ProgSeq" / "B.bas.out", "REM <File: B.bas,1>\nB=1\n");
-  {
-    CDeviceSettings settings;
-    CProgFile* b = settings.GetProgFiles()->GetOrAddProg(2);
-    b->SetFileName("B.bas");
-    b->SetProgNr(2);
-    ASSERT_TRUE(settings.SaveToFile((other / "DriveSettings.xml").string()));
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteDriveSettings(other, 2, "B.bas"));
 
   const size_t before = Sys.Inner.Messages.size();
   EXPECT_TRUE(page.ImportDriveSettings(other.string() + "/"));
