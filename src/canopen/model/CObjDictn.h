@@ -119,6 +119,8 @@ protected:
   // Repeats `write` of `entry` after a refusal for its length, with wider sizes; true when one
   // succeeded. Size and DataType are restored afterwards.
   bool RetryWider(SObjEntry* entry, const std::function<void()>& write);
+  // Writes a COB-ID back after its new value was refused; tells the user when that fails too.
+  void RestoreCobId(SObjEntry* entry, uint32_t value);
 
   CObjectList ObjectList;
   std::atomic<uint32_t> LastAbortCode{0};

@@ -6,6 +6,8 @@
 
 #include "CObjDictn.h"
 #include "CPDOMapping.h"
+#include "HexText.h"
+#include "ISys.h"
 
 namespace {
 
@@ -74,6 +76,38 @@ bool CObjDictn::RetryWider(SObjEntry* e, const std::function<void()>& write)
   return written;
 }
 
+void CObjDictn::RestoreCobId(SObjEntry* e, uint32_t value)
+{
+  // The new COB-ID was refused after the object was switched off: without the old one the
+  // object (EMCY, a PDO) would stay silent.
+  const auto write = [&] {
+    {
+      auto lock = LockValues();
+      e->NewValue = value;
+    }
+    DownloadObject(e);
+  };
+  bool restored = false;
+  try {
+    write();
+    restored = true;
+  } catch (const ESetObjError&) {
+    restored = IsLengthRefusal(LastAbortCode) && RetryWider(e, write);
+  } catch (...) {
+  }
+  {
+    auto lock = LockValues();
+    e->NewValue = 0;
+    e->NewValueText.clear();
+  }
+  if (restored)
+    return;
+  const std::string text =
+      Sys->LoadText(15100) + " 0x" + ToHexStr(e->Index, 4) + "." + ToHexStr(e->SubIndex, 2);
+  const ISys* sys = Sys;
+  Sys->Queue([sys, text] { sys->ShowMessage(text, eMsgError, eMsgOk); });
+}
+
 bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool withSubEntries, bool force)
 {
   CTransferScope scope(*this);
@@ -111,10 +145,21 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
     } else if (action == eWrite) {
       const bool cobId = IsCobIdObject(e->Index, e->SubIndex);
       uint32_t low;
+      uint32_t before;  // the drive's COB-ID, to put back should the new one be refused
+      if (cobId && (e->Access & eObjAccessRead)) {
+        try {
+          UploadObject(e, false);
+        } catch (...) {
+          // the value as last read stands in
+        }
+      }
       {
         auto lock = LockValues();
         low = static_cast<uint32_t>(e->NewValue);
+        before = static_cast<uint32_t>(e->Value);
       }
+      bool invalidated = false;
+      bool written = false;
       // A COB-ID changes only while the object it belongs to is not valid; a retry with a wider
       // size repeats both writes, so that the value itself ends up written.
       const auto write = [&] {
@@ -130,10 +175,12 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
             e->NewValue = low;
             throw;
           }
+          invalidated = true;
           auto lock = LockValues();
           e->NewValue = low;
         }
         DownloadObject(e);
+        written = true;
       };
       // A write that ended in an exception fails, even when the wider retry then
       // succeeded, so that the caller learns that the description's type does not fit the drive.
@@ -147,6 +194,8 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
       } catch (...) {
         failed = true;
       }
+      if (invalidated && !written)
+        RestoreCobId(e, before);
       if (failed) {
         result = false;
         auto lock = LockValues();

@@ -180,11 +180,14 @@ bool CPDOMapping::WritePDO(CPDO* pdo)
       return false;
   }
 
-  // The mapping the drive holds now, so that a failed write can put all of it back. Nothing is
-  // written when it cannot be read.
+  // The mapping and COB-ID the drive holds now, so that a failed write can put all of it back.
+  // Nothing is written when they cannot be read.
   uint32_t oldCount = 0;
+  uint32_t oldCob = 0;
   std::vector<uint32_t> oldEntries;
   try {
+    if (cobFlag)
+      oldCob = Low32(Dictn->GetObject(c, 1));
     oldCount = Low32(Dictn->GetObject(m, 0));
     for (uint32_t k = 1; k <= std::min(oldCount, kMaxMappedObjects); ++k)
       oldEntries.push_back(Low32(Dictn->GetObject(m, static_cast<int>(k))));
@@ -197,10 +200,12 @@ bool CPDOMapping::WritePDO(CPDO* pdo)
       Dictn->SetObject(c, 1, 4, cob | 0x80000000u);
     Dictn->SetObject(m, 0, 1, 0);
     const unsigned count = pdo->GetEntryCount();
+    // Bit 31 ends as the PDO had it: a PDO that the drive or a file switched off stays off, so
+    // that no frame of another master on its COB-ID starts to act on the drive.
     if (count == 0) {
       if (cobFlag) {
         try {
-          Dictn->SetObject(c, 1, 4, cob & 0x7FFFFFFFu);
+          Dictn->SetObject(c, 1, 4, cob);
         } catch (...) {
         }
       }
@@ -214,7 +219,7 @@ bool CPDOMapping::WritePDO(CPDO* pdo)
     }
     Dictn->SetObject(m, 0, 1, count);
     if (cobFlag)
-      Dictn->SetObject(c, 1, 4, cob & 0x7FFFFFFFu);
+      Dictn->SetObject(c, 1, 4, cob);
     if (ttFlag)
       Dictn->SetObject(c, 2, 2, pdo->GetCommParams().TransmissionType);
     return true;
@@ -227,8 +232,8 @@ bool CPDOMapping::WritePDO(CPDO* pdo)
     for (size_t k = 0; k < oldEntries.size(); ++k)
       Dictn->SetObject(m, static_cast<int>(k) + 1, 4, oldEntries[k]);
     Dictn->SetObject(m, 0, 1, oldCount);
-    if (static_cast<int32_t>(oldCount) > 0 && cobFlag)
-      Dictn->SetObject(c, 1, 4, cob & 0x7FFFFFFFu);
+    if (cobFlag)
+      Dictn->SetObject(c, 1, 4, oldCob);
   } catch (...) {
   }
   return false;

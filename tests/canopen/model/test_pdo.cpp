@@ -109,7 +109,8 @@ TEST_F(PdoMapping, WriteFollowsTheCiA301Order)
   ASSERT_TRUE(Mapping->WriteMapping());
   EXPECT_EQ(notified, 0);  // only a written transmit PDO notifies
   EXPECT_EQ(Transfers(), (std::vector<R>{
-                           Get(0x1600, 0), Get(0x1600, 1), Get(0x1600, 2),  // the mapping as the drive holds it
+                           Get(0x1400, 1),                                  // the COB-ID as the drive holds it
+                           Get(0x1600, 0), Get(0x1600, 1), Get(0x1600, 2),  // and the mapping
                            Set(0x1400, 1, 0x80000205, 4),                   // PDO not valid
                            Set(0x1600, 0, 0, 1),                            // mapping cleared
                            Set(0x1600, 1, 0x60400010, 4),                   // entries
@@ -186,17 +187,49 @@ TEST_F(PdoMapping, EntriesThatDoNotFitTheirMappingWordWriteNothing)
   }
 }
 
-TEST_F(PdoMapping, EmptyAndInvalidPdos)
+TEST_F(PdoMapping, APdoKeepsItsValidBitAsItWas)
 {
-  OnDrive(0x1400, 1, 0x80000201, 4);
-  OnDrive(0x1600, 0, 0, 1);
+  // A PDO that the drive holds switched off stays off, with or without mapped objects; one that
+  // is on ends on.
+  struct SCase {
+    uint32_t Cob;
+    uint32_t Count;
+    std::vector<R> Writes;
+  };
+  const SCase cases[] = {
+    {0x80000201, 0, {Set(0x1400, 1, 0x80000201, 4), Set(0x1600, 0, 0, 1), Set(0x1400, 1, 0x80000201, 4)}},
+    {0x80000201, 1,
+     {Set(0x1400, 1, 0x80000201, 4), Set(0x1600, 0, 0, 1), Set(0x1600, 1, 0x60400010, 4), Set(0x1600, 0, 1, 1),
+      Set(0x1400, 1, 0x80000201, 4), Set(0x1400, 2, 255, 1)}},
+    {0x201, 1,
+     {Set(0x1400, 1, 0x80000201, 4), Set(0x1600, 0, 0, 1), Set(0x1600, 1, 0x60400010, 4), Set(0x1600, 0, 1, 1),
+      Set(0x1400, 1, 0x201, 4), Set(0x1400, 2, 255, 1)}},
+  };
+  for (const SCase& c : cases) {
+    OnDrive(0x1400, 1, c.Cob, 4);
+    OnDrive(0x1600, 0, c.Count, 1);
+    CPDO* pdo = Mapping->ReadRxPDOs(true)->GetPDO(0);
+    EXPECT_EQ(pdo->GetEntryCount(), c.Count);
+    pdo->SetModified(true);
+    Drive.Prot.ClearLog();
+    ASSERT_TRUE(Mapping->WriteMapping());
+    EXPECT_EQ(Drive.Prot.Writes(), c.Writes) << std::hex << c.Cob;
+    EXPECT_EQ(Drive.Prot.Obj(0x1400, 1).Value, c.Cob);
+  }
+}
+
+TEST_F(PdoMapping, AFailedWriteGivesTheDriveItsOwnCobIdBack)
+{
+  // The editor gave the PDO a new COB-ID; the drive held it switched off.
+  OnDrive(0x1400, 1, 0x80000205, 4);
   CPDO* pdo = Mapping->ReadRxPDOs(true)->GetPDO(0);
-  EXPECT_EQ(pdo->GetEntryCount(), 0u);
+  pdo->GetCommParams().CobId = 0x301;
+  pdo->RemoveEntry(pdo->GetEntry(0), true);  // Target position moves to entry 1
   pdo->SetModified(true);
-  Drive.Prot.ClearLog();
-  ASSERT_TRUE(Mapping->WriteMapping());
-  EXPECT_EQ(Drive.Prot.Writes(), (std::vector<R>{Set(0x1400, 1, 0x80000201, 4), Set(0x1600, 0, 0, 1),
-                                                 Set(0x1400, 1, 0x201, 4)}));
+  Drive.Prot.Obj(0x1600, 1).RefusedValues = {{0x607A0020, 0x06040041}};
+  EXPECT_FALSE(Mapping->WriteMapping());
+  EXPECT_EQ(Drive.Prot.Writes().back(), Set(0x1400, 1, 0x80000205, 4));
+  EXPECT_EQ(Drive.Prot.Obj(0x1400, 1).Value, 0x80000205u);
 }
 
 TEST_F(PdoMapping, FailedEntryRestoresTheWholeMapping)

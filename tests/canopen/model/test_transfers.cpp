@@ -128,6 +128,38 @@ TEST_F(Transfers, CobIdsAreMadeInvalidBeforeTheyChange)
   EXPECT_EQ(cob->Value, 0x181);
 }
 
+TEST_F(Transfers, ARefusedCobIdIsPutBackAsTheDriveHadIt)
+{
+  // The drive switched EMCY to 0x85; the value to write, 0x86, is refused after the object was
+  // made invalid. The dictionary's own value is stale: the drive's counts.
+  struct SCase {
+    std::vector<std::pair<uint32_t, uint32_t>> Refused;
+    uint32_t DriveAfter;
+    size_t Messages;
+  };
+  const SCase cases[] = {
+    {{{0x86, 0x06090030}}, 0x85, 0},
+    {{{0x86, 0x06090030}, {0x85, 0x08000022}}, 0x80000086, 1},  // the user learns that EMCY is off
+  };
+  for (const SCase& c : cases) {
+    Sys.Messages.clear();
+    OnDrive(0x1014, 0, 0x85, 4);
+    Drive.Prot.Obj(0x1014, 0).RefusedValues = c.Refused;
+    SObjEntry* cob = Entry(0x1014);
+    cob->Value = 0x81;
+    Pending(cob, 0x86);
+    EXPECT_FALSE(Dictn->DownloadObjects({cob}, false, false));
+    EXPECT_EQ(Drive.Prot.Obj(0x1014, 0).Value, c.DriveAfter);
+    EXPECT_EQ(Drive.Prot.Writes().back(), Set(0x1014, 0, 0x85, 4));  // the way back
+    EXPECT_TRUE(cob->NewValueText.empty());
+    Sys.RunQueued();
+    ASSERT_EQ(Sys.Messages.size(), c.Messages);
+    if (c.Messages > 0) {
+      EXPECT_NE(Sys.Messages[0].Text.find("0x1014.00"), std::string::npos) << Sys.Messages[0].Text;
+    }
+  }
+}
+
 TEST_F(Transfers, ACobIdRetriedWiderIsStillMadeValidAtTheEnd)
 {
   // The description gives the COB-ID two bytes; the drive wants four.
@@ -164,6 +196,24 @@ TEST_F(Transfers, MappingValuesAreWrittenAsWholePdosAtTheEnd)
             (std::vector<R>{Set(0x1800, 1, 0x80000185, 4), Set(0x1A00, 0, 0, 1), Set(0x1A00, 1, 0x60400010, 4),
                             Set(0x1A00, 0, 1, 1), Set(0x1800, 1, 0x185, 4), Set(0x1800, 2, 255, 1)}));
   EXPECT_EQ(Drive.Prot.Obj(0x1A00, 1).Value, 0x60400010u);
+}
+
+TEST_F(Transfers, APdoThatTheFileSwitchesOffStaysOff)
+{
+  DriveFromDescription();
+  Dictn->UploadAll(false);
+  SObjEntry* cob = Entry(0x1800, 1);
+  SObjEntry* entry1 = Entry(0x1A00, 1);
+  Pending(cob, 0x80000185);
+  Pending(entry1, 0x60400010);
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->DownloadObjects({cob, entry1}, false, false));
+  EXPECT_EQ(Drive.Prot.Writes(),
+            (std::vector<R>{Set(0x1800, 1, 0x80000185, 4), Set(0x1800, 1, 0x80000185, 4), Set(0x1800, 1, 0x80000185, 4),
+                            Set(0x1A00, 0, 0, 1), Set(0x1A00, 1, 0x60400010, 4), Set(0x1A00, 0, 1, 1),
+                            Set(0x1800, 1, 0x80000185, 4), Set(0x1800, 2, 255, 1)}));
+  EXPECT_EQ(Drive.Prot.Obj(0x1800, 1).Value, 0x80000185u);
+  EXPECT_EQ(cob->Value, 0x80000185);
 }
 
 TEST_F(Transfers, LengthRefusalsAreRetriedWider)

@@ -146,6 +146,9 @@ int CTrace::MapLoggerChannels(CMappingTrace* channels, STraceRequest& request)
     pdo->DeleteChildren();
     pdo->SetModified(true);
     pdo->GetCommParams().TransmissionType = kRequestOnlyTransmission;
+    // Writing keeps a PDO as valid as it was; the logger needs its PDOs on. The stored copy
+    // puts them back as the drive had them.
+    pdo->GetCommParams().CobId &= ~kCobIdInvalidBit;
     if (CPDO* stored = StoredTxPDOs->GetPDO(p))
       stored->SetModified(true);
     for (; k >= 0; --k) {
