@@ -104,10 +104,18 @@ void CCiA402CanBus::SetFrameHook(FrameHook hook)
     m_Hook = std::move(hook);
 }
 
+void CCiA402CanBus::SetSendRefusal(SendRefusal refusal)
+{
+    const std::lock_guard<std::mutex> lock(m_HookLock);
+    m_Refusal = std::move(refusal);
+}
+
 int CCiA402CanBus::SendData(int cobId, const uint8_t* data, int length)
 {
     {
         const std::lock_guard<std::mutex> lock(m_HookLock);
+        if (m_Refusal && m_Refusal(uint32_t(cobId)))
+            return -1;
         if (m_Hook && m_Hook(uint32_t(cobId), data, length))
             return 0;
     }

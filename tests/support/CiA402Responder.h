@@ -82,6 +82,10 @@ public:
     // (it then answers through Answer). Called on the sending thread.
     using FrameHook = std::function<bool(uint32_t cobId, const uint8_t* data, int length)>;
     void SetFrameHook(FrameHook hook);
+    // Frames for which it answers true do not leave the PC: SendData fails and nobody sees them,
+    // as when the interface refuses a write.
+    using SendRefusal = std::function<bool(uint32_t cobId)>;
+    void SetSendRefusal(SendRefusal refusal);
     // A frame from the drive side, delivered on the bus thread like every answer.
     void Answer(uint32_t cobId, std::vector<uint8_t> data) { Inject(cobId, std::move(data)); }
     // Hands a frame to the emulated drive's stack, past the hook and the responder.
@@ -115,6 +119,7 @@ private:
     // Held while the data callback runs: a new callback (or none) waits for a call in flight.
     std::mutex m_HookLock;
     FrameHook m_Hook; // guarded by m_HookLock
+    SendRefusal m_Refusal; // guarded by m_HookLock
     std::mutex m_CallbackLock;
     DataCallback m_Callback = nullptr; // guarded by m_CallbackLock
     std::mutex m_Lock;

@@ -193,7 +193,7 @@ public:
     std::lock_guard<std::mutex> lock(Mutex);
     *abortCode = 0;
     Log.push_back({SFakeRequest::Set, node, index, sub, value, size, {}});
-    if (node < 1 || size >= 5)
+    if (node < 1 || size >= 5 || size == 0)
       return -4;
     auto it = Objects.find(Key(index, sub));
     if (it == Objects.end())

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -484,6 +487,22 @@ TEST_F(ProtCan, LssServices) {
   EXPECT_EQ(prot->NetworkService(7, 0, 0, 0, 0), -1);
 }
 
+// The LSS service carries one byte: a number no node can have is refused before anything goes
+// out, instead of configuring its low byte (383 would give 127, 511 the unconfigured 255).
+TEST_F(ProtCan, LssRefusesNodeNumbersNoNodeCanHave) {
+  Open();
+  adapter->Node().lssConfigState = true;
+  adapter->Node().lssNodeId = 5;
+  adapter->WaitIdle();
+  for (int32_t node : {0, -1, 128, 383, 511, 99999}) {
+    adapter->ClearSent();
+    EXPECT_FALSE(prot->LSSChangeNodeNr(node)) << node;
+    adapter->WaitIdle();
+    EXPECT_TRUE(adapter->Sent().empty()) << node;
+    EXPECT_EQ(adapter->Node().lssNodeId, 5) << node;
+  }
+}
+
 TEST_F(ProtCan, MessageFilter) {
   Open();
   adapter->Node().objects[{0x1014, 0}] = {0x85, 0x00, 0x00, 0x00};
@@ -812,6 +831,69 @@ TEST_F(ProtCan, TimeoutSendsAbortForTheObject) {
   EXPECT_EQ(SentOn(*adapter, 0x605).size(), 1u);
 }
 
+// A node that answers every segment request but never sends the last segment. It gives up by
+// itself after `limit` segments, so that a client without bounds ends by timeout, not never.
+std::function<std::optional<std::vector<CanFrame>>(const CanFrame&)> EndlessUpload(
+    std::initializer_list<uint8_t> initiate, std::atomic<int>* segments, int delayMs, int limit) {
+  const std::vector<uint8_t> first(initiate);
+  return [first, segments, delayMs, limit](const CanFrame& r) -> std::optional<std::vector<CanFrame>> {
+    if (r.cobId != 0x605) return std::nullopt;
+    if (r.data[0] == 0x40 && r.data[1] == 0x08 && r.data[2] == 0x10) {
+      CanFrame f = MakeFrame(0x585, {});
+      std::copy(first.begin(), first.end(), f.data);
+      return std::vector<CanFrame>{f};
+    }
+    if ((r.data[0] & 0xEF) != 0x60) return std::nullopt;
+    if (segments->fetch_add(1) >= limit) return std::vector<CanFrame>{};
+    if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    return std::vector<CanFrame>{MakeFrame(0x585, {static_cast<uint8_t>(r.data[0] & 0x10), 1, 2, 3, 4, 5, 6, 7})};
+  };
+}
+
+// The upload ends at the client's bound, and a stop written meanwhile from another thread goes
+// out as soon as the port is free.
+TEST_F(ProtCan, AnUploadThatNeverEndsIsCutOffAndAStopGetsThrough) {
+  Open();
+  adapter->Node().objects[{0x6040, 0}] = {0x0F, 0x00};
+  std::atomic<int> segments{0};
+  const int limit = 3 * static_cast<int>(kSdoMaxUploadBytes / 7);
+  adapter->Node().override = EndlessUpload({0x40, 0x08, 0x10, 0x00}, &segments, 0, limit);
+  std::atomic<int> stop{1};
+  std::thread halt([&] {
+    while (segments.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    uint32_t abortCode = 0;
+    stop = prot->SetObj(5, 0x6040, 0, 0x0002, 2, &abortCode);  // quick stop
+  });
+  std::vector<uint8_t> data;
+  uint32_t abortCode = 0;
+  EXPECT_EQ(prot->GetBufObj(5, 0x1008, 0, data, &abortCode), -3);
+  halt.join();
+  EXPECT_EQ(abortCode, kSdoAbortTooLong);
+  EXPECT_EQ(data.size(), kSdoMaxUploadBytes);
+  EXPECT_LT(segments.load(), limit);
+  EXPECT_EQ(stop.load(), 0);
+  adapter->WaitIdle();
+  EXPECT_EQ((adapter->Node().written[{0x6040, 0}]), (std::vector<uint8_t>{0x02, 0x00}));
+}
+
+// A node that keeps sending segments just within the SDO timeout is cut off at the upload's
+// overall deadline, long before its segments would end it.
+TEST_F(ProtCan, ASlowUploadEndsAtItsOverallDeadline) {
+  Open();
+  std::atomic<int> segments{0};
+  // 70 bytes indicated: ten segments would fit, the deadline comes after about seven.
+  adapter->Node().override = EndlessUpload({0x41, 0x08, 0x10, 0x00, 70, 0, 0, 0}, &segments, 300, 20);
+  adapter->ClearSent();
+  std::vector<uint8_t> data;
+  uint32_t abortCode = 0;
+  EXPECT_EQ(prot->GetBufObj(5, 0x1008, 0, data, &abortCode), -2);
+  EXPECT_LT(segments.load(), 10);
+  adapter->WaitIdle();
+  const auto frames = SentOn(*adapter, 0x605);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(Data(frames.back()), (std::vector<uint8_t>{0x80, 0x08, 0x10, 0x00, 0x00, 0x00, 0x04, 0x05}));
+}
+
 // A server's abort with index and sub-index 0 during a transfer ends it with its code.
 TEST_F(ProtCan, ServerAbortWithoutObjectEndsTheTransfer) {
   Open();
@@ -878,21 +960,19 @@ TEST_F(ProtCan, ExpeditedWriteAndAbortFrames) {
   EXPECT_EQ(history[1].status, HistoryTimeout);
 }
 
-TEST_F(ProtCan, WriteOfNoBytesIsLoggedAsTheWriteThatGoesOut) {
+TEST_F(ProtCan, AWriteOfNoBytesIsRefusedAndSendsNothing) {
+  // Sent, it would write four zero bytes into the object and report success.
   Open();
   adapter->ClearSent();
   History();
-  uint32_t abortCode = 0;
-  ASSERT_EQ(prot->SetObj(5, 0x2000, 1, 0x1234, 0, &abortCode), 0);
-  const auto frames = SentOn(*adapter, 0x605);
-  ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(std::vector<uint8_t>(frames[0].data, frames[0].data + 8),
-            (std::vector<uint8_t>{0x23, 0x00, 0x20, 0x01, 0x00, 0x00, 0x00, 0x00}));
-  // The history shows the four zero bytes that were written, not a read.
-  const auto history = History();
-  ASSERT_EQ(history.size(), 2u);
-  EXPECT_EQ(history[0].text, "5 SOBJ 2000.01 00000000 (0)");
-  EXPECT_EQ(history[1].text, "5 SOBJ 2000.01 00000000 (0) = OK");
+  uint32_t abortCode = 7;
+  EXPECT_EQ(prot->SetObj(5, 0x2000, 1, 0x1234, 0, &abortCode), -4);
+  EXPECT_EQ(abortCode, 0u);
+  const std::vector<uint8_t> none;
+  EXPECT_EQ(prot->CanTransport()->WriteObject(5, 0x2000, 1, &none, &abortCode), eTransferNotSent);
+  EXPECT_EQ(prot->CanTransport()->WriteObject(5, 0x2000, 1, nullptr, &abortCode), eTransferNotSent);
+  EXPECT_TRUE(adapter->Sent().empty());
+  EXPECT_TRUE(History().empty());
 }
 
 TEST_F(ProtCan, LssFramesOfDetectionAndIdentification) {

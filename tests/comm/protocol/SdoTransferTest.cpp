@@ -213,6 +213,70 @@ TEST(SdoTransfer, TimeoutAbortNamesTheObject) {
   EXPECT_EQ(Bytes(abort), (std::vector<uint8_t>{0x80, 0x08, 0x10, 0x02, 0x00, 0x00, 0x04, 0x05}));
 }
 
+// An upload that never sends its last segment ends: after as many segments as its size (indicated,
+// or the client's bound) holds, and an indicated size beyond the bound is refused at once.
+TEST(SdoTransfer, AnUploadTakesNoMoreSegmentsThanItsSizeHolds) {
+  struct SCase {
+    const char* name;
+    CanFrame initiate;
+    uint32_t segmentsTaken;  // segments before the last that are answered with a request
+    uint32_t abortCode;
+    size_t bytesKept;
+  };
+  const SCase cases[] = {
+      {"20 bytes indicated", MakeFrame(0x585, {0x41, 0x08, 0x10, 0x00, 20, 0, 0, 0}), 3, kSdoAbortTooLong, 20},
+      {"14 bytes indicated", MakeFrame(0x585, {0x41, 0x08, 0x10, 0x00, 14, 0, 0, 0}), 2, kSdoAbortTooLong, 14},
+      {"no size", MakeFrame(0x585, {0x40, 0x08, 0x10, 0x00}), (kSdoMaxUploadBytes + 6) / 7, kSdoAbortTooLong,
+       kSdoMaxUploadBytes},
+      {"the bound indicated", MakeFrame(0x585, {0x41, 0x08, 0x10, 0x00, 0x00, 0x00, 0x01, 0x00}),
+       (kSdoMaxUploadBytes + 6) / 7, kSdoAbortTooLong, kSdoMaxUploadBytes},
+      {"beyond the bound", MakeFrame(0x585, {0x41, 0x08, 0x10, 0x00, 0x01, 0x00, 0x01, 0x00}), 0,
+       kSdoAbortOutOfMemory, 0},
+  };
+  for (const SCase& c : cases) {
+    std::vector<uint8_t> data;
+    CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, 5, 0x1008, 0, &data);
+    int step = transfer.Handle(c.initiate);
+    uint8_t toggle = 0;
+    uint32_t taken = 0;
+    while (step == eSdoStepSegmentRequested && taken < kSdoMaxUploadBytes) {
+      step = transfer.Handle(MakeFrame(0x585, {toggle, 1, 2, 3, 4, 5, 6, 7}));
+      if (step == eSdoStepSegmentRequested) ++taken;
+      toggle ^= 0x10;
+    }
+    EXPECT_EQ(step, eSdoStepClientAbort) << c.name;
+    EXPECT_EQ(taken, c.segmentsTaken) << c.name;
+    EXPECT_EQ(transfer.AbortCode(), c.abortCode) << c.name;
+    EXPECT_EQ(transfer.Reply().data[0], 0x80) << c.name;
+    EXPECT_EQ(data.size(), c.bytesKept) << c.name;
+  }
+
+  // Within the size the last segment ends the upload as before.
+  std::vector<uint8_t> data;
+  CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, 5, 0x1008, 0, &data);
+  transfer.Handle(MakeFrame(0x585, {0x41, 0x08, 0x10, 0x00, 14, 0, 0, 0}));
+  ASSERT_EQ(transfer.Handle(MakeFrame(0x585, {0x00, 1, 2, 3, 4, 5, 6, 7})), eSdoStepSegmentRequested);
+  ASSERT_EQ(transfer.Handle(MakeFrame(0x585, {0x10, 1, 2, 3, 4, 5, 6, 7})), eSdoStepSegmentRequested);
+  EXPECT_EQ(transfer.Handle(MakeFrame(0x585, {0x0F})), eSdoStepDone) << "an empty last segment";
+  EXPECT_EQ(data.size(), 14u);
+}
+
+TEST(SdoFrames, UploadDeadlineGrowsWithTheSize) {
+  struct SCase {
+    int timeoutMs;
+    uint32_t bytes;
+    int64_t deadlineMs;
+  } cases[] = {
+      {500, 0, 2000},
+      {500, 7, 2000 + kSdoSegmentAllowanceMs},
+      {500, 8, 2000 + 2 * kSdoSegmentAllowanceMs},
+      {2000, 70, 8000 + 10 * kSdoSegmentAllowanceMs},
+      {500, kSdoMaxUploadBytes, 2000 + 9363 * int64_t{kSdoSegmentAllowanceMs}},
+      {-1, 7, kSdoSegmentAllowanceMs},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(sdo::UploadDeadlineMs(c.timeoutMs, c.bytes), c.deadlineMs) << c.bytes;
+}
+
 TEST(SdoTransfer, SegmentedUploadLastSegmentWithUnusedBytes) {
   std::vector<uint8_t> data;
   CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, 5, 0x1008, 0, &data);

@@ -69,6 +69,7 @@ int CFakeComAdapter::GetBaudrate() {
 int CFakeComAdapter::SendData(const uint8_t* data, int length) {
   if (length <= 0) return -1;
   std::lock_guard lock(mutex_);
+  if (refuseSend && refuseSend(Bytes(data, data + length))) return -1;
   sent_.emplace_back(data, data + length);
   if (open_ && rate_ == drive_.bitRate) {
     work_.push_back({eItem::FromPc, Bytes(data, data + length)});

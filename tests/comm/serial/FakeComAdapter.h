@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -48,6 +49,8 @@ class CFakeComAdapter : public IAdapterCOM {
 
   std::atomic<int> openResult{0};
   std::atomic<int> baudrateResult{0};  // non-zero: SetBaudrate refuses
+  // Telegrams for which it answers true do not leave the PC: SendData fails. Set while idle.
+  std::function<bool(const Bytes& telegram)> refuseSend;
 
  private:
   enum class eItem { FromPc, FromDrive, Arrived, Left };

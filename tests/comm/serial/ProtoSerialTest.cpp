@@ -384,6 +384,28 @@ TEST_F(SerialFixture, ResetWaitEndsOnTheBootup) {
   EXPECT_TRUE(prot->ResetWaitBootup(1, 129, 0));
 }
 
+// A reset telegram that the port refuses is no reset: the drive still answering afterwards
+// must not make the restart count as done.
+TEST_F(SerialFixture, ARestartThatNeverLeftThePcIsNoRestart) {
+  Open();
+  prot->SetBootupAllowance(200, 200);
+  adapter->refuseSend = [](const Bytes& t) { return t.size() > 3 && t[3] == 0x00; };  // command 0
+  STelegram telegram;
+  telegram.id = 1;
+  telegram.length = 1;
+  telegram.data[0] = 0;
+  const std::string text = "reset";
+  DrainHistory(*prot);
+  EXPECT_FALSE(Com().SendRaw(&telegram, &text, true));
+  EXPECT_FALSE(prot->ResetWaitBootup(1, 129, 0));
+  EXPECT_TRUE(prot->IsConnected(1)) << "the drive answers, it was never reset";
+  const auto history = DrainHistory(*prot);
+  EXPECT_FALSE(std::any_of(history.begin(), history.end(), [](const SHistoryRecord& r) {
+    return r.kind == HistorySent && r.frames.find("53 04 01 00") != std::string::npos;
+  })) << "no telegram is shown as sent that did not leave";
+  adapter->refuseSend = nullptr;
+}
+
 TEST_F(SerialFixture, RawTelegramLimits) {
   Open();
   STelegram telegram;

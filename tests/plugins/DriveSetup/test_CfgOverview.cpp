@@ -283,6 +283,22 @@ TEST_F(Overview, FactorySettingsSayWhenTheDriveDoesNotComeBack)
   EXPECT_EQ(Drive().Bus().NmtCommands().size(), resets);
 }
 
+TEST_F(Overview, FactorySettingsSayWhenTheResetNeverLeft)
+{
+  // The interface refuses the NMT telegram; the drive goes on answering with its old values.
+  Drive().OnWrite(0x1011, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  Drive().Bus().SetSendRefusal([](uint32_t cobId) { return cobId == 0; });
+  Drive().ClearRequests();
+  EXPECT_FALSE(Form->RestoreFactorySettings());
+  Drive().Bus().SetSendRefusal(nullptr);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], LoadText(15101));
+  EXPECT_TRUE(Drive().Bus().NmtCommands().empty());
+  EXPECT_EQ(Device->Reconnects, 0);
+  EXPECT_TRUE(Device->Online);
+  EXPECT_FALSE(fs::exists(Folder / "DriveConfiguration.xdc")) << "nothing read back as if reset";
+}
+
 TEST(DatasheetLink, OnlyWebAddresses)
 {
   struct SCase {

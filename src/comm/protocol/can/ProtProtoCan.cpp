@@ -82,7 +82,7 @@ void CProtProtoCan::TraceLogger(int32_t cobId, bool add) { can_->SetupTrace(cobI
 
 void CProtProtoCan::TraceRequest(int32_t cobId) { can_->SendTraceRequest(cobId); }
 
-void CProtProtoCan::NMTCommand(int32_t node, int32_t command) {
+bool CProtProtoCan::SendNMT(int32_t node, int32_t command) {
   std::lock_guard lock(accessMutex_);
   STelegram telegram;
   telegram.id = 0;
@@ -90,7 +90,7 @@ void CProtProtoCan::NMTCommand(int32_t node, int32_t command) {
   telegram.data[0] = static_cast<uint8_t>(command & 0xFF);
   telegram.data[1] = static_cast<uint8_t>(node & 0xFF);
   const std::string text = BuildTelegramText(telegram);
-  can_->SendRaw(&telegram, &text, true);
+  return can_->SendRaw(&telegram, &text, true);
 }
 
 bool CProtProtoCan::LSSChangeNodeNr(int32_t nodeNr) {

@@ -22,7 +22,7 @@ class CProtProtoCan : public CProtCO {
   int32_t Connect(int32_t* bitRate, bool searchBitRate) override;
   void TraceLogger(int32_t cobId, bool add) override;
   void TraceRequest(int32_t cobId) override;
-  void NMTCommand(int32_t node, int32_t command) override;
+  bool SendNMT(int32_t node, int32_t command) override;
   bool LSSChangeNodeNr(int32_t nodeNr) override;
   bool LSSChangeBaudrate(int32_t bitRate, int32_t mode) override;
   bool LSSGetNodeNr(int32_t* nodeNr) override;

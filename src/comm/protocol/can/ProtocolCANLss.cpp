@@ -3,6 +3,7 @@
 
 #include "DecText.h"
 #include "LssFrames.h"
+#include "NodeNumber.h"
 #include "ProtocolCAN.h"
 
 namespace protocol {
@@ -159,13 +160,15 @@ int CProtocolCAN::LssService(int service, uint32_t vendorId, uint32_t productCod
 }
 
 bool CProtocolCAN::LssConfigNodeId(int nodeId) {
+  // The service carries one byte: anything else would configure another number (or none).
+  if (!IsValidNodeNumber(nodeId) && nodeId != kNodeUnconfigured) return false;
   currentNode_.store(nodeId);
   currentIndex_.store(0x1000);
   currentSubIndex_.store(0);
   uint32_t value = 0;
   if (ReadUInt32Object(&value)) return false;
   CanFrame answer{};
-  if (!LssRequestAnswer(lss::Request(lss::kConfigNodeId, static_cast<uint32_t>(nodeId) & 0xFF),
+  if (!LssRequestAnswer(lss::Request(lss::kConfigNodeId, static_cast<uint32_t>(nodeId)),
                         lss::kConfigNodeId.text, &answer) ||
       answer.data[0] != lss::kConfigNodeId.cs || answer.data[1] != 0) {
     return false;

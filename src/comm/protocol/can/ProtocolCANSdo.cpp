@@ -69,9 +69,14 @@ void CProtocolCAN::WriteCompletion(CSdoTransfer& transfer, const SSentTelegram& 
 }
 
 int CProtocolCAN::WaitUpload(CSdoTransfer& transfer, const SSentTelegram& request, uint32_t* abortCode) {
-  auto start = std::chrono::steady_clock::now();
+  const auto begun = std::chrono::steady_clock::now();
+  auto start = begun;
   for (;;) {
-    const auto deadline = start + std::chrono::milliseconds(GetTimeout());
+    // Every segment gets the SDO timeout afresh, the whole upload no more than its deadline:
+    // the caller and the port's access lock are free again in bounded time.
+    const int timeoutMs = GetTimeout();
+    const auto overall = begun + std::chrono::milliseconds(sdo::UploadDeadlineMs(timeoutMs, transfer.UploadBound()));
+    const auto deadline = std::min(start + std::chrono::milliseconds(timeoutMs), overall);
     if (!WaitExchangeFrame(deadline)) {
       EndByTimeout(transfer);
       return eTransferTimeout;
@@ -109,6 +114,10 @@ int CProtocolCAN::WaitUpload(CSdoTransfer& transfer, const SSentTelegram& reques
       }
     }
     if (finished >= 0) return finished;
+    if (std::chrono::steady_clock::now() >= overall) {
+      EndByTimeout(transfer);
+      return eTransferTimeout;
+    }
   }
 }
 
@@ -193,8 +202,10 @@ int CProtocolCAN::ReadObjectData(int node, int index, int subIndex, std::vector<
 
 int CProtocolCAN::WriteObject(int node, int index, int subIndex, const std::vector<uint8_t>* data,
                               uint32_t* abortCode) {
-  static const std::vector<uint8_t> kNone;
-  const std::vector<uint8_t>& bytes = data ? *data : kNone;
+  // An expedited download carries 1 to 4 bytes; nothing is sent for none (it would go out as
+  // four zero bytes).
+  if (!data || data->empty()) return eTransferNotSent;
+  const std::vector<uint8_t>& bytes = *data;
   const CanFrame first = sdo::InitiateDownloadExpedited(node, index, subIndex, bytes);
   currentNode_.store(node);
   SSentTelegram request;
@@ -202,10 +213,9 @@ int CProtocolCAN::WriteObject(int node, int index, int subIndex, const std::vect
   request.sdo.node = node;
   request.sdo.index = index;
   request.sdo.subIndex = subIndex;
-  // The bytes that go out are described; nothing beyond the given ones is read. No bytes go
-  // out as four zero bytes (command 0x23): a length of 0 would log the write as a read.
+  // The bytes that go out are described; nothing beyond the given ones is read.
   const size_t given = std::min<size_t>(bytes.size(), 4);
-  request.sdo.length = bytes.empty() ? 4 : static_cast<int32_t>(given);
+  request.sdo.length = static_cast<int32_t>(given);
   std::copy_n(bytes.begin(), given, request.sdo.data);
   request.text = BuildSdoText(request.sdo, false);
   request.frameText = TransmitFrameText(first);

@@ -77,6 +77,11 @@ bool IsPlainText(const std::string& text) {
   return true;
 }
 
+int64_t UploadDeadlineMs(int timeoutMs, uint32_t bytes) {
+  const int64_t segments = (static_cast<int64_t>(bytes) + 6) / 7;
+  return 4 * static_cast<int64_t>(std::max(timeoutMs, 0)) + segments * kSdoSegmentAllowanceMs;
+}
+
 }  // namespace sdo
 
 CSdoTransfer::CSdoTransfer(ePhase phase, int node, int index, int subIndex, std::vector<uint8_t>* data,
@@ -92,10 +97,18 @@ void CSdoTransfer::Accepted(const CanFrame& frame) {
 
 int CSdoTransfer::HandleWrongToggle(const CanFrame& frame) {
   if (hasLastAnswer_ && std::equal(frame.data, frame.data + 8, lastAnswer_)) return eSdoStepRepeated;
-  abortCode_ = kSdoAbortToggle;
-  reply_ = sdo::AbortTransfer(node_, index_, subIndex_, kSdoAbortToggle);
+  return ClientAbort(frame, kSdoAbortToggle);
+}
+
+int CSdoTransfer::ClientAbort(const CanFrame& frame, uint32_t code) {
   answerText_.append(" ").append(ReceivedFrameText(frame));
-  valueText_ = BuildAbortText(-1, CProtocol::GetAbortText(kSdoAbortToggle));
+  return ClientAbort(code);
+}
+
+int CSdoTransfer::ClientAbort(uint32_t code) {
+  abortCode_ = code;
+  reply_ = sdo::AbortTransfer(node_, index_, subIndex_, code);
+  valueText_ = BuildAbortText(-1, CProtocol::GetAbortText(code));
   return eSdoStepClientAbort;
 }
 
@@ -108,10 +121,13 @@ void CSdoTransfer::SegmentSent(int k, bool last) {
 int CSdoTransfer::HandleUploadSegment(const CanFrame& frame, uint8_t c) {
   if ((c & 0x10) != uploadToggle_) return HandleWrongToggle(frame);
   Accepted(frame);
+  // A node that never sends its last segment would hold the port for good: no more segments
+  // before the last are taken than the bound holds at 7 bytes each (CiA 301 fills them).
+  if (!(c & 1) && ++uploadSegments_ > (UploadBound() + 6) / 7) return ClientAbort(frame, kSdoAbortTooLong);
   size_t n = 7 - ((c >> 1) & 7);
-  if (uploadSize_ != 0) {
+  {
     const size_t have = data_ ? data_->size() : 0;
-    const size_t left = uploadSize_ > have ? uploadSize_ - have : 0;
+    const size_t left = UploadBound() > have ? UploadBound() - have : 0;
     n = std::min(n, left);
   }
   if (data_) data_->insert(data_->end(), frame.data + 1, frame.data + 1 + n);
@@ -181,6 +197,8 @@ int CSdoTransfer::Handle(const CanFrame& frame) {
     uploadSize_ = (c & 0x01) ? (static_cast<uint32_t>(frame.data[4]) | static_cast<uint32_t>(frame.data[5]) << 8 |
                                 static_cast<uint32_t>(frame.data[6]) << 16 | static_cast<uint32_t>(frame.data[7]) << 24)
                              : 0;
+    uploadSegments_ = 0;
+    if (uploadSize_ > kSdoMaxUploadBytes) return ClientAbort(kSdoAbortOutOfMemory);
     if (data_) data_->clear();
     Accepted(frame);
     uploadToggle_ = 0x00;

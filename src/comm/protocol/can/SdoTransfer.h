@@ -24,8 +24,18 @@ enum eSdoStep : int {
 };
 
 // Abort codes the client sends (CiA 301).
-constexpr uint32_t kSdoAbortToggle = 0x05030000;   // toggle bit not alternated
-constexpr uint32_t kSdoAbortTimeout = 0x05040000;  // SDO protocol timed out
+constexpr uint32_t kSdoAbortToggle = 0x05030000;      // toggle bit not alternated
+constexpr uint32_t kSdoAbortTimeout = 0x05040000;     // SDO protocol timed out
+constexpr uint32_t kSdoAbortOutOfMemory = 0x05040005;  // more than the client takes
+constexpr uint32_t kSdoAbortTooLong = 0x06070012;     // length of service parameter too high
+
+// The most bytes a segmented upload delivers: the size a node indicates, or this bound when it
+// indicates none. A larger indicated size is refused. Trace buffers, the largest objects read,
+// hold 8 KiB.
+constexpr uint32_t kSdoMaxUploadBytes = 0x10000;
+// What one segment may take on average within an upload's overall deadline; a segment
+// exchange at 10 kbit/s takes about 23 ms.
+constexpr int kSdoSegmentAllowanceMs = 25;
 
 namespace sdo {
 CanFrame InitiateUpload(int node, int index, int subIndex);
@@ -39,6 +49,10 @@ CanFrame AbortTransfer(int node, int index, int subIndex, uint32_t abortCode);
 // True when the text is shown as it is in a history line (no control or 8-bit bytes, and no
 // text after an embedded zero).
 bool IsPlainText(const std::string& text);
+// The longest a whole segmented upload of at most `bytes` bytes may take, however often the
+// node keeps answering within the SDO timeout: a few answers at the timeout, every segment at
+// kSdoSegmentAllowanceMs.
+int64_t UploadDeadlineMs(int timeoutMs, uint32_t bytes);
 }  // namespace sdo
 
 class CSdoTransfer {
@@ -56,6 +70,8 @@ class CSdoTransfer {
   // The abort the client sends when the transfer times out: 0x05040000 for its object.
   CanFrame TimeoutAbort() const;
 
+  // The most bytes this upload takes (see kSdoMaxUploadBytes).
+  uint32_t UploadBound() const { return uploadSize_ != 0 ? uploadSize_ : kSdoMaxUploadBytes; }
   const CanFrame& Reply() const { return reply_; }
   uint32_t AbortCode() const { return abortCode_; }
   bool Expedited() const { return expedited_; }
@@ -70,6 +86,9 @@ class CSdoTransfer {
   // A segment or acknowledge whose toggle bit is not the expected one: a repeat when it is the
   // previous answer again, byte for byte; otherwise the client aborts with 0x05030000.
   int HandleWrongToggle(const CanFrame& frame);
+  // End the transfer with the client's abort of the given code (the first also logs the frame).
+  int ClientAbort(const CanFrame& frame, uint32_t code);
+  int ClientAbort(uint32_t code);
   void Accepted(const CanFrame& frame);
 
   ePhase phase_;
@@ -80,6 +99,7 @@ class CSdoTransfer {
   bool segmented_;
   uint32_t uploadSize_ = 0;
   uint8_t uploadToggle_ = 0;
+  uint32_t uploadSegments_ = 0;  // segments taken that were not the last
   uint8_t downloadToggle_ = 0;
   bool lastSegment_ = false;
   bool expedited_ = false;

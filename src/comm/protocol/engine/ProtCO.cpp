@@ -336,7 +336,8 @@ int32_t CProtCO::SetObj(int32_t node, int32_t index, int32_t subIndex, uint32_t 
   uint32_t scratch = 0;
   if (!abortCode) abortCode = &scratch;
   *abortCode = 0;
-  if (node < 1 || size > 4) return -4;
+  // No bytes would go out as four zero bytes and count as written: a size of 0 is refused.
+  if (node < 1 || size > 4 || size == 0) return -4;
   if (size < 0) return -1;
   try {
     std::vector<uint8_t> data(static_cast<size_t>(size));
@@ -514,11 +515,18 @@ bool CProtCO::ResetWaitBootup(int32_t node, int32_t command, int32_t timeoutMs) 
   // A boot-up matched just after an earlier wait ended must not end this one.
   bootupSeen_ = false;
   awaitedBootupNode_.store(node);
+  bool sent = false;
   try {
-    NMTCommand(target, command);
+    sent = SendNMT(target, command);
   } catch (...) {
     awaitedBootupNode_.store(-1);
     throw;
+  }
+  if (!sent) {
+    // The drive answering afterwards would only show that it never restarted.
+    awaitedBootupNode_.store(-1);
+    bootupSeen_ = false;
+    return false;
   }
   return WaitForBootup(lock, timeoutMs);
 }

@@ -58,6 +58,10 @@ class CProtCO : public CProt {
 
   // Slot 71: true when the link delivers boot-up messages.
   virtual bool HasShortBootupWait();
+  // Sends an NMT command; false when its telegram did not leave the PC or the link has no
+  // such command. A restart that never left must not be waited for as if it had.
+  virtual bool SendNMT(int32_t node, int32_t command) = 0;
+  void NMTCommand(int32_t node, int32_t command) final { (void)SendNMT(node, command); }
 
   // The boot-up allowance beyond the caller's timeout (5000 ms / 10000 ms); tests shorten it.
   void SetBootupAllowance(int32_t shortMs, int32_t longMs);

@@ -22,7 +22,7 @@ class CProtProtoNet : public CProtCO {
   int32_t Connect(int32_t* bitRate, bool searchBitRate) override;
   void TraceLogger(int32_t, bool) override {}
   void TraceRequest(int32_t) override {}
-  void NMTCommand(int32_t, int32_t) override {}
+  bool SendNMT(int32_t, int32_t) override { return false; }
   bool LSSChangeNodeNr(int32_t) override { return false; }
   bool LSSChangeBaudrate(int32_t, int32_t) override { return false; }
   bool LSSGetNodeNr(int32_t* nodeNr) override;

@@ -80,15 +80,15 @@ void CProtProtoSerial::TraceLogger(int32_t node, bool add) { com_->SetupTrace(no
 
 void CProtProtoSerial::TraceRequest(int32_t node) { com_->SendTraceRequest(node); }
 
-void CProtProtoSerial::NMTCommand(int32_t node, int32_t command) {
-  if (command != kResetNode && command != kResetCommunication) return;
+bool CProtProtoSerial::SendNMT(int32_t node, int32_t command) {
+  if (command != kResetNode && command != kResetCommunication) return false;
   std::lock_guard lock(accessMutex_);
   STelegram telegram;
   telegram.id = node;
   telegram.length = 1;
   telegram.data[0] = 0;
   const std::string text = BuildTelegramText(telegram);
-  com_->SendRaw(&telegram, &text, true);
+  return com_->SendRaw(&telegram, &text, true);
 }
 
 bool CProtProtoSerial::LSSGetNodeNr(int32_t* nodeNr) {

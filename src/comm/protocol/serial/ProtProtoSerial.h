@@ -25,7 +25,7 @@ class CProtProtoSerial : public CProtCO {
   void TraceLogger(int32_t node, bool add) override;
   void TraceRequest(int32_t node) override;
   // Only reset node (129) and reset communication (130) travel on this link.
-  void NMTCommand(int32_t node, int32_t command) override;
+  bool SendNMT(int32_t node, int32_t command) override;
   bool LSSChangeNodeNr(int32_t) override { return false; }
   bool LSSChangeBaudrate(int32_t, int32_t) override { return false; }
   bool LSSGetNodeNr(int32_t* nodeNr) override;

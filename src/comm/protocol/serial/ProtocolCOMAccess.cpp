@@ -205,7 +205,9 @@ bool CProtocolCOM::SendRaw(const STelegram* telegram, const std::string* text, b
   const uint8_t command = telegram->data[0];
   const SSerialFrame frame = BuildSerialFrame(static_cast<uint8_t>(telegram->id), command, telegram->data + 1,
                                               static_cast<std::size_t>(carried));
-  SendFrame(frame);
+  // Nothing waits for an answer here: a telegram that did not leave the PC (a restart, say)
+  // must not count as sent.
+  if (adapter_->SendData(frame.bytes.data(), frame.length) != 0) return false;
   SSentTelegram entry;
   entry.kind = command == 0 ? -1 : (command <= 3 ? 0 : command);
   entry.sdo.node = telegram->id;

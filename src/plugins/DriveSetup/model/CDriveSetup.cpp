@@ -204,11 +204,21 @@ eRestoreResult CDriveSetup::RestoreFactorySettings()
   const int node = device->GetNodeNumber();
   device->SetOnline(false);
   bool back = false;
+  bool answers = false;
   try {
     // The protocol gives the drive its boot-up allowance beyond this and then gives up.
-    Run([&] { back = prot->ResetWaitBootup(node, kNmtResetNode, 0); });
+    Run([&] {
+      back = prot->ResetWaitBootup(node, kNmtResetNode, 0);
+      // A drive that answers although no restart was seen never got the reset.
+      answers = !back && prot->IsConnected(node);
+    });
   } catch (const std::exception&) {
     back = false;
+  }
+  if (answers) {
+    device->SetOnline(true);
+    m_error = LoadText(15101);
+    return eRestoreNotReset;
   }
   if (!back) {
     m_error = "Der Antrieb hat sich nach dem Zurücksetzen nicht zurückgemeldet. Prüfen Sie die Verbindung "

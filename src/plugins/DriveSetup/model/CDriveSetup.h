@@ -22,6 +22,7 @@ enum eRestoreResult : int
   eRestoreRefused = 1,    // the drive refused the restore command
   eRestoreNoBootup = 2,   // the drive did not come back after the reset
   eRestoreNotSaved = 3,   // restored and back, but the configuration file was not written
+  eRestoreNotReset = 4,   // the reset did not reach the drive, which still runs its old values
 };
 
 class CDriveSetup
