@@ -50,6 +50,24 @@ std::string NoDash(std::string text)
   return text == "-" ? std::string() : text;
 }
 
+// 2^bits lines per revolution of an absolute encoder; 31 bits and more (the drive's byte allows
+// 255) count as the largest int32.
+int32_t LinesOfBits(int32_t bits)
+{
+  return bits >= 31 ? INT32_MAX : (int32_t{1} << std::max(bits, int32_t{0}));
+}
+
+// A limit for an INTEGER32 object: beyond its range it ends at the range's edge, so that a
+// minimum never wraps above a maximum.
+int64_t ToInteger32(double value)
+{
+  if (!(value > static_cast<double>(INT32_MIN)))
+    return INT32_MIN;
+  if (!(value < static_cast<double>(INT32_MAX)))
+    return INT32_MAX;
+  return static_cast<int64_t>(value);
+}
+
 }  // namespace
 
 int SourceFromSelector(int64_t selector, int64_t flags)
@@ -212,7 +230,7 @@ SEncoder CCfgDriveVX5::ReadEncoder()
     const int64_t s = ReadObjectValue(Encoder1Bits);
     encoder.SingleturnBits = static_cast<int32_t>(s & 0xFF);
     encoder.MultiturnBits = static_cast<int32_t>((s >> 8) & 0xFF);
-    encoder.LinesPerRevolution = static_cast<int32_t>(std::pow(2.0, encoder.SingleturnBits));
+    encoder.LinesPerRevolution = LinesOfBits(encoder.SingleturnBits);
   }
   if (encoder.Type != eEncoderNone) {
     encoder.Name = NoDash(ReadObjectText(EncoderName));
@@ -714,12 +732,15 @@ void CCfgDriveVX5::WriteControllerParameters(CCfgGroup& group, CDriveData& drive
 void CCfgDriveVX5::WriteAbsolutePositionLimits()
 {
   const SEncoder& encoder = m_driveData.GetEncoder();
-  const auto n = static_cast<int64_t>(std::pow(2.0, encoder.SingleturnBits) * (std::pow(2.0, encoder.MultiturnBits - 1) - 1));
+  // The encoder's range in increments; a 17 + 16 bit encoder already exceeds INTEGER32.
+  const double n = std::trunc(std::ldexp(1.0, encoder.SingleturnBits) * (std::ldexp(1.0, encoder.MultiturnBits - 1) - 1));
   double f = 1.0;
   if (ICANopen* canopen = GetDevice()->GetCANopen())
     if (CFactorGroup* factors = canopen->GetFactorGroup())
       f = factors->GetPositionFactor();
+  const int64_t low = ToInteger32(f * -n);
+  const int64_t high = ToInteger32(f * n);
   WriteObjectValue(SoftLimitMax, 0x7FFFFFFF);
-  WriteObjectValue(SoftLimitMin, static_cast<int64_t>(f * static_cast<double>(-n)));
-  WriteObjectValue(SoftLimitMax, static_cast<int64_t>(f * static_cast<double>(n)));
+  WriteObjectValue(SoftLimitMin, std::min(low, high));
+  WriteObjectValue(SoftLimitMax, std::max(low, high));
 }

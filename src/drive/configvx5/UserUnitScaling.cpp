@@ -1,6 +1,13 @@
 #include "UserUnitScaling.h"
 
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "CCfgGroup.h"
+#include "HexText.h"
+#include "ISys.h"
 #include "VX5Objects.h"
 
 namespace {
@@ -121,12 +128,22 @@ SFactorGroup LinearMotorFactors(int32_t polePitch, const SUnits& units, int32_t 
 void WriteFactorGroupObjects(CCfgGroup& group, const SFactorGroup& factors)
 {
   using namespace vx5obj;
-  group.WriteObjectValue(GearRatioNum, factors.GearRatio.Numerator);
-  group.WriteObjectValue(GearRatioDen, factors.GearRatio.Denominator);
-  group.WriteObjectValue(FeedNum, factors.FeedConstant.Numerator);
-  group.WriteObjectValue(FeedDen, factors.FeedConstant.Denominator);
-  group.WriteObjectValue(VelocityFactorNum, factors.VelocityFactor.Numerator);
-  group.WriteObjectValue(VelocityFactorDen, factors.VelocityFactor.Denominator);
-  group.WriteObjectValue(EncoderRatioNum, factors.EncoderRatio.Numerator);
-  group.WriteObjectValue(EncoderRatioDen, factors.EncoderRatio.Denominator);
+  const std::pair<const SObjRef&, int64_t> values[] = {
+    {GearRatioNum, factors.GearRatio.Numerator},
+    {GearRatioDen, factors.GearRatio.Denominator},
+    {FeedNum, factors.FeedConstant.Numerator},
+    {FeedDen, factors.FeedConstant.Denominator},
+    {VelocityFactorNum, factors.VelocityFactor.Numerator},
+    {VelocityFactorDen, factors.VelocityFactor.Denominator},
+    {EncoderRatioNum, factors.EncoderRatio.Numerator},
+    {EncoderRatioDen, factors.EncoderRatio.Denominator},
+  };
+  // The objects hold UNSIGNED32: a part beyond it would arrive cut to its low 32 bits and scale
+  // every position and velocity wrongly. Nothing of the group is written then.
+  for (const auto& [ref, value] : values)
+    if (value < 0 || value > int64_t{UINT32_MAX})
+      throw std::runtime_error(LoadText(15102) + " 0x" + ToHexStr(ref.Index, 4) + "." + ToHexStr(ref.SubIndex, 2) +
+                               " = " + std::to_string(value));
+  for (const auto& [ref, value] : values)
+    group.WriteObjectValue(ref, value);
 }

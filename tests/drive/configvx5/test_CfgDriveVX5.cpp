@@ -213,6 +213,87 @@ TEST_F(DriveGroup, EncoderMovesFromTheSecondToTheFirstInput)
   EXPECT_NE(group.GetError().Text.find("Der ausgewählte Anschluss ist bereits belegt!"), std::string::npos);
 }
 
+// The encoder's range in user units is beyond INTEGER32 for larger encoders: the limits end at
+// the edges of the objects' range instead of wrapping (17 + 16 bits in increments gave min
+// +131072 and max -131072).
+TEST_F(DriveGroup, AbsolutePositionLimitsStayWithinTheirObjects)
+{
+  CController& controller = MakeController();
+  CCfgDriveVX5 group(&controller, &controller);
+  // The drive's factor group: 4096 increments per position unit.
+  ASSERT_DOUBLE_EQ(CANopen->GetFactorGroup()->GetPositionFactor(), 1.0 / 4096);
+  struct SCase {
+    int32_t Singleturn, Multiturn;
+    int64_t Min, Max;
+  };
+  const SCase cases[] = {
+    {12, 4, -7, 7},
+    {17, 16, -32 * 32767, 32 * 32767},
+    {24, 20, -4096LL * 524287, 4096LL * 524287},  // just within
+    {25, 20, INT32_MIN, INT32_MAX},               // 2^25 x (2^19 - 1) / 4096 does not fit
+    {40, 40, INT32_MIN, INT32_MAX},
+  };
+  for (const SCase& c : cases) {
+    SEncoder encoder;
+    encoder.Type = eEncoderAbsolute;
+    encoder.SingleturnBits = c.Singleturn;
+    encoder.MultiturnBits = c.Multiturn;
+    group.GetWorkingData().SetEncoder(encoder);
+    Drive().ClearRequests();
+    group.WriteAbsolutePositionLimits();
+    EXPECT_EQ(LastWrite(0x607D, 1), c.Min) << c.Singleturn << "+" << c.Multiturn;
+    EXPECT_EQ(LastWrite(0x607D, 2), c.Max) << c.Singleturn << "+" << c.Multiturn;
+  }
+}
+
+// An absolute encoder's bit count comes from the drive as one byte each: 31 bits and more are
+// no int32 line count.
+TEST_F(DriveGroup, AbsoluteEncoderOfManyBitsReadsAsTheLargestLineCount)
+{
+  CController& controller = MakeController();
+  PrepareDriveSystem();
+  CCfgDriveVX5 group(&controller, &controller);
+  struct SCase {
+    int64_t Bits;  // 0x2315.6: multiturn << 8 | singleturn
+    int32_t Lines;
+  };
+  for (const SCase& c : {SCase{0x0C11, 131072}, SCase{0x0C1E, 1 << 30}, SCase{0x0C1F, INT32_MAX},
+                         SCase{0x0CFF, INT32_MAX}}) {
+    Put(0x2315, 1, 0x1200);  // absolute, first input
+    Put(0x2315, 6, c.Bits);
+    ASSERT_TRUE(group.Reload());
+    const SEncoder& encoder = group.GetWorkingData().GetEncoder();
+    ASSERT_EQ(encoder.Type, eEncoderAbsolute) << std::hex << c.Bits;
+    EXPECT_EQ(encoder.SingleturnBits, c.Bits & 0xFF);
+    EXPECT_EQ(encoder.LinesPerRevolution, c.Lines) << std::hex << c.Bits;
+  }
+}
+
+// A gear and encoder whose factor group does not fit the drive's UNSIGNED32 objects: the apply
+// says so and writes none of the group, instead of the low 32 bits of each part.
+TEST_F(DriveGroup, AFactorGroupBeyondItsObjectsIsRefused)
+{
+  CController& controller = MakeController();
+  PrepareDriveSystem();
+  CCfgDriveVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  group.Open();
+  SGear gear = group.GetWorkingData().GetGear();
+  gear.Numerator = 1100000;  // x 4096 increments per revolution
+  group.GetWorkingData().SetGear(gear);
+  Drive().ClearRequests();
+  EXPECT_FALSE(group.Apply());
+  const std::string text = group.GetError().Text;
+  EXPECT_NE(text.find(LoadText(15102)), std::string::npos) << text;
+  EXPECT_NE(text.find("0x6092.01 = 4505600000"), std::string::npos) << text;
+  for (const SKey& key : WrittenKeys()) {
+    EXPECT_NE(key.first, 0x6091);
+    EXPECT_NE(key.first, 0x6092);
+    EXPECT_NE(key.first, 0x6096);
+    EXPECT_NE(key.first, 0x2319);
+  }
+}
+
 TEST_F(DriveGroup, CommutationWarning)
 {
   CController& controller = MakeController();
