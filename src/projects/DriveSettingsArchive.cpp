@@ -18,6 +18,7 @@
 #include "ArchiveExtractor.h"
 #include "FileDescriptor.h"
 #include "FolderArchive.h"
+#include "NodeNumber.h"
 #include "ProjectFiles.h"
 #include "Settings.h"
 #include "StringTable.h"
@@ -123,7 +124,7 @@ int32_t ReadSettingsNodeNumber(const std::string& comment)
     const char* last = line.data() + line.size();
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || first == last)
+    if (ec != std::errc() || end != last || first == last || !protocol::IsValidNodeNumber(value))
       return -1;
     return value;
   }

@@ -20,7 +20,8 @@ public:
 
 // "NodeNr=" and the node number in decimal.
 std::string MakeSettingsComment(int32_t nodeNumber);
-// The decimal value of the comment's first "NodeNr=" line; -1 when there is none or it is no number.
+// The decimal value of the comment's first "NodeNr=" line; -1 when there is none, it is no number
+// or no node number a drive can be given (1 to 127).
 int32_t ReadSettingsNodeNumber(const std::string& comment);
 
 // Writes the drive folder's content with the node-number comment. Throws EDriveSettingsError;

@@ -107,6 +107,14 @@ TEST_F(DriveSettingsArchive, ConfigFileAndNodeNumberAsTheArchiveHoldsThem)
     {{{"readme", "1"}}, "NodeNr=abc", "", -1},
     {{{"readme", "1"}}, "NodeNr=", "", -1},
     {{{"readme", "1"}}, "NodeNr=5x", "", -1},
+    // Numbers no drive can have: on the bus 383 would arrive as 127, 511 as 255 (unconfigured).
+    {{{"readme", "1"}}, "NodeNr=127", "", 127},
+    {{{"readme", "1"}}, "NodeNr=128", "", -1},
+    {{{"readme", "1"}}, "NodeNr=383", "", -1},
+    {{{"readme", "1"}}, "NodeNr=255", "", -1},
+    {{{"readme", "1"}}, "NodeNr=0", "", -1},
+    {{{"readme", "1"}}, "NodeNr=-5", "", -1},
+    {{{"readme", "1"}}, "NodeNr=99999", "", -1},
     {{{"readme", "1"}}, "", "", -1},
   };
   for (const SCase& c : cases) {

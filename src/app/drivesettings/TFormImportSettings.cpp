@@ -21,6 +21,7 @@
 #include "IObjDictn.h"
 #include "IPort.h"
 #include "ISys.h"
+#include "NodeNumber.h"
 #include "TNodeExplorerWin.h"
 #include "WaitCursor.h"
 
@@ -36,7 +37,7 @@ QCheckBox* ToggleSwitch(QWidget* parent, const char* name)
   return box;
 }
 
-QWidget* SwitchRow(QWidget* parent, const QString& text, QCheckBox* box)
+QWidget* SwitchRow(QWidget* parent, const QString& text, QCheckBox* box, QLabel* value = nullptr)
 {
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
@@ -45,6 +46,10 @@ QWidget* SwitchRow(QWidget* parent, const QString& text, QCheckBox* box)
   label->setBuddy(box);
   box->setParent(row);
   layout->addWidget(label);
+  if (value) {
+    value->setParent(row);
+    layout->addWidget(value);
+  }
   layout->addStretch(1);
   layout->addWidget(box);
   return row;
@@ -81,7 +86,9 @@ TFormImportSettings::TFormImportSettings(QWidget* owner, CDevice* target, TNodeE
   ToggleSwitchProgSeq = ToggleSwitch(this, "ToggleSwitchProgSeq");
   ToggleSwitchNodeNr = ToggleSwitch(this, "ToggleSwitchNodeNr");
   main->addWidget(SwitchRow(this, QStringLiteral("Ablaufprogramme"), ToggleSwitchProgSeq));
-  PanelNodeNr = SwitchRow(this, QStringLiteral("Knotennummer"), ToggleSwitchNodeNr);
+  LabelNodeNr = new QLabel(this);
+  LabelNodeNr->setObjectName("LabelNodeNr");
+  PanelNodeNr = SwitchRow(this, QStringLiteral("Knotennummer"), ToggleSwitchNodeNr, LabelNodeNr);
   main->addWidget(PanelNodeNr);
 
   LabelMessage = new QLabel(this);
@@ -150,6 +157,7 @@ TFormImportSettings::TFormImportSettings(QWidget* owner, CDevice* target, TNodeE
   ImportFolder = read.ImportFolder;
   ImportConfigFile = read.ConfigFile;
   ImportNodeNumber = read.NodeNumber;
+  ShowNodeNumber(ImportNodeNumber);
   if (ICANopenPlugin* canopen = NodeExplorer->GetCANopenComponent(Target)) {
     ICANopen* object = canopen->GetCANopen();
     const std::string fileFirmware = object ? object->GetFirmwareVersion(ImportConfigFile) : std::string();
@@ -203,6 +211,16 @@ void TFormImportSettings::DeleteImportFolder()
     GetSys().ShowMessage(error, eMsgWarning, eMsgOk);
 }
 
+bool TFormImportSettings::ShowNodeNumber(int32_t node)
+{
+  const bool valid = protocol::IsValidNodeNumber(node);
+  LabelNodeNr->setText(valid ? QString::number(node) : QString());
+  if (!valid)
+    ToggleSwitchNodeNr->setChecked(false);
+  PanelNodeNr->setVisible(valid);
+  return valid;
+}
+
 void TFormImportSettings::ShowFirmwareMessage(const std::string& text)
 {
   LabelMessage->setText(QString::fromStdString(text));
@@ -224,11 +242,11 @@ void TFormImportSettings::TimerGUIUpdateTimer()
   CDevice* source = Sources[static_cast<size_t>(index)];
   // A node of the source's number answers on the target's port: that number is taken there.
   IPort* port = Target->GetPort();
-  if (port && port->IsConnected(source->GetNodeNumber(), false)) {
+  if (!ShowNodeNumber(source->GetNodeNumber())) {
+    // nothing to take over
+  } else if (port && port->IsConnected(source->GetNodeNumber(), false)) {
     ToggleSwitchNodeNr->setChecked(false);
     PanelNodeNr->hide();
-  } else {
-    PanelNodeNr->show();
   }
   ButtonOk->setEnabled(true);
   ShowFirmwareMessage(ComposeFirmwareMessage(false, source->GetFirmware(), Target->GetFirmware()));
@@ -317,7 +335,7 @@ bool TFormImportSettings::TransferFromFile()
 
 bool TFormImportSettings::TakeOverNodeNumber(int32_t node)
 {
-  if (node < 1 || !ToggleSwitchNodeNr->isChecked())
+  if (!protocol::IsValidNodeNumber(node) || !ToggleSwitchNodeNr->isChecked())
     return true;
   // A number already in use on the target's port is left alone, without a word.
   IPort* port = Target->GetPort();

@@ -49,6 +49,7 @@ public:
   QLabel* LabelImportFile = nullptr;
   QCheckBox* ToggleSwitchProgSeq = nullptr;
   QWidget* PanelNodeNr = nullptr;
+  QLabel* LabelNodeNr = nullptr;  // the number that the switch would take over
   QCheckBox* ToggleSwitchNodeNr = nullptr;
   QLabel* LabelMessage = nullptr;
   QPushButton* ButtonOk = nullptr;
@@ -66,6 +67,9 @@ private:
   bool TakeOverNodeNumber(int32_t node);
   void ChangeNodeNumber(int32_t node);
   void ShowFirmwareMessage(const std::string& text);
+  // Shows the node number to take over; a number no drive can have hides the row and switches
+  // it off. False then.
+  bool ShowNodeNumber(int32_t node);
   void DeleteImportFolder();
 
   CDevice* Target;                // not owned

@@ -16,6 +16,7 @@
 #include "INMT.h"
 #include "IPort.h"
 #include "ISys.h"
+#include "NodeNumber.h"
 #include "ObjectTables.h"
 #include "OperatingModes.h"
 #include "SProductRow.h"
@@ -82,7 +83,7 @@ constexpr int kLssProductCode = 0x30;
 constexpr int kLssRevision = 0x10000;
 constexpr int kLssSwitchSelective = 2;
 constexpr int kLssEndConfiguration = 0;
-constexpr int kNodeUnconfigured = 255;
+using protocol::kNodeUnconfigured;
 constexpr uint32_t kCobIdInvalid = 0x80000000u;
 
 bool Contains(const std::vector<int32_t>& sorted, int32_t key)
@@ -630,8 +631,13 @@ bool CController::ChangeNodeNumber(int node)
   IPort* port = Device->GetPort();
   if (port == nullptr)
     return false;
+  // 1 to 127, and on CAN the unconfigured state; anything else would reach the drive cut to
+  // its low bits.
+  const bool can = Device->GetConnectionKind() == 0;
+  if (!protocol::IsValidNodeNumber(node) && !(can && node == kNodeUnconfigured))
+    return false;
   try {
-    if (Device->GetConnectionKind() != 0) {
+    if (!can) {
       if (port->IsConnected(node, false))
         return false;
       GetObjDictn()->SetObjectByRef(kRefSerialNode, node);

@@ -161,6 +161,7 @@ TEST_F(ImportSettings, DriveModeTakesEverythingOverInOrder)
   EXPECT_FALSE(dialog.ButtonOk->isEnabled());
   WaitForCheck(dialog);
   EXPECT_TRUE(dialog.PanelNodeNr->isVisibleTo(&dialog));
+  EXPECT_EQ(dialog.LabelNodeNr->text(), "7") << "the number is shown before it is set";
   EXPECT_TRUE(dialog.LabelMessage->isVisibleTo(&dialog));
   EXPECT_EQ(dialog.LabelMessage->text().toStdString(),
             "Die Firmware-Versionen von Quell-Antriebs und Ziel-Antrieb sind unterschiedlich!\n"
@@ -255,6 +256,7 @@ TEST_F(ImportSettings, ExportAndImportRoundTrip)
     EXPECT_TRUE(dialog.PanelNodeNr->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.GetImportConfigFile(), import + "DriveConfiguration.xdc");
     EXPECT_EQ(dialog.GetImportNodeNumber(), 9);
+    EXPECT_EQ(dialog.LabelNodeNr->text(), "9");
     // Same firmware in file and drive: no remark.
     EXPECT_FALSE(dialog.LabelMessage->isVisibleTo(&dialog));
     EXPECT_EQ(ReadFile(import + "ProgSeq/Main.bas"), "code");
@@ -364,6 +366,28 @@ TEST_F(ImportSettings, FileModeEdgeCases)
   ASSERT_EQ(Sys.Messages.size(), 1U);
   EXPECT_EQ(Sys.Messages[0].rfind("Die Einstellungsdatei kann nicht gelesen werden!\n", 0), 0U) << Sys.Messages[0];
   EXPECT_EQ(std::distance(fs::directory_iterator(target->GetDriveFolder()), {}), before);
+}
+
+// A settings file from elsewhere may name any number: one that no drive can have is not offered
+// and never reaches the drive.
+TEST_F(ImportSettings, AFileNodeNumberNoDriveCanHaveIsNotOffered)
+{
+  CTestDevice* target = AddDriveWithDictionary("CAN1-0", "Ziel", 5, 12);
+  const std::string dir = Projects + "../";
+  fs::create_directories(dir + "wild");
+  fs::copy_file(kXdc, dir + "wild/DriveConfiguration.xdc");
+  for (const char* comment : {"NodeNr=383", "NodeNr=0", "NodeNr=255"}) {
+    ASSERT_TRUE(WriteFolderArchive(dir + "wild", dir + "wild.dcx", comment));
+    Win->Log.Calls.clear();
+    TFormImportSettings dialog(nullptr, target, Win.get(), dir + "wild.dcx");
+    EXPECT_EQ(dialog.GetImportNodeNumber(), -1) << comment;
+    EXPECT_FALSE(dialog.PanelNodeNr->isVisibleTo(&dialog)) << comment;
+    EXPECT_FALSE(dialog.ToggleSwitchNodeNr->isChecked()) << comment;
+    dialog.ButtonOk->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << comment;
+    EXPECT_EQ(Win->Log.Calls.size(), 1U) << comment << ": only the configuration file";
+    EXPECT_EQ(target->GetNodeNumber(), 5) << comment;
+  }
 }
 
 TEST_F(ImportSettings, ExportFailuresAreShownAndWriteNothing)

@@ -510,6 +510,29 @@ TEST_F(NodeAndRate, CanChangesOnlyTheSelectedDrive)
   EXPECT_TRUE(Drive().Writes().empty());
 }
 
+// A number no drive can have (from a settings file, an old project) is refused before anything
+// is sent: the drive's byte and the bus would keep only its low bits.
+TEST_F(NodeAndRate, NodeNumbersNoDriveCanHaveAreRefused)
+{
+  struct SCase {
+    int Kind;  // connection kind: 0 CAN
+    int Node;
+  };
+  const SCase cases[] = {{2, 0}, {2, 128}, {2, 255}, {2, 383}, {2, 99999}, {2, -1},
+                         {0, 0}, {0, 128}, {0, 383}, {0, 511}};
+  for (const SCase& c : cases) {
+    Device->ConnectionKind = c.Kind;
+    Device->CanRates = {500000};
+    Port->Answers = [](int) { return false; };
+    CController& controller = MakeController();
+    Drive().OnWrite(0x2400, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+    Drive().ClearRequests();
+    EXPECT_FALSE(controller.ChangeNodeNumber(c.Node)) << c.Kind << " " << c.Node;
+    EXPECT_TRUE(Drive().Writes().empty()) << c.Kind << " " << c.Node;
+    EXPECT_EQ(Device->Node, kNode) << c.Kind << " " << c.Node;
+  }
+}
+
 TEST_F(NodeAndRate, CanNodeUnconfiguredByLss)
 {
   CController& c = MakeController();
