@@ -17,6 +17,15 @@ namespace {
 class DriveGroup : public GroupsOnScriptedDrive
 {
 protected:
+  // The group read from the drive and opened, with another gear numerator in its working copy.
+  void OpenWithGear(CCfgDriveVX5& group, int64_t numerator)
+  {
+    ASSERT_TRUE(group.Reload());
+    group.Open();
+    SGear gear = group.GetWorkingData().GetGear();
+    gear.Numerator = numerator;
+    group.GetWorkingData().SetGear(gear);
+  }
   void ExpectDriveSystem(const CDriveData& d)
   {
     const SMotor& m = d.GetMotor();
@@ -155,11 +164,7 @@ TEST_F(DriveGroup, AFailedWriteNamesTheObjectAndWhatWasWritten)
   CController& controller = MakeController();
   PrepareDriveSystem();
   CCfgDriveVX5 group(&controller, &controller);
-  ASSERT_TRUE(group.Reload());
-  group.Open();
-  SGear gear = group.GetWorkingData().GetGear();
-  gear.Numerator = 7;
-  group.GetWorkingData().SetGear(gear);
+  ASSERT_NO_FATAL_FAILURE(OpenWithGear(group, 7));
   Drive().OnWrite(0x2600, 2, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortValueRange); });
   Drive().ClearRequests();
   EXPECT_FALSE(group.Apply());
@@ -276,11 +281,7 @@ TEST_F(DriveGroup, AFactorGroupBeyondItsObjectsIsRefused)
   CController& controller = MakeController();
   PrepareDriveSystem();
   CCfgDriveVX5 group(&controller, &controller);
-  ASSERT_TRUE(group.Reload());
-  group.Open();
-  SGear gear = group.GetWorkingData().GetGear();
-  gear.Numerator = 1100000;  // x 4096 increments per revolution
-  group.GetWorkingData().SetGear(gear);
+  ASSERT_NO_FATAL_FAILURE(OpenWithGear(group, 1100000));  // x 4096 increments per revolution
   Drive().ClearRequests();
   EXPECT_FALSE(group.Apply());
   const std::string text = group.GetError().Text;
