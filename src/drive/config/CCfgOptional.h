@@ -25,6 +25,9 @@ public:
   void BuildDefaultMapping();
   // The drive's node offers CAN bit rates.
   bool HasCanBaudrates() const;
+  // The process-data page changed the PDO mapping, which the CANopen services keep, not the
+  // working copy: the group reports it like a change of its working copy.
+  void NoteMappingChanged() { m_optionalData.Notify(eNotifySettingsChanged); }
   // The entry the I/O page binds to its input option; not owned.
   void SetLinkedEntry(SObjEntry* entry) { m_linkedEntry = entry; }
   SObjEntry* GetLinkedEntry() const { return m_linkedEntry; }

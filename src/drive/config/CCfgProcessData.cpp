@@ -42,20 +42,24 @@ CPDOMapping* CCfgProcessData::LoadMapping()
     int Size;
   };
   static constexpr SDummy kDummies[] = {{2, 1}, {3, 2}, {4, 4}, {5, 1}, {6, 2}, {7, 4}};
-  m_dummyObjects.reserve(m_dummyObjects.size() + 6);
-  for (const SDummy& d : kDummies) {
-    auto entry = std::make_unique<SObjEntry>();
-    entry->Index = d.Index;
-    entry->SubIndex = 0;
-    entry->DataType = d.Index;  // the dummy objects' indexes are their data types
-    entry->Size = d.Size;
-    entry->ObjectName = "Dummy object " + GetShortDataTypeText(d.Index);
-    entry->Name = entry->ObjectName;
-    entry->Access = eObjAccessWrite | eObjAccessInput;
-    entry->PdoMapping = true;
-    entry->Flags |= eObjEntryAddedAtRunTime;
-    m_dummyObjects.push_back(entry.get());
-    m_ownedDummies.push_back(std::move(entry));
+  // The page loads the mapping each time it is made: the dummy objects are made once, so that
+  // the list offers each of them once.
+  if (m_dummyObjects.empty()) {
+    m_dummyObjects.reserve(6);
+    for (const SDummy& d : kDummies) {
+      auto entry = std::make_unique<SObjEntry>();
+      entry->Index = d.Index;
+      entry->SubIndex = 0;
+      entry->DataType = d.Index;  // the dummy objects' indexes are their data types
+      entry->Size = d.Size;
+      entry->ObjectName = "Dummy object " + GetShortDataTypeText(d.Index);
+      entry->Name = entry->ObjectName;
+      entry->Access = eObjAccessWrite | eObjAccessInput;
+      entry->PdoMapping = true;
+      entry->Flags |= eObjEntryAddedAtRunTime;
+      m_dummyObjects.push_back(entry.get());
+      m_ownedDummies.push_back(std::move(entry));
+    }
   }
   CPDOMapping* mapping = m_group->GetPDOMapping();
   if (!mapping)

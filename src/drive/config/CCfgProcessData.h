@@ -29,7 +29,8 @@ public:
   // (receive list, transmit list); both null until LoadMapping.
   std::pair<CPDOList*, CPDOList*>* GetMappings() { return &m_lists; }
   std::vector<SObjEntry*>& GetDummyObjects() { return m_dummyObjects; }
-  // Makes the six dummy entries and takes both trees from the dictionary's cached values.
+  // Makes the six dummy entries (the first time) and takes both trees from the dictionary's
+  // cached values.
   CPDOMapping* LoadMapping();
   // The default mapping once per drive, then both trees read again from the drive.
   void SetDefaultMapping();

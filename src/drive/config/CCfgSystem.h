@@ -25,6 +25,12 @@ public:
   virtual unsigned GetMaxOverVoltageThreshold();
   virtual int GetMaxEncoderBits() { return 32; }
   virtual int GetMaxSingleturnBits() { return 22; }
+  // Which item pages the System container shows, by item: 7 over-voltage protection, 8 load
+  // transmission, 9 load-side encoder, 10 units, 11 a further item, 12 thermal conditions. The
+  // mode is 0 for no page, 1 for a page with an on/off switch, 2 for a page; availability 0
+  // means not for this drive. The controller family's group decides; here no item has a page.
+  virtual int GetItemMode(int /*item*/) { return 0; }
+  virtual int IsItemAvailable(int /*item*/) { return 0; }
 
 protected:
   CSysData m_sysData;

@@ -25,8 +25,8 @@ public:
   virtual void WriteLoad();
   virtual void WriteUnits();
   virtual double CalcLoadConversionFactor(bool rotaryMotor, const SLoadTransmission& transmission);
-  virtual int GetItemMode(int item);
-  virtual int IsItemAvailable(int item);
+  int GetItemMode(int item) override;
+  int IsItemAvailable(int item) override;
   virtual uint32_t ReadOverVoltageThreshold();
   virtual uint32_t GetMaxOverVoltage();
   virtual SThermal ReadThermal();

@@ -13,12 +13,24 @@ std::shared_ptr<CCfgControlBinder> CCfgControlBinder::Attach(CCfgGroup* group)
   return binder;
 }
 
-CCfgControlBinder::CCfgControlBinder(CCfgGroup* group) : m_group(group), m_config(group->GetObjectDictionary(), 0) {}
+CCfgControlBinder::CCfgControlBinder(CCfgGroup* group) : m_group(group), m_config(group->GetObjectDictionary(), 0)
+{
+  m_config.Register(&CCfgControlBinder::OnControlsEvent, this);
+}
 
 CCfgControlBinder::~CCfgControlBinder()
 {
+  m_config.Unregister(&CCfgControlBinder::OnControlsEvent, this);
   if (m_group->GetBinder().GetControls() == this)
     m_group->GetBinder().SetControls(nullptr);
+}
+
+void CCfgControlBinder::OnControlsEvent(void* context, eNotify event)
+{
+  // What the user types or clicks into a bound control is a change of the group, as a change
+  // of its working copy is: the group hears it through its binder.
+  if (event == eNotifySettingsChanged)
+    static_cast<CCfgControlBinder*>(context)->m_group->GetBinder().Notify(eNotifySettingsChanged);
 }
 
 SObjEntry* CCfgControlBinder::BindControl(QWidget* control, const SObjRef& ref)

@@ -36,6 +36,8 @@ public:
   CConfig& GetConfig() { return m_config; }
 
 private:
+  static void OnControlsEvent(void* context, eNotify event);
+
   CCfgGroup* m_group;  // not owned
   CConfig m_config;
 };

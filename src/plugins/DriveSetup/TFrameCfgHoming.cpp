@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kTextHomingOn = 2629;
+constexpr int kListWidth = 320;
 // The drive keeps the homing torque in thousandths of the rated current, at most 6000.
 constexpr double kMaxHomingTorqueDrive = 6000.0;
 constexpr int64_t kMaxDelay = 65535;
@@ -29,53 +30,6 @@ constexpr int64_t kMaxDelay = 65535;
 bool IsStopType(int type)
 {
   return type == eHomingStop || type == eHomingStopIndex;
-}
-
-QWidget* NewPanel(QWidget* parent, const char* name)
-{
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(name);
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(ScaleToDpi(5));
-  return panel;
-}
-
-// A caption above a control and, where it has one, its unit; placed on the stack.
-QWidget* AddRow(QWidget* stack, const char* name, QLabel* caption, QWidget* control, QLabel* unit = nullptr)
-{
-  QWidget* panel = NewPanel(stack, name);
-  caption->setParent(panel);
-  caption->setBuddy(control);
-  panel->layout()->addWidget(caption);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(ScaleToDpi(5));
-  control->setParent(panel);
-  row->addWidget(control);
-  if (unit) {
-    unit->setParent(panel);
-    row->addWidget(unit);
-  }
-  row->addStretch(1);
-  static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
-  TFrameCfgItem::PlaceControl(panel, stack);
-  return panel;
-}
-
-TNumberBox* NewNumberBox(const char* name)
-{
-  auto* box = new TNumberBox;
-  box->setObjectName(name);
-  box->setFixedWidth(ScaleToFont(box, 120));
-  return box;
-}
-
-QComboBox* NewCombo(const char* name)
-{
-  auto* box = new QComboBox;
-  box->setObjectName(name);
-  box->setMinimumWidth(ScaleToFont(box, 320));
-  return box;
 }
 
 int32_t Clamp32(int64_t value)
@@ -86,7 +40,7 @@ int32_t Clamp32(int64_t value)
 }  // namespace
 
 TFrameCfgHoming::TFrameCfgHoming(QWidget* owner, CCfgLimits* group, CCfgHoming* item)
-  : TFrameCfgItem(owner, item), m_group(group), m_item(item)
+  : TFrameCfgPage(owner, item, &group->GetLimitsData()), m_group(group), m_item(item)
 {
   setObjectName("FrameCfgHoming");
   BuildForm();
@@ -124,13 +78,11 @@ TFrameCfgHoming::TFrameCfgHoming(QWidget* owner, CCfgLimits* group, CCfgHoming* 
   m_delayInput->SetIntegerRange(1, 1, kMaxDelay);
   m_delayInput->OnApply = [this] { Store([&] { m_item->SetBlockDetectionDelay(Clamp32(m_delayInput->GetValueInt64())); }); };
   connect(ButtonHoming, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonHomingClick(); }); });
-  m_group->GetLimitsData().Register(&TFrameCfgHoming::OnLimitsDataNotify, this);
   UpdateTabOrder();
 }
 
 TFrameCfgHoming::~TFrameCfgHoming()
 {
-  m_group->GetLimitsData().Unregister(&TFrameCfgHoming::OnLimitsDataNotify, this);
   // The handlers go before their boxes.
   m_delayInput.reset();
   m_torqueInput.reset();
@@ -144,59 +96,37 @@ TFrameCfgHoming::~TFrameCfgHoming()
 void TFrameCfgHoming::BuildForm()
 {
   ComboBoxType = NewCombo("ComboBoxType");
-  AddRow(StackPanelMain, "StackPanelType", new QLabel(QString::fromStdString(LoadText(kTextHomingOn))), ComboBoxType);
+  ComboBoxType->setMinimumWidth(ScaleToFont(ComboBoxType, kListWidth));
+  AddRow("StackPanelType", Q(LoadText(kTextHomingOn)), ComboBoxType);
   ComboBoxMethod = NewCombo("ComboBoxMethod");
-  AddRow(StackPanelMain, "StackPanelMethod", new QLabel(QStringLiteral("Methode")), ComboBoxMethod);
+  ComboBoxMethod->setMinimumWidth(ScaleToFont(ComboBoxMethod, kListWidth));
+  AddRow("StackPanelMethod", QStringLiteral("Methode"), ComboBoxMethod);
   NumberBoxOffset = NewNumberBox("NumberBoxOffset");
   LabelOffsetUnit = new QLabel;
-  AddRow(StackPanelMain, "StackPanelOffset", new QLabel(QStringLiteral("Nullpunktverschiebung")), NumberBoxOffset,
-         LabelOffsetUnit);
+  AddRow("StackPanelOffset", QStringLiteral("Nullpunktverschiebung"), NumberBoxOffset, LabelOffsetUnit);
   NumberBoxSwitchVelocity = NewNumberBox("NumberBoxSwitchVelocity");
   LabelSwitchVelocityUnit = new QLabel;
-  StackPanelSwitchVelocity = AddRow(StackPanelMain, "StackPanelSwitchVelocity",
-                                    new QLabel(QStringLiteral("Suchgeschwindigkeit Schalter")), NumberBoxSwitchVelocity,
-                                    LabelSwitchVelocityUnit);
+  StackPanelSwitchVelocity = AddRow("StackPanelSwitchVelocity", QStringLiteral("Suchgeschwindigkeit Schalter"),
+                                    NumberBoxSwitchVelocity, LabelSwitchVelocityUnit);
   NumberBoxTargetVelocity = NewNumberBox("NumberBoxTargetVelocity");
   LabelTargetVelocityUnit = new QLabel;
-  StackPanelTargetVelocity = AddRow(StackPanelMain, "StackPanelTargetVelocity",
-                                    new QLabel(QStringLiteral("Suchgeschwindigkeit Nullpunkt")),
+  StackPanelTargetVelocity = AddRow("StackPanelTargetVelocity", QStringLiteral("Suchgeschwindigkeit Nullpunkt"),
                                     NumberBoxTargetVelocity, LabelTargetVelocityUnit);
 
-  StackPanelStop = NewPanel(StackPanelMain, "StackPanelStop");
-  StackPanelStop->layout()->setSpacing(ScaleToDpi(12));
+  StackPanelStop = AddSection("StackPanelStop");
   NumberBoxTorque = NewNumberBox("NumberBoxTorque");
-  LabelTorqueCaption = new QLabel;
   LabelTorqueUnit = new QLabel;
-  AddRow(StackPanelStop, "StackPanelTorque", LabelTorqueCaption, NumberBoxTorque, LabelTorqueUnit);
+  LabelTorqueCaption =
+    CaptionOf(AddRow("StackPanelTorque", QString(), NumberBoxTorque, LabelTorqueUnit, StackPanelStop));
   LabelTorqueInfo = new QLabel(StackPanelStop);
   LabelTorqueInfo->setObjectName("LabelTorqueInfo");
   LabelTorqueInfo->setWordWrap(true);
   PlaceControl(LabelTorqueInfo, StackPanelStop);
   NumberBoxDelay = NewNumberBox("NumberBoxDelay");
-  AddRow(StackPanelStop, "StackPanelDelay", new QLabel(QStringLiteral("Verzögerung Blockerkennung")), NumberBoxDelay,
-         new QLabel(QStringLiteral("ms")));
-  PlaceControl(StackPanelStop, StackPanelMain);
+  AddRow("StackPanelDelay", QStringLiteral("Verzögerung Blockerkennung"), NumberBoxDelay,
+         new QLabel(QStringLiteral("ms")), StackPanelStop);
 
-  ButtonHoming = new QPushButton(QStringLiteral("Homing durchführen"));
-  ButtonHoming->setObjectName("ButtonHoming");
-  auto* buttonRow = NewPanel(StackPanelMain, "PanelHomingButton");
-  buttonRow->layout()->addWidget(ButtonHoming);
-  buttonRow->layout()->setAlignment(ButtonHoming, Qt::AlignLeft);
-  PlaceControl(buttonRow, StackPanelMain);
-}
-
-template <class F>
-void TFrameCfgHoming::Store(F&& write)
-{
-  const bool wasUpdating = m_updating;
-  m_updating = true;
-  try {
-    write();
-  } catch (...) {
-    m_updating = wasUpdating;
-    throw;
-  }
-  m_updating = wasUpdating;
+  ButtonHoming = AddButton("ButtonHoming", QStringLiteral("Homing durchführen"));
 }
 
 int TFrameCfgHoming::GetSelectedMethod() const
@@ -296,12 +226,4 @@ void TFrameCfgHoming::ButtonHomingClick()
   if (method == 0)
     return;
   RunHomingDialog(this, m_group, method, ButtonHoming->text());
-}
-
-void TFrameCfgHoming::OnLimitsDataNotify(void* context, eNotify event)
-{
-  auto* page = static_cast<TFrameCfgHoming*>(context);
-  // Switches assigned elsewhere change what can be offered; own writes change nothing shown.
-  if (event == eNotifySettingsChanged && !page->m_updating)
-    page->Refresh();
 }

@@ -10,8 +10,7 @@
 
 #include "CCfgHoming.h"
 #include "TComboVector.h"
-#include "TFrameCfgItem.h"
-#include "eNotify.h"
+#include "TFrameCfgPage.h"
 
 class CCfgLimits;
 class CNumberInputHandler;
@@ -20,7 +19,7 @@ class QLabel;
 class QPushButton;
 class TNumberBox;
 
-class TFrameCfgHoming : public TFrameCfgItem
+class TFrameCfgHoming : public TFrameCfgPage
 {
   Q_OBJECT
 public:
@@ -59,10 +58,6 @@ private:
   void UpdateVisibility(int type);
   void OnTypeChange(const int& type);
   void OnMethodChange(const int& method);
-  // Runs a setter of the item without the page reloading itself meanwhile.
-  template <class F>
-  void Store(F&& write);
-  static void OnLimitsDataNotify(void* context, eNotify event);
 
   CCfgLimits* m_group;  // not owned
   CCfgHoming* m_item;   // not owned

@@ -1,7 +1,7 @@
 #pragma once
-// The container of the Limits group: current and velocity limits, switches, homing and software
-// position limits. The homing item has its page here; the others are listed by the overview
-// with their value texts.
+// The container of the Limits group: current and velocity limits, the lower and upper limit
+// switches and the home switch (one page each for the "Schalter" item), homing and software
+// position limits, each on its page.
 
 #include "CCfgHoming.h"
 #include "CCfgMaxCurrent.h"

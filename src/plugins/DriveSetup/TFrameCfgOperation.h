@@ -1,6 +1,5 @@
 #pragma once
-// The container of the Operation group: set-point source and operating mode. Items without
-// a page of their own are listed by the overview with their value texts.
+// The container of the Operation group: set-point source and operating mode, each on its page.
 
 #include "CCfgControl.h"
 #include "CCfgOpmode.h"

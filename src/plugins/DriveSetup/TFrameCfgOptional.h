@@ -1,12 +1,15 @@
 #pragma once
-// The container of the Optional group: communication, process data, inputs and outputs, diagnosis.
-// Items without a page of their own are listed by the overview with their value texts.
+// The container of the Optional group: communication, process data (on drives with CAN bit
+// rates), inputs and outputs, diagnosis, each on its page.
+
+#include <QPointer>
 
 #include "CCfgCommParams.h"
 #include "CCfgProcessData.h"
 #include "TFrameCfgContainer.h"
 
 class CCfgOptional;
+class TFrameCfgProcessData;
 
 class TFrameCfgOptional : public TFrameCfgContainer
 {
@@ -17,6 +20,8 @@ public:
   TFrameCfgOptional(QWidget* owner, CCfgOptional* group);
 
   void CreateItemFrames() override;
+  void UpdateItems() override;
+  void OnApplied() override;
   bool OpensFromHeader() override { return false; }
 
 private:
@@ -25,4 +30,6 @@ private:
   CCfgProcessData m_processData;
   CCfgIO m_io;
   CCfgErrorHandling m_errorHandling;
+  // The page while it is shown; the groups brought in line are applied without their pages.
+  QPointer<TFrameCfgProcessData> m_processDataPage;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The container of the System group: load transmission, load-side encoder, units, load, thermal
-// and over-voltage protection. The load has its page here; the others are listed by the
-// overview with their value texts.
+// and over-voltage protection, each on its page. The load page is always there; the group tells
+// which of the others the drive has and which can be switched off.
 
 #include "CCfgExtEncoder.h"
 #include "CCfgLoad.h"
@@ -22,8 +22,11 @@ public:
   TFrameCfgSystem(QWidget* owner, CCfgSystem* group, TDriveSystemsDB* database);
 
   void CreateItemFrames() override;
+  void UpdateItems() override;
 
 private:
+  bool ShowsPage(int item);
+
   CCfgSystem* m_systemGroup;  // not owned
   CCfgLoadTransmission m_loadTransmission;
   CCfgExtEncoder m_extEncoder;

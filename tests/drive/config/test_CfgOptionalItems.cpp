@@ -86,8 +86,10 @@ TEST_F(CfgOptionalItems, DummyObjectsLiveWithTheItem)
   EXPECT_EQ(u16->Flags & eObjEntryAddedAtRunTime, eObjEntryAddedAtRunTime);
   EXPECT_NE(item.GetMappings()->first, nullptr);
   EXPECT_NE(item.GetMappings()->second, nullptr);
+  // Loaded again, as each new page does: the dummies stay the six they were.
   item.LoadMapping();
-  EXPECT_EQ(item.GetDummyObjects().size(), 12u);
+  ASSERT_EQ(item.GetDummyObjects().size(), 6u);
+  EXPECT_EQ(item.GetDummyObjects()[4], u16);
   EXPECT_EQ(CCfgProcessData::GetShortDataTypeText(9), "Str");
   EXPECT_EQ(CCfgProcessData::GetShortDataTypeText(8), "");
 }

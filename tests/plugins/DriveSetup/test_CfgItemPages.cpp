@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -40,13 +41,26 @@
 #include "TFrameCfgCommutation.h"
 #include "TFrameCfgControl.h"
 #include "TFrameCfgEncoder.h"
+#include "TFrameCfgIO.h"
+#include "TFrameCfgMaxCurrent.h"
+#include "TFrameCfgOpmode.h"
+#include "TFrameCfgPosLimits.h"
+#include "TFrameCfgProcessData.h"
+#include "TFrameCfgSwitch.h"
+#include "TFormBitMask.h"
+#include "TFrameMapping.h"
+#include "TFrameCfgExtEncoder.h"
 #include "TFrameCfgGear.h"
 #include "TFrameCfgHoming.h"
 #include "TFrameCfgLoad.h"
+#include "TFrameCfgLoadTransmission.h"
 #include "TFrameCfgMotor.h"
+#include "TFrameCfgOverVoltage.h"
 #include "TFrameCfgSensor.h"
 #include "TFrameCfgSignalSource.h"
+#include "TFrameCfgThermal.h"
 #include "TFrameCfgTuningWizard.h"
+#include "TFrameCfgUnits.h"
 #include "TFrameHintBar.h"
 #include "TFrameHoming.h"
 #include "TFrameProductEditor.h"
@@ -167,6 +181,16 @@ protected:
     });
   }
 
+  // The pages fit their height a moment after they change.
+  static void Settle() { PumpUntil([] { return false; }, 100); }
+  // A click lands where the control is on the screen: it is scrolled into view first.
+  void ClickOn(QWidget* control)
+  {
+    Form->ScrollBoxContent->ensureWidgetVisible(control);
+    // A check box takes clicks on its box and text only, not across its whole row.
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(std::min(8, control->width() / 2), control->height() / 2));
+  }
+
   std::unique_ptr<QTimer> Ticker;
   QElapsedTimer Clock;
 };
@@ -182,9 +206,9 @@ TEST_F(ItemPages, EveryGroupOpensWithItsPagesAndOnlyTheOthersAreNotEditedHere)
   } rows[] = {
     {0, "Motor", true},        {0, "Getriebe", true},           {0, "Hallsensoren", true},
     {0, "Encoder", true},      {0, "Signalzuordnung", true},    {0, "Kommutierung", true},
-    {1, "Last", true},         {1, "Einheiten", false},         {2, "Homing", true},
-    {2, "Maximaler Strom", false}, {3, "Reglerparameter", true}, {3, "Profilparameter", true},
-    {4, "Sollwertvorgabe", true},  {4, "Betriebsart", false},    {5, "Kommunikation", true},
+    {1, "Last", true},         {1, "Einheiten", true},         {2, "Homing", true},
+    {2, "Maximaler Strom", true}, {3, "Reglerparameter", true}, {3, "Profilparameter", true},
+    {4, "Sollwertvorgabe", true},  {4, "Betriebsart", true},    {5, "Kommunikation", true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.Title);
@@ -529,6 +553,323 @@ TEST_F(ItemPages, TheGainDenominatorNeverTakesZero)
   EXPECT_EQ(OperationGroup->GetOperationData().GetSignalScaling().GainDenominator, 4);
 }
 
+// ---- every item on its page: a change, a refused value, "Übernehmen", and what the drive holds
+
+// The page of the shown group whose header is the title.
+template <class TPage>
+TPage* TitledPage(TFrameCfgContainer* container, const QString& title)
+{
+  for (TFrameCfgItem* page : container->GetItemFrames())
+    if (page->LabelHeader->text() == title)
+      return dynamic_cast<TPage*>(page);
+  return nullptr;
+}
+
+TEST_F(ItemPages, EachItemIsChangedOnItsPageAppliedAndReadBackFromTheDrive)
+{
+  // Process data go over CAN: the drive's node offers CAN bit rates.
+  Device->CanRates = {125000, 250000, 500000, 1000000};
+  Form->ListGroups();
+  TFrameCfgContainer* shown = nullptr;
+  // A value outside the range is refused where it is typed: the item keeps what it had.
+  const auto refused = [](TNumberBox* box, const char* text, const std::function<double()>& stored) {
+    const double before = stored();
+    Type(box, text);
+    EXPECT_EQ(stored(), before) << text;
+    EXPECT_FALSE(box->toolTip().isEmpty());
+  };
+  const auto sys = [this] { return &SystemGroup->GetSysData(); };
+  uint32_t expectedMask = 0;
+  struct SCase {
+    int Group;
+    const char* Title;
+    std::function<void()> Edit;
+    std::function<void()> ReadBack;
+  };
+  const SCase cases[] = {
+    {1, "Lastübertragung",
+     [&] {
+       auto* page = TitledPage<TFrameCfgLoadTransmission>(shown, "Lastübertragung");
+       ASSERT_NE(page, nullptr);
+       EXPECT_FALSE(page->ToggleSwitch1->isChecked()) << "the drive has none";
+       EXPECT_TRUE(page->IsContentCollapsed());
+       ClickOn(page->ToggleSwitch1);
+       EXPECT_FALSE(page->IsContentCollapsed());
+       EXPECT_EQ(Texts(page->ComboBoxType), (QStringList{"Linear", "Rotatorisch"}));
+       PickText(page->ComboBoxType, "Rotatorisch");
+       EXPECT_EQ(page->LabelDenominatorCaption->text(), "Umdrehungen der Last");
+       Type(page->NumberBoxNumerator, "3");
+       refused(page->NumberBoxDenominator, "0", [&] { return double(sys()->GetLoadTransmission().Denominator); });
+       EXPECT_EQ(sys()->GetLoadTransmission().Type, eLoadTransmissionRotary);
+       EXPECT_EQ(sys()->GetLoadTransmission().Numerator, 3);
+     },
+     [&] {
+       const SLoadTransmission back = SystemGroup->ReadLoadTransmission();
+       EXPECT_EQ(back.Type, eLoadTransmissionRotary);
+       EXPECT_EQ(back.Numerator, 3);
+       EXPECT_EQ(back.Denominator, 1);
+     }},
+    {1, "Lastseitiger Encoder",
+     [&] {
+       auto* page = TitledPage<TFrameCfgExtEncoder>(shown, "Lastseitiger Encoder");
+       ASSERT_NE(page, nullptr);
+       ClickOn(page->ToggleSwitch1);
+       // The motor's encoder is on the first input: the load-side one takes the second.
+       EXPECT_EQ(sys()->GetExtEncoder().Type, eEncoderIncremental);
+       EXPECT_EQ(sys()->GetExtEncoder().Connector.type, 4);
+       EXPECT_FALSE(page->StackPanelLines->isHidden());
+       EXPECT_TRUE(page->StackPanelProtocol->isHidden());
+       Type(page->NumberBoxLines, "2048");
+       refused(page->NumberBoxLines, "0", [&] { return double(sys()->GetExtEncoder().LinesPerRevolution); });
+       EXPECT_EQ(sys()->GetExtEncoder().LinesPerRevolution, 2048);
+     },
+     [&] {
+       const SExtEncoder back = SystemGroup->ReadExtEncoder();
+       EXPECT_EQ(back.Type, eEncoderIncremental);
+       EXPECT_EQ(back.Connector.type, 4);
+       EXPECT_EQ(back.LinesPerRevolution, 2048);
+     }},
+    {1, "Einheiten",
+     [&] {
+       auto* page = TitledPage<TFrameCfgUnits>(shown, "Einheiten");
+       ASSERT_NE(page, nullptr);
+       EXPECT_EQ(page->ComboBoxPositionUnit->currentText(), "inc");
+       EXPECT_FALSE(page->LabelPositionIncrements->isHidden()) << "inc counts per revolution";
+       PickText(page->ComboBoxPositionUnit, "0,1°");
+       PickText(page->ComboBoxVelocityUnit, "°/s");
+       EXPECT_TRUE(page->LabelPositionIncrements->isHidden());
+       EXPECT_EQ(sys()->GetUnits().PositionUnit, 2);
+       EXPECT_EQ(sys()->GetUnits().VelocityUnit, 6);
+     },
+     [&] {
+       const SUnits back = SystemGroup->ReadUnits();
+       EXPECT_EQ(back.PositionUnit, 2);
+       EXPECT_EQ(back.VelocityUnit, 6);
+     }},
+    {1, "Thermischer Schutz",
+     [&] {
+       auto* page = TitledPage<TFrameCfgThermal>(shown, "Thermischer Schutz");
+       ASSERT_NE(page, nullptr);
+       Type(page->NumberBoxAmbient, "40");
+       refused(page->NumberBoxAmbient, "300", [&] { return double(sys()->GetThermal().AmbientTemperature); });
+       PickText(page->ComboBoxMounting, "Kunststoffflansch");
+       EXPECT_EQ(sys()->GetThermal().AmbientTemperature, 40);
+     },
+     [&] {
+       const SThermal back = SystemGroup->ReadThermal();
+       EXPECT_EQ(back.AmbientTemperature, 40);
+       EXPECT_EQ(back.Mounting, eMountingPlasticFlange);
+     }},
+    {1, "Überspannungsschutz",
+     [&] {
+       auto* page = TitledPage<TFrameCfgOverVoltage>(shown, "Überspannungsschutz");
+       ASSERT_NE(page, nullptr);
+       Type(page->NumberBoxThreshold, "50");
+       refused(page->NumberBoxThreshold, "70", [&] { return double(sys()->GetOverVoltageThreshold()); });
+       EXPECT_EQ(sys()->GetOverVoltageThreshold(), 50000u);
+     },
+     [&] { EXPECT_EQ(SystemGroup->ReadOverVoltageThreshold(), 50000u); }},
+    {2, "Maximaler Strom",
+     [&] {
+       auto* page = TitledPage<TFrameCfgMaxCurrent>(shown, "Maximaler Strom");
+       ASSERT_NE(page, nullptr);
+       Type(page->NumberBoxCurrent, "150");
+       refused(page->NumberBoxCurrent, "601", [&] { return double(LimitsGroup->GetLimitsData().GetMaxCurrent()); });
+       refused(page->NumberBoxCurrent, "0", [&] { return double(LimitsGroup->GetLimitsData().GetMaxCurrent()); });
+       EXPECT_EQ(LimitsGroup->GetLimitsData().GetMaxCurrent(), 150u);
+       // 150 % of the motor's 2.5 A.
+       EXPECT_TRUE(page->LabelValueInfo->text().contains(QRegularExpression("^Entspricht 3[.,]75 A bzw\\. ")))
+         << page->LabelValueInfo->text().toStdString();
+     },
+     [&] { EXPECT_EQ(LimitsGroup->ReadMaxCurrent(), 150u); }},
+    {2, "Maximale Geschwindigkeit",
+     [&] {
+       auto* page = TitledPage<TFrameCfgMaxVelocity>(shown, "Maximale Geschwindigkeit");
+       ASSERT_NE(page, nullptr);
+       EXPECT_FALSE(page->LabelVelocityCaption->text().isEmpty());
+       Type(page->NumberBoxVelocity, "2000");
+       refused(page->NumberBoxVelocity, "0", [&] { return double(LimitsGroup->GetLimitsData().GetMaxVelocity()); });
+       EXPECT_EQ(LimitsGroup->GetLimitsData().GetMaxVelocity(), 2000u);
+     },
+     [&] { EXPECT_EQ(LimitsGroup->ReadMaxVelocity(), 2000u); }},
+    {2, "Schalter",
+     [&] {
+       auto* lower = TitledPage<TFrameCfgSwitch>(shown, "Unterer Endschalter");
+       auto* home = TitledPage<TFrameCfgSwitch>(shown, "Referenzschalter");
+       ASSERT_NE(lower, nullptr);
+       ASSERT_NE(home, nullptr);
+       EXPECT_FALSE(lower->ToggleSwitch1->isChecked()) << "none wired yet";
+       ClickOn(lower->ToggleSwitch1);
+       PickText(lower->FrameSelDigIn->ComboBoxConnector, "DigIn 3");
+       ClickOn(home->ToggleSwitch1);
+       PickText(home->FrameSelDigIn->ComboBoxLevel, "Low-aktiv");
+       const std::vector<SDigIn>& negative = LimitsGroup->GetLimitsData().GetNegativeLimitSwitches();
+       ASSERT_EQ(negative.size(), 1u);
+       EXPECT_EQ(negative[0].connector.number, 3);
+       EXPECT_GT(LimitsGroup->GetLimitsData().GetHomeSwitch().connector.number, 0);
+     },
+     [&] {
+       const std::vector<SDigIn> negative = LimitsGroup->ReadNegativeLimitSwitches();
+       ASSERT_EQ(negative.size(), 1u);
+       EXPECT_EQ(negative[0].connector.number, 3);
+       const SDigIn home = LimitsGroup->ReadHomeSwitch();
+       EXPECT_EQ(home.connector.number, 1);
+       EXPECT_EQ(home.polarity.level, 1);
+     }},
+    {2, "Software-Positionsgrenzen",
+     [&] {
+       auto* page = TitledPage<TFrameCfgPosLimits>(shown, "Software-Positionsgrenzen");
+       ASSERT_NE(page, nullptr);
+       EXPECT_TRUE(page->IsContentCollapsed());
+       ClickOn(page->ToggleSwitch1);
+       Settle();
+       const auto limits = [&] { return LimitsGroup->GetLimitsData().GetPosLimits(); };
+       EXPECT_LT(limits().LowerLimit, limits().UpperLimit) << "the group's defaults";
+       Type(page->NumberBoxMax, "1000");
+       Type(page->NumberBoxMin, "-1000");
+       // Each limit stays on its side of the other.
+       refused(page->NumberBoxMin, "2000", [&] { return double(limits().LowerLimit); });
+       ClickOn(page->CheckBoxSpeedMode);
+       EXPECT_EQ(limits().LowerLimit, -1000);
+       EXPECT_EQ(limits().UpperLimit, 1000);
+       EXPECT_TRUE(limits().LimitsInSpeedMode);
+     },
+     [&] {
+       const SPosLimits back = LimitsGroup->ReadPosLimits();
+       EXPECT_EQ(back.LowerLimit, -1000);
+       EXPECT_EQ(back.UpperLimit, 1000);
+       EXPECT_TRUE(back.LimitsInSpeedMode);
+     }},
+    {4, "Betriebsart",
+     [&] {
+       auto* page = TitledPage<TFrameCfgOpmode>(shown, "Betriebsart");
+       ASSERT_NE(page, nullptr);
+       EXPECT_EQ(page->LabelOpmode->text().toStdString(), OperationGroup->GetDevice()->GetOperatingModeName(OperationGroup->GetOpMode()));
+       ClickOn(page->CheckBoxAutoEnable);
+       ClickOn(page->CheckBoxHoldPosition);
+       EXPECT_TRUE(OperationGroup->GetOperationData().GetControl().AutoEnable);
+     },
+     [&] {
+       const SControl back = OperationGroup->ReadControl();
+       EXPECT_TRUE(back.AutoEnable);
+       EXPECT_TRUE(back.HoldPosition);
+     }},
+    {5, "Prozessdaten",
+     [&] {
+       auto* page = TitledPage<TFrameCfgProcessData>(shown, "Prozessdaten");
+       ASSERT_NE(page, nullptr);
+       TFrameMapping* rx = page->FrameMappingRx;
+       ASSERT_GE(rx->TreeViewMap->topLevelItemCount(), 3);
+       rx->TreeViewMap->setCurrentItem(rx->TreeViewMap->topLevelItem(2));
+       const QList<QTreeWidgetItem*> found = rx->ListViewObj->findItems("6040.00", Qt::MatchExactly);
+       ASSERT_EQ(found.size(), 1);
+       rx->ListViewObj->setCurrentItem(found[0]);
+       ClickOn(rx->ToolButtonMapObject);
+       EXPECT_EQ(rx->TreeViewMap->topLevelItem(2)->childCount(), 1);
+       EXPECT_TRUE(Form->ActionApply->isEnabled()) << "a mapping change is a change of the group";
+     },
+     [&] {
+       EXPECT_EQ(LastWrite(0x1602, 1), 0x60400010);
+       EXPECT_EQ(LastWrite(0x1602, 0), 1);
+     }},
+    {5, "I/Os",
+     [&] {
+       auto* page = TitledPage<TFrameCfgIO>(shown, "I/Os");
+       ASSERT_NE(page, nullptr);
+       ClickOn(page->CheckBoxInputLevel);
+       EXPECT_TRUE(Form->ActionApply->isEnabled());
+     },
+     [&] {
+       EXPECT_EQ(LastWrite(0x2310, 17), 1);
+       EXPECT_EQ(LastWrite(0x2310, 5), 3) << "the input option follows";
+     }},
+    {5, "Diagnose",
+     [&] {
+       auto* page = TitledPage<TFrameCfgErrorHandling>(shown, "Diagnose");
+       ASSERT_NE(page, nullptr);
+       const SObjEntry* mask = OptionalGroup->GetObject({0x2321, 2, eObjDataTypeUnsigned16, 0, 0xFFFF});
+       const QString before = page->EditErrorMask->text();
+       // More than the drive's mask holds is refused where it is typed.
+       page->EditErrorMask->setFocus();
+       page->EditErrorMask->selectAll();
+       QTest::keyClicks(page->EditErrorMask, "0xC000");
+       QTest::keyClick(page->EditErrorMask, Qt::Key_Return);
+       EXPECT_TRUE(mask->NewValueText.empty());
+       page->EditErrorMask->setText(before);
+       emit page->EditErrorMask->textEdited(before);
+       // Bit 13 the drive takes and the mask has clear; bit 14 it does not take.
+       const uint32_t value = before.toUInt(nullptr, 0);
+       ASSERT_EQ(value & 0x2000, 0u);
+       expectedMask = value | 0x2000;
+       QTimer::singleShot(0, Form, [&] {
+         auto* dialog = qobject_cast<TFormBitMask*>(QApplication::activeModalWidget());
+         ASSERT_NE(dialog, nullptr);
+         EXPECT_FALSE(dialog->BitCheckBox(14)->isEnabled());
+         QTest::mouseClick(dialog->BitCheckBox(13), Qt::LeftButton);
+         QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+       });
+       ClickOn(page->ButtonMask);
+       EXPECT_EQ(page->EditErrorMask->text().toUInt(nullptr, 0), value | 0x2000);
+       EXPECT_TRUE(Form->ActionApply->isEnabled());
+     },
+     [&] { EXPECT_EQ(LastWrite(0x2321, 2), int64_t(expectedMask)); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    QTreeWidgetItem* row = Row(c.Group, QString::fromUtf8(c.Title));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->text(2).contains("Wird hier nicht bearbeitet."));
+    Click(row);
+    ASSERT_EQ(Form->GetShownGroup(), c.Group);
+    shown = Form->GetContainer(c.Group);
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(c.Edit());
+    Drive().ClearRequests();
+    ASSERT_NO_FATAL_FAILURE(Apply());
+    c.ReadBack();
+    QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+    ASSERT_EQ(Form->GetShownGroup(), -1);
+  }
+}
+
+// A mapping edit left with "Abbrechen" is not written by a later apply of the group (the groups
+// brought in line after a new motor are applied without their pages), and the page opened again
+// offers each dummy object once.
+TEST_F(ItemPages, AProcessDataEditNotAppliedGoesWithThePage)
+{
+  Device->CanRates = {125000, 250000, 500000, 1000000};
+  Form->ListGroups();
+  const auto open = [&] {
+    Click(Row(5, "Prozessdaten"));
+    Settle();
+    return TitledPage<TFrameCfgProcessData>(Form->GetContainer(5), "Prozessdaten");
+  };
+  TFrameCfgProcessData* page = open();
+  ASSERT_NE(page, nullptr);
+  TFrameMapping* rx = page->FrameMappingRx;
+  rx->TreeViewMap->setCurrentItem(rx->TreeViewMap->topLevelItem(3));
+  const QList<QTreeWidgetItem*> found = rx->ListViewObj->findItems("6040.00", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  rx->ListViewObj->setCurrentItem(found[0]);
+  ClickOn(rx->ToolButtonMapObject);
+  ASSERT_EQ(rx->TreeViewMap->topLevelItem(3)->childCount(), 1);
+  ASSERT_EQ(Form->ButtonDone->text(), "Abbrechen");
+  QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+
+  Drive().ClearRequests();
+  EXPECT_TRUE(OptionalGroup->Apply());
+  EXPECT_EQ(LastWrite(0x1603, 0), -1);
+  EXPECT_EQ(LastWrite(0x1603, 1), -1);
+
+  page = open();
+  ASSERT_NE(page, nullptr);
+  rx = page->FrameMappingRx;
+  EXPECT_EQ(rx->TreeViewMap->topLevelItem(3)->childCount(), 0);
+  auto* dummies = qobject_cast<QTreeWidget*>(rx->PageControlObj->widget(1));
+  ASSERT_NE(dummies, nullptr);
+  EXPECT_EQ(dummies->topLevelItemCount(), 6);
+}
+
 }  // namespace
 }  // namespace groupstest
 
@@ -574,6 +915,40 @@ TEST_F(ItemPages, Screenshots)
   PumpUntil([] { return false; }, 300);
   PumpUntil([&] { return once->isEnabled(); }, 5000);
   EXPECT_TRUE(Form->grab().save(folder + "/config-tuning-page.png"));
+}
+
+// Each item page as the overview shows it, switched on where it has a switch, one picture per
+// page ("config-page-<page>.png").
+TEST_F(ItemPages, PageScreenshots)
+{
+  QSize size(1366, 768);
+  const QStringList wanted = qEnvironmentVariable("KS_SCREENSHOT_SIZE").split('x');
+  if (wanted.size() == 2)
+    size = QSize(wanted[0].toInt(), wanted[1].toInt());
+  Form->resize(size);
+  Device->CanRates = {125000, 250000, 500000, 1000000};
+  Form->ListGroups();
+  const QString folder = QString::fromUtf8(KS_SCREENSHOT_DIR);
+  const struct {
+    int Group;
+    const char* Row;
+  } groups[] = {{1, "Last"}, {2, "Homing"}, {4, "Betriebsart"}, {5, "Kommunikation"}};
+  for (const auto& g : groups) {
+    Click(Row(g.Group, QString::fromUtf8(g.Row)));
+    ASSERT_EQ(Form->GetShownGroup(), g.Group);
+    for (TFrameCfgItem* page : Form->GetContainer(g.Group)->GetItemFrames())
+      if (!page->ToggleSwitch1->isHidden() && !page->ToggleSwitch1->isChecked() && page->ToggleSwitch1->isEnabled())
+        ClickOn(page->ToggleSwitch1);
+    PumpUntil([] { return false; }, 300);
+    for (TFrameCfgItem* page : Form->GetContainer(g.Group)->GetItemFrames()) {
+      Form->ScrollBoxContent->ensureWidgetVisible(page, 0, 0);
+      PumpUntil([] { return false; }, 50);
+      EXPECT_TRUE(Form->grab().save(folder + "/config-page-" + page->objectName() + ".png"));
+    }
+    QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+    if (Form->GetShownGroup() >= 0)
+      Form->LeaveGroup();
+  }
 }
 
 }  // namespace

@@ -55,12 +55,14 @@ TEST_F(Overview, ListsTheSixGroupsWithTheirItems)
   QTreeWidgetItem* motor = Row(0, "Motor");
   ASSERT_NE(motor, nullptr);
   EXPECT_EQ(motor->text(1), "MOT-1");
-  // Items whose pages are not here say so.
-  EXPECT_FALSE(motor->text(2).contains("Wird hier nicht bearbeitet.")) << motor->text(2).toStdString();
-  ASSERT_NE(Row(0, "Kommutierung"), nullptr);
-  EXPECT_FALSE(Row(0, "Kommutierung")->text(2).contains("Wird hier nicht bearbeitet."));
+  // Every item listed has its page here.
+  for (int g = 0; g < Form->TreeGroups->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* header = Form->TreeGroups->topLevelItem(g);
+    EXPECT_GT(header->childCount(), 0) << g;
+    for (int i = 0; i < header->childCount(); ++i)
+      EXPECT_FALSE(header->child(i)->text(2).contains("Wird hier nicht bearbeitet.")) << header->child(i)->text(0).toStdString();
+  }
   ASSERT_NE(Row(2, "Maximaler Strom"), nullptr);
-  EXPECT_TRUE(Row(2, "Maximaler Strom")->text(2).contains("Wird hier nicht bearbeitet."));
   EXPECT_NE(Row(5, "Kommunikation"), nullptr);
 }
 

@@ -188,6 +188,24 @@ TEST_F(BindingTest, TypedTextOutsideTheLimitsIsNeverStaged)
   Binder->Unregister(&BindingTest::CountNotifications, &events);
 }
 
+// A click on a bound check box is a user change like a typed value: staged and told.
+TEST_F(BindingTest, ACheckBoxClickIsStagedAndTold)
+{
+  Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);
+  std::vector<eNotify> events;
+  Binder->Register(&BindingTest::CountNotifications, &events);
+  auto* check = Add<QCheckBox>();
+  SObjEntry* brake = Binder->AddControlByRef(check, kBrake, false);
+  Binder->UpdateControls(true);
+  Focus(check);
+  QTest::keyClick(check, Qt::Key_Space);
+  EXPECT_EQ(brake->NewValue, 1);
+  EXPECT_EQ(brake->NewValueText, "1");
+  EXPECT_TRUE(Writes().empty());
+  EXPECT_EQ(events, (std::vector<eNotify>{eNotifyConfigChanged, eNotifySettingsChanged}));
+  Binder->Unregister(&BindingTest::CountNotifications, &events);
+}
+
 TEST_F(BindingTest, ValueListComboShowsUnknownValuesAsNumbers)
 {
   OnDrive(kMode, 3);
