@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
+#include "CCurve.h"
 #include "CRecorder.h"
 #include "CSysHeadless.h"
 
@@ -131,5 +133,28 @@ void BM_Producer100kDrainEvery20ms(benchmark::State& state)
   state.SetItemsProcessed(delivered);
 }
 BENCHMARK(BM_Producer100kDrainEvery20ms)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The frame's side of recording: a million samples of one channel appended to its curve in
+// drains of 2,500 (50 ms at 50 kHz), each drain followed by the reduction of the whole
+// curve to 1,000 pixel columns, as the frame redraws after every drain.
+void BM_CurveRecordAndReduce(benchmark::State& state)
+{
+  constexpr int kSamples = 1000000;
+  constexpr int kDrain = 2500;
+  std::vector<SCurvePoint> shown;
+  for (auto _ : state)
+  {
+    CCurve curve;
+    for (int i = 0; i < kSamples;)
+    {
+      for (int k = 0; k < kDrain; ++k, ++i)
+        curve.Add(i, static_cast<double>((i * 2654435761u) >> 20));
+      curve.Reduce(0, i, 1000, shown);
+    }
+    benchmark::DoNotOptimize(shown.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(BM_CurveRecordAndReduce)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,19 +1,21 @@
-// Pan and zoom of the recorder frame with four curves of 1,000,000 samples each: one redraw is
-// the new time window, the curves' reduction to the plot's pixel columns and the chart painted
-// into an image of the frame's size (offscreen platform). The goal is under 30 ms per redraw,
-// so the chart follows the mouse.
+// Pan and wheel zoom of the recorder frame with four curves of 1,000,000 and of 10,000,000
+// samples each: one redraw is the new time window, the curves' reduction to the plot's pixel
+// columns and the chart painted into an image of the frame's size (offscreen platform). The
+// goal is one screen frame (16 ms) per redraw whatever the length of the recording or the
+// number of samples in view. Also the frame's side of recording: samples through the engine
+// and the frame's drain, with the redraw that follows each drain.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QChartView>
 #include <QImage>
-#include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "CRecorder.h"
@@ -23,18 +25,35 @@
 
 namespace {
 
-constexpr int kSamples = 1000000;
+constexpr int kMillion = 1000000;
 
-// One application and one frame full of samples for all benchmarks of the run.
-struct SChart
+// Never destroyed: Qt's input devices go away with it after their plug-in at exit.
+QApplication& App()
 {
-  SChart()
-  {
+  static QApplication* app = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "ks_recorder_redraw_bench";
     static char* argv[] = {name, nullptr};
-    App = std::make_unique<QApplication>(argc, argv);
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+// Noise on a slow square wave, so every pixel column has its own low and high.
+void SampleValues(int i, int32_t values[4])
+{
+  const auto noise = static_cast<int32_t>((i * 2654435761u) >> 24) - 128;
+  for (int c = 0; c < 4; ++c)
+    values[c] = static_cast<int32_t>(1000 * ((i / (5000 + 1000 * c)) % 2 ? 1 : -1) / 2) + noise * (c + 1);
+}
+
+// A 1280 x 720 frame with four curves on four axes, recorded into a fixed buffer.
+struct SChart
+{
+  explicit SChart(int samples) : Samples(samples)
+  {
+    App();
     SetSys(&Sys);
     Owner = std::make_unique<QWidget>();
     new QVBoxLayout(Owner.get());
@@ -49,26 +68,8 @@ struct SChart
       Frame->AddCurve(c, 4, 1.0);
       Frame->GetValueAxis(c)->setRange(-1100, 1100);
     }
-    // Recorded through the engine and the frame's drain, as a real recording is.
-    Frame->SetBufferSettings(2 * kSamples, false);
-    Frame->SetFixedBuffer(kSamples, 1);
-    Frame->StartRecording(kSamples, 1, eRecPassive, false);
-    int32_t values[4];
-    for (int i = 0; i < kSamples;)
-    {
-      for (int k = 0; k < 2500 && i < kSamples; ++k, ++i)
-      {
-        // Noise on a slow wave, so every pixel column has its own low and high.
-        const auto noise = static_cast<int32_t>((i * 2654435761u) >> 24) - 128;
-        for (int c = 0; c < 4; ++c)
-          values[c] = static_cast<int32_t>(1000 * ((i / (5000 + 1000 * c)) % 2 ? 1 : -1) / 2) + noise * (c + 1);
-        Frame->PushSample(0, values, 1);
-      }
-      for (int t = 0; t < 3; ++t)
-        Frame->TimerRecordTimer();
-    }
-    Frame->StopRecording(false);
-    QApplication::processEvents();
+    Frame->SetBufferSettings(2 * samples, false);
+    Frame->SetFixedBuffer(samples, 1);
     View = Frame->findChild<QChartView*>("ChartView");
     Image = QImage(View->size(), QImage::Format_RGB32);
   }
@@ -81,14 +82,34 @@ struct SChart
     SetSys(nullptr);
   }
 
+  // Recorded through the engine and the frame's drain, as a real recording is: blocks of
+  // 2,500 samples, each taken up by the record timer.
+  void Record(int samples)
+  {
+    Frame->StartRecording(Samples, 1, eRecPassive, false);
+    int32_t values[4];
+    for (int i = 0; i < samples;)
+    {
+      for (int k = 0; k < 2500 && i < samples; ++k, ++i)
+      {
+        SampleValues(i, values);
+        Frame->PushSample(0, values, 1);
+      }
+      for (int t = 0; t < 3; ++t)
+        Frame->TimerRecordTimer();
+    }
+    Frame->StopRecording(false);
+    QApplication::processEvents();
+  }
+
   void Paint()
   {
     QPainter painter(&Image);
     View->render(&painter);
   }
 
+  const int Samples;
   TSysWin Sys;
-  std::unique_ptr<QApplication> App;
   std::unique_ptr<QWidget> Owner;
   std::unique_ptr<CRecorder> Engine;
   TFrameRecorder* Frame = nullptr;
@@ -96,35 +117,49 @@ struct SChart
   QImage Image;
 };
 
-SChart& Chart()
+// One recorded chart per length for all benchmarks of the run; left to the end of the process
+// like the application, whose widgets cannot outlive it.
+SChart& Chart(int samples)
 {
-  static SChart chart;
-  return chart;
+  static auto* charts = new std::map<int, std::unique_ptr<SChart>>;
+  std::unique_ptr<SChart>& chart = (*charts)[samples];
+  if (!chart)
+  {
+    chart = std::make_unique<SChart>(samples);
+    chart->Record(samples);
+  }
+  return *chart;
 }
 
-// Panning across a window of `span` samples: each step moves it by 2 % of its width.
+// Panning across a window of `span` samples of a recording of `samples`: each step moves it by
+// 2 % of its width, back and forth around the middle of the recording.
 void BM_PanRedraw(benchmark::State& state)
 {
-  SChart& chart = Chart();
-  const double span = static_cast<double>(state.range(0));
-  const double base = (kSamples - span) / 2;
+  SChart& chart = Chart(static_cast<int>(state.range(0)));
+  const double span = static_cast<double>(state.range(1));
+  const double base = (chart.Samples - span) / 2;
   int step = 0;
   for (auto _ : state)
   {
-    // Back and forth around the middle of the recording.
     const double left = base + (step++ % 2 ? 1 : -1) * span / 50;
     chart.Frame->SetTimeWindow(left, left + span);
     chart.Paint();
   }
-  state.counters["points_drawn"] = chart.Frame->Channel(0)->Series->count();
 }
-BENCHMARK(BM_PanRedraw)->Arg(kSamples)->Arg(kSamples / 10)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanRedraw)
+  ->Args({kMillion, kMillion})
+  ->Args({kMillion, kMillion / 10})
+  ->Args({kMillion, 2000})
+  ->Args({10 * kMillion, 10 * kMillion})
+  ->Args({10 * kMillion, kMillion})
+  ->Args({10 * kMillion, 2000})
+  ->Unit(benchmark::kMillisecond);
 
-// Wheel zoom in and out by steps over the whole recording.
+// Wheel zoom in and out by steps over the whole recording, about the middle of the plot.
 void BM_ZoomRedraw(benchmark::State& state)
 {
-  SChart& chart = Chart();
-  chart.Frame->SetTimeWindow(0, kSamples);
+  SChart& chart = Chart(static_cast<int>(state.range(0)));
+  chart.Frame->SetTimeWindow(0, chart.Samples);
   const QPoint centre = chart.Frame->PlotArea().center().toPoint();
   int step = 0;
   for (auto _ : state)
@@ -133,16 +168,28 @@ void BM_ZoomRedraw(benchmark::State& state)
     chart.Paint();
   }
 }
-BENCHMARK(BM_ZoomRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomRedraw)->Arg(kMillion)->Arg(10 * kMillion)->Unit(benchmark::kMillisecond);
 
 // The reduction alone, all four curves, whole recording in view.
 void BM_ReduceOnly(benchmark::State& state)
 {
-  SChart& chart = Chart();
-  chart.Frame->SetTimeWindow(0, kSamples);
+  SChart& chart = Chart(static_cast<int>(state.range(0)));
+  chart.Frame->SetTimeWindow(0, chart.Samples);
   for (auto _ : state)
     chart.Frame->ReduceCurves();
 }
-BENCHMARK(BM_ReduceOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReduceOnly)->Arg(kMillion)->Arg(10 * kMillion)->Unit(benchmark::kMillisecond);
+
+// 200,000 samples of four channels recorded through the engine and the frame's drain, which
+// prepares the redraw of the growing curves after every drain.
+void BM_RecordThroughFrame(benchmark::State& state)
+{
+  constexpr int kSamples = 200000;
+  SChart chart(kSamples);
+  for (auto _ : state)
+    chart.Record(kSamples);
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(BM_RecordThroughFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,18 +5,21 @@
 // library's ksDeInitLib does). Main thread only, except PushSample (any thread).
 //
 // Curves are QLineSeries of the frame's chart: clients set their name, pen and visibility.
-// Their points live in the frame, which hands the chart only what the plot can show.
+// Their points live in the frame, which draws them itself; the series hold none.
 
+#include <QPointF>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "IRecorder.h"
 
 class QAbstractSeries;
 class QChart;
 class QLineSeries;
+class QObject;
 class QValueAxis;
 
 // Called with its context and 0 after the drive's buffer was read completely.
@@ -68,6 +71,13 @@ public:
   // The chart and its four value axes (titles, ranges).
   virtual QChart* GetChart() = 0;
   virtual QValueAxis* GetValueAxis(int axis) = 0;
+  // What the chart shows of a curve, as points in time order: the samples in view (with one
+  // neighbour outside on each side) while the plot has room for them, else per pixel column its
+  // lowest and highest value. Empty for a series that is not one of the frame's curves.
+  virtual std::vector<QPointF> GetShownPoints(const QAbstractSeries* curve) = 0;
+  // listener runs on the main thread each time the shown points may have changed, for as long
+  // as context lives.
+  virtual void AddShownPointsListener(QObject* context, std::function<void()> listener) = 0;
 
   // A sample listener of the trace data, registered with the frame as its context.
   static void PushSampleEntry(void* frame, int unused, const int32_t* values, int timeTag)

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -27,6 +30,7 @@
 #include <QScatterSeries>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionGraphicsItem>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolBar>
@@ -45,6 +49,7 @@
 #include <stdexcept>
 
 #include "AtomicFile.h"
+#include "CurveRuns.h"
 #include "CParameter.h"
 #include "HandlerGuard.h"
 #include "HlpVcl.h"
@@ -265,6 +270,48 @@ private:
   bool m_panning = false;
 };
 
+// The curves, drawn by the frame over the plot area: above the grid and the axes, below the
+// evaluation mode's series and the legend. Clipped to the plot as Qt Charts clips a series.
+class TRecorderCurveItem final : public QGraphicsItem
+{
+public:
+  TRecorderCurveItem(QGraphicsItem* chart, const TFrameRecorder& frame) : QGraphicsItem(chart), m_frame(frame)
+  {
+    setZValue(kCurveZ);
+    setFlag(QGraphicsItem::ItemClipsToShape);
+    setAcceptedMouseButtons(Qt::NoButton);
+  }
+
+  // Between the chart's axes (3) and its series (4).
+  static constexpr double kCurveZ = 3.5;
+
+  void SetPlotArea(const QRectF& plot)
+  {
+    if (plot == m_plot)
+      return;
+    prepareGeometryChange();
+    m_plot = plot;
+  }
+  QRectF boundingRect() const override { return m_plot; }
+  QPainterPath shape() const override
+  {
+    QPainterPath path;
+    path.addRect(m_plot);
+    return path;
+  }
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+  {
+    painter->save();
+    painter->setClipRect(m_plot, Qt::IntersectClip);
+    m_frame.PaintCurves(*painter);
+    painter->restore();
+  }
+
+private:
+  const TFrameRecorder& m_frame;
+  QRectF m_plot;
+};
+
 // The chart's axes as the chart helper measures and zooms them. Qt Charts lays the value
 // axes of one side beside each other and reserves their width itself, so positions are its
 // business and the margins stay at their default.
@@ -381,6 +428,7 @@ public:
     for (QLegendMarker* marker : chart->legend()->markers())
       marker->setVisible(frame.ChannelOf(marker->series()) >= 0);
     chart->setBackgroundBrush(background);
+    Relayout(chart);
   }
   ~CExportLook()
   {
@@ -389,11 +437,20 @@ public:
     chart->legend()->setVisible(m_legendVisible);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setBackgroundBrush(m_background);
+    Relayout(chart);
   }
   CExportLook(const CExportLook&) = delete;
   CExportLook& operator=(const CExportLook&) = delete;
 
 private:
+  // The chart lays itself out on the next turn of the event loop; a picture is drawn before
+  // that, so its title, legend, plot and curves are laid out now.
+  static void Relayout(QChart* chart)
+  {
+    if (QGraphicsLayout* layout = chart->layout())
+      layout->activate();
+  }
+
   TFrameRecorder& m_frame;
   bool m_legendVisible = false;
   QBrush m_background;
@@ -426,6 +483,8 @@ TFrameRecorder::~TFrameRecorder()
 {
   FDestroying = true;
   LeaveEvalMode();
+  delete FCurveItem;  // it draws from the channels
+  FCurveItem = nullptr;
   TimerRecord->stop();
   TimerRefreshGUI->stop();
   for (SRecorderChannel& channel : FChannels)
@@ -597,13 +656,19 @@ void TFrameRecorder::BuildForm()
     FAxes[i]->setVisible(false);
     Chart1->addAxis(FAxes[i], i % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
   }
+  FCurveItem = new TRecorderCurveItem(Chart1, *this);
   connect(FTimeAxis, &QValueAxis::rangeChanged, this, [this] {
     ReduceCurves();
     UpdateMarks();
   });
   for (QValueAxis* axis : FAxes)
-    connect(axis, &QValueAxis::rangeChanged, this, [this] { UpdateMarks(); });
-  connect(Chart1, &QChart::plotAreaChanged, this, [this] {
+    connect(axis, &QValueAxis::rangeChanged, this, [this] {
+      RepaintCurves();
+      UpdateMarks();
+    });
+  connect(Chart1, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
+    if (FCurveItem)
+      FCurveItem->SetPlotArea(plot);
     // The plot has its size now: from here on the helper may arrange the axes.
     if (FChartHelper)
       FChartHelper->OnChartNotify();
@@ -723,6 +788,9 @@ QLineSeries* TFrameRecorder::AddCurveOnAxis(int channel, int axis, int dataType,
   QPen pen(colour);
   pen.setWidth(ScaleToDpi(2));
   series->setPen(pen);
+  // Clients and the evaluation mode change these on the series: the frame draws with them.
+  connect(series, &QXYSeries::penChanged, this, [this] { RepaintCurves(); });
+  connect(series, &QAbstractSeries::visibleChanged, this, [this] { RepaintCurves(); });
   SRecorderChannel& record = FChannels[static_cast<size_t>(channel)];
   record.Series = series;
   record.DataType = dataType;
@@ -975,21 +1043,221 @@ void TFrameRecorder::ReduceCurves()
   if (FReducing)
     return;
   FReducing = true;
-  const QRectF plot = PlotArea();
-  const int columns = plot.width() >= 1 ? static_cast<int>(plot.width()) : std::max(FChartView->width(), 100);
-  QList<QPointF> points;
-  for (SRecorderChannel& channel : FChannels)
+  struct SDone
   {
-    if (!channel.Series)
-      continue;
-    channel.Points.Reduce(FTimeAxis->min(), FTimeAxis->max(), columns, FReduceBuffer);
-    points.clear();
-    points.reserve(static_cast<qsizetype>(FReduceBuffer.size()));
-    for (const SCurvePoint& p : FReduceBuffer)
-      points.append(QPointF(p.X, p.Y));
-    channel.Series->replace(points);
+    bool& Flag;
+    ~SDone() { Flag = false; }
+  } done{FReducing};
+  auto trace = [this] {
+    const QRectF plot = PlotArea();
+    const int columns = plot.width() >= 1 ? static_cast<int>(plot.width()) : std::max(FChartView->width(), 100);
+    for (SRecorderChannel& channel : FChannels)
+      if (channel.Series)
+        channel.Points.Trace(FTimeAxis->min(), FTimeAxis->max(), columns, channel.Trace);
+    return plot;
+  };
+  const QRectF plot = trace();
+  RepaintCurves();
+  // A listener may remove itself: the listeners run from a copy of the list. One that scales
+  // an axis may change the plot's layout: the curves are traced for the new plot once more,
+  // without asking the listeners again (they would scale again).
+  std::erase_if(FShownPointsListeners, [](const auto& listener) { return listener.first.isNull(); });
+  const auto listeners = FShownPointsListeners;
+  for (const auto& [context, listener] : listeners)
+    if (!context.isNull() && listener)
+      listener();
+  if (PlotArea() != plot)
+    trace();
+}
+
+void TFrameRecorder::RepaintCurves()
+{
+  if (FCurveItem)
+    FCurveItem->update();
+}
+
+std::vector<QPointF> TFrameRecorder::GetShownPoints(const QAbstractSeries* curve)
+{
+  std::vector<QPointF> points;
+  const int c = ChannelOf(curve);
+  if (c < 0)
+    return points;
+  const std::vector<SCurvePoint> shown = FChannels[static_cast<size_t>(c)].Trace.ShownPoints();
+  points.reserve(shown.size());
+  for (const SCurvePoint& p : shown)
+    points.emplace_back(p.X, p.Y);
+  return points;
+}
+
+void TFrameRecorder::AddShownPointsListener(QObject* context, std::function<void()> listener)
+{
+  if (context && listener)
+    FShownPointsListeners.emplace_back(context, std::move(listener));
+}
+
+void TFrameRecorder::CurveLines(const SRecorderChannel& channel, std::vector<QLineF>& lines) const
+{
+  lines.clear();
+  const QValueAxis* axis = AxisOf(channel.Series);
+  const SCurveTrace& trace = channel.Trace;
+  const QRectF plot = PlotArea();
+  const double timeSpan = trace.XMax - trace.XMin;
+  const double valueSpan = axis ? axis->max() - axis->min() : 0;
+  if (!axis || !(valueSpan > 0) || plot.width() <= 0 || plot.height() <= 0)
+    return;
+  const double timeScale = timeSpan > 0 ? plot.width() / timeSpan : 0;
+  const double valueScale = plot.height() / valueSpan;
+  const double top = axis->max();
+  auto at = [&](const SCurvePoint& p) {
+    return QPointF(plot.left() + (p.X - trace.XMin) * timeScale, plot.top() + (top - p.Y) * valueScale);
+  };
+  if (!trace.Dense)
+  {
+    lines.reserve(trace.Points.size());
+    for (size_t i = 1; i < trace.Points.size(); ++i)
+      lines.emplace_back(at(trace.Points[i - 1]), at(trace.Points[i]));
+    return;
   }
-  FReducing = false;
+  // A column's samples lie within its pixel: a vertical line from its lowest to its highest
+  // value, joined from the last value of the column before to its first.
+  const double columnWidth = plot.width() / trace.ColumnCount;
+  lines.reserve(2 * trace.Columns.size() + 2);
+  bool joined = trace.HasBefore;
+  QPointF previous = trace.HasBefore ? at(trace.Before) : QPointF();
+  for (const SCurveColumn& c : trace.Columns)
+  {
+    const double x = plot.left() + (c.Column + 0.5) * columnWidth;
+    auto y = [&](double value) { return plot.top() + (top - value) * valueScale; };
+    if (joined)
+      lines.emplace_back(previous, QPointF(x, y(c.First)));
+    if (c.High != c.Low)
+      lines.emplace_back(QPointF(x, y(c.High)), QPointF(x, y(c.Low)));
+    previous = QPointF(x, y(c.Last));
+    joined = true;
+  }
+  if (trace.HasAfter && joined)
+    lines.emplace_back(previous, at(trace.After));
+}
+
+namespace {
+
+// Lines of a wide solid pen. Stroking them (what the raster engine does for any pen wider than
+// a pixel) costs far more than filling the same pixels. On an unscaled raster without
+// antialiasing, and with an opaque pen, a line less than two pixels wide becomes the vertical runs
+// of pixels its square-capped stroke covers (its upper half in the column of its upper end,
+// its lower half in the other's), filled as a few wide rectangles (FillRuns); any other line
+// becomes that many one-pixel lines side by side across its main direction. Scaled painters
+// (printers) and other devices (SVG) get the pen.
+void DrawWideLines(QPainter& painter, const QPen& pen, const std::vector<QLineF>& lines)
+{
+  const QPaintEngine* engine = painter.paintEngine();
+  const int width = pen.width();
+  const bool filled = engine && engine->type() == QPaintEngine::Raster &&
+                      painter.transform().type() <= QTransform::TxTranslate &&
+                      !painter.testRenderHint(QPainter::Antialiasing) && !pen.isCosmetic() &&
+                      pen.style() == Qt::SolidLine && pen.capStyle() == Qt::SquareCap && pen.brush().isOpaque() &&
+                      width > 1 && width <= 8 && pen.widthF() == width;
+  if (!filled)
+  {
+    painter.setPen(pen);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    return;
+  }
+  std::vector<SPixelRun> runs;
+  std::vector<QLineF> thin;
+  runs.reserve(2 * lines.size());
+  const double half = width / 2.0;
+  // The pixels whose centres the stroke of a vertical line from y0 to y1 at x covers.
+  auto run = [&](double x, double y0, double y1) {
+    runs.push_back({static_cast<int>(std::floor(x - half + 0.5)), static_cast<int>(std::floor(std::min(y0, y1) - half + 0.5)),
+                    static_cast<int>(std::floor(std::max(y0, y1) + half + 0.5))});
+  };
+  for (const QLineF& line : lines)
+  {
+    if (line.x1() == line.x2())
+      run(line.x1(), line.y1(), line.y2());
+    else if (std::abs(line.dx()) < 2)
+    {
+      const double middle = (line.y1() + line.y2()) / 2;
+      run(line.x1(), line.y1(), middle);
+      run(line.x2(), middle, line.y2());
+    }
+    else
+    {
+      const bool flat = std::abs(line.dx()) >= std::abs(line.dy());
+      for (int k = 0; k < width; ++k)
+      {
+        const double offset = k - (width - 1) / 2.0;
+        thin.push_back(flat ? line.translated(0, offset) : line.translated(offset, 0));
+      }
+    }
+  }
+  std::vector<SPixelRect> fill;
+  FillRuns(runs, width, fill);
+  std::vector<QRect> rects;
+  rects.reserve(fill.size());
+  for (const SPixelRect& r : fill)
+    rects.emplace_back(r.Left, r.Top, r.Width, r.Height);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(pen.brush());
+  painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+  if (!thin.empty())
+  {
+    QPen one(pen);
+    one.setWidth(1);
+    painter.setPen(one);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(thin.data(), static_cast<int>(thin.size()));
+  }
+}
+
+}  // namespace
+
+void TFrameRecorder::PaintCurves(QPainter& painter) const
+{
+  std::vector<QLineF> lines;
+  // In the chart's order of series, as Qt Charts would stack them.
+  for (QAbstractSeries* series : Chart1->series())
+  {
+    const int c = ChannelOf(series);
+    if (c < 0 || !series->isVisible())
+      continue;
+    const SRecorderChannel& channel = FChannels[static_cast<size_t>(c)];
+    CurveLines(channel, lines);
+    if (lines.empty())
+      continue;
+    DrawWideLines(painter, channel.Series->pen(), lines);
+  }
+}
+
+QLineSeries* TFrameRecorder::CurveAt(int x, int y) const
+{
+  const QPointF mouse(x, y);
+  const double tolerance = ScaleToDpi(4);
+  // The distance of the mouse from a line, within the tolerance box around it.
+  auto near = [&](const QLineF& line) {
+    const QRectF box = QRectF(line.p1(), line.p2()).normalized().adjusted(-tolerance, -tolerance, tolerance, tolerance);
+    if (!box.contains(mouse))
+      return false;
+    const QPointF d = line.p2() - line.p1();
+    const double length2 = d.x() * d.x() + d.y() * d.y();
+    double t = length2 > 0 ? QPointF::dotProduct(mouse - line.p1(), d) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const QPointF gap = mouse - (line.p1() + t * d);
+    return gap.x() * gap.x() + gap.y() * gap.y() <= tolerance * tolerance;
+  };
+  std::vector<QLineF> lines;
+  const QList<QAbstractSeries*> series = Chart1->series();
+  for (auto it = series.rbegin(); it != series.rend(); ++it)
+  {
+    const int c = ChannelOf(*it);
+    if (c < 0 || !(*it)->isVisible())
+      continue;
+    CurveLines(FChannels[static_cast<size_t>(c)], lines);
+    if (std::any_of(lines.begin(), lines.end(), near))
+      return FChannels[static_cast<size_t>(c)].Series;
+  }
+  return nullptr;
 }
 
 void TFrameRecorder::ApplyAutoScaleX()
@@ -1232,14 +1500,8 @@ void TFrameRecorder::ChartTraceMouseWheel(int delta, int x, int y)
   SyncScrollBar();
 }
 
-void TFrameRecorder::ChartTraceAddSeries(QLineSeries* series)
+void TFrameRecorder::ChartTraceAddSeries(QLineSeries*)
 {
-  connect(series, &QLineSeries::hovered, this, [this, series](const QPointF&, bool state) {
-    if (state)
-      SeriesMouseEnter(series);
-    else
-      SeriesMouseLeave(series);
-  });
   ActionEvalMode->setEnabled(true);
   if (ActionZoom->isChecked())
   {
@@ -1274,6 +1536,8 @@ void TFrameRecorder::ChartTraceMouseMove(int x, int y)
   if (!FChartHelper->InPlotArea(x, y))
   {
     FChartView->setCursor(Qt::ArrowCursor);
+    if (FMarkedCurve)
+      SeriesMouseLeave(FMarkedCurve);
     UpdateStatusPanels();
     return;
   }
@@ -1290,7 +1554,15 @@ void TFrameRecorder::ChartTraceMouseMove(int x, int y)
       UpdateHoverMarker(x, y);
   }
   else
+  {
     FChartView->setCursor(Qt::PointingHandCursor);
+    // The curve under the mouse, as drawn: it is marked for the pick.
+    QLineSeries* under = CurveAt(x, y);
+    if (FMarkedCurve && FMarkedCurve != under)
+      SeriesMouseLeave(FMarkedCurve);
+    if (under)
+      SeriesMouseEnter(under);
+  }
 }
 
 // --- status bar --------------------------------------------------------------------------
@@ -1529,9 +1801,12 @@ void TFrameRecorder::DrainSamples()
         const double y = ConvertRawValue(values[i], channel.DataType);
         if (FFixedBuffer)
         {
+          const double x = FTimeFactor * FSampleInterval * FSampleIndex;
+          // Another pass over the buffer writes its slot again.
           if (FWrapped && channel.Points.Count() > FSampleIndex)
-            channel.Points.Delete(FSampleIndex);
-          channel.Points.Add(FTimeFactor * FSampleInterval * FSampleIndex, y);
+            channel.Points.Replace(FSampleIndex, x, y);
+          else
+            channel.Points.Add(x, y);
         }
         else
           channel.Points.Add(FRecordedTime, y);
@@ -1607,7 +1882,7 @@ void TFrameRecorder::MoveArchiveToSeries(SRecorderChannel& channel)
 {
   if (!channel.Archive.Empty())
   {
-    channel.Points.Prepend(channel.Archive.Points());
+    channel.Points.Prepend(channel.Archive);
     channel.Archive.Clear();
   }
   if (channel.Points.Count() > FTotalBuf)
@@ -1897,19 +2172,33 @@ void TFrameRecorder::UpdateHoverMarker(int x, int y)
   const CCurve& curve = FChannels[static_cast<size_t>(c)].Points;
   if (curve.Empty())
     return;
-  // The point of the curve nearest in time, when it lies within a few pixels of the mouse.
-  const double t = TimeAtPixel(x);
-  int i = std::min(curve.LowerBound(t), curve.Count() - 1);
-  if (i > 0 && std::abs(curve.X(i - 1) - t) < std::abs(curve.X(i) - t))
-    --i;
+  // Of the samples drawn within a few pixels of the mouse, the nearest: with many samples per
+  // pixel column that may be any of the column's, not the one nearest in time.
   const int tolerance = ScaleToDpi(4);
-  if (std::abs(PixelOfTime(curve.X(i)) - x) <= tolerance && std::abs(PixelOfValue(axis, curve.Y(i)) - y) <= tolerance)
+  const int first = curve.LowerBound(std::min(TimeAtPixel(x - tolerance), TimeAtPixel(x + tolerance)));
+  const int last = curve.LastAtOrBefore(std::max(TimeAtPixel(x - tolerance), TimeAtPixel(x + tolerance)));
+  int best = -1;
+  long long bestDistance = 0;
+  for (int i = first; i <= last; ++i)
+  {
+    const long long dx = PixelOfTime(curve.X(i)) - x;
+    const long long dy = PixelOfValue(axis, curve.Y(i)) - y;
+    if (std::abs(dx) > tolerance || std::abs(dy) > tolerance)
+      continue;
+    const long long distance = dx * dx + dy * dy;
+    if (best < 0 || distance < bestDistance)
+    {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  if (best >= 0)
   {
     for (QAbstractAxis* a : FHoverMarker->attachedAxes())
       if (a != FTimeAxis)
         FHoverMarker->detachAxis(a);
     FHoverMarker->attachAxis(axis);
-    FHoverMarker->append(curve.X(i), curve.Y(i));
+    FHoverMarker->append(curve.X(best), curve.Y(best));
   }
 }
 

@@ -4,13 +4,17 @@
 // rubber-band zoom with undo, panning, wheel zoom, distance measurement (evaluation mode), a
 // status bar of the values under the mouse, and export as text, picture, clipboard and print.
 //
-// Each curve's points live in the channel (CCurve); the chart's series gets them reduced to a
-// few points per pixel column whenever the visible time window or the points change.
+// Each curve's points live in the channel (CCurve). Qt Charts draws the axes, grid and legend
+// and keeps each curve's series (name, pen, visibility, axes) without points; the frame draws
+// the curves itself over the plot area from their traces, brought up to date whenever the
+// visible time window or the points change. Pictures and printouts render the same chart, and
+// the evaluation mode finds curves and points on the same traces.
 // Main thread only, except PushSample and OnRecorderEvent.
 
 #include <QPointer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,8 +33,10 @@ class QChart;
 class QChartView;
 class QGraphicsSimpleTextItem;
 class QLabel;
+class QLineF;
 class QLineSeries;
 class QMenu;
+class QPainter;
 class QPrinter;
 class QRubberBand;
 class QScatterSeries;
@@ -41,6 +47,7 @@ class QToolButton;
 class QValueAxis;
 class TFrameUpDownEdit;
 class TRecorderChartView;
+class TRecorderCurveItem;
 class TRecorderStatusBar;
 
 struct SRecorderChannel
@@ -48,6 +55,7 @@ struct SRecorderChannel
   QLineSeries* Series = nullptr;  // the curve; null when the channel has none
   CCurve Points;                  // what the curve holds
   CCurve Archive;                 // points moved out of the window while recording
+  SCurveTrace Trace;              // what the chart draws of Points
   double Factor = 1.0;
   int DataType = 4;
 };
@@ -92,6 +100,8 @@ public:
   int GetSampleIndex() override { return FSampleIndex; }
   QChart* GetChart() override { return Chart1; }
   QValueAxis* GetValueAxis(int axis) override;
+  std::vector<QPointF> GetShownPoints(const QAbstractSeries* curve) override;
+  void AddShownPointsListener(QObject* context, std::function<void()> listener) override;
 
   // The time window; the curves are reduced to it at once.
   void SetTimeRange(int range);
@@ -153,8 +163,13 @@ public:
   const SRecorderChannel* Channel(int channel) const;
   QString StatusText(int panel) const;
   int StatusWidth(int panel) const;
-  // Redraws the series from the channels' points for the visible window.
+  // Brings the curves' traces up to the visible window and redraws them.
   void ReduceCurves();
+  // The lines that draw a channel's trace on the plot, in chart pixels (empty without a curve
+  // or its axis).
+  void CurveLines(const SRecorderChannel& channel, std::vector<QLineF>& lines) const;
+  // The topmost visible curve that passes within a few pixels of (x, y); null when none does.
+  QLineSeries* CurveAt(int x, int y) const;
 
   // Components as the frame's form names them.
   QAction* ActionStart = nullptr;
@@ -186,6 +201,7 @@ private:
   class CChartAxes;
   class CCurveExport;
   friend class TRecorderChartView;
+  friend class TRecorderCurveItem;
 
   void BuildForm();
   void ActionAutoScaleXExecute();
@@ -221,6 +237,8 @@ private:
   void UpdateHoverMarker(int x, int y);
   void UpdateMarks();
   void SetCurveMarked(QLineSeries* series, bool marked);
+  void PaintCurves(QPainter& painter) const;
+  void RepaintCurves();
   // Look of the chart for a picture or a printout, undone by the returned guard.
   class CExportLook;
 
@@ -282,6 +300,7 @@ private:
   std::unique_ptr<CChartExporter> FExporter;
   bool FReducing = false;
   bool FSyncingScrollBar = false;
-  std::vector<SCurvePoint> FReduceBuffer;
+  TRecorderCurveItem* FCurveItem = nullptr;  // owned by the chart
+  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> FShownPointsListeners;
   float FAverageStep = 0;
 };

@@ -766,7 +766,7 @@ bool TFormTrace::AddChannelCurve(STraceCurve& record, int index)
     axis->setTitleText(title);
 
   record.Settings = new TFrameCurveSettings(
-    record.Curve, [this](TFrameCurveSettings*) { OnCurveSettingsChanged(); }, series);
+    record.Curve, [this](TFrameCurveSettings*) { OnCurveSettingsChanged(); }, FRecorderFrame, series);
   record.Settings->setObjectName(QStringLiteral("CurveSettings%1").arg(FRecorderFrame->GetCurveCount()));
   record.Curve->layout()->addWidget(record.Settings);
   record.Settings->SetRange(record.Source->GetYMin(), record.Source->GetYMax());

@@ -9,12 +9,13 @@
 
 #include <algorithm>
 
+#include "IFrameRecorder.h"
 #include "TFrameUpDownEdit.h"
 #include "TNumberBox.h"
 
 TFrameCurveSettings::TFrameCurveSettings(QWidget* owner, std::function<void(TFrameCurveSettings*)> onAxisChanged,
-                                         QLineSeries* series)
-  : QWidget(owner), Series(series)
+                                         IFrameRecorder* recorder, QLineSeries* series)
+  : QWidget(owner), Recorder(recorder), Series(series)
 {
   setObjectName(QStringLiteral("FrameCurveSettings"));
   auto* layout = new QVBoxLayout(this);
@@ -52,11 +53,10 @@ TFrameCurveSettings::TFrameCurveSettings(QWidget* owner, std::function<void(TFra
   if (Series != nullptr) {
     FrameMax->SetOnChange([this](int64_t v) { Axis->OnMaxChanged(v); }, FrameMin);
     FrameMin->SetOnChange([this](int64_t v) { Axis->OnMinChanged(v); }, FrameMax);
-    connect(Series, &QXYSeries::pointsReplaced, this, [this] { SeriesPointsReplaced(); });
-    connect(Series, &QXYSeries::pointAdded, this, [this](int index) {
-      FSeen = index + 1;
-      Axis->SeriesAfterAdd(index);
-    });
+  }
+  if (Series != nullptr && Recorder != nullptr) {
+    FShown = Recorder->GetShownPoints(Series);
+    Recorder->AddShownPointsListener(this, [this] { SeriesPointsReplaced(); });
   }
   connect(acScaleAuto, &QAction::triggered, this, [this](bool on) { Axis->SetAutoScaleByUser(on); });
   connect(ActionSync, &QAction::triggered, this, [this](bool on) { Axis->SetSynchronizedByUser(on); });
@@ -107,9 +107,9 @@ void TFrameCurveSettings::SetAxisMax(double value)
     axis->setMax(value);
 }
 
-int TFrameCurveSettings::GetPointCount() const { return Series != nullptr ? static_cast<int>(Series->count()) : 0; }
+int TFrameCurveSettings::GetPointCount() const { return static_cast<int>(FShown.size()); }
 
-double TFrameCurveSettings::GetPointY(int index) const { return Series->at(index).y(); }
+double TFrameCurveSettings::GetPointY(int index) const { return FShown[static_cast<size_t>(index)].y(); }
 
 int TFrameCurveSettings::GetFirstDisplayed() const
 {
@@ -118,7 +118,7 @@ int TFrameCurveSettings::GetFirstDisplayed() const
   if (x == nullptr)
     return 0;
   int i = 0;
-  while (i < count && Series->at(i).x() < x->min())
+  while (i < count && FShown[static_cast<size_t>(i)].x() < x->min())
     ++i;
   return i;
 }
@@ -130,7 +130,7 @@ int TFrameCurveSettings::GetLastDisplayed() const
   if (x == nullptr)
     return count - 1;
   int i = count - 1;
-  while (i >= 0 && Series->at(i).x() > x->max())
+  while (i >= 0 && FShown[static_cast<size_t>(i)].x() > x->max())
     --i;
   return i;
 }
@@ -155,7 +155,8 @@ void TFrameCurveSettings::ShowSwitches(bool autoScale, bool synchronized)
 
 void TFrameCurveSettings::SeriesPointsReplaced()
 {
-  // The recorder frame hands its points over in blocks: each new point counts as added.
+  // The recorder frame shows new points in blocks: each new point counts as added.
+  FShown = Recorder->GetShownPoints(Series);
   const int count = GetPointCount();
   if (count < FSeen)
     FSeen = 0;

@@ -1,16 +1,21 @@
 #pragma once
 // The value axis settings of one trace channel inside its curve entry: maximum and minimum,
 // automatic scaling, "Kurve zentrieren" and synchronisation with the other channels' axes.
-// CCurveAxis decides; this frame shows the boxes and switches and reaches the chart series.
+// CCurveAxis decides; this frame shows the boxes and switches and reaches the chart series and
+// the points the recorder frame shows of it.
 
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <QPointF>
 
 #include "CCurveAxis.h"
 
+class IFrameRecorder;
 class QAction;
 class QLineSeries;
 class QToolBar;
@@ -23,7 +28,9 @@ class TFrameCurveSettings : public QWidget, private ICurveAxisView
 
 public:
   // onAxisChanged: the owner's handler, called with the frame whose settings the user changed.
-  TFrameCurveSettings(QWidget* owner, std::function<void(TFrameCurveSettings*)> onAxisChanged, QLineSeries* series);
+  // series: a curve of recorder, which outlives this frame.
+  TFrameCurveSettings(QWidget* owner, std::function<void(TFrameCurveSettings*)> onAxisChanged, IFrameRecorder* recorder,
+                      QLineSeries* series);
   ~TFrameCurveSettings() override;
 
   int64_t GetMinimum() const { return Axis->GetMinimum(); }
@@ -58,7 +65,9 @@ private:
   QValueAxis* HorizontalAxis() const;
   void SeriesPointsReplaced();
 
+  IFrameRecorder* Recorder;
   QLineSeries* Series;  // the recorder frame's
+  std::vector<QPointF> FShown;  // what the recorder frame shows of the series
   std::unique_ptr<CCurveAxis> Axis;
   int FSeen = 0;  // points of the series already looked at by the automatic scaling
 };

@@ -84,7 +84,11 @@ void CChartFunctions::ScaleAxes()
   std::vector<QAbstractAxis*> taken;
   for (QAbstractSeries* s : chart->series()) {
     auto* line = qobject_cast<QLineSeries*>(s);
-    if (line == nullptr || line->count() == 0 || !line->isVisible())
+    if (line == nullptr || !line->isVisible())
+      continue;
+    // The frame draws its curves itself: what it shows of one comes from it, not the series.
+    const std::vector<QPointF> shown = m_Frame->GetShownPoints(line);
+    if (shown.empty())
       continue;
     QValueAxis* axis = nullptr;
     for (QAbstractAxis* a : line->attachedAxes())
@@ -93,9 +97,9 @@ void CChartFunctions::ScaleAxes()
     if (axis == nullptr || !axis->isVisible() || std::find(taken.begin(), taken.end(), axis) != taken.end())
       continue;
     taken.push_back(axis);
-    double lo = line->at(0).y();
+    double lo = shown.front().y();
     double hi = lo;
-    for (const QPointF& p : line->points()) {
+    for (const QPointF& p : shown) {
       lo = std::min(lo, p.y());
       hi = std::max(hi, p.y());
     }

@@ -12,8 +12,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 #include <QAction>
+#include <QChart>
 #include <QLineSeries>
 #include <QPrinter>
 #include <QScatterSeries>
@@ -23,11 +25,13 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -337,8 +341,8 @@ TEST_F(RecorderFrame, RollingWindowFollowsTheNewestSampleAndTheArchiveComesBackA
   const SRecorderChannel* channel = Frame->Channel(0);
   EXPECT_LT(channel->Points.Count(), 1600);  // the curve holds little more than the window
   EXPECT_GT(channel->Archive.Count(), 3000);
-  // The chart gets at most a few points per pixel column.
-  EXPECT_LE(channel->Series->count(), 4 * static_cast<int>(Frame->PlotArea().width()) + 8);
+  // The chart shows at most a few points per pixel column.
+  EXPECT_LE(Frame->GetShownPoints(channel->Series).size(), 4 * static_cast<size_t>(Frame->PlotArea().width()) + 8);
 
   Frame->StopRecording(false);
   EXPECT_EQ(channel->Points.Count(), 5000);
@@ -709,7 +713,7 @@ TEST_F(RecorderFrameEval, WithTwoAxesTheCurveUnderTheMouseIsPickedAndRightClickP
   Frame->ActionEvalMode->trigger();
   EXPECT_EQ(Frame->SelectedCurve(), nullptr);
   EXPECT_FALSE(Frame->LabelSelectCurve->isHidden());
-  ClickAt(100, 10);  // nothing marked: nothing picked
+  ClickAt(100, 90);  // no curve there: nothing picked
   EXPECT_EQ(Frame->SelectedCurve(), nullptr);
   Frame->SeriesMouseEnter(second);
   Frame->SeriesMouseLeave(second);
@@ -723,6 +727,36 @@ TEST_F(RecorderFrameEval, WithTwoAxesTheCurveUnderTheMouseIsPickedAndRightClickP
   EXPECT_TRUE(Frame->IsEvalMode());
   EXPECT_EQ(Frame->SelectedCurve(), nullptr);
   EXPECT_EQ(Curve->pen().width(), ScaleToDpi(2));  // its own look again
+}
+
+TEST_F(RecorderFrameEval, TheCurveUnderTheMouseAsDrawnIsMarkedAndPicked)
+{
+  // The same samples on a second axis of twice the range: drawn at half the height.
+  QLineSeries* second = Frame->AddCurve(1, 4, 1.0);
+  RecordRolling(10, 1000, [](int i) { return i * 5; }, 50);
+  Frame->StopRecording(false);
+  Frame->SetTimeWindow(0, 500);
+  Frame->GetValueAxis(0)->setRange(0, 100);
+  Frame->GetValueAxis(1)->setRange(0, 200);
+  Settle();
+  Frame->ActionEvalMode->trigger();
+  const QPoint onFirst = ChartPixel(275, 27.5);
+  const QPoint onSecond = ChartPixel(275, 27.5 / 2);
+  QTest::mouseMove(View()->viewport(), View()->mapFromScene(Frame->GetChart()->mapToScene(onSecond)));
+  EXPECT_GT(second->pen().width(), ScaleToDpi(2));
+  EXPECT_EQ(Curve->pen().width(), ScaleToDpi(2));
+  Frame->ChartTraceMouseMove(onFirst.x(), onFirst.y());
+  EXPECT_EQ(second->pen().width(), ScaleToDpi(2));
+  EXPECT_GT(Curve->pen().width(), ScaleToDpi(2));
+  const QPoint away = ChartPixel(275, 90);
+  Frame->ChartTraceMouseMove(away.x(), away.y());
+  EXPECT_EQ(Curve->pen().width(), ScaleToDpi(2));
+  Frame->ChartTraceMouseUp(Qt::LeftButton, away.x(), away.y());
+  EXPECT_EQ(Frame->SelectedCurve(), nullptr);  // nothing under the mouse: nothing picked
+
+  Frame->ChartTraceMouseMove(onSecond.x(), onSecond.y());
+  Frame->ChartTraceMouseUp(Qt::LeftButton, onSecond.x(), onSecond.y());
+  EXPECT_EQ(Frame->SelectedCurve(), second);
 }
 
 TEST_F(RecorderFrameEval, LosingTheLastCurveEndsTheMeasurement)
@@ -747,6 +781,144 @@ TEST_F(RecorderFrameEval, RecordingSwitchesTheModeOffAndLocksZoomAndEvaluation)
   Frame->StopRecording(false);
   EXPECT_TRUE(Frame->ActionZoom->isEnabled());
   EXPECT_TRUE(Frame->ActionEvalMode->isEnabled());
+}
+
+// Far more samples than pixel columns: 100,000 at 1 ms of noise around 0 on axis 0
+// (-1000 .. 1000) with one sample at +900 (the spike) and one at -900 (the dip).
+class RecorderFrameDense : public RecorderFrame
+{
+protected:
+  static constexpr int kSamples = 100000;
+  static constexpr int kSpike = 61803;
+  static constexpr int kDip = 27182;
+
+  void SetUp() override
+  {
+    RecorderFrame::SetUp();
+    Curve = OneCurve();
+    Frame->SetBufferSettings(2 * kSamples, false);
+    Frame->SetFixedBuffer(kSamples, 1);
+    Frame->StartRecording(kSamples, 1, eRecPassive, false);
+    for (int i = 0; i < kSamples;)
+    {
+      for (int k = 0; k < 2000 && i < kSamples; ++k, ++i)
+        Push(Value(i), 1);
+      Tick(3);
+    }
+    Frame->StopRecording(false);
+    Frame->GetValueAxis(0)->setRange(-1000, 1000);
+    Settle();
+  }
+
+  static int32_t Value(int i)
+  {
+    if (i == kSpike)
+      return 900;
+    if (i == kDip)
+      return -900;
+    return static_cast<int32_t>((static_cast<unsigned>(i) * 2654435761u) >> 27) - 16;
+  }
+
+  // Where a sample of the dense curve is drawn on a plot: at the middle of its pixel column.
+  QPointF DrawnAt(const QRectF& plot, double t, double v) const
+  {
+    const QValueAxis* time = qobject_cast<QValueAxis*>(Frame->GetChart()->axes(Qt::Horizontal).first());
+    const QValueAxis* axis = Frame->GetValueAxis(0);
+    const int columns = static_cast<int>(plot.width());
+    const double column = std::floor((t - time->min()) * columns / (time->max() - time->min()));
+    return {plot.left() + (column + 0.5) * plot.width() / columns,
+            plot.top() + (axis->max() - v) * plot.height() / (axis->max() - axis->min())};
+  }
+
+  // The curve reaches the spike and the dip in their columns and goes no further, in an image of
+  // the chart drawn at `scale` with the plot at `plot` (chart pixels).
+  void ExpectSpikeAndDip(const QImage& image, const QRectF& plot, double scale, const char* what) const
+  {
+    const QRgb colour = Curve->pen().color().rgb();
+    auto isCurve = [&](int x, int y) { return image.pixel(x, y) == colour; };
+    for (const auto& [t, v, inwards] : {std::tuple{kSpike, 900, 1}, std::tuple{kDip, -900, -1}})
+    {
+      const QPointF at = DrawnAt(plot, t, v) * scale;
+      const int x = static_cast<int>(at.x());
+      const int y = static_cast<int>(std::lround(at.y()));
+      const int reach = static_cast<int>(std::ceil(3 * scale));
+      bool reached = false;
+      for (int dx = -reach; dx <= reach; ++dx)
+        reached = reached || isCurve(x + dx, y + inwards * reach);
+      EXPECT_TRUE(reached) << what << ": the curve does not reach " << v << " at " << t;
+      for (int dx = -reach; dx <= reach; ++dx)
+        for (int dy = 2 * reach; dy < 6 * reach; ++dy)
+          ASSERT_FALSE(isCurve(x + dx, y - inwards * dy)) << what << ": the curve goes beyond " << v << " at " << t;
+    }
+  }
+
+  QLineSeries* Curve = nullptr;
+};
+
+TEST_F(RecorderFrameDense, ScreenPictureAndPrintShowTheSpikeAndTheDipOfTheSamples)
+{
+  const QRectF screenPlot = Frame->PlotArea();
+  QImage screen(View()->size(), QImage::Format_RGB32);
+  {
+    QPainter painter(&screen);
+    View()->render(&painter);
+  }
+  ExpectSpikeAndDip(screen, screenPlot, 1, "screen");
+
+  // A printer's painter is scaled: the curves are drawn with their pen there.
+  QImage print(View()->size() * 2, QImage::Format_RGB32);
+  {
+    QPainter painter(&print);
+    View()->render(&painter);
+  }
+  ExpectSpikeAndDip(print, screenPlot, 2, "print");
+
+  // The picture has a title and a legend, so a plot of its own, and the curves drawn for it.
+  std::vector<QRectF> plots;
+  QObject::connect(Frame->GetChart(), &QChart::plotAreaChanged, Frame, [&](const QRectF& plot) { plots.push_back(plot); });
+  const auto dir = TempDir();
+  ASSERT_TRUE(Frame->SavePictureTo((dir / "dense.bmp").string()));
+  QImage picture;
+  ASSERT_TRUE(picture.load(QString::fromStdString((dir / "dense.bmp").string()), "BMP"));
+  ASSERT_GE(plots.size(), 2u);
+  EXPECT_NE(plots[plots.size() - 2], screenPlot);
+  EXPECT_EQ(plots.back(), screenPlot);
+  ExpectSpikeAndDip(picture.convertToFormat(QImage::Format_RGB32), plots[plots.size() - 2], 1, "picture");
+  EXPECT_EQ(Frame->PlotArea(), screenPlot);
+}
+
+TEST_F(RecorderFrameDense, TheHoverPointIsTheSampleDrawnUnderTheMouse)
+{
+  Frame->ActionEvalMode->trigger();
+  ASSERT_EQ(Frame->SelectedCurve(), Curve);
+  // The spike's column holds a thousand samples; the one nearest in time to the mouse is noise.
+  const QPointF top = DrawnAt(Frame->PlotArea(), kSpike, 900);
+  const QPoint mouse(static_cast<int>(top.x()), static_cast<int>(std::lround(top.y())) + 1);
+  Frame->ChartTraceMouseMove(mouse.x(), mouse.y());
+  ASSERT_EQ(Frame->HoverMarker()->count(), 1);
+  EXPECT_EQ(Frame->HoverMarker()->at(0), QPointF(kSpike, 900));
+  Frame->ChartTraceMouseUp(Qt::LeftButton, mouse.x(), mouse.y());
+  ASSERT_EQ(Frame->CursorA()->count(), 1);
+  EXPECT_EQ(Frame->CursorA()->at(0), QPointF(kSpike, 900));
+
+  // The text export of the view holds that sample too.
+  Frame->SetTimeWindow(kSpike - 1000, kSpike + 1000);
+  const auto path = TempDir() / "view.csv";
+  Frame->SaveCsvTo(path.string(), false);
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line) && line.rfind("t[ms]", 0) != 0)
+  {
+  }
+  int rows = 0;
+  bool spike = false;
+  while (std::getline(in, line))
+  {
+    ++rows;
+    spike = spike || line == std::to_string(kSpike) + ";900\r";
+  }
+  EXPECT_TRUE(spike);
+  EXPECT_EQ(rows, 2000);  // from the first visible sample up to, not including, the last
 }
 
 class RecorderFrameExport : public RecorderFrame

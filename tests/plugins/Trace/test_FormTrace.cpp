@@ -224,8 +224,8 @@ TEST_F(FormTrace, RecordsWithATriggerShowsTheCurvesAndExportsThem)
   ASSERT_TRUE(WaitFor([&] { return frame->GetChart()->series().size() >= 2 && !frame->GetChart()->series().isEmpty(); }));
 
   auto* torque = static_cast<QLineSeries*>(frame->GetChart()->series().at(0));
-  ASSERT_TRUE(WaitFor([&] { return torque->count() > 0; }));
-  EXPECT_EQ(torque->at(5).y(), CScriptedVX5Trace::SampleValue(0, 5));
+  ASSERT_TRUE(WaitFor([&] { return frame->GetShownPoints(torque).size() > 5; }));
+  EXPECT_EQ(frame->GetShownPoints(torque).at(5).y(), CScriptedVX5Trace::SampleValue(0, 5));
   // Its value axis scales to the curve.
   auto* axis = qobject_cast<QValueAxis*>(torque->attachedAxes().back());
   ASSERT_TRUE(WaitFor([&] { return axis != nullptr && axis->max() >= CScriptedVX5Trace::SampleValue(0, 255); }));
@@ -348,9 +348,9 @@ TEST_F(FormTrace, LoggerStreamsTheChannelsIntoTheCurves)
   ASSERT_TRUE(WaitFor([&] { return frame->GetChart()->series().size() >= 2; }));
   auto* torque = static_cast<QLineSeries*>(frame->GetChart()->series().at(0));
   auto* velocity = static_cast<QLineSeries*>(frame->GetChart()->series().at(1));
-  ASSERT_TRUE(WaitFor([&] { return torque->count() > 20 && velocity->count() > 20; }));
-  EXPECT_EQ(torque->at(torque->count() - 1).y(), 7);
-  EXPECT_EQ(velocity->at(velocity->count() - 1).y(), 9);
+  ASSERT_TRUE(WaitFor([&] { return frame->GetShownPoints(torque).size() > 20 && frame->GetShownPoints(velocity).size() > 20; }));
+  EXPECT_EQ(frame->GetShownPoints(torque).back().y(), 7);
+  EXPECT_EQ(frame->GetShownPoints(velocity).back().y(), 9);
   form->ActionStopExecute();
   EXPECT_EQ(settings->GetRunState(), -1);
   Bus->Drain();
