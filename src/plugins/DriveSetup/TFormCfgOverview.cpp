@@ -28,6 +28,7 @@
 #include "Settings.h"
 #include "TDriveSystemsDB.h"
 #include "TFrameCfgDrive.h"
+#include "TFrameCfgItem.h"
 #include "TFrameCfgLimits.h"
 #include "TFrameCfgOperation.h"
 #include "TFrameCfgOptional.h"
@@ -201,7 +202,10 @@ TFormCfgOverview::TFormCfgOverview(QWidget* owner, IGUI* /*gui*/, CCfgDrive* dri
   TimerContent->setInterval(kContentDelayMs);
   connect(TimerContent, &QTimer::timeout, this, [this] {
     RealignStackPanel(PanelContent);
-    ScrollBoxContent->verticalScrollBar()->setValue(0);
+    // The page of the item that was clicked comes to the top; the group's first otherwise.
+    TFrameCfgContainer* container = GetContainer(m_shown);
+    TFrameCfgItem* page = container ? container->PageOf(m_clickedItem) : nullptr;
+    ScrollBoxContent->verticalScrollBar()->setValue(page ? page->mapTo(PanelContent, QPoint(0, 0)).y() : 0);
   });
 
   m_containers = {new TFrameCfgDrive(PanelContent, drive, m_database.get()),
@@ -319,6 +323,8 @@ void TFormCfgOverview::TreeGroupsClicked(QTreeWidgetItem* row)
   TFrameCfgContainer* container = GetContainer(group);
   if (!container || (header && !container->OpensFromHeader()))
     return;
+  const int item = row->data(0, kItemRole).toInt();
+  m_clickedItem = item >= 0 && item < int(container->GetItems().size()) ? container->GetItems()[size_t(item)] : nullptr;
   RunGuarded([&] { OpenGroup(group); });
 }
 

@@ -106,4 +106,5 @@ private:
   int m_busy = 0;
   bool m_released = false;
   bool m_readFromDrive = false;  // the groups were read from the drive once
+  const CCfgItem* m_clickedItem = nullptr;  // the item whose row opened the group; the container's
 };

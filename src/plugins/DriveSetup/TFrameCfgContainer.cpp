@@ -107,6 +107,14 @@ bool TFrameCfgContainer::HasItemPage(const CCfgItem* item) const
   return false;
 }
 
+TFrameCfgItem* TFrameCfgContainer::PageOf(const CCfgItem* item) const
+{
+  for (TFrameCfgItem* page : m_frames)
+    if (item && page->GetCfgItem() == item)
+      return page;
+  return nullptr;
+}
+
 bool TFrameCfgContainer::RefreshGroup() { return m_group->Reload(); }
 
 void TFrameCfgContainer::Clear()

@@ -74,6 +74,8 @@ public:
   bool IsActive() const { return m_observing; }
   // Whether the container has a page for the item; the others are edited elsewhere.
   bool HasItemPage(const CCfgItem* item) const;
+  // The shown page of the item (its first, where several show one item); null without one.
+  virtual TFrameCfgItem* PageOf(const CCfgItem* item) const;
 
   QWidget* StackPanelMain;
 

@@ -59,3 +59,10 @@ void TFrameCfgLimits::CreateItemFrames()
   AddItemFrame(new TFrameCfgHoming(this, m_limitsGroup, &m_homing));
   AddItemFrame(new TFrameCfgPosLimits(this, m_limitsGroup, &m_posLimits), true);
 }
+
+TFrameCfgItem* TFrameCfgLimits::PageOf(const CCfgItem* item) const
+{
+  if (item == &m_switches)
+    return TFrameCfgContainer::PageOf(m_switches.GetItems().front());
+  return TFrameCfgContainer::PageOf(item);
+}

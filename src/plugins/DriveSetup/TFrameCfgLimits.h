@@ -10,6 +10,7 @@
 #include "TFrameCfgContainer.h"
 
 class CCfgLimits;
+class TFrameCfgItem;
 
 class TFrameCfgLimits : public TFrameCfgContainer
 {
@@ -20,6 +21,8 @@ public:
   TFrameCfgLimits(QWidget* owner, CCfgLimits* group);
 
   void CreateItemFrames() override;
+  // The "Schalter" item shows on the lower limit switch's page first.
+  TFrameCfgItem* PageOf(const CCfgItem* item) const override;
 
 private:
   CCfgLimits* m_limitsGroup;  // not owned

@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +46,8 @@ protected:
     QTreeWidgetItem* row = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (row = OverviewRow(name)) != nullptr; })) << "no row " << name.toStdString();
     QTreeWidget* groups = row->treeWidget();
+    // A row below the list's end is scrolled to first, as a user would.
+    groups->scrollToItem(row);
     ClickAt(groups->viewport(), groups->visualItemRect(row).center());
     ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("PanelContent")) != nullptr; }));
   }
@@ -125,6 +128,89 @@ TEST_F(ProjectRoad, AnAppliedAndSavedSettingIsThereAfterARestart)
     product = qobject_cast<QComboBox*>(WidgetNamed(&Main(), QStringLiteral("ComboBoxProduct")));
     return product && product->currentText() == QStringLiteral("2057B024B");
   })) << (product ? product->currentText().toStdString() : "no product box");
+}
+
+// Every item of the overview opens its page on the emulated drive; a current limit typed on its
+// page is applied, saved and shown again from the drive after a restart.
+TEST_F(ProjectRoad, EveryItemOpensItsPageAndALimitIsReadBackAfterARestart)
+{
+  StartWithADrive();
+  // A drive system first: without a motor the overview lists no further items.
+  OpenItem(QStringLiteral("Motor"));
+  PickProduct(QStringLiteral("2057B024B"));
+  QWidget* sensors = WidgetNamed(&Main(), QStringLiteral("FrameCfgSensor"));
+  ASSERT_NE(sensors, nullptr);
+  auto* sensorsOn = qobject_cast<QAbstractButton*>(WidgetNamed(sensors, QStringLiteral("ToggleSwitch1")));
+  ASSERT_NE(sensorsOn, nullptr);
+  if (!sensorsOn->isChecked())
+    Click(sensorsOn);
+  QAbstractButton* apply = ButtonNamed(&Main(), QStringLiteral("Übernehmen"));
+  ASSERT_TRUE(WaitFor([&] { return apply && apply->isEnabled(); }));
+  Click(apply);
+  ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("LabelApplied")) != nullptr; }, 30000));
+  Click(ButtonNamed(&Main(), QStringLiteral("Fertig")));
+
+  const struct {
+    const char* Item;
+    const char* Page;
+  } items[] = {{"Lastübertragung", "FrameCfgLoadTransmission"}, {"Lastseitiger Encoder", "FrameCfgExtEncoder"},
+               {"Einheiten", "FrameCfgUnits"},
+               {"Thermischer Schutz", "FrameCfgThermal"},
+               {"Überspannungsschutz", "FrameCfgOverVoltage"},
+               {"Maximale Geschwindigkeit", "FrameCfgMaxVelocity"},
+               {"Schalter", "FrameCfgNegativeLimitSwitch"},
+               {"Software-Positionsgrenzen", "FrameCfgPosLimits"},
+               {"Betriebsart", "FrameCfgOpmode"},
+               {"I/Os", "FrameCfgIO"},
+               {"Diagnose", "FrameCfgErrorHandling"}};
+  for (const auto& i : items) {
+    SCOPED_TRACE(i.Item);
+    QTreeWidgetItem* row = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (row = OverviewRow(QString::fromUtf8(i.Item))) != nullptr; }));
+    EXPECT_FALSE(row->text(2).contains(QStringLiteral("Wird hier nicht bearbeitet.")));
+    OpenItem(QString::fromUtf8(i.Item));
+    EXPECT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QString::fromLatin1(i.Page)) != nullptr; }))
+      << DescribeTree(WidgetNamed(&Main(), QStringLiteral("PanelContent")));
+    Screenshot(&Main(), QStringLiteral("page-") + QString::fromLatin1(i.Page));
+    // "Abbrechen" where the page filled in a default the drive lacked (a limit of 0).
+    Click(WidgetNamed(&Main(), QStringLiteral("ButtonDone")));
+  }
+
+  OpenItem(QStringLiteral("Maximaler Strom"));
+  auto* current = qobject_cast<QAbstractSpinBox*>(WidgetNamed(&Main(), QStringLiteral("NumberBoxCurrent")));
+  ASSERT_NE(current, nullptr);
+  Click(current);
+  current->selectAll();
+  QTest::keyClicks(current, QStringLiteral("150"));
+  QTest::keyClick(current, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return apply->isEnabled(); }));
+  Click(apply);
+  ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("LabelApplied")) != nullptr; }, 30000))
+    << DescribeTree(WidgetNamed(&Main(), QStringLiteral("FrameHintBar")));
+  Click(ButtonNamed(&Main(), QStringLiteral("Fertig")));
+  SaveDriveFromItsRow();
+
+  // The drive menu offers the program files for export (none yet: the item is there, not usable).
+  QWidget* row = DriveRow();
+  QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
+  QAbstractButton* more = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (more = ButtonNamed(row, QStringLiteral("Weitere Optionen"))) != nullptr; }));
+  Click(more);
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }));
+  bool offered = false;
+  for (QAction* action : OpenMenu()->actions())
+    offered = offered || (action->isVisible() && action->text() == QStringLiteral("Programmdateien exportieren"));
+  EXPECT_TRUE(offered) << MenuItems(OpenMenu()).join(", ").toStdString();
+  QTest::keyClick(OpenMenu(), Qt::Key_Escape);
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }));
+
+  ASSERT_TRUE(Quit());
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+  QTreeWidgetItem* limit = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    return (limit = OverviewRow(QStringLiteral("Maximaler Strom"))) && limit->text(1) == QStringLiteral("150 %");
+  })) << (limit ? limit->text(1).toStdString() : "no row");
 }
 
 TEST_F(ProjectRoad, QuittingWithAChangeNotAppliedAsks)

@@ -84,6 +84,7 @@ protected:
   void Click(QTreeWidgetItem* row)
   {
     ASSERT_NE(row, nullptr);
+    Form->TreeGroups->scrollToItem(row);
     const QRect rect = Form->TreeGroups->visualItemRect(row);
     QTest::mouseClick(Form->TreeGroups->viewport(), Qt::LeftButton, {}, rect.center());
   }

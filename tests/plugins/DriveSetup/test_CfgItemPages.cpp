@@ -832,6 +832,33 @@ TEST_F(ItemPages, EachItemIsChangedOnItsPageAppliedAndReadBackFromTheDrive)
   }
 }
 
+// The page of the item clicked in the list is what the content shows, also far down a group.
+TEST_F(ItemPages, TheClickedItemsPageIsBroughtIntoView)
+{
+  // A low window: the groups are longer than it.
+  Form->resize(900, 420);
+  const struct {
+    int Group;
+    const char* Row;
+    const char* Page;
+  } rows[] = {{5, "Diagnose", "FrameCfgErrorHandling"},
+              {2, "Software-Positionsgrenzen", "FrameCfgPosLimits"},
+              {2, "Schalter", "FrameCfgNegativeLimitSwitch"},
+              {2, "Maximaler Strom", "FrameCfgMaxCurrent"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Row);
+    Click(Row(r.Group, QString::fromUtf8(r.Row)));
+    ASSERT_EQ(Form->GetShownGroup(), r.Group);
+    ASSERT_TRUE(PumpUntil([&] { return !Form->TimerContent->isActive(); }, 5000));
+    QWidget* page = Form->GetContainer(r.Group)->findChild<QWidget*>(QString::fromLatin1(r.Page));
+    ASSERT_NE(page, nullptr);
+    QWidget* viewport = Form->ScrollBoxContent->viewport();
+    const QRect shown(page->mapTo(viewport, QPoint(0, 0)), QSize(page->width(), 1));
+    EXPECT_TRUE(viewport->rect().contains(shown)) << "page top at " << shown.y();
+    QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+  }
+}
+
 // A mapping edit left with "Abbrechen" is not written by a later apply of the group (the groups
 // brought in line after a new motor are applied without their pages), and the page opened again
 // offers each dummy object once.
