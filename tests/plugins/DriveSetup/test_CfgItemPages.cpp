@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "CCfgItem.h"
+#include "CCfgLoad.h"
 #include "CDeviceSettings.h"
 #include "CDriveData.h"
 #include "CLimitsData.h"
@@ -830,6 +831,103 @@ TEST_F(ItemPages, EachItemIsChangedOnItsPageAppliedAndReadBackFromTheDrive)
     QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
     ASSERT_EQ(Form->GetShownGroup(), -1);
   }
+}
+
+// The load-side encoder page shows what its kind needs: lines per revolution on a rotary system,
+// the step size on a linear one, the index edge for an encoder with index, protocol and bits for
+// an absolute one (its singleturn bits the whole resolution on a linear system).
+TEST_F(ItemPages, TheLoadSideEncoderPageShowsWhatItsKindNeeds)
+{
+  Click(Row(1, "Lastseitiger Encoder"));
+  Settle();
+  auto* page = TitledPage<TFrameCfgExtEncoder>(Form->GetContainer(1), "Lastseitiger Encoder");
+  ASSERT_NE(page, nullptr);
+  ClickOn(page->ToggleSwitch1);
+  ASSERT_EQ(page->ComboBoxType->count(), 3);
+  const struct {
+    int Kind;  // index in the list: incremental, with index, absolute
+    bool Linear;
+    bool Lines, Index, Absolute, Multiturn, Step;
+  } cases[] = {
+    {0, false, true, false, false, false, false}, {1, false, true, true, false, false, false},
+    {2, false, false, false, true, true, false},  {0, true, false, false, false, false, true},
+    {1, true, false, true, false, false, true},   {2, true, false, false, true, false, true},
+  };
+  CCfgLoadTransmission transmission(SystemGroup.get());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Kind << (c.Linear ? " linear" : " rotary"));
+    transmission.SetType(c.Linear ? eLoadTransmissionLinear : eLoadTransmissionNone);
+    PickText(page->ComboBoxType, page->ComboBoxType->itemText(c.Kind));
+    EXPECT_EQ(!page->StackPanelLines->isHidden(), c.Lines);
+    EXPECT_EQ(!page->StackPanelIndex->isHidden(), c.Index);
+    EXPECT_EQ(!page->StackPanelProtocol->isHidden(), c.Absolute);
+    EXPECT_EQ(!page->StackPanelSingleturn->isHidden(), c.Absolute);
+    EXPECT_EQ(!page->StackPanelMultiturn->isHidden(), c.Multiturn);
+    EXPECT_EQ(!page->StackPanelStep->isHidden(), c.Step);
+  }
+  // Linear and absolute: the singleturn bits are the whole resolution, up to the family's 32.
+  Type(page->NumberBoxSingleturn, "30");
+  EXPECT_EQ(SystemGroup->GetSysData().GetExtEncoder().SingleturnBits, 30);
+  Type(page->NumberBoxStep, "2,5");
+  EXPECT_EQ(SystemGroup->GetSysData().GetExtEncoder().StepNumerator, 5);
+  EXPECT_EQ(SystemGroup->GetSysData().GetExtEncoder().StepDenominator, 2);
+  // Rotary: at most 22 singleturn bits, and together with the multiturn bits at most 32.
+  transmission.SetType(eLoadTransmissionNone);
+  Type(page->NumberBoxSingleturn, "23");
+  EXPECT_EQ(SystemGroup->GetSysData().GetExtEncoder().SingleturnBits, 30) << "refused";
+  Type(page->NumberBoxSingleturn, "20");
+  Type(page->NumberBoxMultiturn, "13");
+  EXPECT_EQ(SystemGroup->GetSysData().GetExtEncoder().MultiturnBits, 0) << "refused";
+  Type(page->NumberBoxMultiturn, "12");
+  EXPECT_EQ(SystemGroup->GetSysData().GetExtEncoder().MultiturnBits, 12);
+}
+
+// The units page offers what the mechanics allow; a unit the mechanics no longer allow is
+// replaced by the first one offered, so that the drive gets what the page shows.
+TEST_F(ItemPages, TheUnitsFollowTheMechanics)
+{
+  CCfgLoadTransmission transmission(SystemGroup.get());
+  transmission.SetType(eLoadTransmissionRotary);
+  Click(Row(1, "Einheiten"));
+  Settle();
+  auto* page = TitledPage<TFrameCfgUnits>(Form->GetContainer(1), "Einheiten");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Texts(page->ComboBoxReference), (QStringList{"Antriebswelle", "Last"}));
+  PickText(page->ComboBoxReference, "Last");
+  EXPECT_EQ(SystemGroup->GetSysData().GetUnits().Reference, eUnitRefLoad);
+  EXPECT_EQ(Texts(page->ComboBoxPositionUnit), (QStringList{"0,1°", "inc", "rad"}));
+  EXPECT_EQ(page->ComboBoxPositionUnit->currentText(), "inc");
+
+  transmission.SetType(eLoadTransmissionLinear);
+  EXPECT_EQ(Texts(page->ComboBoxPositionUnit), (QStringList{"µm", "mm"}));
+  EXPECT_EQ(page->ComboBoxPositionUnit->currentText(), "µm");
+  EXPECT_EQ(SystemGroup->GetSysData().GetUnits().PositionUnit, 8);
+  transmission.SetType(eLoadTransmissionNone);
+  EXPECT_EQ(Texts(page->ComboBoxReference), QStringList{"Antriebswelle"});
+  EXPECT_EQ(SystemGroup->GetSysData().GetUnits().Reference, eUnitRefMotor);
+  EXPECT_EQ(page->ComboBoxPositionUnit->currentText(), "inc");
+}
+
+// "Empfohlenen Wert einstellen" stores 1.15 times the measured motor supply; a supply the drive
+// does not give is said on the page and changes nothing.
+TEST_F(ItemPages, TheRecommendedThresholdIsMeasuredOrTheFailureIsSaid)
+{
+  Drive().Store(0x2325, 7, CScriptedVX5::Bytes(4800, 2));  // 48 V in 10 mV
+  Click(Row(1, "Überspannungsschutz"));
+  Settle();
+  auto* page = TitledPage<TFrameCfgOverVoltage>(Form->GetContainer(1), "Überspannungsschutz");
+  ASSERT_NE(page, nullptr);
+  ClickOn(page->ButtonRecommended);
+  EXPECT_TRUE(page->LabelNoSupply->isHidden());
+  const uint32_t recommended = SystemGroup->GetSysData().GetOverVoltageThreshold();
+  EXPECT_NEAR(double(recommended), 48000 * 1.15, 1.0);
+  EXPECT_TRUE(page->NumberBoxThreshold->Text().startsWith("55")) << page->NumberBoxThreshold->Text().toStdString();
+
+  Drive().OnRead(0x2325, 7, [] { return SSdoReply::Refused(0x06020000); });
+  ClickOn(page->ButtonRecommended);
+  EXPECT_FALSE(page->LabelNoSupply->isHidden());
+  EXPECT_EQ(page->LabelNoSupply->text(), "Motorversorgungsspannung konnte nicht ausgelesen werden!");
+  EXPECT_EQ(SystemGroup->GetSysData().GetOverVoltageThreshold(), recommended);
 }
 
 // The page of the item clicked in the list is what the content shows, also far down a group.
