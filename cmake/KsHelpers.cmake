@@ -26,20 +26,34 @@ function(ks_static_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
+# Every deliverable carries its file version (platform/Version.h).
+function(ks_mark_version name)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/KsModuleVersion.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform ${PROJECT_BINARY_DIR}/src/platform/generated)
+endfunction()
+
 # A library that is loaded at run time (plug-in, protocol or interface library):
 # no "lib" prefix, placed in its sub-folder of the installation.
+# The libraries of the installation's root are found relative to the module's own folder, so
+# a copied or installed tree never loads the build tree's.
 function(ks_module name subdir)
   add_library(${name} MODULE ${ARGN})
+  ks_mark_version(${name})
+  file(RELATIVE_PATH _root ${KS_DIST_DIR}/${subdir} ${KS_DIST_DIR})
+  if(_root STREQUAL "")
+    set(_root ".")
+  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${KS_DIST_DIR}/${subdir}
-    BUILD_RPATH "$ORIGIN;${KS_DIST_DIR}")
+    BUILD_RPATH "$ORIGIN;$ORIGIN/${_root}")
   target_compile_definitions(${name} PRIVATE KS_MODULE_NAME="${name}")
 endfunction()
 
 # A library that others link at load time (PortHub, DriveSetup).
 function(ks_shared_library name)
   add_library(${name} SHARED ${ARGN})
+  ks_mark_version(${name})
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${KS_DIST_DIR}

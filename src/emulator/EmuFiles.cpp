@@ -169,7 +169,7 @@ uint32_t NextVirtualSerialNumber()
     return next;
 }
 
-bool CreateVirtualDevice(CEmuData& record)
+bool CreateVirtualDevice(CEmuData& record, std::string& reason)
 {
     record.SN = NextVirtualSerialNumber();
     if (!record.FilePath.empty()) {
@@ -178,8 +178,7 @@ bool CreateVirtualDevice(CEmuData& record)
         std::error_code error;
         fs::create_directories(target.parent_path(), error);
         if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error) || error) {
-            GetSys().ShowMessage(Format2(LoadText(TextCopyFailed), source.string(), target.string()), eMsgError,
-                                 eMsgOk);
+            reason = Format2(LoadText(TextCopyFailed), source.string(), target.string());
             return false;
         }
         record.FilePath = target.string();

@@ -14,8 +14,9 @@ void LoadVirtualDevices(const std::string& folder, std::vector<CEmuData>& record
 void SaveVirtualDevice(CEmuData& record);
 // The next serial number, already stored.
 uint32_t NextVirtualSerialNumber();
-// Makes a new virtual device of a device type; sets SN and FilePath.
-bool CreateVirtualDevice(CEmuData& record);
+// Makes a new virtual device of a device type; sets SN and FilePath. False, with the reason,
+// when its files could not be made.
+bool CreateVirtualDevice(CEmuData& record, std::string& reason);
 bool FindVirtualDevice(uint32_t serial, CEmuData& out);
 // Removes the device's files (only inside the user's folder) and its section.
 void DeleteVirtualDeviceFiles(const CEmuData& record);

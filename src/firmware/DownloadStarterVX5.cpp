@@ -360,9 +360,7 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
       if (!MakerMode) {
         status = 5;
       } else {
-        std::string text = platform::LoadString(12046);
-        if (const size_t at = text.find("%s"); at != std::string::npos)
-          text.replace(at, 2, Downloader->GetBootloaderInterfaces());
+        const std::string text = UnsupportedInterfaceText(Downloader->GetBootloaderInterfaces());
         if (Message(eMessageKind::CancelIgnore, text))
           needed = true;
         else

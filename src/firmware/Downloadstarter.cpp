@@ -39,6 +39,9 @@ bool IsFile(const std::string& path)
   return fs::is_regular_file(path, ec);
 }
 
+constexpr int kTextUnsupportedInterface = 12046;
+constexpr int kTextNoUpdateInterface = 15504;
+
 struct SStatusText {
   int Status;
   int TextId;
@@ -79,6 +82,14 @@ SStarterEnvironment SStarterEnvironment::FromSettings()
   return env;
 }
 
+std::string UnsupportedInterfaceText(const std::string& interfaces)
+{
+  // A drive that names no update interface must not read as a list with nothing in it.
+  if (interfaces.empty())
+    return platform::LoadString(kTextNoUpdateInterface);
+  return FormatOne(platform::LoadString(kTextUnsupportedInterface), interfaces);
+}
+
 std::string GetDownloadErrorText(int status, bool withHint, const std::string& interfaces,
                                  const std::string& configurationFileName)
 {
@@ -89,7 +100,7 @@ std::string GetDownloadErrorText(int status, bool withHint, const std::string& i
       continue;
     message = platform::LoadString(entry.TextId);
     if (status == 5)
-      message = FormatOne(message, interfaces);
+      message = UnsupportedInterfaceText(interfaces);
     else if (status == 13 || status == 17)
       message = FormatOne(message, configurationFileName);
     hint = entry.Hint;

@@ -76,6 +76,9 @@ struct SStarterEnvironment {
 
 // The text of a workflow status code; `interfaces` fills status 5, the
 // configuration file name statuses 13 and 17.
+// Text 12046 with the interfaces over which the drive takes an update; a text of its own when
+// the drive names none.
+std::string UnsupportedInterfaceText(const std::string& interfaces);
 std::string GetDownloadErrorText(int status, bool withHint, const std::string& interfaces,
                                  const std::string& configurationFileName);
 

@@ -115,6 +115,11 @@ TEST(Tools, TilesGrowTheGroupAndAToolThatRemovesItselfLeavesThePageUsable)
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tile.center());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tile.center());
   EXPECT_EQ(runs, 2);
+  // A double click runs the tool once, not once for its click and again for the double click.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tile.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, tile.center());
+  EXPECT_EQ(runs, 3);
+  runs = 2;
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
   QTest::qWait(20);
   EXPECT_EQ(list->count(), 2);
@@ -286,7 +291,8 @@ TEST(Help, MissingManualsAndPagesAreNamed)
   const QString shown = help.GetBrowser()->toPlainText();
   EXPECT_TRUE(shown.contains(QStringLiteral("Gerätehandbuch VX 310"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("nicht vorhanden"))) << shown.toStdString();
-  EXPECT_TRUE(shown.contains(QStringLiteral("Text 1804"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("keine Adresse"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("Texttabelle"))) << shown.toStdString();
   // The start page that comes a moment after start-up does not replace the notice.
   QTest::qWait(1300);
   EXPECT_EQ(help.GetBrowser()->toPlainText(), shown);
@@ -296,8 +302,10 @@ TEST(Help, MissingManualsAndPagesAreNamed)
   help.ShowTopic("DE/Softwarehandbuch/index.html#t=Topics%2FTerminal.htm", true);
   const QString page = help.GetBrowser()->toPlainText();
   EXPECT_TRUE(page.contains(QStringLiteral("Diese Hilfeseite ist nicht installiert."))) << page.toStdString();
-  const std::string expected = hlp::settings::GetPaths()->Machine.Html + "DE/Softwarehandbuch/Topics/Terminal.htm";
-  EXPECT_TRUE(page.contains(QDir::cleanPath(QString::fromStdString(expected)))) << page.toStdString();
+  // Named by its place in the help, not by a path of this machine.
+  EXPECT_TRUE(page.contains(QStringLiteral("Hilfeordner der Installation: DE/Softwarehandbuch/Topics/Terminal.htm")))
+    << page.toStdString();
+  EXPECT_FALSE(page.contains(QString::fromStdString(hlp::settings::GetPaths()->Install))) << page.toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -186,18 +187,35 @@ TEST_F(EmuEditorDialogTest, CancelledDialogsWriteNothing)
     EXPECT_EQ(NextVirtualSerialNumber(), 999900001u) << "no serial number was used";
 }
 
-TEST_F(EmuEditorDialogTest, AFailedCopyIsReportedAndTheNumberUsed)
+// Through the real module, whose messages would otherwise reach only the error output: one box
+// on the screen says that the device was not made and why.
+TEST_F(EmuEditorDialogTest, AFailedCopyIsShownWithItsReasonAndTheNumberUsed)
 {
     const CUiTestSys messages;
     // A folder in the way of the target file makes the copy fail.
     fs::create_directories(OfflineFolder() / "999900001.xdc" / "x");
-    const int32_t code = RunExport([](QDialog& form) {
-        List(form)->setCurrentRow(0);
-        Button(form, "ButtonOk")->click();
+    const platform::CSharedLibrary library((fs::path(KS_DIST_DIR) / "DriveEmulator.so").string());
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->accept();
+        }
     });
+    watch.start(20);
+    const int32_t code = RunExport(
+        [](QDialog& form) {
+            List(form)->setCurrentRow(0);
+            Button(form, "ButtonOk")->click();
+        },
+        library.Function<EmuShowEditorFunc>("ShowEmuEditor"));
+    watch.stop();
     EXPECT_EQ(code, kEmuEditorFailed);
-    ASSERT_EQ(messages.Messages.size(), 1u);
-    EXPECT_EQ(messages.Messages[0].rfind("Fehler beim Kopieren von '", 0), 0u) << messages.Messages[0];
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Das virtuelle Gerät konnte nicht angelegt werden.\n\nFehler beim Kopieren von '")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(messages.Messages.empty());
     EXPECT_FALSE(fs::exists(OfflineFolder() / "DeviceInfo.ini"));
     EXPECT_EQ(NextVirtualSerialNumber(), 999900002u);
 }

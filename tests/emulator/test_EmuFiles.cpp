@@ -112,13 +112,15 @@ TEST_F(EmuFilesTest, SerialNumbersAndCreation)
     type.Interfaces = {"USB", "CAN"};
     type.FilePath = (OfflineFolder() / ".." / "missing.xdc").string();
     CEmuData failed = type;
-    EXPECT_FALSE(CreateVirtualDevice(failed)) << "a failed copy creates nothing";
+    std::string reason;
+    EXPECT_FALSE(CreateVirtualDevice(failed, reason)) << "a failed copy creates nothing";
+    EXPECT_EQ(reason.rfind("Fehler beim Kopieren von '", 0), 0u) << reason;
     EXPECT_EQ(failed.SN, 999900001u);
     EXPECT_FALSE(fs::exists(OfflineFolder() / "DeviceInfo.ini"));
 
     type.FilePath = DeviceXdc().string();
     CEmuData created = type;
-    ASSERT_TRUE(CreateVirtualDevice(created));
+    ASSERT_TRUE(CreateVirtualDevice(created, reason)) << reason;
     EXPECT_EQ(created.SN, 999900002u) << "the failed creation used up a number";
     EXPECT_EQ(fs::path(created.FilePath), OfflineFolder() / "999900002.xdc");
     EXPECT_TRUE(fs::exists(created.FilePath));

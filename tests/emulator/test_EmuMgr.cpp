@@ -96,7 +96,8 @@ protected:
         record.Family = family;
         record.Interfaces = std::move(interfaces);
         record.FilePath = DeviceXdc().string();
-        EXPECT_TRUE(CreateVirtualDevice(record));
+        std::string reason;
+        EXPECT_TRUE(CreateVirtualDevice(record, reason)) << reason;
         return record.SN;
     }
 

@@ -26,7 +26,8 @@ protected:
         record.NodeId = 1;
         record.Interfaces = {"USB", "COM", "CAN"};
         record.FilePath = DeviceXdc().string();
-        ASSERT_TRUE(CreateVirtualDevice(record));
+        std::string reason;
+        ASSERT_TRUE(CreateVirtualDevice(record, reason)) << reason;
     }
 
     std::unique_ptr<TEmuVX5> Start(const std::string& interfaceName = "CAN")

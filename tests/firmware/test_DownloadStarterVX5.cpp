@@ -144,6 +144,10 @@ TEST(DownloadStarter, StatusTextsAndEngineResults)
   EXPECT_EQ(hinted, platform::LoadString(12023) + " Unknown Error\n\n" + platform::LoadString(12024));
   EXPECT_EQ(GetDownloadErrorText(13, true, "", "605.0000.05"), "Konfigurationsdatei \"605.0000.05\" nicht verfügbar!");
   EXPECT_NE(GetDownloadErrorText(5, false, "RS232,CAN", "").find("Schnittstellen: RS232,CAN\n"), std::string::npos);
+  // A drive that names no update interface is not shown an empty list.
+  const std::string none = GetDownloadErrorText(5, false, "", "");
+  EXPECT_EQ(none.find("Schnittstellen:"), std::string::npos) << none;
+  EXPECT_NE(none.find("nennt keine Schnittstelle"), std::string::npos) << none;
 }
 
 TEST(DownloadStarter, FileNamePartsFromOutsideStayInTheirFolder)

@@ -68,6 +68,8 @@ void ConfigureApplication(QApplication& app)
 {
   QApplication::setApplicationName(QStringLiteral("TERVANI Kinetra Studio 7"));
   QApplication::setApplicationDisplayName(QStringLiteral("Kinetra Studio 7"));
+  // The desktop menu's entry (installed as kinetra-studio-7.desktop) that the windows belong to.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kinetra-studio-7"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/Kinetra7.png")));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   app.setStyleSheet(QString::fromLatin1(kStyleSheet));

@@ -37,6 +37,7 @@
 #include "Settings.h"
 #include "TCategoryPanel.h"
 #include "WaitCursor.h"
+#include "VirtualDrive.h"
 
 namespace {
 
@@ -955,9 +956,17 @@ void TFrameEditorBas::ShowDownloadError(int result)
   SuppressErrors = false;
 }
 
+bool TFrameEditorBas::RefuseOnVirtualDrive()
+{
+  if (!IsVirtualDrive(Executor->GetDevice()))
+    return false;
+  editor::Ask(this, QMessageBox::Warning, Q(LoadText(kTextVirtualDriveNoMotion)));
+  return true;
+}
+
 void TFrameEditorBas::ActionRunExecute()
 {
-  if (!Executor)
+  if (!Executor || RefuseOnVirtualDrive())
     return;
   const bool active = IsOwnProgram();
   if (!(active && ExecutorState == 2) && !DownloadForRun())
@@ -975,7 +984,7 @@ void TFrameEditorBas::ActionRunExecute()
 
 void TFrameEditorBas::ActionSingleStepExecute()
 {
-  if (!Executor)
+  if (!Executor || RefuseOnVirtualDrive())
     return;
   if (IsOwnProgram() && ExecutorState == 2) {
     CWaitCursor wait;

@@ -52,6 +52,8 @@ public:
   bool DownloadForRun();
   bool DownloadProgram();
   void ShowDownloadError(int result);
+  // A virtual drive runs no program: said before anything is saved or downloaded.
+  bool RefuseOnVirtualDrive();
   void ActionRunExecute();
   void ActionSingleStepExecute();
   void ActionPauseExecute();

@@ -244,9 +244,7 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui)
       // Without examples the dialog would fall back to some other folder and look as if it
       // offered them.
       if (!editor::HoldsProgramExamples(ExamplesFolder)) {
-        QString text = Q(LoadText(kTextNoExamples));
-        text.replace(QLatin1String("%s"), Q(ExamplesFolder));
-        editor::Ask(this, QMessageBox::Information, text);
+        editor::Ask(this, QMessageBox::Information, Q(LoadText(kTextNoExamples)));
         return;
       }
       const QStringList files = openDialog(Q(ExamplesFolder));

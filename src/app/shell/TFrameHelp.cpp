@@ -167,11 +167,13 @@ void TFrameHelp::Navigate(const QUrl& address, const QString& manual)
     m_browser->setSource(url);
     return;
   }
-  // A page of the help folder that is not there is named with the place it would have.
+  // A page of the help folder that is not there is named by its place in the help, not by a
+  // path of the machine the installation happens to sit on.
   const QString file = url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
   if (!file.isEmpty() && (file.startsWith(m_helpFolder) || file.startsWith(m_helpRoot)))
   {
-    const QString where = Text(kTextWouldBeHere).replace(QStringLiteral("%s"), file);
+    const QString inHelp = QDir(file.startsWith(m_helpFolder) ? m_helpFolder : m_helpRoot).relativeFilePath(file);
+    const QString where = Text(kTextWouldBeHere).replace(QStringLiteral("%s"), inHelp);
     if (manual.isEmpty())
       ShowNotice(Text(kTextPageMissing), {where});
     else
@@ -278,8 +280,7 @@ void TFrameHelp::OpenDeviceManual(const QString& caption, int baseId, int pageId
   {
     // Without its address there is no manual to show: say so rather than show the start page.
     m_firstPage->stop();
-    ShowNotice(ManualTitle(caption),
-               {Text(kTextManualMissing), Text(kTextManualNoAddress).replace(QStringLiteral("%s"), QString::number(baseId))});
+    ShowNotice(ManualTitle(caption), {Text(kTextManualMissing), Text(kTextManualNoAddress)});
     return;
   }
   Navigate(QUrl(base + Text(pageId)), caption);

@@ -1,6 +1,7 @@
 #include "TFrameTools.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollArea>
@@ -42,9 +43,11 @@ TFrameToolGroup::TFrameToolGroup(QWidget* owner) : QWidget(owner), m_list(new QL
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, kGroupGap);
   layout->addWidget(m_list);
-  // A click or Enter on a tile runs its action.
+  // A click or Enter on a tile runs its action, once. The list's own "activated" is not used: it
+  // follows a double click as well as its first click, and on styles that activate on a single
+  // click it comes with every click.
   connect(m_list, &QListWidget::itemClicked, this, &TFrameToolGroup::ItemActivated);
-  connect(m_list, &QListWidget::itemActivated, this, &TFrameToolGroup::ItemActivated);
+  m_list->installEventFilter(this);
   Rebuild();
 }
 
@@ -92,6 +95,21 @@ int TFrameToolGroup::TileHeight() const
 {
   // The icon's height, or two lines of the caption's font when that is larger.
   return std::max(kIconSize, m_list->fontMetrics().lineSpacing() * 2);
+}
+
+bool TFrameToolGroup::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == m_list && event->type() == QEvent::KeyPress)
+  {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    {
+      if (QListWidgetItem* item = m_list->currentItem(); item != nullptr && (item->flags() & Qt::ItemIsEnabled))
+        ItemActivated(item);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TFrameToolGroup::ItemActivated(QListWidgetItem* item)

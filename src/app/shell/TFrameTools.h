@@ -26,6 +26,9 @@ public:
   // One tile: the icon's 48 px, more when the caption's font needs it.
   int TileHeight() const;
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void Rebuild();
   void ItemActivated(QListWidgetItem* item);

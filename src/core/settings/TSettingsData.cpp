@@ -123,10 +123,19 @@ void TSettingsData::ReadRegistry() {
         Version = reg.ReadString("Version");
       } catch (const std::exception&) {
       }
+      // The installation's data lie in its own "share/" folder, wherever it was copied or
+      // installed to; "AppDataDir" moves them, and a relative value counts from the
+      // installation's folder, never from the folder the program was started in.
+      std::string root;
       try {
-        SetMachineFolders(reg.ReadString("AppDataDir"));
+        root = reg.ReadString("AppDataDir");
       } catch (const std::exception&) {
       }
+      if (root.empty())
+        root = platform::MachineDataDir();
+      else if (root.front() != '/')
+        root = Paths.Install + root;
+      SetMachineFolders(root);
       // Maker mode unlocks protected drive writes: only the installation may switch it on,
       // never a value in the user's own hive.
       try {

@@ -21,6 +21,14 @@ int IntOr(const std::string& text, int fallback)
   }
 }
 
+// The drive's recorder takes 1 to 2048 samples (0x2370.05) at 1 to 255 x 0.1 ms (0x2370.06);
+// a stored value outside that is refused like one that does not read.
+int IntInOr(const std::string& text, int low, int high, int fallback)
+{
+  const int value = IntOr(text, fallback);
+  return value >= low && value <= high ? value : fallback;
+}
+
 bool BoolOr(const std::string& text, bool fallback)
 {
   try {
@@ -131,11 +139,11 @@ void CSettingsRec::Assign(const CNode* other)
 void CSettingsRec::SetSubclassProperty(const std::string& name, const std::string& value)
 {
   if (Is(name, "RecBuf"))
-    RecBuf = IntOr(value, 512);
+    RecBuf = IntInOr(value, CSettingsRec::kMinRecBuf, CSettingsRec::kMaxRecBuf, 512);
   else if (Is(name, "UseMaxBuf"))
     UseMaxBuf = BoolOr(value, true);
   else if (Is(name, "RecTs"))
-    RecTs = IntOr(value, 1);
+    RecTs = IntInOr(value, CSettingsRec::kMinRecTs, CSettingsRec::kMaxRecTs, 1);
   else if (Is(name, "Trig"))
     Trigger.FromText(value);
 }

@@ -8,8 +8,8 @@
 // "Recorder", CMappingListTrace "MappingList" (in this order) -> CMappingTrace (0 the channels,
 // 1 the trigger source) -> CTraceSource.
 //
-// Names the Trace issue's text uses for the same things: CTriggerSet Mode -> TrigMode, Logic ->
-// LogicTrigger; CTraceSource::GetSourceType -> GetSourceMode, IsChecked -> GetUseSourceMode.
+// Other names for the same things: CTriggerSet Mode -> TrigMode, Logic -> LogicTrigger;
+// CTraceSource::GetSourceType -> GetSourceMode, IsChecked -> GetUseSourceMode.
 
 #include <cstdint>
 #include <memory>
@@ -63,6 +63,12 @@ class __attribute__((visibility("default"))) CSettingsRec : public CNode
 {
 public:
   explicit CSettingsRec(const std::string& name = "Recorder");
+
+  // What the drive's recorder accepts: samples (0x2370.05) and interval in 0.1 ms (0x2370.06).
+  static constexpr int kMinRecBuf = 1;
+  static constexpr int kMaxRecBuf = 2048;
+  static constexpr int kMinRecTs = 1;
+  static constexpr int kMaxRecTs = 255;
 
   void AddSubclassProperties() override;
   void Assign(const CNode* other) override;

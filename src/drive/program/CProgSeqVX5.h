@@ -91,6 +91,7 @@ public:
   bool IsProgramMemoryLocked() override;
   int GetAutoStartProgram() override;
   bool SetAutoStartProgram(const std::string& file) override;
+  IDevice* GetDevice() override { return Device; }
 
   // The interpreter runs or halts.
   virtual bool IsRunning();

@@ -11,6 +11,8 @@
 
 #include "CNotifier.h"
 
+class IDevice;
+
 class __attribute__((visibility("default"))) IExecutor
 {
 public:
@@ -69,4 +71,6 @@ public:
   virtual bool IsProgramMemoryLocked() = 0;
   virtual int GetAutoStartProgram() = 0;
   virtual bool SetAutoStartProgram(const std::string& file) = 0;
+  // The drive whose programs these are (a virtual drive runs none).
+  virtual IDevice* GetDevice() = 0;
 };

@@ -173,6 +173,11 @@ bool CTraceDataVX5::Configure(const STraceRequest& r, const STraceTrigger& t)
     return true;
   }
 
+  // The recorder's objects hold 16 and 8 bits: a request beyond their range is refused before
+  // anything is written, never cut to its low bits.
+  if (r.Mode != 0 && (r.Samples < SamplesRef.LowLimit || r.Samples > SamplesRef.HighLimit ||
+                      r.Interval < IntervalRef.LowLimit || r.Interval > IntervalRef.HighLimit))
+    return false;
   const int32_t cw = BuildControlWord(r, t);
   const bool changed = !(r.Mode == 1 && t.TrigMode > 0) || ConfigurationDiffers(r, t, cw);
   Assembly.TakeRequest(r, cw);

@@ -4,7 +4,7 @@
 // owns the one instance; Trace and the Recorder reach it through the controller interface.
 // Crosses library boundaries: slot order is part of the contract.
 //
-// Names the Recorder and Trace issues use for the same things, and what they are here:
+// Other names for the same things, and what they are here:
 //   ITraceData::SetupRecording        -> ITraceData::Configure
 //   ITraceData::RequestData           -> ITraceData::Poll (as a plain function: TraceDataPoll)
 //   ITraceData::IsRecorderAvailable   -> ITraceData::HasRecorder

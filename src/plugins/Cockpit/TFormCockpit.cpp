@@ -21,6 +21,7 @@
 #include "TFrameCockpit.h"
 #include "TFrameCockpitHoming.h"
 #include "TFrameCockpitPP.h"
+#include "VirtualDrive.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -281,6 +282,8 @@ void TFormCockpit::ButtonOpmodeClick()
 
 void TFormCockpit::ActionEnableExecute()
 {
+  if (RefuseOnVirtualDrive(Controller->GetDevice()))
+    return;
   CWaitCursor wait;
   CockpitModel.EnablePowerStage();
 }

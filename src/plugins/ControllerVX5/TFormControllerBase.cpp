@@ -27,6 +27,7 @@
 #include "INMT.h"
 #include "IPort.h"
 #include "IProt.h"
+#include "VirtualDrive.h"
 #include "PluginLoader.h"
 #include "ProgramImage.h"
 #include "Settings.h"
@@ -120,6 +121,8 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
                      ActionEnableOperation, ActionFaultReset})
     connect(a, &QAction::triggered, this, [this, a] { RunDriveCommand([this, a] { RunDeviceControl(a); }); });
   connect(ActionEnable, &QAction::triggered, this, [this] {
+    if (RefuseOnVirtualDrive(Controller->GetDevice()))
+      return;
     RunDriveCommand([controller = Controller.get()] {
       CWaitCursor wait;
       controller->EnablePowerStage();

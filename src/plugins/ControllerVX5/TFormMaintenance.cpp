@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int kTextFactorySettings = 2030;
+constexpr int kTextFactorySettingsDone = 15505;
 constexpr int kPortTypeNetwork = 3;
 
 // A button of the "Firmware" section: 300 x 32 at the standard font, wider when its text needs it.
@@ -200,7 +201,12 @@ void TFormMaintenance::ButtonFactorySettingsClick()
   box.setEscapeButton(QMessageBox::Cancel);
   if (box.exec() != QMessageBox::Ok)
     return;
-  CWaitCursor wait;
-  // The configuration overview reports its own failures.
-  ControllerPage->RestoreFactorySettings();
+  bool done = false;
+  {
+    CWaitCursor wait;
+    // The configuration overview reports its own failures.
+    done = ControllerPage->RestoreFactorySettings();
+  }
+  if (done)
+    GetSys().ShowMessage(GetSys().LoadText(kTextFactorySettingsDone), eMsgInformation, eMsgOk);
 }

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -60,6 +62,23 @@ QIcon StateIcon(int state)
   default: return style->standardIcon(QStyle::SP_BrowserReload);
   }
 }
+
+// A bit of the details list: an empty circle while clear, a filled red one while set, so the
+// set bits stand out at a glance.
+QIcon LedIcon(bool set)
+{
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(set ? QColor(160, 0, 0) : QColor(128, 128, 128), 1.5));
+  painter.setBrush(set ? QBrush(QColor(230, 40, 40)) : QBrush(Qt::NoBrush));
+  painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+  painter.end();
+  return QIcon(picture);
+}
+
+constexpr int kTextNotConnected = 15506;
 
 }  // namespace
 
@@ -218,6 +237,8 @@ void TFrameErrorState::SetActive(bool active)
       Resubscribe();
       if (MaskSubscription)
         MaskSubscription->Update(true);
+    } else {
+      ShowNotConnected();
     }
   } else {
     if (DeviceRegistered && device)
@@ -273,7 +294,7 @@ void TFrameErrorState::OnDeviceEvent(void* context, eNotify event)
 {
   auto* self = static_cast<TFrameErrorState*>(context);
   if (event == eNotifyOffline)
-    self->ResetCaches();
+    self->ShowNotConnected();
   else if (event == eNotifyOnline)
     self->Resubscribe();
   else if (event == eNotifyActiveChanged)
@@ -329,6 +350,24 @@ void TFrameErrorState::ObjectValue(SObjEntry* entry)
   RefreshErrorFieldStates();
 }
 
+void TFrameErrorState::ShowNotConnected()
+{
+  // What was read before is no state of the drive any more: nothing of it stays on the page.
+  ResetCaches();
+  const QString text = QString::fromStdString(GetSys().LoadText(kTextNotConnected));
+  for (QListWidget* list : {ListViewErrorOverview, ListViewErrorField}) {
+    list->clear();
+    new QListWidgetItem(StateIcon(-1), text, list);
+  }
+  for (int group : {kGroupRegister, kGroupCiaRegister})
+    if (QTreeWidgetItem* rows = GetListGroup(ListViewErrorDetails, group))
+      for (int i = 0; i < rows->childCount(); ++i) {
+        rows->child(i)->setIcon(0, QIcon());
+        rows->child(i)->setData(0, Qt::UserRole, QVariant());
+      }
+  ButtonClearErrorField->setEnabled(false);
+}
+
 void TFrameErrorState::RebuildOverview()
 {
   const uint16_t reg = Register < 0 ? 0 : uint16_t(Register);
@@ -350,7 +389,7 @@ void TFrameErrorState::ShowRegisterBits(int group, int64_t value)
     if (!ok)
       continue;
     const bool set = (value >> bit) & 1;
-    item->setIcon(0, QApplication::style()->standardIcon(set ? QStyle::SP_DialogNoButton : QStyle::SP_DialogYesButton));
+    item->setIcon(0, LedIcon(set));
     item->setData(0, Qt::UserRole, set);
   }
 }

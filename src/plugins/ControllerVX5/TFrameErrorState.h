@@ -59,6 +59,8 @@ private:
   void ResetCaches();
   std::vector<QAbstractItemView*> CopyLists() const;
   void ShowFaultPanel();
+  // Offline: the page drops what it read and says why it shows nothing.
+  void ShowNotConnected();
   void RebuildOverview();
   void RebuildErrorField(int count);
   void RefreshErrorFieldStates();

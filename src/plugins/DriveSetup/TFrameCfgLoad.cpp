@@ -21,6 +21,7 @@
 #include "PluginLoader.h"
 #include "Settings.h"
 #include "TNumberBox.h"
+#include "VirtualDrive.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void TFrameCfgLoad::OnLoadApply()
 void TFrameCfgLoad::ButtonIdentifyClick()
 {
   IVX* controller = m_group->GetDevice();
-  if (!controller)
+  if (!controller || RefuseOnVirtualDrive(controller->GetDevice()))
     return;
   const std::string positionUnit = CCfgUnits::GetUnitText(m_group->GetSysData().GetUnits().PositionUnit);
   const std::string loadUnit = LabelLoadUnit->text().toStdString();

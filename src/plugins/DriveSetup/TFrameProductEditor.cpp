@@ -18,6 +18,7 @@
 #include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "ISys.h"
+#include "InputColours.h"
 #include "TDriveSystemsDB.h"
 #include "WaitCursor.h"
 
@@ -28,6 +29,7 @@ constexpr int kValueQuietMs = 250;
 constexpr int kTextImportFailed = 2546;
 constexpr int kTextImportWrongCategory = 2545;
 constexpr int kTextDeleteFailed = 2547;
+constexpr int kTextKeyRefused = 15502;
 constexpr int kParameterRole = Qt::UserRole;
 constexpr const char* kFileFilter = "XML-Datei (*.xml);;Alle Dateien (*)";
 
@@ -63,7 +65,7 @@ public:
     }
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
-    InstallKeyFilter(edit, eKeyFilter::Decimal);
+    InstallKeyFilter(edit, eKeyFilter::Decimal, Q(LoadText(kTextKeyRefused)).replace(QStringLiteral("%s"), QStringLiteral("%1")));
     return edit;
   }
 
@@ -96,7 +98,8 @@ TFrameProductEditor::TFrameProductEditor(QWidget* owner, const SProductCategory&
     ActionExport(new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Exportieren"), this)),
     ActionDelete(new QAction(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Löschen"), this)),
     ActionNew(new QAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Neu"), this)),
-    ValueListEditor1(new QTableWidget(StackPanelProductEditMain)), m_database(database)
+    ValueListEditor1(new QTableWidget(StackPanelProductEditMain)), LabelMissing(new QLabel(StackPanelProductEditMain)),
+    m_database(database)
 {
   setObjectName("FrameProductEditor");
   EditProductName->setObjectName("EditProductName");
@@ -124,6 +127,11 @@ TFrameProductEditor::TFrameProductEditor(QWidget* owner, const SProductCategory&
     main->addWidget(panel, 0, Qt::AlignLeft);
   }
   main->addWidget(ValueListEditor1, 0, Qt::AlignLeft);
+  // A product begun but not complete is not taken over: the page says so, and what is missing.
+  LabelMissing->setObjectName("LabelMissing");
+  LabelMissing->setWordWrap(true);
+  LabelMissing->hide();
+  main->addWidget(LabelMissing);
   Label2->setText(QStringLiteral("&Bezeichnung"));
   Label3->setText(QStringLiteral("&Typ"));
 
@@ -254,6 +262,18 @@ void TFrameProductEditor::ShowProduct(const CProduct& product)
     ActionExport->setVisible(true);
     ActionDelete->setVisible(true);
   }
+  ShowProductValues(product);
+}
+
+void TFrameProductEditor::ShowValuesOf(const CProduct& product)
+{
+  EditProductName->clear();
+  m_model->ClearCurrentId();
+  ShowProductValues(product);
+}
+
+void TFrameProductEditor::ShowProductValues(const CProduct& product)
+{
   if (!StackPanelProductType->isHidden()) {
     for (const SProductType& type : m_typeCombo->GetItems())
       if (type.Id == product.Row.SubCategory) {
@@ -275,12 +295,24 @@ std::string TFrameProductEditor::GetSelectedTypeText() const
   return m_typeCombo->GetSelected(type) ? m_model->GetTypeText(type) : std::string();
 }
 
+void TFrameProductEditor::ShowState()
+{
+  const std::string missing = m_model->MissingText(Name(), ValueTexts());
+  LabelMissing->setText(Q(missing));
+  LabelMissing->setVisible(!missing.empty());
+}
+
 void TFrameProductEditor::EditProductNameChange()
 {
   // Setting what the timer already has must not restart a running delay.
   if (TimerSetProduct->interval() != kNameQuietMs)
     TimerSetProduct->setInterval(kNameQuietMs);
-  const bool enabled = !Name().empty() && !CProductEditor::HasEmptyValue(ValueTexts());
+  // A name that cannot name the product is refused where it is typed.
+  const QString refusal = Q(CProductEditor::NameRefusal(Name()));
+  SetInputColour(EditProductName, refusal.isEmpty() ? QColor() : kInputInvalidColour);
+  ShowRefusalTip(EditProductName, refusal, QString());
+  ShowState();
+  const bool enabled = refusal.isEmpty() && !Name().empty() && !CProductEditor::HasEmptyValue(ValueTexts());
   if (!enabled)
     TimerSetProduct->stop();
   else if (!TimerSetProduct->isActive())
@@ -304,6 +336,7 @@ void TFrameProductEditor::ValueListEditor1StringsChange()
     }
     ShowError(first);
   }
+  ShowState();
   if (changed && !Name().empty()) {
     TimerSetProduct->setInterval(kValueQuietMs);
     TimerSetProduct->start();
@@ -322,6 +355,7 @@ void TFrameProductEditor::TimerSetProductTimer()
   case CProductEditor::eCommit::InvalidValue:
     ShowError(message);
     break;
+  case CProductEditor::eCommit::InvalidName:  // its field says why
   case CProductEditor::eCommit::NotReady:
     break;
   }

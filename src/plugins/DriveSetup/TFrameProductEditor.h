@@ -33,6 +33,8 @@ public:
 
   void SetEditMode(bool on);
   void ShowProduct(const CProduct& product);
+  // A new product, unnamed, that starts from the values of this one.
+  void ShowValuesOf(const CProduct& product);
 
   std::function<void(const CProduct&)> OnProductSelected;
   std::function<void(products::eProductCategory)> OnTypeChanged;
@@ -62,6 +64,7 @@ public:
   QAction* ActionDelete;
   QAction* ActionNew;
   QTableWidget* ValueListEditor1;
+  QLabel* LabelMissing;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -69,8 +72,11 @@ protected:
 private:
   void ProductTypeChanged(const SProductType& type);
   void ShowRows();
+  void ShowProductValues(const CProduct& product);
   std::string GetSelectedTypeText() const;
   void EditProductNameChange();
+  // The hint of what a begun product still lacks.
+  void ShowState();
   void ValueListEditor1StringsChange();
   void TimerSetProductTimer();
   void CommitProduct();

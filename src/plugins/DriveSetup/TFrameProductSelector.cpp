@@ -300,6 +300,10 @@ void TFrameProductSelector::LinkLabelDataSheetClick()
 void TFrameProductSelector::LinkLabelManualSettingLinkClick()
 {
   const CContentLock lock(this);
+  // A product made by hand starts from the catalogue product chosen so far: the user changes
+  // what differs and names it.
+  if (const CProduct current = Selector.GetProduct(); current.Entry.Id > 0)
+    FrameProductEditor->ShowValuesOf(current);
   LinkLabelProductSelection->show();
   CardPanelProduct->setCurrentWidget(CardProductEditor);
   UpdateCardPanelHeight(CardPanelProduct);

@@ -21,6 +21,7 @@
 
 #include "AccessCodes.h"
 #include "DownloadStarterVX5.h"
+#include "FirmwareLogText.h"
 #include "HandlerGuard.h"
 #include "IControllerPlugin.h"
 #include "IDevice.h"
@@ -442,7 +443,7 @@ void TFormFirmwareLoader::OnProgressPosition(int position)
 void TFormFirmwareLoader::OnLogMessage(const std::string& text)
 {
   RunOnGui([this, text] {
-    Memo1->appendPlainText(QString::fromStdString(text));
+    Memo1->appendPlainText(QString::fromStdString(firmware::FirmwareLogText(text)));
     Memo1->repaint();
   });
 }

@@ -44,12 +44,12 @@
 #include "TFormTraceConfig.h"
 #include "TFrameCurve.h"
 #include "TFrameCurveSettings.h"
+#include "VirtualDrive.h"
 
 namespace {
 
 constexpr int kTracePanel = 5;
 constexpr int kEventUnitsUpdated = 8;
-constexpr int kVirtualPortType = 4;  // V-USB: the emulated drives
 constexpr int kRecorderWatchMs = 100;
 const QColor kCurveColours[4] = {QColor(255, 72, 80), QColor(31, 179, 0), QColor(244, 171, 0), QColor(0, 128, 192)};
 const char* kHintNormal = "background: rgb(252, 251, 218);";
@@ -360,9 +360,8 @@ void TFormTrace::TimerRecorderWatchTimer()
   // The drive took the configuration but its recorder stays idle: no sample will ever come.
   TimerRecorderWatch->stop();
   ActionStopExecute();
-  IPort* port = FDevice->GetPort();
-  const bool virtualDrive = port != nullptr && port->GetType() == kVirtualPortType;
-  ShowError(platform::LoadString(13700) + "\n\n" + platform::LoadString(virtualDrive ? 13701 : 13702));
+  ShowError(platform::LoadString(13700) + "\n\n" +
+            platform::LoadString(IsVirtualDrive(FDevice) ? kTextVirtualDriveNoMotion : 13702));
 }
 
 void TFormTrace::FillConfigList()

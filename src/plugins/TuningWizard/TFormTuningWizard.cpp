@@ -43,6 +43,7 @@
 #include "TFrameWin10PageControl.h"
 #include "TNumberBox.h"
 #include "WaitCursor.h"
+#include "VirtualDrive.h"
 
 namespace
 {
@@ -1021,6 +1022,8 @@ int64_t TFormTuningWizard::ProfileVelocityBox() { return Trunc64(NumberBoxProfil
 void TFormTuningWizard::ActionSeqStartExecute(bool single)
 {
   if (m_Sequence->IsRunning() || m_Sequence->IsReturning() || !m_Initialised)
+    return;
+  if (RefuseOnVirtualDrive(m_Controller->GetDevice(), m_Sys))
     return;
   SSequenceStart s;
   s.Mode = m_ContMode;

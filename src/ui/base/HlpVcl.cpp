@@ -1,5 +1,7 @@
 #include "HlpVcl.h"
 
+#include "InputColours.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -60,7 +62,8 @@ QString TextOf(const QObject* control)
 class CKeyFilter final : public QObject
 {
 public:
-  CKeyFilter(QObject* parent, eKeyFilter filter) : QObject(parent), m_filter(filter)
+  CKeyFilter(QObject* parent, eKeyFilter filter, QString refusal)
+    : QObject(parent), m_filter(filter), m_refusal(std::move(refusal))
   {
     setObjectName(kKeyFilterProperty);
   }
@@ -90,13 +93,27 @@ protected:
         }
         case eKeyFilter::None: break;
       }
-      if (k == 0) return true;
+      if (k == 0) {
+        SayWhy(watched, QString::fromUcs4(&c, 1));
+        return true;
+      }
     }
+    SayWhy(watched, QString());
     return false;
   }
 
 private:
+  // A swallowed key is named where it was typed, when the control asked for it; the next
+  // accepted key closes the tip.
+  void SayWhy(QObject* watched, const QString& key) const
+  {
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (!control || m_refusal.isEmpty()) return;
+    ShowRefusalTip(control, key.isEmpty() ? QString() : m_refusal.arg(key), QString());
+  }
+
   eKeyFilter m_filter;
+  QString m_refusal;  // "%1" the refused key; empty: swallowed without a word
 };
 
 CKeyFilter* FindKeyFilter(const QWidget* control)
@@ -106,7 +123,7 @@ CKeyFilter* FindKeyFilter(const QWidget* control)
 
 }  // namespace
 
-void InstallKeyFilter(QWidget* control, eKeyFilter filter)
+void InstallKeyFilter(QWidget* control, eKeyFilter filter, const QString& refusal)
 {
   if (!control) return;
   if (CKeyFilter* old = FindKeyFilter(control)) {
@@ -116,7 +133,7 @@ void InstallKeyFilter(QWidget* control, eKeyFilter filter)
     delete old;
   }
   if (filter == eKeyFilter::None) return;
-  auto* f = new CKeyFilter(control, filter);
+  auto* f = new CKeyFilter(control, filter, refusal);
   control->installEventFilter(f);
   // An editable combo box takes its keys in its line edit.
   if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())

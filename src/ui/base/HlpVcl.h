@@ -30,7 +30,8 @@ void SetControlsEnabled(QWidget* control, bool enabled);
 // boxes): a printable key that the filter refuses is swallowed. Control keys (Backspace,
 // Delete, Escape, Enter, Tab, arrows, shortcuts) always reach the widget, so Escape and
 // Enter keep closing and accepting dialogs. Installing a filter replaces the previous one.
-void InstallKeyFilter(QWidget* control, eKeyFilter filter);
+// With a refusal text ("%1" the key), a swallowed key is named in a tip below the control.
+void InstallKeyFilter(QWidget* control, eKeyFilter filter, const QString& refusal = {});
 eKeyFilter GetKeyFilter(const QWidget* control);
 
 // The whole text is the link; the label emits linkActivated("#") when clicked.

@@ -1,5 +1,9 @@
 #include "AssembledProgram.h"
 
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -49,6 +53,33 @@ QAbstractButton* ButtonNamed(QWidget* root, const QString& text)
   return FindVisible<QAbstractButton>(root, [&](QAbstractButton* b) {
     return Plain(b->text()) == text || b->toolTip() == text;
   });
+}
+
+QToolButton* ToolBarItem(QWidget* root, const QString& text)
+{
+  for (QToolBar* bar : root->findChildren<QToolBar*>())
+  {
+    if (!bar->isVisible())
+      continue;
+    for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+      if (Plain(button->text()) == text || button->toolTip() == text)
+        return button;
+  }
+  return nullptr;
+}
+
+void ClickToolBarItem(QWidget* root, const QString& text)
+{
+  QToolButton* item = ToolBarItem(root, text);
+  ASSERT_NE(item, nullptr) << "no tool bar item " << text.toStdString();
+  if (item->isVisible())
+    return Click(item);
+  // A bar too narrow for all its items keeps the rest in the menu of its "»" button.
+  auto* more = qobject_cast<QToolButton*>(item->parentWidget()->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")));
+  ASSERT_TRUE(more && more->isVisible()) << text.toStdString() << " is neither shown nor behind the bar's \"»\"";
+  // The menu runs its own loop until an item is picked.
+  QTimer::singleShot(300, [text] { PickMenuItem(text); });
+  Click(more);
 }
 
 QWidget* WidgetNamed(QWidget* root, const QString& objectName)
@@ -338,6 +369,58 @@ void AssembledProgram::AddVirtualDrive(const QString& deviceType)
   ASSERT_TRUE(WaitFor([&] { return wizard.Handled(); }));
   ASSERT_TRUE(added);
   ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 15000));
+}
+
+void AssembledProgram::StartWithADrive()
+{
+  Start();
+  NewProject(QStringLiteral("Linie 1"));
+  AddVirtualDrive(QStringLiteral("VX5-CO"));
+  ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+}
+
+QTreeWidget* AssembledProgram::Overview()
+{
+  QTreeWidget* groups = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    return (groups = qobject_cast<QTreeWidget*>(WidgetNamed(&Main(), QStringLiteral("TreeGroups")))) != nullptr;
+  })) << DescribeTree(&Main());
+  return groups;
+}
+
+QTreeWidgetItem* AssembledProgram::OverviewRow(const QString& name)
+{
+  QTreeWidget* groups = Overview();
+  if (!groups)
+    return nullptr;
+  const QList<QTreeWidgetItem*> found = groups->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
+  return found.isEmpty() ? nullptr : found.front();
+}
+
+void AssembledProgram::OpenItem(const QString& name)
+{
+  QTreeWidgetItem* row = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (row = OverviewRow(name)) != nullptr; })) << "no row " << name.toStdString() << [this] {
+    std::string rows;
+    if (QTreeWidget* groups = Overview())
+      for (QTreeWidgetItemIterator it(groups); *it; ++it)
+        rows += " | " + (*it)->text(0).toStdString();
+    return rows;
+  }();
+  QTreeWidget* groups = row->treeWidget();
+  groups->scrollToItem(row);
+  ClickAt(groups->viewport(), groups->visualItemRect(row).center());
+  ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("PanelContent")) != nullptr; }));
+}
+
+QWidget* AssembledProgram::OpenTool(const QString& tile, const QString& windowName)
+{
+  Click(ButtonNamed(&Main(), QStringLiteral("Tools")));
+  ClickEntry(&Main(), tile);
+  QWidget* window = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return (window = WidgetNamed(&Main(), windowName)) != nullptr; }))
+    << windowName.toStdString() << " not shown";
+  return window;
 }
 
 }  // namespace assembled

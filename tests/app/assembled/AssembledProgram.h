@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QWindow>
 #include <QWidget>
 
@@ -52,6 +54,11 @@ T* FindVisible(QWidget* root, const std::function<bool(T*)>& match = {})
 
 // A visible button whose text (without '&' marks) or tool tip is `text`.
 QAbstractButton* ButtonNamed(QWidget* root, const QString& text);
+// The tool bar button with that text or tool tip, shown or kept in the bar's overflow; null when
+// there is none.
+QToolButton* ToolBarItem(QWidget* root, const QString& text);
+// Clicks it, through the menu of the bar's "»" button when the bar keeps it there.
+void ClickToolBarItem(QWidget* root, const QString& text);
 // A visible widget with that object name.
 QWidget* WidgetNamed(QWidget* root, const QString& objectName);
 
@@ -114,6 +121,16 @@ protected:
   void AddVirtualDrive(const QString& deviceType);
   // The drive row of the project pane that shows this name; null when none.
   QWidget* DriveRow(const QString& driveName = {});
+  // A new project with one virtual VX5-CO, its row shown.
+  void StartWithADrive();
+
+  // The configuration overview's list of groups and their items, and one item's row.
+  QTreeWidget* Overview();
+  QTreeWidgetItem* OverviewRow(const QString& name);
+  // Opens an item's page from the overview's list, as a click on its row does.
+  void OpenItem(const QString& name);
+  // Opens a tool of the tools pane by its tile and gives its window, docked in the main window.
+  QWidget* OpenTool(const QString& tile, const QString& windowName);
 
 private:
   std::unique_ptr<CWorkbench> m_workbench;

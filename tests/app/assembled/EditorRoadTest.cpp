@@ -25,12 +25,11 @@ QString StatusPanel(QWidget* root, const QString& start)
   return {};
 }
 
-TEST_F(AssembledProgram, ANewProgramIsCheckedAndRunsOnTheVirtualDrive)
+// A virtual drive keeps programs but runs none: storing works, and "Ausführen" and
+// "Einzelschritt" say so at once instead of leaving the status at Idle without a word.
+TEST_F(AssembledProgram, ANewProgramIsCheckedAndStoredAndTheVirtualDriveSaysItRunsNone)
 {
-  Start();
-  NewProject(QStringLiteral("Linie 1"));
-  AddVirtualDrive(QStringLiteral("VX5-CO"));
-  ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+  StartWithADrive();
 
   // The programming page with its editor.
   QLabel* page = FindVisible<QLabel>(&Main(), [](QLabel* l) { return l->text() == QStringLiteral("Programmierung"); });
@@ -63,21 +62,36 @@ TEST_F(AssembledProgram, ANewProgramIsCheckedAndRunsOnTheVirtualDrive)
   QTest::keyClick(memo, Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(WaitFor([&] { return name.Handled(); }));
 
-  // The check runs once typing pauses; a clean program runs without a question.
+  // The check runs once typing pauses; a clean program is stored without a question.
   QTest::qWait(1500);
-  QString message;
-  auto anyBox = AnswerMessageBox(QStringLiteral("OK"), &message);
-  // The offscreen platform gives the main window no focus back after the dialog; a desktop does.
-  QApplication::setActiveWindow(&Main());
-  memo->setFocus();
-  QAbstractButton* run = ButtonNamed(editor, QStringLiteral("Ausführen"));
-  ASSERT_TRUE(WaitFor([&] { return run && run->isEnabled(); }));
-  QTest::keyClick(memo, Qt::Key_F8);
-  EXPECT_TRUE(WaitFor([&] { return !StatusPanel(editor, QStringLiteral("Mem: ")).isEmpty(); }, 15000))
-    << message.toStdString();
-  EXPECT_TRUE(message.isEmpty()) << message.toStdString();
-  EXPECT_FALSE(StatusPanel(editor, QStringLiteral("Status: ")).isEmpty());
-  Screenshot(&Main(), QStringLiteral("editor-run"));
+  {
+    QString message;
+    auto anyBox = AnswerMessageBox(QStringLiteral("OK"), &message);
+    QToolButton* store = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (store = ToolBarItem(editor, QStringLiteral("Speichern im Gerät"))) && store->isEnabled(); }))
+      << DescribeTree(editor);
+    ClickToolBarItem(editor, QStringLiteral("Speichern im Gerät"));
+    EXPECT_TRUE(WaitFor([&] { return !StatusPanel(editor, QStringLiteral("Mem: ")).isEmpty(); }, 15000))
+      << message.toStdString();
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+  }
+
+  // Run and single step: the reason comes before anything is downloaded or started.
+  for (const Qt::Key key : {Qt::Key_F8, Qt::Key_F9})
+  {
+    SCOPED_TRACE(key == Qt::Key_F8 ? "Ausführen" : "Einzelschritt");
+    QString message;
+    auto box = AnswerMessageBox(QStringLiteral("OK"), &message);
+    // The offscreen platform gives the main window no focus back after the dialog; a desktop does.
+    QApplication::setActiveWindow(&Main());
+    memo->setFocus();
+    QTest::keyClick(memo, key);
+    ASSERT_TRUE(WaitFor([&] { return box->Handled(); }, 5000));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Ein virtueller Antrieb simuliert keine Bewegung"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("führt keine Programme aus"))) << message.toStdString();
+    EXPECT_TRUE(StatusPanel(editor, QStringLiteral("Status: Running")).isEmpty());
+  }
+  Screenshot(&Main(), QStringLiteral("editor-virtual-drive"));
 }
 
 }  // namespace

@@ -13,45 +13,6 @@ namespace {
 class ProjectRoad : public AssembledProgram
 {
 protected:
-  void StartWithADrive()
-  {
-    Start();
-    NewProject(QStringLiteral("Linie 1"));
-    AddVirtualDrive(QStringLiteral("VX5-CO"));
-    ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
-  }
-
-  // The configuration overview's list of groups and their items.
-  QTreeWidget* Overview()
-  {
-    QTreeWidget* groups = nullptr;
-    EXPECT_TRUE(WaitFor([&] {
-      return (groups = qobject_cast<QTreeWidget*>(WidgetNamed(&Main(), QStringLiteral("TreeGroups")))) != nullptr;
-    })) << DescribeTree(&Main());
-    return groups;
-  }
-
-  QTreeWidgetItem* OverviewRow(const QString& name)
-  {
-    QTreeWidget* groups = Overview();
-    if (!groups)
-      return nullptr;
-    const QList<QTreeWidgetItem*> found = groups->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
-    return found.isEmpty() ? nullptr : found.front();
-  }
-
-  // Opens an item's page from the overview's list, as a click on its row does.
-  void OpenItem(const QString& name)
-  {
-    QTreeWidgetItem* row = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (row = OverviewRow(name)) != nullptr; })) << "no row " << name.toStdString();
-    QTreeWidget* groups = row->treeWidget();
-    // A row below the list's end is scrolled to first, as a user would.
-    groups->scrollToItem(row);
-    ClickAt(groups->viewport(), groups->visualItemRect(row).center());
-    ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("PanelContent")) != nullptr; }));
-  }
-
   // Picks a product from the page's catalogue drop-down: opened with a click, its group opened
   // with the arrow key, the product clicked.
   void PickProduct(const QString& product)
@@ -252,10 +213,14 @@ TEST_F(ProjectRoad, TheRowButtonsOpenTheirMenus)
   QTest::keyClick(OpenMenu(), Qt::Key_Escape);
   ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }));
   QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
-  // The power button's menu holds the power stage and the CiA 402 commands.
+  // The power button's menu holds the power stage and the CiA 402 commands. A virtual drive
+  // switches no power stage on: it says so before anything is sent.
   Click(ButtonNamed(row, QStringLiteral("Endstufe und Zustandsmaschinen")));
+  QString refusal;
+  auto box = AnswerMessageBox(QStringLiteral("OK"), &refusal);
   PickMenuItem(QStringLiteral("Endstufe einschalten"));
-  ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return OpenMenu() == nullptr && box->Handled(); }));
+  EXPECT_TRUE(refusal.startsWith(QStringLiteral("Ein virtueller Antrieb simuliert keine Bewegung"))) << refusal.toStdString();
   QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
   Click(ButtonNamed(row, QStringLiteral("Endstufe und Zustandsmaschinen")));
   PickMenuItem(QStringLiteral("Device Control"));

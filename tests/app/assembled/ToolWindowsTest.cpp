@@ -49,21 +49,7 @@ protected:
   void SetUp() override
   {
     AssembledProgram::SetUp();
-    Start();
-    NewProject(QStringLiteral("Linie 1"));
-    AddVirtualDrive(QStringLiteral("VX5-CO"));
-    ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
-  }
-
-  // Opens a tool of the tools pane by its tile and gives its window, docked in the main window.
-  QWidget* OpenTool(const QString& tile, const QString& windowName)
-  {
-    Click(ButtonNamed(&Main(), QStringLiteral("Tools")));
-    ClickEntry(&Main(), tile);
-    QWidget* window = nullptr;
-    EXPECT_TRUE(WaitFor([&] { return (window = WidgetNamed(&Main(), windowName)) != nullptr; }))
-      << windowName.toStdString() << " not shown";
-    return window;
+    StartWithADrive();
   }
 };
 

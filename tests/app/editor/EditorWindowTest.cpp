@@ -6,6 +6,7 @@
 #include "CBasicLexer.h"
 #include "EditorWindowFixture.h"
 #include "FileDialogInput.h"
+#include "ISys.h"
 
 TEST_F(EditorWindow, PagesByFileKindAndTabsByExactName)
 {
@@ -115,7 +116,9 @@ TEST_F(EditorWindow, ExamplesSayWhenNoneAreInstalledAndOtherwiseOpenInTheirFolde
     ClickMenuEntry(more, "Beispiele");
     delete watch;
     ASSERT_EQ(Questions.size(), 1u) << withFolder;
-    EXPECT_NE(Questions[0].find(examples), std::string::npos) << Questions[0];
+    // Said in the user's words: no path of the machine's installation folder.
+    EXPECT_EQ(Questions[0], LoadText(13400)) << Questions[0];
+    EXPECT_EQ(Questions[0].find('/'), std::string::npos) << Questions[0];
     EXPECT_EQ(Window->PageCount(), 0);
   }
   EXPECT_FALSE(dialogShown);

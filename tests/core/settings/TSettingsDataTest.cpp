@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "KnownFolders.h"
 #include "PlacementClamp.h"
 #include "Registry.h"
 #include "Settings.h"
@@ -86,8 +89,8 @@ TEST_F(SettingsTest, FoldersOfAnInstallation) {
   EXPECT_TRUE(s.TakeStartupMessages().empty());
 }
 
-// The build output is an installation: its machine hive names the version
-// and a data folder inside it.
+// The build output is an installation: its machine hive names the version, and its data
+// folder is found from the program's own folder, wherever the installation was copied to.
 TEST_F(SettingsTest, ShippedMachineHiveOfTheBuildOutput) {
   kstest::CScopedEnv install("KS_INSTALL_DIR", KS_DIST_DIR);
   kstest::CScopedEnv hklm("KS_REGISTRY_HKLM", std::nullopt);
@@ -97,9 +100,16 @@ TEST_F(SettingsTest, ShippedMachineHiveOfTheBuildOutput) {
   EXPECT_EQ(s.Language, "DE");
   EXPECT_EQ(s.Paths.Machine.Root, KS_DIST_DIR "/share/");
   EXPECT_EQ(s.Paths.Install, KS_DIST_DIR "/");
+  // No path of the build tree is written into the shipped hive.
+  std::ifstream hive(KS_DIST_DIR "/registry/HKLM.reg");
+  const std::string text((std::istreambuf_iterator<char>(hive)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find(KS_DIST_DIR), std::string::npos) << text;
 }
 
 TEST_F(SettingsTest, MachineValueCases) {
+  const std::string install = platform::InstallDir();
+  const std::string share = install + "share/";
   struct Case {
     const char* Name;
     std::optional<std::string> Hive;  // values below the product key; nullopt: no hive file
@@ -108,12 +118,17 @@ TEST_F(SettingsTest, MachineValueCases) {
   };
   const Case cases[] = {
       {"no machine hive", std::nullopt, "DE", "", "", "", {"Software\\Tervani\\Kinetra Studio\\7.0 not found in HKEY_LOCAL_MACHINE!"}},
-      {"key without AppDataDir", "\"Version\"=\"7\"\n", "DE", "7", "", "Database/", {}},
-      {"empty language", "\"Language\"=\"\"\n", "DE", "", "", "Database/", {}},
-      {"language of another type", "\"Language\"=dword:00000001\n\"Version\"=\"7\"\n", "DE", "7", "", "Database/", {}},
+      // Without a value of its own, the installation's data are its "share/" folder.
+      {"key without AppDataDir", "\"Version\"=\"7\"\n", "DE", "7", share, share + "Database/", {}},
+      {"empty language", "\"Language\"=\"\"\n", "DE", "", share, share + "Database/", {}},
+      {"language of another type", "\"Language\"=dword:00000001\n\"Version\"=\"7\"\n", "DE", "7", share,
+       share + "Database/", {}},
+      {"AppDataDir of another type", "\"AppDataDir\"=dword:00000001\n", "DE", "", share, share + "Database/", {}},
       {"AppDataDir without separator", "\"AppDataDir\"=\"/d\"\n", "DE", "", "/d", "/dDatabase/", {}},
+      // A relative value counts from the installation, never from the working folder.
+      {"relative AppDataDir", "\"AppDataDir\"=\"data/\"\n", "DE", "", install + "data/", install + "data/Database/", {}},
       {"expandable AppDataDir read as stored", "\"AppDataDir\"=hex(2):25,00,58,00,25,00,2f,00,00,00\n", "DE", "",
-       "%X%/", "%X%/Database/", {}},
+       install + "%X%/", install + "%X%/Database/", {}},
       {"damaged machine hive", "\"Language\"=\"EN\n", "DE", "", "", "",
        {"HKLM.reg' is damaged", "not found in HKEY_LOCAL_MACHINE!"}},
   };

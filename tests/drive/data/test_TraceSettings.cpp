@@ -177,6 +177,31 @@ TEST_F(TraceSettingsFile, ValuesThatDoNotReadTakeTheirFallback)
   EXPECT_EQ(dump.find("TotBuf"), std::string::npos) << dump;
 }
 
+// The drive's recorder takes 1..2048 samples at 1..255 x 0.1 ms; a stored value outside is
+// refused (the default) instead of reaching the drive as its low 16 or 8 bits.
+TEST_F(TraceSettingsFile, RecorderValuesOutsideWhatTheDriveTakesAreRefused)
+{
+  struct SCase
+  {
+    const char* RecBuf;
+    const char* RecTs;
+    int Samples;
+    int Interval;
+  };
+  for (const SCase& c : {SCase{"1", "1", 1, 1}, SCase{"2048", "255", 2048, 255}, SCase{"0", "0", 512, 1},
+                         SCase{"2049", "256", 512, 1}, SCase{"65537", "257", 512, 1}, SCase{"-1", "-5", 512, 1}})
+  {
+    SCOPED_TRACE(std::string(c.RecBuf) + " " + c.RecTs);
+    WriteConfig("", "", std::string(R"(<L Name="Logger"/><R Name="Recorder" RecBuf=")") + c.RecBuf + "\" RecTs=\"" +
+                          c.RecTs + "\"/>");
+    CDeviceSettings settings;
+    ASSERT_TRUE(settings.LoadFromFile(File)) << settings.GetLastFileError();
+    CSettingsRec* rec = settings.GetTraceSettings()->GetConfig(0)->GetRecorder();
+    EXPECT_EQ(rec->GetRecBuf(), c.Samples);
+    EXPECT_EQ(rec->GetRecTs(), c.Interval);
+  }
+}
+
 TEST_F(TraceSettingsFile, TxPdosItemThatDoesNotReadFailsTheLoad)
 {
   WriteConfig(R"(TxPdos="1,x,3")", "", "");

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "CObjDictn.h"
@@ -138,6 +139,27 @@ TEST_F(TraceData, RecorderIsConfiguredArmedPolledAndReadOut)
   EXPECT_EQ(RecorderWrites(), (std::vector<W>{{0x2370, 4, 0x40}}));
   EXPECT_EQ(Recorder->State(), 0);
   EXPECT_EQ(Trace->Poll(2), eTracePollIdle);
+}
+
+// 0x2370.05 holds 16 bits and .06 8 bits: a request beyond what they take writes nothing,
+// instead of arming the recorder with the value's low bits.
+TEST_F(TraceData, ARecordingBeyondTheRecordersRangeIsRefusedBeforeAnyWrite)
+{
+  for (auto [samples, interval] : {std::pair{0, 1}, std::pair{2049, 1}, std::pair{65537, 1}, std::pair{512, 0},
+                                   std::pair{512, 256}})
+  {
+    SCOPED_TRACE(std::to_string(samples) + " " + std::to_string(interval));
+    STraceRequest r = Recording(1);
+    r.Samples = samples;
+    r.Interval = interval;
+    Drive->ClearRequests();
+    EXPECT_FALSE(Trace->Configure(r, SingleShot()));
+    EXPECT_TRUE(RecorderWrites().empty());
+  }
+  STraceRequest r = Recording(1);
+  r.Samples = 2048;
+  r.Interval = 255;
+  EXPECT_TRUE(Trace->Configure(r, SingleShot()));
 }
 
 TEST_F(TraceData, RepeatingRecorderIsArmedAgainAlsoAfterAFailedReadOut)

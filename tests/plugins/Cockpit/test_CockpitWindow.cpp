@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,8 +21,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 #include "ControllerFixture.h"
+#include "SharedLibrary.h"
 #include "TFormCockpit.h"
 #include "TFormHomingMethods.h"
 #include "TFrameCockpit.h"
@@ -335,6 +339,32 @@ public:
   int GetOperatingMode() override { return 1; }
   std::string GetParameterUnit(int) override { return "Inkremente"; }
 };
+
+// A cockpit that cannot be built says why on the screen (the library has no message service of
+// its own) and gives the host null.
+TEST(CockpitLibrary, AWindowThatFailsToBuildIsReportedWithItsReason)
+{
+  class CBrokenVX final : public CVXStub
+  {
+  public:
+    bool IsOperatingModeSupported(int) override { throw std::runtime_error("Betriebsarten nicht lesbar"); }
+  };
+  const platform::CSharedLibrary library(std::string(KS_DIST_DIR) + "/Plugin/Cockpit.so");
+  using TCreate = void* (*)(QObject*, void*);
+  QStringList shown;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown << box->text();
+      box->accept();
+    }
+  });
+  watch.start(20);
+  CBrokenVX vx;
+  EXPECT_EQ(library.Function<TCreate>("ksCreate3")(nullptr, &vx), nullptr);
+  watch.stop();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("Das Cockpit konnte nicht geöffnet werden.\n\nBetriebsarten nicht lesbar")});
+}
 
 // The controls of a page as the user sees them: boxes, labels and buttons, not their insides.
 std::vector<QWidget*> VisibleControls(QWidget* page)

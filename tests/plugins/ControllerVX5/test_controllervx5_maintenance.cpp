@@ -272,8 +272,10 @@ TEST_F(MaintenanceWindow, UpdatesTheDriveFromAPackageAndRefusesAnother)
     << Shown.join(' ').toStdString();
   EXPECT_NE(info.indexOf("Update-Version = 0110.05K04"), -1) << info.toStdString();
   EXPECT_EQ(result.toStdString(), GetSys().LoadText(12008));
-  EXPECT_EQ(log.value(0), "Prepare");
-  EXPECT_EQ(log.value(log.size() - 1), "Finished!");
+  // The engine's log in the program's language.
+  EXPECT_EQ(log.value(0), QStringLiteral("Vorbereitung"));
+  EXPECT_EQ(log.value(log.size() - 1), QStringLiteral("Fertig!"));
+  EXPECT_TRUE(log.contains(QStringLiteral("Firmware-Update beginnt"))) << log.join(" | ").toStdString();
   EXPECT_EQ(Boot->Flash().size(), 1200u);
   EXPECT_TRUE(Boot->Saved());
   EXPECT_TRUE(fs::exists(Eds / "Devices" / "vx5-maint.xdd"));
@@ -348,6 +350,9 @@ TEST_F(MaintenanceWindow, FactorySettingsOnlyAfterOk)
     } else {
       EXPECT_EQ(restoreWrites(), 1);
       EXPECT_EQ(Device->Reconnects, 1) << (Sys.Inner.Messages.empty() ? "" : Sys.Inner.Messages.back().Text);
+      // The user learns that it is done.
+      ASSERT_FALSE(Sys.Inner.Messages.empty());
+      EXPECT_EQ(Sys.Inner.Messages.back().Text, GetSys().LoadText(15505));
     }
   }
 }

@@ -132,6 +132,7 @@ public:
   bool IsProgramMemoryLocked() override { return false; }
   int GetAutoStartProgram() override { return 0; }
   bool SetAutoStartProgram(const std::string&) override { return true; }
+  IDevice* GetDevice() override { return nullptr; }
 
   int PrepareResult = 0;
   bool StoreResult = true;

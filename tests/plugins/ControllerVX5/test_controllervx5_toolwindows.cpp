@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QLineEdit>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -502,6 +503,36 @@ TEST_F(ErrorStateFrame, ReadingFollowsThePageAndTheCard)
   Rounds(2);
   EXPECT_GT(ReadsOf(0x1003, 0), 1);
   EXPECT_GT(ReadsOf(0x2320, 0), registerOnField) << "the register is always read";
+  frame->SetActive(false);
+}
+
+// The set bits stand out from the clear ones; a drive that goes offline leaves nothing of its
+// old state on the page, and the page says why it shows none.
+TEST_F(ErrorStateFrame, SetBitsStandOutAndNothingOldStaysWhenTheDriveGoesOffline)
+{
+  Drive().Store(0x2320, 0, CScriptedVX5::Bytes(0x0002, 2));
+  Drive().Store(0x2321, 2, CScriptedVX5::Bytes(0x0002, 2));
+  auto frame = Open();
+  frame->SetActive(true);
+  ClickLink(frame->LinkLabelShowDetails);
+  QTreeWidget* details = frame->ListViewErrorDetails;
+  ASSERT_TRUE(Poll([&] { return Leds(details, 0).size() > 1 && Leds(details, 0)[1]; }));
+  QTreeWidgetItem* rows = details->topLevelItem(0);
+  const QImage clear = rows->child(0)->icon(0).pixmap(16, 16).toImage();
+  const QImage set = rows->child(1)->icon(0).pixmap(16, 16).toImage();
+  ASSERT_FALSE(set.isNull());
+  EXPECT_NE(set, clear) << "a set bit looks like a clear one";
+  EXPECT_EQ(rows->child(2)->icon(0).pixmap(16, 16).toImage(), clear);
+
+  Device->SetOnline(false);
+  const std::string notConnected = Sys.LoadText(15506);
+  ASSERT_EQ(frame->ListViewErrorOverview->count(), 1);
+  EXPECT_EQ(S(frame->ListViewErrorOverview->item(0)->text()), notConnected);
+  EXPECT_EQ(Leds(details, 0), std::vector<bool>(15, false));
+  EXPECT_TRUE(rows->child(1)->icon(0).isNull());
+  ASSERT_EQ(frame->ListViewErrorField->count(), 1);
+  EXPECT_EQ(S(frame->ListViewErrorField->item(0)->text()), notConnected);
+  EXPECT_FALSE(frame->ButtonClearErrorField->isEnabled());
   frame->SetActive(false);
 }
 

@@ -251,6 +251,7 @@ TEST_F(ProductFrames, AHandMadeProductIsStoredAndEditedAndBadValuesAreRefused)
   Picked.clear();
   Frame->LinkLabelManualSettingLinkClick();
   EXPECT_EQ(Frame->CardPanelProduct->currentWidget(), Frame->CardProductEditor);
+  Editor()->ActionNewExecute();  // an empty product, not the chosen one's values
   ASSERT_EQ(Editor()->ValueListEditor1->rowCount(), 2);  // first type: lines and index direction
 
   Editor()->EditProductName->setText("Mein Encoder");
@@ -318,6 +319,52 @@ TEST_F(ProductFrames, AHandMadeProductIsStoredAndEditedAndBadValuesAreRefused)
   EXPECT_EQ(Sys.Messages[3], "Fehler beim Löschen von Gibt es nicht aus Datenbank!");
 }
 
+// "... manuell einstellen" starts from the chosen product's values; a product begun but not
+// complete is not taken over, and the page says what is missing; a name that cannot name the
+// product (it is also its export file's name) is refused where it is typed.
+TEST_F(ProductFrames, AHandMadeProductStartsFromTheChosenOneAndSaysWhatItStillLacks)
+{
+  MakeFrame();
+  Setup(1, CatalogueId("IEH2-2048 L"));
+  Picked.clear();
+  Frame->LinkLabelManualSettingLinkClick();
+  ASSERT_GE(Editor()->ValueListEditor1->rowCount(), 1);
+  EXPECT_EQ(Value(0)->text(), "2048");
+  EXPECT_TRUE(Editor()->EditProductName->text().isEmpty());
+  ASSERT_FALSE(Editor()->LabelMissing->isHidden());
+  EXPECT_EQ(Editor()->LabelMissing->text(),
+            QStringLiteral("Noch nicht übernommen: Es fehlen „Bezeichnung“. Ein eigenes Produkt wird erst mit seiner "
+                           "Bezeichnung und allen Werten übernommen."));
+
+  // "M/1" would be a path, not a name.
+  Editor()->EditProductName->setText("M/1");
+  EXPECT_FALSE(Editor()->IsCommitPending());
+  EXPECT_EQ(Editor()->EditProductName->toolTip(), QStringLiteral("Das Zeichen „/“ ist in Namen nicht erlaubt."));
+  Editor()->EditProductName->setText("M1");
+  EXPECT_TRUE(Editor()->EditProductName->toolTip().isEmpty());
+  EXPECT_TRUE(Editor()->LabelMissing->isHidden());
+  WaitForCommit();
+  ASSERT_EQ(Picked.size(), 1u);
+  EXPECT_EQ(Picked[0].Entry.Name, "M1");
+  double lines = 0;
+  EXPECT_TRUE(Picked[0].GetParameterValue(23, lines));
+  EXPECT_EQ(lines, 2048.0);
+
+  // A new one with one value of several: nothing is taken over, and the hint names the rest.
+  Editor()->ActionNewExecute();
+  Editor()->EditProductName->setText("M2");
+  Value(0)->setText("500");
+  EXPECT_FALSE(Editor()->IsCommitPending());
+  QTest::qWait(300);
+  EXPECT_EQ(Picked.size(), 1u);
+  ASSERT_FALSE(Editor()->LabelMissing->isHidden());
+  const QString missing = Editor()->LabelMissing->text();
+  EXPECT_FALSE(missing.contains(QStringLiteral("„Bezeichnung“"))) << missing.toStdString();
+  EXPECT_TRUE(missing.contains(QString::fromStdString("„" + CProductEditor::FindDefinition(56)->Name + "“")))
+    << missing.toStdString();
+  EXPECT_TRUE(Sys.Messages.empty());
+}
+
 TEST_F(ProductFrames, TypingIntoAValueTakesDigitsAndOneSeparatorOnly)
 {
   SProductCategory supply;
@@ -333,6 +380,11 @@ TEST_F(ProductFrames, TypingIntoAValueTakesDigitsAndOneSeparatorOnly)
   ASSERT_NE(edit, nullptr);
   QTest::keyClicks(edit, "-1a2.3.4e");
   EXPECT_EQ(edit->text(), "12.34");
+  // A refused key is named where it was typed; the next good key closes the tip.
+  EXPECT_EQ(edit->toolTip(), QStringLiteral("„e“ ist hier nicht erlaubt: Der Wert nimmt nur Ziffern und ein Dezimaltrennzeichen."));
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, "4");
+  EXPECT_TRUE(edit->toolTip().isEmpty()) << edit->toolTip().toStdString();
   QTest::keyClick(edit, Qt::Key_Return);  // the list takes the text when the event loop runs
   EXPECT_TRUE(QTest::qWaitFor([&] { return Value(0)->text() == "12.34"; }, 2000));
   EXPECT_TRUE(Sys.Messages.empty());

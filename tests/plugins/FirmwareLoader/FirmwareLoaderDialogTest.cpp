@@ -226,9 +226,14 @@ TEST_F(FirmwareLoaderDialog, CheckThenDownloadShowsProgressAndSucceeds)
   EXPECT_EQ(Find<QLabel>("LabelDownloadInfo")->text(), QString::fromStdString(platform::LoadString(12008)));
   EXPECT_EQ(Find<QProgressBar>("ProgressBar1")->value(), 100);
   const QStringList log = LogLines();
-  EXPECT_EQ(log.front(), "Prepare");
-  EXPECT_EQ(log.back(), "Finished!");
-  EXPECT_TRUE(log.contains("SAVE Command Executed"));
+  // The engine's log lines in the program's language.
+  EXPECT_EQ(log.front(), QStringLiteral("Vorbereitung"));
+  EXPECT_EQ(log.back(), QStringLiteral("Fertig!"));
+  EXPECT_TRUE(log.contains(QStringLiteral("Im Antrieb gespeichert"))) << log.join(" | ").toStdString();
+  for (const QString& line : log)
+    EXPECT_FALSE(line.startsWith(QStringLiteral("Error")) || line.startsWith(QStringLiteral("Starting")) ||
+                 line.startsWith(QStringLiteral("Device")) || line.startsWith(QStringLiteral("Restart")))
+      << line.toStdString();
   // No configuration file in the drive folder: the host writes one before the run.
   EXPECT_EQ(Host.Calls.front(), "SaveDriveConfiguration");
   EXPECT_TRUE(Boxes.empty());
@@ -259,7 +264,7 @@ TEST_F(FirmwareLoaderDialog, ADriveThatStaysAwayEndsTheRunAsAborted)
   ASSERT_EQ(Boxes.size(), 1u);  // the workflow's error message, shown on the GUI thread
   EXPECT_EQ(Boxes[0].rfind(platform::LoadString(12023), 0), 0u);
   EXPECT_TRUE(Host.Calls.empty());
-  EXPECT_EQ(LogLines().back(), "Finished!");
+  EXPECT_EQ(LogLines().back(), QStringLiteral("Fertig!"));
   EXPECT_EQ(dialog.GetDialogResult(), 2);
   EXPECT_TRUE(Find<QPushButton>("ButtonCheckForUpdate")->isEnabled());
 }

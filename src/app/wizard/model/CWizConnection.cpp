@@ -628,9 +628,8 @@ void CWizConnection::AddVirtualDevice(const QIcon* images, int32_t imageCount)
     // Each virtual drive answers on a port of its own: the new drive's port is the one the
     // list did not have before.
     const std::vector<CNodePort> before = Finder->EnumeratePorts(IntfType);
+    // A failure was shown by the emulator's dialog with its reason.
     const int32_t result = library.ShowEmuEditor(images, imageCount);
-    if (result == kEmuEditorFailed)
-      GetSys().ShowMessage(LoadText(1079), eMsgError, eMsgOk);
     if (result == kEmuEditorAdded) {
       for (const CNodePort& port : Finder->EnumeratePorts(IntfType))
         if (std::find(before.begin(), before.end(), port) == before.end())

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "CParameter.h"
+#include "FileNames.h"
 #include "ISys.h"
 #include "ProductValueCheck.h"
 
@@ -16,6 +17,8 @@ constexpr int kProtocolTexts[] = {2555, 2556, 2557};  // BiSS-C, SSI, SSI mit Gr
 constexpr int kPositiveText = 2541;
 constexpr int kNegativeText = 2542;
 constexpr int kNameTakenText = 2548;
+constexpr int kMissingText = 15501;
+constexpr int kNameCaptionText = 15503;
 
 std::vector<SProductParameter>& Definitions()
 {
@@ -158,6 +161,32 @@ bool CProductEditor::HasEmptyValue(const std::vector<std::string>& texts)
   return false;
 }
 
+std::string CProductEditor::NameRefusal(const std::string& name)
+{
+  return name.empty() ? std::string() : FileNameFaultText(name);
+}
+
+std::string CProductEditor::MissingText(const std::string& name, const std::vector<std::string>& texts) const
+{
+  bool begun = !name.empty();
+  std::string missing;
+  auto add = [&missing](const std::string& what) { missing += (missing.empty() ? "„" : ", „") + what + "“"; };
+  if (name.empty())
+    add(LoadText(kNameCaptionText));
+  for (size_t i = 0; i < m_rows.size() && i < texts.size(); ++i) {
+    if (!texts[i].empty())
+      begun = true;
+    else
+      add(m_rows[i].Name);
+  }
+  if (!begun || (!name.empty() && !HasEmptyValue(texts)))
+    return {};
+  std::string text = LoadText(kMissingText);
+  if (const size_t at = text.find("%s"); at != std::string::npos)
+    text.replace(at, 2, missing);
+  return text;
+}
+
 bool CProductEditor::ReadValues(const std::vector<std::string>& texts, int& refusedRow, std::string& message)
 {
   refusedRow = -1;
@@ -205,6 +234,8 @@ CProductEditor::eCommit CProductEditor::CheckCommit(const std::string& name, con
   message.clear();
   if (name.empty() || HasEmptyValue(texts))
     return eCommit::NotReady;
+  if (message = NameRefusal(name); !message.empty())
+    return eCommit::InvalidName;
   const int id = m_database->GetProductId(name);
   if (id < 0 && id != m_currentId) {
     message = LoadText(kNameTakenText);

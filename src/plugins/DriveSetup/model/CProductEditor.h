@@ -30,6 +30,7 @@ public:
     Commit,        // hand the product on
     NotReady,      // no name or an empty value: nothing, no message
     NameTaken,     // another user product has that name
+    InvalidName,   // the name cannot name a product (it is also its export file's name)
     InvalidValue,  // a value does not fit its parameter; the message names it
   };
 
@@ -71,6 +72,12 @@ public:
   void ClearCurrentId() { m_currentId = 0; }
 
   static bool HasEmptyValue(const std::vector<std::string>& texts);
+  // Why the name cannot name a product ("M/1": a character of file paths); empty when it can
+  // or when it is empty.
+  static std::string NameRefusal(const std::string& name);
+  // While a product is begun but not complete: what is still missing before it is taken over
+  // (the name and the rows without a value); empty when nothing was typed yet or all is there.
+  std::string MissingText(const std::string& name, const std::vector<std::string>& texts) const;
   // Takes the changed texts (one per row, in row order) over; true when a stored value
   // changed. A text that is no number or does not fit its parameter is refused: its
   // row keeps its last value, `refusedRow` names the first such row and `message` says

@@ -5,7 +5,7 @@
 // state lives in the trace settings; the only memory of its own is the TxPDO mapping the drive
 // had before the logger changed it. Main thread only.
 //
-// Names the trace window's issue uses: SRecChannels is STraceRequest (NodeId -> Id, Extra ->
+// Other names for the same things: SRecChannels is STraceRequest (NodeId -> Id, Extra ->
 // Tag, RecBuf -> Samples, RecTs -> Interval), SRecTrigger is STraceTrigger; the controller's
 // SetChangeTracking is IVX::SetObjectLogging.
 

@@ -1,0 +1,190 @@
+// The installation as `cmake --install` makes it below a prefix of the user's choice: it names
+// no folder of the build tree, sits in the desktop menu, and the program started from there
+// loads what it runs from its own folder.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AssembledProgram.h"
+#include "KnownFolders.h"
+#include "TFormAbout.h"
+#include "Version.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Installation : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Prefix = QString::fromStdString(platform::MakeTempDir("ks-install-"));
+    QProcess install;
+    install.start(QStringLiteral(KS_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(KS_BUILD_DIR), QStringLiteral("--prefix"), Prefix});
+    ASSERT_TRUE(install.waitForFinished(120000)) << "cmake --install did not end";
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    App = Prefix + QStringLiteral("/lib/kinetra-studio-7/");
+  }
+  void TearDown() override { fs::remove_all(Prefix.toStdString()); }
+
+  QString Prefix;
+  QString App;
+};
+
+TEST_F(Installation, NamesNoFolderOfTheBuildTreeAndSitsInTheDesktopMenu)
+{
+  // The program on the PATH and in the installation's folder.
+  const QFileInfo program(Prefix + QStringLiteral("/bin/Kinetra7"));
+  ASSERT_TRUE(program.isSymLink());
+  EXPECT_EQ(program.canonicalFilePath(), QFileInfo(App + QStringLiteral("Kinetra7")).canonicalFilePath());
+  for (const char* part : {"UpdateLoaderKS7", "PortHub.so", "Plugin/CANopen.so", "registry/HKLM.reg", "share/HTML"})
+    EXPECT_TRUE(QFileInfo::exists(App + QString::fromLatin1(part))) << part;
+  // Build helpers stay in the build tree.
+  EXPECT_TRUE(QDir(App).entryList({QStringLiteral("ks_*")}, QDir::Files).isEmpty());
+
+  // The desktop menu's entry starts the installed program and finds its icon.
+  QFile entry(Prefix + QStringLiteral("/share/applications/kinetra-studio-7.desktop"));
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+  EXPECT_EQ(lines.value(0), QStringLiteral("[Desktop Entry]"));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Exec=\"%1/bin/Kinetra7\" %f").arg(Prefix))) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Icon=kinetra-studio-7")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Type=Application")));
+  EXPECT_TRUE(QFileInfo::exists(Prefix + QStringLiteral("/share/icons/hicolor/256x256/apps/kinetra-studio-7.png")));
+
+  // No file of the installation names the build output: not the machine hive, not a library's
+  // search path, not a data file. A copied or installed tree never reaches back into it.
+  const QByteArray dist(KS_DIST_DIR);
+  QDirIterator files(Prefix, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+  int count = 0;
+  while (files.hasNext())
+  {
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    EXPECT_EQ(file.readAll().indexOf(dist), -1) << file.fileName().toStdString() << " names " << dist.toStdString();
+    ++count;
+  }
+  EXPECT_GT(count, 20);
+}
+
+// Started from the prefix with the user's last project (a virtual drive), the program takes
+// its libraries, plug-ins and product catalogue from the installation it was started from, and
+// nothing from the build tree.
+class InstalledProgram : public assembled::AssembledProgram
+{
+protected:
+  void SetUp() override
+  {
+    AssembledProgram::SetUp();
+    ASSERT_NO_FATAL_FAILURE(m_install.Make());
+  }
+  void TearDown() override
+  {
+    AssembledProgram::TearDown();
+    m_install.Remove();
+  }
+  struct SInstall
+  {
+    QString Prefix, App;
+    void Make()
+    {
+      Prefix = QString::fromStdString(platform::MakeTempDir("ks-install-"));
+      QProcess install;
+      install.start(QStringLiteral(KS_CMAKE_COMMAND),
+                    {QStringLiteral("--install"), QStringLiteral(KS_BUILD_DIR), QStringLiteral("--prefix"), Prefix});
+      ASSERT_TRUE(install.waitForFinished(120000)) << "cmake --install did not end";
+      ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+      App = Prefix + QStringLiteral("/lib/kinetra-studio-7/");
+    }
+    void Remove() const { fs::remove_all(Prefix.toStdString()); }
+  } m_install;
+};
+
+// What the process has open: its mapped files and its file descriptors' targets, one a line.
+QString OpenFiles(qint64 pid)
+{
+  QString out;
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  if (maps.open(QIODevice::ReadOnly))
+    out = QString::fromUtf8(maps.readAll());
+  QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(pid), QDir::Files | QDir::System);
+  while (fds.hasNext())
+    out += QFileInfo(fds.next()).symLinkTarget() + QLatin1Char('\n');
+  return out;
+}
+
+TEST_F(InstalledProgram, RunsFromItsOwnFolderWithTheUsersProject)
+{
+  // The user's project, made and saved with the program of the build tree.
+  StartWithADrive();
+  {
+    auto save = assembled::AnswerMessageBox(QStringLiteral("Ja"));
+    ASSERT_TRUE(Quit());
+  }
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"KS_INSTALL_DIR", "KS_REGISTRY_HKLM", "KS_REGISTRY_HKCU"})
+    env.remove(QString::fromLatin1(name));
+  QProcess run;
+  run.setProcessEnvironment(env);
+  run.setWorkingDirectory(QDir::homePath());
+  run.start(m_install.Prefix + QStringLiteral("/bin/Kinetra7"), {});
+  ASSERT_TRUE(run.waitForStarted(10000));
+  QString seen;
+  const bool up = QTest::qWaitFor(
+    [&] {
+      seen = OpenFiles(run.processId());
+      return seen.contains(QStringLiteral("ControllerVX5.so")) || run.state() != QProcess::Running;
+    },
+    90000);
+  // The drive's pages are built a moment after their plug-in: the catalogue comes with them.
+  if (up)
+    (void)QTest::qWaitFor([&] { return (seen = OpenFiles(run.processId())).contains(QStringLiteral("DriveSystems.db")); },
+                          10000);
+  run.kill();
+  run.waitForFinished(10000);
+  ASSERT_TRUE(up && seen.contains(QStringLiteral("ControllerVX5.so")))
+    << "the drive's plug-in was not loaded: " << run.readAllStandardError().right(3000).toStdString();
+  for (const char* own : {"PortHub.so", "Plugin/CANopen.so", "Plugin/Controller/ControllerVX5.so", "DriveEmulator.so",
+                          "share/Database/DriveSystems.db"})
+    EXPECT_TRUE(seen.contains(m_install.App + QString::fromLatin1(own))) << own << "\n" << seen.toStdString();
+  // Nothing of the build tree's installation (the user's home of this test lies in the build
+  // tree, so only its output folder counts).
+  const QString dist = QDir::cleanPath(QStringLiteral(KS_DIST_DIR));
+  for (const QString& line : seen.split(QLatin1Char('\n')))
+    EXPECT_FALSE(line.contains(dist)) << line.toStdString();
+}
+
+// The About box names the version of every library and plug-in of the installation.
+TEST(AboutBox, NamesTheVersionOfEveryLibraryAndPlugIn)
+{
+  TFormAbout about(nullptr);
+  QTreeWidget* list = about.GetList();
+  QStringList libraries;
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+  {
+    const QTreeWidgetItem* row = list->topLevelItem(i);
+    if (!row->text(0).endsWith(QStringLiteral(".so")))
+      continue;
+    libraries << row->text(0);
+    EXPECT_EQ(row->text(1), QString::fromLatin1(platform::FileVersionString())) << row->text(0).toStdString();
+  }
+  for (const char* name : {"PortHub.so", "DriveSetup.so", "CANopen.so", "ControllerVX5.so", "Cockpit.so", "Trace.so"})
+    EXPECT_TRUE(libraries.contains(QString::fromLatin1(name))) << name << ": " << libraries.join(' ').toStdString();
+}
+
+}  // namespace

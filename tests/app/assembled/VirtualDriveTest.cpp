@@ -1,0 +1,89 @@
+#include "AssembledProgram.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QToolButton>
+
+#include "ISys.h"
+#include "VirtualDrive.h"
+
+namespace assembled {
+namespace {
+
+// A virtual drive keeps and answers its objects but simulates no motion: every action that would
+// switch its power stage on or move it says so at once, before anything starts, in the one text
+// that the trace window shows as well.
+class VirtualDriveRefusals : public AssembledProgram
+{
+protected:
+  void SetUp() override
+  {
+    AssembledProgram::SetUp();
+    StartWithADrive();
+  }
+
+  // A click on the control brings the refusal and nothing else (no procedure dialog, no wait).
+  void ExpectRefusal(QWidget* control, const char* what)
+  {
+    SCOPED_TRACE(what);
+    ASSERT_NE(control, nullptr) << DescribeTree(WidgetNamed(&Main(), QStringLiteral("PanelContent")));
+    ASSERT_TRUE(WaitFor([&] { return control->isEnabled(); })) << "disabled";
+    QString text;
+    auto box = AnswerMessageBox(QStringLiteral("OK"), &text);
+    Click(control);
+    ASSERT_TRUE(WaitFor([&] { return box->Handled(); }, 5000))
+      << "no message; modal: " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName().toStdString() : "none");
+    EXPECT_EQ(text, QString::fromStdString(LoadText(kTextVirtualDriveNoMotion)));
+    EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+  }
+
+  // Back from a group's page to the overview, with its "Fertig" button.
+  void LeaveGroupPage()
+  {
+    QWidget* done = WidgetNamed(&Main(), QStringLiteral("ButtonDone"));
+    ASSERT_NE(done, nullptr) << DescribeTree(WidgetNamed(&Main(), QStringLiteral("FormCfgOverview")));
+    Click(done);
+    ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("TreeGroups")) != nullptr; }));
+  }
+};
+
+TEST_F(VirtualDriveRefusals, TheCockpitSwitchesNoPowerStageOn)
+{
+  QWidget* cockpit = OpenTool(QStringLiteral("Drive Cockpit"), QStringLiteral("FormCockpit"));
+  ASSERT_NE(cockpit, nullptr);
+  QToolButton* power = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    power = FindVisible<QToolButton>(cockpit, [](QToolButton* b) {
+      return b->defaultAction() && b->defaultAction()->text().trimmed() == QStringLiteral("Endstufe einschalten");
+    });
+    return power != nullptr;
+  })) << DescribeTree(cockpit);
+  ExpectRefusal(power, "Endstufe einschalten");
+  Screenshot(&Main(), QStringLiteral("virtual-drive-cockpit"));
+}
+
+TEST_F(VirtualDriveRefusals, NoTuningStepHomingOrIdentificationStarts)
+{
+  {
+    // The fresh drive has no motor yet: the tuning page says that it found no gains.
+    auto noGains = AnswerMessageBox(QStringLiteral("OK"));
+    OpenItem(QStringLiteral("Regelung"));
+    ASSERT_TRUE(WaitFor([&] { return noGains->Handled(); }));
+  }
+  QAbstractButton* once = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (once = ButtonNamed(&Main(), QStringLiteral("Einmal"))) != nullptr; }))
+    << DescribeTree(WidgetNamed(&Main(), QStringLiteral("PanelContent")));
+  ExpectRefusal(once, "Einmal");
+  Screenshot(&Main(), QStringLiteral("virtual-drive-tuning"));
+  LeaveGroupPage();
+
+  OpenItem(QStringLiteral("Grenzwerte"));
+  ExpectRefusal(ButtonNamed(&Main(), QStringLiteral("Homing durchführen")), "Homing durchführen");
+  LeaveGroupPage();
+
+  OpenItem(QStringLiteral("System"));
+  ExpectRefusal(ButtonNamed(&Main(), QStringLiteral("Automatisch identifizieren")), "Automatisch identifizieren");
+}
+
+}  // namespace
+}  // namespace assembled
