@@ -257,6 +257,24 @@ bool ExportProject(const std::string& name, const std::string& archive)
   return WriteFolderArchive(folder.string(), archive, std::string());
 }
 
+namespace
+{
+
+constexpr int kTextImportFailed = 15586;
+constexpr int kTextNoProjectArchive = 15587;
+
+// "The project could not be imported from <file>: <reason>", in the program's language.
+std::string ImportFailedText(const std::string& archive, const std::string& reason)
+{
+  std::string text = platform::LoadString(kTextImportFailed);
+  for (const std::string& part : {fs::path(archive).filename().string(), reason})
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, part);
+  return text;
+}
+
+}  // namespace
+
 bool ImportProject(const std::string& archive)
 {
   std::string name = fs::path(archive).stem().string();
@@ -272,7 +290,7 @@ bool ImportProject(const std::string& archive)
 
   platform::CFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0)
-    throw EProjectStoreError("Cannot open '" + archive + "': " + std::strerror(errno));
+    throw EProjectStoreError(ImportFailedText(archive, std::strerror(errno)));
   std::error_code ec;
   fs::create_directories(root, ec);
   if (ec)
@@ -297,7 +315,7 @@ bool ImportProject(const std::string& archive)
   }
   catch (const platform::EArchiveError& e)
   {
-    throw failure(archive + ": " + e.what());
+    throw failure(ImportFailedText(archive, e.IsNotAnArchive() ? platform::LoadString(kTextNoProjectArchive) : e.what()));
   }
   // An existing empty folder gives way; a folder with content is never merged into.
   fs::rename(staging, target, ec);

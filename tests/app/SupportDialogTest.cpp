@@ -57,6 +57,9 @@ TEST(SupportDialog, RowsFollowItemsAndAddedFilesTravelWhenChecked)
   const std::string archive = dir + "/TervaniSupport.zip";
   ASSERT_TRUE(dialog.ExportTo(archive));
   EXPECT_EQ(ZipNames(archive), (std::set<std::string>{"AddedFiles/trace.csv", "AddedFiles/trace (2).csv"}));
+  // Said when done, with the place; the next one is proposed in the documents folder.
+  EXPECT_EQ(dialog.GetLastDone(), QStringLiteral("Die Supportdatei wurde gespeichert:\n") + QString::fromStdString(archive));
+  EXPECT_EQ(TFormDataExporter::ProposedArchive(), QString::fromStdString(platform::DocumentsPath() + "/TervaniSupport.zip"));
 
   // A file that has gone by export time: the error message, and the dialog stays as it was.
   fs::remove(dir + "/b/trace.csv");

@@ -155,6 +155,17 @@ TEST_F(ProjectArchiveTest, TruncatedOrForeignArchivesChangeNothing)
   for (const char* name : {"Kurz.zip", "Text.zip", "Fehlt.zip", "Fremd.zip"})
     EXPECT_THROW(ImportProject((Tmp / name).string()), EProjectStoreError) << name;
   EXPECT_EQ(Tree(Tmp), before);
+  // A file that is no archive is said so in the user's words, with its name.
+  try
+  {
+    ImportProject((Tmp / "Text.zip").string());
+    ADD_FAILURE() << "imported";
+  }
+  catch (const EProjectStoreError& e)
+  {
+    EXPECT_EQ(std::string(e.what()), "Das Projekt konnte nicht aus „Text.zip“ importiert werden: Die Datei ist kein "
+                                     "Projektarchiv, oder sie ist beschädigt.");
+  }
   EXPECT_EQ(Read(Projects / "Fremd" / "notes.txt"), "mine");
 }
 

@@ -1,6 +1,5 @@
 #include "TFormDriveSettings.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "OpenInBrowser.h"
 #include "CDevice.h"
 #include "CNodePort.h"
 #include "FileNames.h"
@@ -238,5 +238,5 @@ void TFormDriveSettings::LinkLabelDatasheetClick()
   const QUrl url(QString::fromStdString(link), QUrl::StrictMode);
   if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
       !url.host().isEmpty())
-    QDesktopServices::openUrl(url);
+    OpenInBrowser(url);
 }

@@ -17,6 +17,7 @@
 #include "DrivePictures.h"
 #include "HlpVcl.h"
 #include "ISys.h"
+#include "KnownFolders.h"
 #include "TControlList.h"
 #include "TNodeExplorerWin.h"
 #include "TTruncatedLabel.h"
@@ -25,6 +26,7 @@
 namespace {
 
 const QString kFilter = QStringLiteral("Kinetra Studio Projekt (*.kpr)");
+constexpr int kTextProjectExported = 15588;
 
 class TProjectRow final : public QWidget
 {
@@ -110,7 +112,8 @@ TFrameProjectList::TFrameProjectList(QWidget* owner, TNodeExplorerWin* explorer)
                                                                                     : QString();
   };
   AskImportFile = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Projekt importieren"), QString(),
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Projekt importieren"),
+                                        QString::fromStdString(platform::DocumentsPath()),
                                         kFilter + QStringLiteral(";;Alle Dateien (*)"));
   };
 }
@@ -253,18 +256,29 @@ void TFrameProjectList::SaveAs()
     ExportName = MenuEntry().name;
   const std::string name = ExportName;
   ExportName.clear();  // the next export takes its project from the menu row again
-  const QString file = AskExportFile ? AskExportFile(this, QString::fromStdString(name) + QStringLiteral(".kpr")) : QString();
+  // Proposed in the user's documents, never in the folder the program happened to start in.
+  const QString proposed = QString::fromStdString(platform::DocumentsPath() + "/" + name + ".kpr");
+  const QString file = AskExportFile ? AskExportFile(this, proposed) : QString();
   if (file.isEmpty())
     return;
-  CWaitCursor wait;
-  if (!::ExportProject(name, file.toStdString())) {
+  bool exported = false;
+  {
+    CWaitCursor wait;
+    exported = ::ExportProject(name, file.toStdString());
+  }
+  if (!exported) {
     // A failed export is told: the old archive, if any, is still there.
     std::string text = LoadText(1541);
     for (const std::string& part : {name, file.toStdString()})
       if (const size_t at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, part);
     GetSys().ShowMessage(text, eMsgError, eMsgOk);
+    return;
   }
+  std::string done = LoadText(kTextProjectExported);
+  if (const size_t at = done.find("%s"); at != std::string::npos)
+    done.replace(at, 2, name);
+  GetSys().ShowMessage(done + "\n" + file.toStdString(), eMsgInformation, eMsgOk);
 }
 
 void TFrameProjectList::Import()

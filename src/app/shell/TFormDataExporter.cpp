@@ -16,6 +16,7 @@
 
 #include "CFileNameValidator.h"
 #include "HlpVcl.h"
+#include "KnownFolders.h"
 #include "StringTable.h"
 #include "TDataExporter.h"
 
@@ -27,6 +28,7 @@ QString Text(int id)
 }
 
 constexpr int kTextCaption = 13226;
+constexpr int kTextSupportFileWritten = 15589;
 constexpr int kTextAddFiles = 13228;
 constexpr int kTextExport = 13229;
 constexpr int kTextClose = 13230;
@@ -143,15 +145,22 @@ bool TFormDataExporter::ExportTo(const std::string& archiveFile)
     written = false;
   }
   QApplication::restoreOverrideCursor();
-  if (!written)
-  {
-    m_lastError = Text(1086);
-    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), m_lastError, QMessageBox::Ok, this);
-    box->setTextFormat(Qt::PlainText);  // names files and folders
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-  }
+  // The user learns either way, and where the file went.
+  const QString message = written ? Text(kTextSupportFileWritten) + QLatin1Char('\n') + QString::fromStdString(archiveFile) : Text(1086);
+  (written ? m_lastDone : m_lastError) = message;
+  auto* box = new QMessageBox(written ? QMessageBox::Information : QMessageBox::Critical, windowTitle(), message,
+                              QMessageBox::Ok, this);
+  box->setObjectName(written ? QStringLiteral("MessageSupportFileWritten") : QStringLiteral("MessageSupportFileFailed"));
+  box->setTextFormat(Qt::PlainText);  // names files and folders
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
   return written;
+}
+
+QString TFormDataExporter::ProposedArchive()
+{
+  // In the user's documents, never the folder the program happened to be started in.
+  return QString::fromStdString(platform::DocumentsPath()) + QStringLiteral("/TervaniSupport.zip");
 }
 
 void TFormDataExporter::ChooseFiles()
@@ -167,7 +176,7 @@ void TFormDataExporter::ChooseArchive()
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter(Text(kTextZipFilter));
   dialog.setDefaultSuffix(QStringLiteral("zip"));
-  dialog.selectFile(QStringLiteral("TervaniSupport"));  // proposed every time
+  dialog.selectFile(ProposedArchive());  // proposed every time
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return;
   ExportTo(dialog.selectedFiles().first().toStdString());

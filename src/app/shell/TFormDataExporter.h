@@ -31,6 +31,10 @@ public:
   QTreeWidgetItem* GetRow(int index) const { return m_rows.at(static_cast<size_t>(index)); }
   // The last error shown (for the tests; the message box is not modal there).
   const QString& GetLastError() const { return m_lastError; }
+  // The last "written" message shown.
+  const QString& GetLastDone() const { return m_lastDone; }
+  // The file the save dialog proposes: "TervaniSupport.zip" in the user's documents folder.
+  static QString ProposedArchive();
 
 private:
   static void ExportAddedFiles(void* dialog, const std::string& folder);
@@ -42,4 +46,5 @@ private:
   std::vector<QTreeWidgetItem*> m_rows;
   QTreeWidget* m_list;
   QString m_lastError;
+  QString m_lastDone;
 };

@@ -1,6 +1,5 @@
 #include "TFrameHelp.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -14,6 +13,7 @@
 
 #include <cmath>
 
+#include "OpenInBrowser.h"
 #include "Settings.h"
 #include "StringTable.h"
 #include "TFormAbout.h"
@@ -159,7 +159,7 @@ void TFrameHelp::Navigate(const QUrl& address, const QString& manual)
   const QUrl url = ResolveTopic(address);
   if (url.scheme() == QLatin1String("https"))
   {
-    QDesktopServices::openUrl(url);
+    OpenInBrowser(url);
     return;
   }
   if (IsLocalHelp(url))

@@ -100,7 +100,7 @@ void ExtractArchive(int archiveFd, const std::string& targetDir, bool replaceFil
     zip_error_init_with_code(&error, zerr);
     const std::string text = zip_error_strerror(&error);
     zip_error_fini(&error);
-    throw EArchiveError("The archive cannot be opened: " + text);
+    throw EArchiveError::NotAnArchive("The archive cannot be opened: " + text);
   }
   const zip_int64_t count = zip_get_num_entries(za.get(), 0);
   if (count < 0 || static_cast<uint64_t>(count) > limits.MaxEntries)

@@ -15,6 +15,17 @@ namespace platform {
 class EArchiveError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // The file is no ZIP archive at all (or one too damaged to open): callers name that in the
+  // user's words rather than with the library's reason.
+  static EArchiveError NotAnArchive(const std::string& what) {
+    EArchiveError error(what);
+    error.m_notAnArchive = true;
+    return error;
+  }
+  bool IsNotAnArchive() const { return m_notAnArchive; }
+
+ private:
+  bool m_notAnArchive = false;
 };
 
 struct SExtractLimits {

@@ -1,6 +1,5 @@
 #include "TFrameProductSelector.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 
 #include <sstream>
 
+#include "OpenInBrowser.h"
 #include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "ISys.h"
@@ -294,7 +294,7 @@ void TFrameProductSelector::LinkLabelDataSheetClick()
   // The address comes from a database file: only web pages go to the browser, never files or programs.
   const std::string link = Selector.GetDataSheetLink();
   if (IsWebAddress(link))
-    QDesktopServices::openUrl(QUrl(Q(link), QUrl::StrictMode));
+    OpenInBrowser(QUrl(Q(link), QUrl::StrictMode));
 }
 
 void TFrameProductSelector::LinkLabelManualSettingLinkClick()

@@ -27,6 +27,7 @@
 #include "CControlListButtonList.h"
 #include "CDevice.h"
 #include "E2eVirtualDevice.h"
+#include "KnownFolders.h"
 #include "PaneFixture.h"
 #include "PortHub.h"
 #include "ProjectPaneHooks.h"
@@ -457,12 +458,17 @@ TEST_F(ProjectPane, ProjectsMadeSwitchedRenamedCopiedExportedImportedAndDeleted)
   // Export, then import of the archive under a new name; the import is not opened.
   const std::string archive = Projects + "../Delta.kpr";
   list->AskExportFile = [&](QWidget*, const QString& suggested) {
-    EXPECT_EQ(suggested, "Delta.kpr");
+    // Proposed in the user's documents, not in the program's working folder.
+    EXPECT_EQ(suggested, QString::fromStdString(platform::DocumentsPath() + "/Delta.kpr"));
     return QString::fromStdString(archive);
   };
   list->SetMenuRow(row("Delta"));
+  Sys.Messages.clear();
   list->ActionProjectSaveAs->trigger();
   ASSERT_TRUE(fs::is_regular_file(archive));
+  // And it says that it is done, and where.
+  ASSERT_EQ(Sys.Messages.size(), 1U);
+  EXPECT_EQ(Sys.Messages[0].Text, "Das Projekt „Delta“ wurde exportiert nach:\n" + archive);
   list->AskImportFile = [&](QWidget*) { return QString::fromStdString(archive); };
   Answers = {"Epsilon"};  // "Delta" is taken
   Pane->MenuImportProjectClick();

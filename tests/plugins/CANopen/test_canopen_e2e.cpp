@@ -244,6 +244,22 @@ TEST_F(CANopenOnEmulator, TerminalCommandsReachTheDrive)
   ASSERT_EQ(Log().size(), 2u);
   EXPECT_FALSE(Log()[1].Text.empty());
 
+  // Every failure says why, in the program's language.
+  const std::pair<const char*, const char*> failures[] = {
+    {"GOBJ 2FFF", "Dieses Objekt gibt es im Antrieb nicht."},
+    {"SOBJ 6041 00 0001", "Zugriff verweigert!"},
+    {"2 GOBJ 6041", "Knoten 2 antwortet nicht."},
+    {"200 GOBJ 6041", "Einen Knoten 200 gibt es nicht: Knotennummern reichen von 1 bis 127."},
+  };
+  for (const auto& [line, reason] : failures) {
+    SCOPED_TRACE(line);
+    ClearLog();
+    EXPECT_EQ(terminal->ExecuteCommand(line), 0);
+    ASSERT_EQ(Log().size(), 2u);
+    EXPECT_EQ(Log()[1].Kind, 2);
+    EXPECT_EQ(Log()[1].Text, reason);
+  }
+
   // A value that cannot be written is refused with the terminal's error; the object is
   // neither written nor read in its place.
   ASSERT_EQ(terminal->ExecuteCommand("SOBJ 607A 00 0000007B"), 1);

@@ -18,6 +18,7 @@
 
 #include "CParameter.h"
 #include "HlpVcl.h"
+#include "OpenInBrowser.h"
 #include "ProductsFixture.h"
 #include "TFrameProductEditor.h"
 #include "TFrameProductSelector.h"
@@ -242,6 +243,15 @@ TEST_F(ProductFrames, DataSheetsOpenOnlyAsWebPages)
   EXPECT_EQ(recorder.Opened.size(), 1u);
   for (const char* scheme : {"http", "https", "file"})
     QDesktopServices::unsetUrlHandler(scheme);
+
+  // Without a browser on the machine the link says so, with the address, instead of nothing.
+  Frame->SelectProduct(CatalogueId("IE2-256"));
+  SetUrlOpener([](const QUrl&) { return false; });
+  Frame->LinkLabelDataSheetClick();
+  SetUrlOpener(nullptr);
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0], "Die Adresse konnte nicht geöffnet werden: Auf diesem Rechner ist kein Webbrowser eingerichtet.\n" +
+                               Frame->Selector.GetDataSheetLink());
 }
 
 TEST_F(ProductFrames, AHandMadeProductIsStoredAndEditedAndBadValuesAreRefused)

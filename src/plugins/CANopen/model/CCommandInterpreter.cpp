@@ -23,6 +23,24 @@ namespace {
 
 const std::string kOk = "OK";
 constexpr int kTextBadObjectValue = 14300;
+constexpr int kTextAbortOther = 15592;
+constexpr int kTextNodeSilent = 15593;
+constexpr int kTextNoSuchNode = 15594;
+
+// The drive's refusals (SDO abort codes) as the terminal shows them.
+struct SAbortReason
+{
+  uint32_t Code;
+  int TextId;
+};
+constexpr SAbortReason kAbortReasons[] = {
+  {0x06020000, 15590},  // object does not exist
+  {0x06090011, 15591},  // sub-index does not exist
+  {0x06010000, 3015},   {0x06010001, 3015}, {0x06010002, 3015},  // access
+  {0x06070010, 3016},   {0x06070012, 3016}, {0x06070013, 3016},  // length
+  {0x06090030, 3016},   {0x06090031, 3016}, {0x06090032, 3016}, {0x06090036, 3016},  // range
+  {0x05040000, 3017},   // time-out
+};
 constexpr int64_t kSaveSignature = 0x65766173;  // "save"
 constexpr int64_t kLoadSignature = 0x64616F6C;  // "load"
 
@@ -329,7 +347,7 @@ bool CCommandInterpreter::AccessObject(const SObjAccess& access, std::string& an
     prot->WriteHistory(true);
   CANopen->SetObjectLogging(true);
   if (abortCode != 0)
-    answer = Protocol()->GetAbortMessage(abortCode);
+    answer = AbortText(abortCode);
   else if (!ok)
     answer.clear();
   return ok;
@@ -414,14 +432,54 @@ std::string CCommandInterpreter::MaskSecrets(const std::string& line)
   return masked + command.Name + " " + Hex(access.Index, 4) + " " + Hex(access.SubIndex, 2) + " " + kMaskedValue;
 }
 
+std::string CCommandInterpreter::AbortText(uint32_t abortCode)
+{
+  for (const SAbortReason& reason : kAbortReasons)
+    if (reason.Code == abortCode)
+      return Sys->LoadText(reason.TextId);
+  char code[16];
+  std::snprintf(code, sizeof code, "%08X", unsigned(abortCode));
+  std::string text = Sys->LoadText(kTextAbortOther);
+  for (const std::string& part : {std::string(code), Protocol()->GetAbortMessage(abortCode)})
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, part);
+  return text;
+}
+
 int CCommandInterpreter::Execute(const std::string& line, std::string& answer, uint32_t& abortCode,
                                  std::string& info)
+{
+  const int result = ExecuteLine(line, answer, abortCode, info);
+  // A failure always says why: a refusal of the drive in its words, otherwise no answer came.
+  if (result == eCommandFailed && answer.empty()) {
+    SCommand command;
+    Parse(line.c_str(), command);
+    answer = FormatNode(kTextNodeSilent, command.Node == -1 ? Device->GetNodeNumber() : command.Node);
+  }
+  return result;
+}
+
+std::string CCommandInterpreter::FormatNode(int textId, int node) const
+{
+  std::string text = Sys->LoadText(textId);
+  if (const size_t at = text.find("%s"); at != std::string::npos)
+    text.replace(at, 2, std::to_string(node));
+  return text;
+}
+
+int CCommandInterpreter::ExecuteLine(const std::string& line, std::string& answer, uint32_t& abortCode,
+                                     std::string& info)
 {
   answer.clear();
   info.clear();
   abortCode = 0;
   SCommand command;
   Parse(line.c_str(), command);
+  // CANopen nodes are 1 to 127: a higher number reaches no drive, and the user is told so.
+  if (command.Node > 127) {
+    answer = FormatNode(kTextNoSuchNode, command.Node);
+    return eCommandFailed;
+  }
   const int own = Device->GetNodeNumber();
   const int node = command.Node == -1 ? own : command.Node;
   IObjDictn* dictn = CANopen->GetObjDictn();
@@ -436,7 +494,7 @@ int CCommandInterpreter::Execute(const std::string& line, std::string& answer, u
     } catch (const EObjError& error) {
       abortCode = error.AbortCode;
       if (abortCode != 0)
-        answer = Protocol()->GetAbortMessage(abortCode);
+        answer = AbortText(abortCode);
       return eCommandFailed;
     }
     if (!ok)
@@ -553,7 +611,7 @@ int CCommandInterpreter::Execute(const std::string& line, std::string& answer, u
     } catch (const EObjError& error) {
       abortCode = error.AbortCode;
       if (abortCode != 0)
-        answer = Protocol()->GetAbortMessage(abortCode);
+        answer = AbortText(abortCode);
       return eCommandFailed;
     }
     answer = kOk;
@@ -567,7 +625,7 @@ int CCommandInterpreter::Execute(const std::string& line, std::string& answer, u
     return eCommandDone;
   }
   if (r == -3) {
-    answer = Protocol()->GetAbortMessage(abortCode);
+    answer = AbortText(abortCode);
     return eCommandFailed;
   }
   return eCommandIgnored;

@@ -70,6 +70,10 @@ public:
 private:
   IProt* Protocol();
   bool Confirm(int textId);
+  int ExecuteLine(const std::string& line, std::string& answer, uint32_t& abortCode, std::string& info);
+  // A refusal of the drive in the program's language.
+  std::string AbortText(uint32_t abortCode);
+  std::string FormatNode(int textId, int node) const;
 
   IDevice* Device;    // not owned
   ICANopen* CANopen;  // not owned
