@@ -894,6 +894,22 @@ TEST_F(ProtCan, ASlowUploadEndsAtItsOverallDeadline) {
   EXPECT_EQ(Data(frames.back()), (std::vector<uint8_t>{0x80, 0x08, 0x10, 0x00, 0x00, 0x00, 0x04, 0x05}));
 }
 
+// The overall deadline follows the port's bit rate: at 1 Mbit/s a node that takes 20 ms for
+// every segment of 1400 bytes is cut off after about two and a half seconds, before its
+// segments would run into the size bound.
+TEST_F(ProtCan, ADawdlingUploadEndsAtTheDeadlineOfTheBusRate) {
+  adapter->Node().bitRate = 1000000;
+  Open(1000000);
+  std::atomic<int> segments{0};
+  adapter->Node().override = EndlessUpload({0x41, 0x08, 0x10, 0x00, 0x78, 0x05, 0, 0}, &segments, 20, 400);
+  std::vector<uint8_t> data;
+  uint32_t abortCode = 0;
+  EXPECT_EQ(prot->GetBufObj(5, 0x1008, 0, data, &abortCode), -2);
+  EXPECT_EQ(abortCode, 0u);
+  EXPECT_LT(segments.load(), 200);
+  adapter->WaitIdle();
+}
+
 // A server's abort with index and sub-index 0 during a transfer ends it with its code.
 TEST_F(ProtCan, ServerAbortWithoutObjectEndsTheTransfer) {
   Open();

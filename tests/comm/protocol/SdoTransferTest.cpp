@@ -261,20 +261,27 @@ TEST(SdoTransfer, AnUploadTakesNoMoreSegmentsThanItsSizeHolds) {
   EXPECT_EQ(data.size(), 14u);
 }
 
-TEST(SdoFrames, UploadDeadlineGrowsWithTheSize) {
+TEST(SdoFrames, UploadDeadlineFollowsTheSizeAndTheBusRate) {
+  // An upload that the bus carries at its rate, the node answering every segment within a
+  // millisecond, always fits; a node that dawdles over 64 KiB without a size is cut off in well
+  // under a minute on a usual bus, not after minutes at the slowest rate's pace.
   struct SCase {
-    int timeoutMs;
-    uint32_t bytes;
-    int64_t deadlineMs;
-  } cases[] = {
-      {500, 0, 2000},
-      {500, 7, 2000 + kSdoSegmentAllowanceMs},
-      {500, 8, 2000 + 2 * kSdoSegmentAllowanceMs},
-      {2000, 70, 8000 + 10 * kSdoSegmentAllowanceMs},
-      {500, kSdoMaxUploadBytes, 2000 + 9363 * int64_t{kSdoSegmentAllowanceMs}},
-      {-1, 7, kSdoSegmentAllowanceMs},
-  };
-  for (const SCase& c : cases) EXPECT_EQ(sdo::UploadDeadlineMs(c.timeoutMs, c.bytes), c.deadlineMs) << c.bytes;
+    int32_t bitRate;
+    int64_t noSizeAtMostMs;
+  } cases[] = {{1000000, 30000}, {500000, 35000}, {250000, 45000}, {125000, 65000}, {10000, 600000}};
+  for (const SCase& c : cases) {
+    for (const uint32_t bytes : {7u, 2048u, kSdoMaxUploadBytes}) {
+      const int64_t segments = (bytes + 6) / 7;
+      const int64_t carriedMs = segments * (kSdoSegmentWireBits * 1000 / c.bitRate + 1);
+      EXPECT_GE(sdo::UploadDeadlineMs(500, bytes, c.bitRate), 2000 + carriedMs) << c.bitRate << " " << bytes;
+    }
+    EXPECT_LE(sdo::UploadDeadlineMs(500, kSdoMaxUploadBytes, c.bitRate), c.noSizeAtMostMs) << c.bitRate;
+  }
+  EXPECT_LT(sdo::UploadDeadlineMs(500, 70, 500000), sdo::UploadDeadlineMs(500, 700, 500000));
+  EXPECT_EQ(sdo::UploadDeadlineMs(2000, 0, 500000), 8000) << "nothing but the timeouts";
+  EXPECT_EQ(sdo::UploadDeadlineMs(500, 700, 0), sdo::UploadDeadlineMs(500, 700, kSdoSlowestBitRate))
+      << "a bus of unknown rate counts as the slowest";
+  EXPECT_EQ(sdo::UploadDeadlineMs(-1, 0, 500000), 0);
 }
 
 TEST(SdoTransfer, SegmentedUploadLastSegmentWithUnusedBytes) {

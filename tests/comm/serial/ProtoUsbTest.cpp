@@ -1,10 +1,14 @@
 // The USB protocol object: no bit rates, connect without search, hot plug.
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "ProtProtoUsb.h"
 #include "SerialFixture.h"
+#include "UploadLimits.h"
 
 namespace protocol::test {
 namespace {
@@ -87,6 +91,68 @@ TEST_F(UsbFixture, ObjectAccessAndReset) {
   EXPECT_EQ(value, 0x00020192u);
   prot->NMTCommand(1, 129);
   EXPECT_EQ(adapter->Sent().back(), (Bytes{0x53, 0x04, 0x01, 0x00, 0x50, 0x45}));
+}
+
+// A drive that answers every acknowledgement of 0x1008 with one more upload segment of 57 bytes
+// and never sends the last. It gives up by itself after `limit` segments, so that a transport
+// without bounds ends by its time-out instead of never.
+std::function<std::optional<std::vector<Bytes>>(const SSerialTelegram&)> EndlessUpload(std::atomic<int>* segments,
+                                                                                       int delayMs, int limit) {
+  return [segments, delayMs, limit](const SSerialTelegram& t) -> std::optional<std::vector<Bytes>> {
+    if (t.command == 8) {
+      Bytes first = {0x08, 0x10, 0x00, 0x00, 0x00};
+      first.resize(first.size() + 53, 'x');
+      return std::vector<Bytes>{Telegram(1, 8, first)};
+    }
+    if (t.command != 9) return std::nullopt;
+    const int k = segments->fetch_add(1);
+    if (k >= limit) return std::vector<Bytes>{};
+    if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    Bytes segment(58, 'y');
+    segment[0] = static_cast<uint8_t>(k % 255 + 1);
+    return std::vector<Bytes>{Telegram(1, 9, segment)};
+  };
+}
+
+// Every segment restarts the time-out; the upload as a whole still ends, at the bytes the PC
+// takes or, for a drive that dawdles, at the deadline of the link's rate. Then a write gets
+// through at once.
+TEST(SerialUploads, AnUploadThatNeverEndsIsCutOff) {
+  constexpr int kLimit = 1200;  // beyond the byte bound
+  struct SCase {
+    const char* kind;
+    int delayMs;
+    int32_t result;
+    uint32_t abortCode;
+  } cases[] = {
+      {"COM", 0, -3, kUploadTooLongAbort},
+      {"USB", 0, -3, kUploadTooLongAbort},
+      {"USB", 20, -2, 0},  // about six seconds at the link's rate, long before the bytes run out
+  };
+  for (const SCase& c : cases) {
+    const std::string usb = "USB";
+    auto adapter = std::make_unique<CFakeComAdapter>(3, 0, c.kind);
+    std::unique_ptr<CProtProtoSerial> prot;
+    if (c.kind == usb) {
+      adapter->Drive().bitRate = 0;
+      prot = std::make_unique<CProtProtoUsb>(7, adapter.get());
+    } else {
+      prot = std::make_unique<CProtProtoSerial>(7, adapter.get());
+      ASSERT_TRUE(prot->SetBaudrate(115200));
+    }
+    ASSERT_EQ(prot->OpenCom(), 0);
+    std::atomic<int> segments{0};
+    adapter->Drive().override = EndlessUpload(&segments, c.delayMs, kLimit);
+    std::vector<uint8_t> data;
+    uint32_t abortCode = 0;
+    EXPECT_EQ(prot->GetBufObj(1, 0x1008, 0, data, &abortCode), c.result) << c.kind << " " << c.delayMs;
+    EXPECT_EQ(abortCode, c.abortCode) << c.kind << " " << c.delayMs;
+    EXPECT_LE(data.size(), kMaxUploadBytes);
+    EXPECT_LT(segments.load(), kLimit) << "the PC acknowledged segments beyond its bounds";
+    EXPECT_EQ(prot->SetObj(1, 0x6040, 0, 0x0002, 2, &abortCode), 0) << "the port is free again";
+    adapter->WaitIdle();
+    prot.reset();
+  }
 }
 
 TEST(UsbHotPlug, AReportForAnotherPortReachesNoTransport) {

@@ -20,9 +20,11 @@ CProtProtoCan::~CProtProtoCan() {
 
 bool CProtProtoCan::SetBaudrate(int32_t bitRate) {
   baudrate_.store(0);
+  can_->SetLinkRate(0);
   if (portOpen_) return false;
   if (adapter_->SetBaudrate(bitRate) != 0) return false;
   baudrate_.store(bitRate);
+  can_->SetLinkRate(bitRate);
   return true;
 }
 

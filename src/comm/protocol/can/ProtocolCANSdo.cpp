@@ -75,7 +75,7 @@ int CProtocolCAN::WaitUpload(CSdoTransfer& transfer, const SSentTelegram& reques
     // Every segment gets the SDO timeout afresh, the whole upload no more than its deadline:
     // the caller and the port's access lock are free again in bounded time.
     const int timeoutMs = GetTimeout();
-    const auto overall = begun + std::chrono::milliseconds(sdo::UploadDeadlineMs(timeoutMs, transfer.UploadBound()));
+    const auto overall = begun + std::chrono::milliseconds(sdo::UploadDeadlineMs(timeoutMs, transfer.UploadBound(), GetLinkRate()));
     const auto deadline = std::min(start + std::chrono::milliseconds(timeoutMs), overall);
     if (!WaitExchangeFrame(deadline)) {
       EndByTimeout(transfer);

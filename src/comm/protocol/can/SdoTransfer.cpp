@@ -77,9 +77,10 @@ bool IsPlainText(const std::string& text) {
   return true;
 }
 
-int64_t UploadDeadlineMs(int timeoutMs, uint32_t bytes) {
+int64_t UploadDeadlineMs(int timeoutMs, uint32_t bytes, int32_t bitRate) {
   const int64_t segments = (static_cast<int64_t>(bytes) + 6) / 7;
-  return 4 * static_cast<int64_t>(std::max(timeoutMs, 0)) + segments * kSdoSegmentAllowanceMs;
+  const int32_t rate = bitRate > 0 ? bitRate : kSdoSlowestBitRate;
+  return protocol::UploadDeadlineMs(timeoutMs, segments, SegmentAllowanceUs(kSdoSegmentWireBits, rate));
 }
 
 }  // namespace sdo

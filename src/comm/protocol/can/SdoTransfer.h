@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "IAdapter.h"
+#include "UploadLimits.h"
 
 namespace protocol {
 
@@ -27,15 +28,16 @@ enum eSdoStep : int {
 constexpr uint32_t kSdoAbortToggle = 0x05030000;      // toggle bit not alternated
 constexpr uint32_t kSdoAbortTimeout = 0x05040000;     // SDO protocol timed out
 constexpr uint32_t kSdoAbortOutOfMemory = 0x05040005;  // more than the client takes
-constexpr uint32_t kSdoAbortTooLong = 0x06070012;     // length of service parameter too high
+constexpr uint32_t kSdoAbortTooLong = kUploadTooLongAbort;  // length of service parameter too high
 
 // The most bytes a segmented upload delivers: the size a node indicates, or this bound when it
-// indicates none. A larger indicated size is refused. Trace buffers, the largest objects read,
-// hold 8 KiB.
-constexpr uint32_t kSdoMaxUploadBytes = 0x10000;
-// What one segment may take on average within an upload's overall deadline; a segment
-// exchange at 10 kbit/s takes about 23 ms.
-constexpr int kSdoSegmentAllowanceMs = 25;
+// indicates none. A larger indicated size is refused.
+constexpr uint32_t kSdoMaxUploadBytes = kMaxUploadBytes;
+// One segment exchange on the bus: two frames of eight data bytes, stuff bits and frame space
+// included.
+constexpr int64_t kSdoSegmentWireBits = 2 * 135;
+// The rate an upload's deadline assumes while the port's bit rate is not known: the slowest.
+constexpr int32_t kSdoSlowestBitRate = 10000;
 
 namespace sdo {
 CanFrame InitiateUpload(int node, int index, int subIndex);
@@ -49,10 +51,9 @@ CanFrame AbortTransfer(int node, int index, int subIndex, uint32_t abortCode);
 // True when the text is shown as it is in a history line (no control or 8-bit bytes, and no
 // text after an embedded zero).
 bool IsPlainText(const std::string& text);
-// The longest a whole segmented upload of at most `bytes` bytes may take, however often the
-// node keeps answering within the SDO timeout: a few answers at the timeout, every segment at
-// kSdoSegmentAllowanceMs.
-int64_t UploadDeadlineMs(int timeoutMs, uint32_t bytes);
+// The longest a whole segmented upload of at most `bytes` bytes may take on a bus of `bitRate`
+// bit/s (0: not known), however often the node keeps answering within the SDO timeout.
+int64_t UploadDeadlineMs(int timeoutMs, uint32_t bytes, int32_t bitRate);
 }  // namespace sdo
 
 class CSdoTransfer {

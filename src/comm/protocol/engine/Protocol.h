@@ -62,6 +62,10 @@ class CProtocol {
 
   CHistoryBuffer* GetHistory() { return history_.get(); }
   int GetTimeout() const { return timeoutMs_.load(); }
+  // The link's rate in bit/s as the protocol object set it, 0 while not known; the overall
+  // deadline of a segmented upload follows it.
+  void SetLinkRate(int32_t bitsPerSecond) { linkRate_.store(bitsPerSecond); }
+  int32_t GetLinkRate() const { return linkRate_.load(); }
 
   static std::string GetAbortText(uint32_t abortCode);
   static std::string GetAbortText(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
@@ -97,6 +101,7 @@ class CProtocol {
 
   std::unique_ptr<CHistoryBuffer> history_;
   std::atomic<int> timeoutMs_{500};
+  std::atomic<int32_t> linkRate_{0};
 };
 
 }  // namespace protocol

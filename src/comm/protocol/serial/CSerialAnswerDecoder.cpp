@@ -6,6 +6,7 @@
 #include "AnswerText.h"
 #include "HexText.h"
 #include "Strbuilderprot.h"
+#include "UploadLimits.h"
 
 namespace protocol {
 
@@ -94,7 +95,7 @@ int32_t CSerialAnswerDecoder::DecodeAnswer(const SSerialRecord& record, std::vec
     switch (t.command) {
         case CmdUploadSegment:
         case CmdUploadLast:
-            return DecodeSegment(record, data, request, done);
+            return DecodeSegment(record, data, request, abortCode, done);
         case CmdDownloadSegmentAck:
             if (t.dataLength < 1) {
                 return Refuse(record);
@@ -211,7 +212,7 @@ int32_t CSerialAnswerDecoder::DecodeObjectAnswer(const SSerialRecord& record, st
 }
 
 int32_t CSerialAnswerDecoder::DecodeSegment(const SSerialRecord& record, std::vector<uint8_t>& data,
-                                            const SSentTelegram& request, bool& done) {
+                                            const SSentTelegram& request, uint32_t& abortCode, bool& done) {
     const SSerialTelegram& t = record.telegram;
     if (t.dataLength < 1) {
         return Refuse(record);
@@ -237,6 +238,15 @@ int32_t CSerialAnswerDecoder::DecodeSegment(const SSerialRecord& record, std::ve
         return last ? SerialAnswerBadLastSegment : SerialAnswerSegment;
     }
 
+    if (data.size() + static_cast<std::size_t>(t.dataLength - 1) > kMaxUploadBytes) {
+        // A drive that never sends its last segment would fill the memory and hold the port:
+        // the upload ends here, and without an acknowledgement the drive sends no more.
+        done = true;
+        transfer_ = eTransfer::None;
+        abortCode = kUploadTooLongAbort;
+        Complete(SerialAnswerAborted, request, BuildAbortText(-1, port_.AbortText(abortCode)), "");
+        return SerialAnswerAborted;
+    }
     Append(data, t.data.data() + 1, t.dataLength - 1);
     if (!last) {
         sequenceErrors_ = 0;

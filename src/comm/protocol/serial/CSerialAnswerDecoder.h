@@ -73,7 +73,7 @@ public:
 
 private:
     int32_t DecodeSegment(const SSerialRecord& record, std::vector<uint8_t>& data, const SSentTelegram& request,
-                          bool& done);
+                          uint32_t& abortCode, bool& done);
     int32_t DecodeObjectAnswer(const SSerialRecord& record, std::vector<uint8_t>& data,
                                const SSentTelegram& request, uint32_t& abortCode, bool& done);
     // Too short for its fixed fields: to the event path and counted.

@@ -34,6 +34,7 @@ bool CProtProtoSerial::SetBaudrate(int32_t bitRate) {
   if (portOpen_) return false;
   if (adapter_->SetBaudrate(bitRate) != 0) return false;
   baudrate_.store(bitRate);
+  com_->SetLinkRate(bitRate);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ProtocolCOM.h"
 #include "Strbuilderprot.h"
+#include "UploadLimits.h"
 
 namespace protocol {
 namespace {
@@ -30,6 +31,12 @@ constexpr int kSegmentRepeats = 3;
 constexpr int kMaxRawId = 254;
 constexpr int kMaxRawLength = 59;
 constexpr int kDeviceTypeIndex = 0x1000;
+// An upload segment on the line: the drive's telegram and the PC's acknowledgement, ten bits a
+// byte.
+constexpr int64_t kSegmentWireBits = (SerialFrameBytes + 7) * 10;
+constexpr int64_t kMaxUploadSegments = (kMaxUploadBytes + kSegmentBlockBytes - 1) / kSegmentBlockBytes;
+// The rate an upload's deadline assumes while the port's rate is not known: the slowest.
+constexpr int32_t kSlowestBitRate = 9600;
 
 // Clears the awaited-answer mark on every way out of a request.
 class CAnswerAwaited {
@@ -247,13 +254,20 @@ int CProtocolCOM::WaitWriteAnswer(int& sequence, const SSentTelegram& request, u
 int CProtocolCOM::WaitAnswer(std::vector<uint8_t>& data, const SSentTelegram& request, uint32_t& abortCode,
                              bool writeWait) {
   using Clock = std::chrono::steady_clock;
-  auto start = Clock::now();
+  const auto begun = Clock::now();
+  auto start = begun;
   int result = eTransferNotSent;
   bool done = false;
   for (;;) {
+    // Every upload segment gets the time-out afresh, the whole upload no more than its deadline:
+    // a drive that keeps sending segments would otherwise hold the caller and the port.
+    const int timeoutMs = GetTimeout();
+    const int32_t rate = GetLinkRate() > 0 ? GetLinkRate() : kSlowestBitRate;
+    const auto overall = begun + std::chrono::milliseconds(UploadDeadlineMs(
+                                     timeoutMs, kMaxUploadSegments, SegmentAllowanceUs(kSegmentWireBits, rate)));
     {
       std::unique_lock lock(answerMutex_);
-      const auto deadline = start + std::chrono::milliseconds(GetTimeout());
+      const auto deadline = std::min(start + std::chrono::milliseconds(timeoutMs), overall);
       if (!answerSignal_.wait_until(lock, deadline, [&] { return !answerQueue_.empty(); })) break;
     }
     SSerialRecord record;
@@ -267,6 +281,7 @@ int CProtocolCOM::WaitAnswer(std::vector<uint8_t>& data, const SSentTelegram& re
       if (writeWait && !done && result == eTransferAcknowledged) done = true;
     }
     if (done) return result;
+    if (Clock::now() >= overall) break;
   }
   SHistoryRecord timeout;
   timeout.kind = HistoryAnswer;

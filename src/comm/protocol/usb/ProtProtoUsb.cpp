@@ -2,7 +2,16 @@
 
 namespace protocol {
 
+namespace {
+
+// A USB link has no bit rate to set; a telegram crosses it within a millisecond frame, so the
+// upload deadline counts it as a line of 1 Mbit/s.
+constexpr int32_t kUsbLinkRate = 1000000;
+
+}  // namespace
+
 CProtProtoUsb::CProtProtoUsb(int32_t portId, IAdapterCOM* adapter) : CProtProtoSerial(portId, adapter, nullptr, 0) {
+  com_->SetLinkRate(kUsbLinkRate);
   com_->SetOnHotPlug(&CProtProtoUsb::OnHotPlug, this);
 }
 
