@@ -506,6 +506,9 @@ void TFormTrace::ActionStartExecute()
       std::string text = platform::LoadString(3512);
       if (code == eTracePdoMapFailed)
         text += "\n\n" + platform::LoadString(3513);
+      // The mapping was partly written and could not be put back: the drive keeps it.
+      if (!FTrace->LastRestoreSucceeded())
+        text += "\n" + platform::LoadString(3516);
       else if (code == eTraceTooFewPdos)
         text += "\n\n" + platform::LoadString(3514);
       ShowError(text);

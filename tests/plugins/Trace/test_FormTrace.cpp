@@ -356,6 +356,30 @@ TEST_F(FormTrace, LoggerStreamsTheChannelsIntoTheCurves)
   Bus->Drain();
 }
 
+// The drive refuses the logger's mapping and then the way back: the failed start says that the
+// drive keeps a mapping that is not its own.
+TEST_F(FormTrace, ALoggerStartWhoseMappingCannotBePutBackSaysSo)
+{
+  ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string()));
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  settings->GetConfig(0)->SetMode(0);
+  settings->SetTxPdos({1});
+  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->show();
+  Drive->OnWrite(0x1A00, 1, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortValueRange); });
+  CMessageReader messages;
+  form->ActionStartExecute();
+  ASSERT_TRUE(WaitFor([&] { return !messages.Texts.empty(); }));
+  EXPECT_FALSE(settings->IsRunning());
+  EXPECT_NE(messages.Texts[0].find("Fehler bei der Konfiguration des TxPDO-Mappings."), std::string::npos);
+  EXPECT_NE(messages.Texts[0].find("Das TxPDO-Mapping des Geräts konnte nicht wiederhergestellt werden."),
+            std::string::npos)
+    << messages.Texts[0];
+  Drive->RemoveHooks(0x1A00, 1);
+}
+
 // The settings dialog works on a clone: Cancel leaves the window's settings as they were;
 // OK stops the trace, takes the clone over and keeps the window's own configuration active.
 TEST_F(FormTrace, SettingsDialogChangesTheTraceOnlyOnOk)

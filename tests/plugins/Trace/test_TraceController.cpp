@@ -36,6 +36,7 @@ using namespace e2e;
 
 constexpr uint32_t kSerial = 999900094;
 constexpr int kNode = 7;
+constexpr int64_t kCobIdInvalid = 0x80000000;
 
 SObjEntry Entry(const char* name, int index, int sub, int type)
 {
@@ -238,6 +239,54 @@ TEST_F(TraceController, LoggerPacksChannelsIntoReleasedTxPdosAndStopRestoresThem
     EXPECT_TRUE(index == 0x1800 || index == 0x1801 || index == 0x1A00 || index == 0x1A01) << std::hex << index;
   EXPECT_EQ(DriveTxMapping(), before);
   EXPECT_TRUE(Bus->Traced().empty()) << "the traced TxPDOs stay on the adapter";
+}
+
+// The logger switches its TxPDOs on, whatever the drive held; the drive gets its own COB-IDs
+// and mapping back on every road: a stop, a start that fails half-way, and a stop whose restore
+// fails, after which the next start must not take the half-restored state as the drive's own.
+TEST_F(TraceController, LoggerPdosGetTheirValidBitBackOnEveryRoad)
+{
+  LoadDescription();
+  for (const auto& [name, index] : {std::pair{"A", 0x6064}, {"B", 0x606C}, {"C", 0x6077}, {"D", 0x60FF}})
+    AddChannel(Entry(name, index, 0, 4));
+  Settings.SetTxPdos({1, 2});
+  const auto cobIds = [this] {
+    return std::vector<int64_t>{Dictn->GetObject(0x1800, 1), Dictn->GetObject(0x1801, 1)};
+  };
+  const auto refuse = [](uint32_t value) {
+    return [value](const std::vector<uint8_t>& data) {
+      return value == 0 || CScriptedVX5::Unsigned(data) == value ? SSdoReply::Refused(kAbortValueRange)
+                                                                  : SSdoReply::Passed();
+    };
+  };
+  const auto mapping = DriveTxMapping();
+  const auto cobs = cobIds();
+  ASSERT_EQ(cobs[0] & kCobIdInvalid, 0);
+  ASSERT_NE(cobs[1] & kCobIdInvalid, 0) << "the drive holds TxPDO 2 switched off";
+
+  ASSERT_EQ(Trace->Start(), eTraceStarted);
+  EXPECT_EQ(cobIds(), (std::vector<int64_t>{cobs[0], cobs[1] & ~kCobIdInvalid})) << "both carry the logger";
+  EXPECT_TRUE(Trace->Stop());
+  EXPECT_EQ(cobIds(), cobs);
+  EXPECT_EQ(DriveTxMapping(), mapping);
+
+  // TxPDO 2 refuses its first logger entry after TxPDO 1 was written.
+  Drive->OnWrite(0x1A01, 1, refuse(0x60640020));
+  EXPECT_EQ(Trace->Start(), eTracePdoMapFailed);
+  EXPECT_TRUE(Trace->LastRestoreSucceeded());
+  EXPECT_EQ(cobIds(), cobs);
+  EXPECT_EQ(DriveTxMapping(), mapping);
+  Drive->RemoveHooks(0x1A01, 1);
+
+  // The restore fails: the stop says so, and the next logger run still ends with the drive's own.
+  ASSERT_EQ(Trace->Start(), eTraceStarted);
+  Drive->OnWrite(0x1A01, 1, refuse(0));
+  EXPECT_FALSE(Trace->Stop());
+  Drive->RemoveHooks(0x1A01, 1);
+  ASSERT_EQ(Trace->Start(), eTraceStarted);
+  EXPECT_TRUE(Trace->Stop());
+  EXPECT_EQ(cobIds(), cobs);
+  EXPECT_EQ(DriveTxMapping(), mapping);
 }
 
 TEST_F(TraceController, TooFewReleasedPdosWriteNothing)

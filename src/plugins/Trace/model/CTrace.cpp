@@ -132,9 +132,14 @@ int CTrace::MapLoggerChannels(CMappingTrace* channels, STraceRequest& request)
   request.UsePdos = 1;
 
   CPDOList* tx = Mapping->ReadTxPDOs(true);
-  StoredTxPDOs->DeleteChildren();
-  StoredTxPDOs->Merge(tx, true, true, true);
-  HaveStored = true;
+  // After a restore that failed the drive holds what it left; the stored copy still holds the
+  // drive's own mapping from before, and it stays until a restore has given it back.
+  const bool taken = !HaveStored;
+  if (taken) {
+    StoredTxPDOs->DeleteChildren();
+    StoredTxPDOs->Merge(tx, true, true, true);
+    HaveStored = true;
+  }
 
   unsigned remaining = n > 0 ? channels->GetMappedSize() : 0;
   int k = static_cast<int>(n) - 1;
@@ -165,8 +170,12 @@ int CTrace::MapLoggerChannels(CMappingTrace* channels, STraceRequest& request)
       request.Tag[k] = static_cast<int32_t>(pdo->GetCommParams().CobId & ~kCobIdInvalidBit);
     }
   }
-  if (remaining != 0)
+  if (remaining != 0) {
+    // Nothing was written: a copy taken now would go stale.
+    if (taken)
+      HaveStored = false;
     return eTraceTooFewPdos;
+  }
 
   ObjectLogging(false);
   bool written = false;
