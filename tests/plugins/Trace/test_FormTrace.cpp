@@ -192,6 +192,19 @@ protected:
     CloseRig();
   }
 
+  // The window in logger mode on TxPDO 1, with the drive's description for its PDO objects.
+  void OpenLoggerWindow(std::unique_ptr<TFormTrace>& form)
+  {
+    ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string()));
+    CTraceSettings* settings = VX.Settings.GetTraceSettings();
+    settings->GetConfig(0)->SetMode(0);
+    settings->SetTxPdos({1});
+    form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+    Owner->layout()->addWidget(form.get());
+    ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+    Owner->show();
+  }
+
   CTestSys Sys;
   std::unique_ptr<CTraceDataVX5> Data;
   CTraceVX VX;
@@ -330,14 +343,9 @@ TEST_F(FormTrace, ClosingDetachesAndShowingAgainResumesTheArmedRecording)
 // drive's mapping back.
 TEST_F(FormTrace, LoggerStreamsTheChannelsIntoTheCurves)
 {
-  ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string()));
   CTraceSettings* settings = VX.Settings.GetTraceSettings();
-  settings->GetConfig(0)->SetMode(0);
-  settings->SetTxPdos({1});
-  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
-  Owner->layout()->addWidget(form.get());
-  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
-  Owner->show();
+  std::unique_ptr<TFormTrace> form;
+  ASSERT_NO_FATAL_FAILURE(OpenLoggerWindow(form));
   EXPECT_EQ(form->GetModeBox()->currentIndex(), 0);
   EXPECT_EQ(form->GetPdoHint()->text(), "Verwendet TxPDO1");
   form->ActionStartExecute();
@@ -360,14 +368,9 @@ TEST_F(FormTrace, LoggerStreamsTheChannelsIntoTheCurves)
 // drive keeps a mapping that is not its own.
 TEST_F(FormTrace, ALoggerStartWhoseMappingCannotBePutBackSaysSo)
 {
-  ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string()));
   CTraceSettings* settings = VX.Settings.GetTraceSettings();
-  settings->GetConfig(0)->SetMode(0);
-  settings->SetTxPdos({1});
-  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
-  Owner->layout()->addWidget(form.get());
-  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
-  Owner->show();
+  std::unique_ptr<TFormTrace> form;
+  ASSERT_NO_FATAL_FAILURE(OpenLoggerWindow(form));
   Drive->OnWrite(0x1A00, 1, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortValueRange); });
   CMessageReader messages;
   form->ActionStartExecute();
