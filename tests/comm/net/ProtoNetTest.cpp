@@ -216,6 +216,13 @@ TEST_F(NetFixture, WriteLines) {
   const auto history = History();
   EXPECT_EQ(history.at(0).text.rfind("5 SOBJ 2000.02 0807060504030201", 0), 0u);
   EXPECT_EQ(history.at(1).text, history.at(0).text + " = OK");
+
+  // No bytes are no write: nothing reaches the drive, nothing is logged, and it is no success.
+  const int calls = adapter.calls;
+  EXPECT_EQ(prot->SetBufObj(5, 0x2000, 3, Bytes{}, &abortCode), -1);
+  EXPECT_EQ(adapter.calls, calls);
+  EXPECT_EQ(adapter.objects.count({0x2000, 3}), 0u);
+  EXPECT_TRUE(History().empty());
 }
 
 TEST_F(NetFixture, LinkProbeAndConnect) {

@@ -85,7 +85,8 @@ int CProtocolNET::Read(int node, int index, int subIndex, std::vector<uint8_t>& 
 
 int CProtocolNET::WriteObject(int node, int index, int subIndex, const std::vector<uint8_t>* data,
                               uint32_t* abortCode) {
-  if (!adapter_) return eTransferNotSent;
+  // A write of no bytes would reach the drive as an empty write and count as done.
+  if (!adapter_ || !data || data->empty()) return eTransferNotSent;
   const std::vector<uint8_t>& bytes = *data;
   currentNode_.store(node);
   SRequestRecord record;
