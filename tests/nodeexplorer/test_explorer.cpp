@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ExplorerFixture.h"
+#include "IControllerPlugin.h"
 
 namespace {
 
@@ -80,6 +81,78 @@ TEST(Explorer, UpdateDeviceMovesAndReplaces)
   EXPECT_EQ(ex.GetDevices().size(), 2U);
   EXPECT_EQ(ex.GetPorts().size(), 2U);
   EXPECT_EQ(ex.GetDevicePlugin(replaced), nullptr);
+}
+
+// A replacement drive whose settings transfer takes the project drive's node number over; its
+// page notes the numbers it is asked to set.
+class CNodeNumberPage final : public IControllerPlugin
+{
+public:
+  QMenu* GetDeviceControlMenu() override { return nullptr; }
+  QMenu* GetProgSeqMenu() override { return nullptr; }
+  QMenu* GetErrorMenu() override { return nullptr; }
+  void Activate() override {}
+  void Deactivate() override {}
+  void Save() override {}
+  bool SaveDriveConfiguration() override { return true; }
+  bool ApplyDriveConfiguration() override { return true; }
+  std::string GetDocumentLink(const std::string&) override { return {}; }
+  bool ImportDriveSettings(const std::string&) override { return true; }
+  void UpdateDeviceFolder() override {}
+  bool ChangeNodeNumber(int32_t node) override
+  {
+    Asked.push_back(node);
+    return true;
+  }
+  bool GetProgramFolder(std::string&) override { return false; }
+  bool TakeOverSettings(IObjDictn*) override { return false; }
+  bool ImportSettingsFile(const std::string&) override { return false; }
+  std::vector<int32_t> Asked;
+};
+
+class CNodeNumberPlugin final : public IDevicePlugin
+{
+public:
+  CNodeNumberPlugin(CDevice* device, CNodeNumberPage& page) : IDevicePlugin(device), Page(page) {}
+  void Activate(bool) override {}
+  void Save() override {}
+  void DisableEvents(bool) override {}
+  void* GetControllerComponent() override { return &Page; }
+  void* GetCANopenComponent() override { return nullptr; }
+  CNodeNumberPage& Page;
+};
+
+class CNodeNumberExplorer final : public CTestExplorer
+{
+public:
+  void Plug(CDevice* device, CNodeNumberPage& page)
+  {
+    DevicePlugins[device] = std::make_unique<CNodeNumberPlugin>(device, page);
+  }
+};
+
+TEST(Explorer, AReplacementTakesOverOnlyANodeNumberADriveCanHave)
+{
+  struct SCase {
+    int32_t projectNode;
+    std::vector<int32_t> asked;
+    int32_t result;
+  } cases[] = {{5, {5}, 0}, {127, {127}, 0}, {255, {}, 3}, {0, {}, 3}, {383, {}, 3}};
+  for (const SCase& c : cases) {
+    CNodeNumberExplorer ex;
+    CNodePort can("CAN1-0");
+    auto found = Found(9, 21);
+    CDevice* drive = ex.AddDevice(&can, found);
+    drive->SetDriveName("A1");
+    drive->SetProjectFolder("/tmp/ks-project/");
+    CNodeNumberPage page;
+    ex.Plug(drive, page);
+    int32_t result = -1;
+    EXPECT_TRUE(ex.TransferProjectSettings(drive, c.projectNode, &result)) << c.projectNode;
+    EXPECT_EQ(page.Asked, c.asked) << c.projectNode;
+    EXPECT_EQ(result, c.result) << c.projectNode;
+    ex.UnloadDevicePlugins(drive);
+  }
 }
 
 TEST(Explorer, RemoveClearActivateAndSave)

@@ -7,6 +7,7 @@
 #include "IControllerPlugin.h"
 #include "IProt.h"
 #include "ISys.h"
+#include "NodeNumber.h"
 #include "PortHub.h"
 
 CNodeExplorer::CNodeExplorer() : CNodeNetwork("NodeExplorer") {}
@@ -324,7 +325,10 @@ bool CNodeExplorer::TransferProjectSettings(CDevice* device, int32_t oldNodeNumb
     *result = 2;
     return false;
   }
-  if (device->GetNodeNumber() != oldNodeNumber && !page->ChangeNodeNumber(oldNodeNumber))
+  // The replacement takes the project drive's place on the bus: only a number a drive can have
+  // (from a project file, 255 would leave it unconfigured and gone from the bus).
+  if (device->GetNodeNumber() != oldNodeNumber &&
+      !(protocol::IsValidNodeNumber(oldNodeNumber) && page->ChangeNodeNumber(oldNodeNumber)))
     *result = 3;
   return true;
 }
