@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ControllerPageStub.h"
 #include "ExplorerFixture.h"
-#include "IControllerPlugin.h"
 
 namespace {
 
@@ -85,28 +85,16 @@ TEST(Explorer, UpdateDeviceMovesAndReplaces)
 
 // A replacement drive whose settings transfer takes the project drive's node number over; its
 // page notes the numbers it is asked to set.
-class CNodeNumberPage final : public IControllerPlugin
+class CNodeNumberPage final : public CControllerPageStub
 {
 public:
-  QMenu* GetDeviceControlMenu() override { return nullptr; }
-  QMenu* GetProgSeqMenu() override { return nullptr; }
-  QMenu* GetErrorMenu() override { return nullptr; }
-  void Activate() override {}
-  void Deactivate() override {}
-  void Save() override {}
-  bool SaveDriveConfiguration() override { return true; }
   bool ApplyDriveConfiguration() override { return true; }
-  std::string GetDocumentLink(const std::string&) override { return {}; }
   bool ImportDriveSettings(const std::string&) override { return true; }
-  void UpdateDeviceFolder() override {}
   bool ChangeNodeNumber(int32_t node) override
   {
     Asked.push_back(node);
     return true;
   }
-  bool GetProgramFolder(std::string&) override { return false; }
-  bool TakeOverSettings(IObjDictn*) override { return false; }
-  bool ImportSettingsFile(const std::string&) override { return false; }
   std::vector<int32_t> Asked;
 };
 

@@ -16,12 +16,12 @@
 #include "BusPortManager.h"
 #include "CDevice.h"
 #include "CNodePort.h"
+#include "ControllerPageStub.h"
 #include "DialogTestSys.h"
 #include "E2eVirtualDevice.h"
 #include "EmuCanAdapter.h"
 #include "ForwardingProt.h"
 #include "GuiStub.h"
-#include "IControllerPlugin.h"
 #include "IDevicePlugin.h"
 #include "IProt.h"
 #include "PortHub.h"
@@ -56,29 +56,16 @@ public:
 };
 
 // A drive's controller page as the dialog uses it: rate changes and configuration saves, logged.
-class CRatePage final : public IControllerPlugin
+class CRatePage final : public CControllerPageStub
 {
 public:
   CRatePage(std::string name, std::vector<std::string>& log) : Name(std::move(name)), Log(log) {}
-  QMenu* GetDeviceControlMenu() override { return nullptr; }
-  QMenu* GetProgSeqMenu() override { return nullptr; }
-  QMenu* GetErrorMenu() override { return nullptr; }
-  void Activate() override {}
-  void Deactivate() override {}
-  void Save() override {}
   bool SaveDriveConfiguration() override
   {
     Log.push_back(Name + " saved");
     return true;
   }
   bool ApplyDriveConfiguration() override { return true; }
-  std::string GetDocumentLink(const std::string&) override { return {}; }
-  bool ImportDriveSettings(const std::string&) override { return false; }
-  void UpdateDeviceFolder() override {}
-  bool ChangeNodeNumber(int32_t) override { return false; }
-  bool GetProgramFolder(std::string&) override { return false; }
-  bool TakeOverSettings(IObjDictn*) override { return false; }
-  bool ImportSettingsFile(const std::string&) override { return false; }
   bool ChangeBaudrate(uint32_t bitRate, bool) override
   {
     Log.push_back(Name + " " + std::to_string(bitRate));

@@ -23,7 +23,7 @@
 #include "FirmwareTestFiles.h"
 #include "ISys.h"
 #include "PluginLoader.h"
-#include "IControllerPlugin.h"
+#include "ControllerPageStub.h"
 #include "DeviceStub.h"
 #include "KsPluginApi.h"
 #include "ScriptedVX5Bootloader.h"
@@ -109,24 +109,12 @@ public:
   std::vector<QThread::Priority> WorkerPriorities;  // guarded by PrioritiesLock
 };
 
-class CHost final : public IControllerPlugin
+class CHost final : public CControllerPageStub
 {
 public:
-  QMenu* GetDeviceControlMenu() override { return nullptr; }
-  QMenu* GetProgSeqMenu() override { return nullptr; }
-  QMenu* GetErrorMenu() override { return nullptr; }
-  void Activate() override {}
-  void Deactivate() override {}
   void Save() override { Calls.push_back("Save"); }
   bool SaveDriveConfiguration() override { return Calls.push_back("SaveDriveConfiguration"), true; }
   bool ApplyDriveConfiguration() override { return Calls.push_back("ApplyDriveConfiguration"), true; }
-  std::string GetDocumentLink(const std::string&) override { return {}; }
-  bool ImportDriveSettings(const std::string&) override { return false; }
-  void UpdateDeviceFolder() override {}
-  bool ChangeNodeNumber(int32_t) override { return false; }
-  bool GetProgramFolder(std::string&) override { return false; }
-  bool TakeOverSettings(IObjDictn*) override { return false; }
-  bool ImportSettingsFile(const std::string&) override { return false; }
   std::vector<std::string> Calls;
 };
 
