@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "E2eVirtualDevice.h"
 #include "ExplorerFixture.h"
 #include "PortHub.h"
+#include "Settings.h"
 
 namespace {
 
@@ -181,6 +185,36 @@ TEST_F(NodeFinder, StartingAScanDoesNotWaitForTheOldOne)
   ASSERT_EQ(R.Found.size(), 1U);
   EXPECT_EQ(R.Found[0].serialNumber, kSerial);
   EXPECT_EQ(R.Finished.size(), 1U);
+}
+
+TEST_F(NodeFinder, ANewScanLeavesTheOldScansListOfAdditionalDevicesAlone)
+{
+  // The list comes from the settings on the main thread; each scan's worker copies it when it
+  // sets up its port, while the next start on the main thread reads the settings again.
+  const std::string hive = std::string(std::getenv("HOME")) + "/HKLM.reg";
+  {
+    std::ifstream installed(std::string(KS_DIST_DIR) + "/registry/HKLM.reg", std::ios::binary);
+    std::ofstream out(hive, std::ios::binary);
+    out << (installed ? std::string(std::istreambuf_iterator<char>(installed), {})
+                      : std::string("Windows Registry Editor Version 5.00\n"));
+    for (const char* name : {"Extra A", "Extra B"})
+      out << "\n[HKEY_LOCAL_MACHINE\\Software\\Tervani\\Kinetra Studio\\7.0\\Additional\\Devices\\" << name
+          << "]\n\"Device\"=\"Antrieb\"\n\"VendorId\"=\"17\"\n";
+  }
+  ::setenv("KS_REGISTRY_HKLM", hive.c_str(), 1);
+  std::vector<hlp::settings::SAdditionalDevice> listed;
+  hlp::settings::GetAdditionalDevices(listed);
+  ASSERT_EQ(listed.size(), 2u);
+  OnMain([this] {
+    for (int round = 0; round < 4; ++round) {
+      Finder->StartRangeScan(VUsbPort(), 1, 127);
+      GetSys().Delay(30, true);  // the worker sets up the port meanwhile
+    }
+    Finder->StopScan();
+  });
+  Settle();
+  ::unsetenv("KS_REGISTRY_HKLM");
+  EXPECT_TRUE(R.Found.empty() || R.Found[0].serialNumber == kSerial);
 }
 
 }  // namespace

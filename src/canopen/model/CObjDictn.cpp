@@ -52,7 +52,7 @@ CObjDictn::CTransferScope::CTransferScope(CObjDictn& d) : Dictn(d)
 {
   if (!HoldsScope(&d)) {
     std::unique_lock<std::mutex> lock(d.GateMutex);
-    d.GateChanged.wait(lock, [&] { return !d.Reloading; });
+    d.GateChanged.wait(lock, [&] { return !d.Reloading && !d.Adding; });
     ++d.Transfers;
   }
   tHeldScopes.push_back(&d);
@@ -108,8 +108,12 @@ bool CObjDictn::ObjectExistsByRef(const SObjRef& ref) { return ObjectExists(ref.
 
 SObjEntry* CObjDictn::GetOrAddObject(const SObjRef& ref)
 {
-  if (SObjEntry* found = ObjectList.Find(ref.Index, ref.SubIndex))
-    return found;
+  {
+    // Inside a transfer no other thread changes the list.
+    CTransferScope scope(*this);
+    if (SObjEntry* found = ObjectList.Find(ref.Index, ref.SubIndex))
+      return found;
+  }
   auto entry = std::make_unique<SObjEntry>();
   entry->Index = ref.Index;
   entry->SubIndex = ref.SubIndex;
@@ -122,22 +126,35 @@ SObjEntry* CObjDictn::GetOrAddObject(const SObjRef& ref)
   entry->HighLimit = ref.HighLimit;
   entry->Flags |= eObjEntryAddedAtRunTime;
   SObjEntry* added = entry.get();
-  // A transfer on another thread may be walking the list: the list changes only when none
-  // runs, as for a reload. From inside a transfer of this thread there is no waiting.
-  const bool gated = !HoldsScope(this);
-  if (gated) {
+  // A transfer on another thread may be walking the list: the list changes only when none runs,
+  // as for a reload. A transfer of this thread steps aside for the wait (a reload still waits
+  // for it), so that two threads adding from inside their transfers do not wait for each other.
+  const bool nested = HoldsScope(this);
+  {
     std::unique_lock<std::mutex> lock(GateMutex);
-    GateChanged.wait(lock, [&] { return Transfers == 0 && !Reloading; });
-    Reloading = true;
+    if (nested) {
+      --Transfers;
+      ++Suspended;
+      GateChanged.notify_all();
+    }
+    GateChanged.wait(lock, [&] { return Transfers == 0 && !Reloading && !Adding; });
+    Adding = true;
   }
   const auto open = [&] {
-    if (!gated)
-      return;
     std::lock_guard<std::mutex> lock(GateMutex);
-    Reloading = false;
+    Adding = false;
+    if (nested) {
+      --Suspended;
+      ++Transfers;
+    }
     GateChanged.notify_all();
   };
   try {
+    // Another thread may have added it while this one waited.
+    if (SObjEntry* found = ObjectList.Find(ref.Index, ref.SubIndex)) {
+      open();
+      return found;
+    }
     std::vector<SObjEntry*>& list = ObjectList.GetObjects();
     list.push_back(added);
     entry.release();  // owned by the list from here on
@@ -419,8 +436,8 @@ std::string CObjDictn::GetObjectText(int index, int subIndex)
 
 int64_t CObjDictn::GetObjectByRef(const SObjRef& ref)
 {
-  CTransferScope scope(*this);
   SObjEntry* entry = GetOrAddObject(ref);
+  CTransferScope scope(*this);
   UploadObject(entry, true);
   auto lock = LockValues();
   return entry->Value;
@@ -428,8 +445,8 @@ int64_t CObjDictn::GetObjectByRef(const SObjRef& ref)
 
 std::string CObjDictn::GetObjectTextByRef(const SObjRef& ref)
 {
-  CTransferScope scope(*this);
   SObjEntry* entry = GetOrAddObject(ref);
+  CTransferScope scope(*this);
   UploadObject(entry, true);
   auto lock = LockValues();
   return entry->ValueText;
@@ -444,7 +461,7 @@ bool CObjDictn::LoadDescription(const std::string& fileName)
     return false;  // a reload from inside a transfer would pull the entries from under it
   {
     std::unique_lock<std::mutex> lock(GateMutex);
-    GateChanged.wait(lock, [&] { return Transfers == 0 && !Reloading; });
+    GateChanged.wait(lock, [&] { return Transfers == 0 && Suspended == 0 && !Reloading && !Adding; });
     Reloading = true;
   }
   bool loaded = false;

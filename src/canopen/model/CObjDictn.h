@@ -131,7 +131,9 @@ protected:
   std::mutex ValuesMutex;
   std::mutex GateMutex;
   std::condition_variable GateChanged;
-  int Transfers = 0;       // guarded by GateMutex
+  int Transfers = 0;       // guarded by GateMutex: threads inside a transfer
+  int Suspended = 0;       // guarded by GateMutex: transfers stepped aside while their thread adds an entry
   bool Reloading = false;  // guarded by GateMutex
+  bool Adding = false;     // guarded by GateMutex: an entry goes into the list
   std::unique_ptr<CObjUpdater> Updater;  // declared last: destroyed first
 };

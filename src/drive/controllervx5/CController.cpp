@@ -204,6 +204,7 @@ void CController::ReadIdentity()
 void CController::TrimAnalogAsDigitalTexts()
 {
   SObjEntry* entry = GetObjDictn()->GetOrAddObject(kRefAnalogAsDigitalInputs);
+  auto lock = LockValues();
   auto& texts = entry->AllowedValues;
   const int64_t low = entry->LowLimit;
   const int64_t high = AnalogInputs;
@@ -306,6 +307,7 @@ bool CController::UpdateObjectUnits(const std::vector<SObjEntry*>& entries, bool
     UpdateObjectUnits(entries, false);
   const std::vector<SUnitRow>& table = linearMotor ? LinearUnitTable() : RotaryUnitTable();
   const SUnits& units = Settings.GetSysData()->GetUnits();
+  std::vector<std::pair<SObjEntry*, std::string>> changes;
   for (SObjEntry* entry : entries) {
     const auto row = std::find_if(table.begin(), table.end(), [entry](const SUnitRow& r) {
       return r.Index == entry->Index && r.SubIndex == entry->SubIndex;
@@ -313,11 +315,16 @@ bool CController::UpdateObjectUnits(const std::vector<SObjEntry*>& entries, bool
     if (row == table.end())
       continue;
     if (row->TextId == kUnitVelocity)
-      entry->Unit = CSysData::GetVelocityUnitText(units);
+      changes.emplace_back(entry, CSysData::GetVelocityUnitText(units));
     else if (row->TextId == kUnitPosition)
-      entry->Unit = CSysData::GetPositionUnitText(units);
+      changes.emplace_back(entry, CSysData::GetPositionUnitText(units));
     else
-      entry->Unit = Sys().LoadText(row->TextId);
+      changes.emplace_back(entry, Sys().LoadText(row->TextId));
+  }
+  {
+    auto lock = LockValues();
+    for (auto& [entry, unit] : changes)
+      entry->Unit = std::move(unit);
   }
   Notify(eNotifyValuesChanged);
   GetObjDictn()->NotifyChanged();
@@ -327,20 +334,26 @@ bool CController::UpdateObjectUnits(const std::vector<SObjEntry*>& entries, bool
 bool CController::UpdatePdoValueTexts(const std::vector<SObjEntry*>& entries)
 {
   const std::vector<SValueTextRow>& table = ValueTextTable();
+  std::vector<SAllowedValue> transmission;
+  transmission.push_back({0, Sys().LoadText(kTextTransmissionSync0)});
+  transmission.push_back({1, Sys().LoadText(kTextTransmissionSync1)});
+  for (int value = 2; value <= 240; ++value)
+    transmission.push_back({value, Sys().LoadTextFmt2(kTextTransmissionSyncN, value, value)});
+  const SAllowedValue rtrSync{252, Sys().LoadText(kTextTransmissionRtrSync)};
+  const SAllowedValue rtr{253, Sys().LoadText(kTextTransmissionRtr)};
+  const SAllowedValue event{255, Sys().LoadText(kTextTransmissionEvent)};
+  auto lock = LockValues();
   for (SObjEntry* entry : entries) {
     const bool transmit = entry->Index >= 0x1800 && entry->Index <= 0x180F;
     const bool receive = entry->Index >= 0x1400 && entry->Index <= 0x140F;
     if (transmit || receive) {
       auto& texts = entry->AllowedValues;
-      texts.push_back({0, Sys().LoadText(kTextTransmissionSync0)});
-      texts.push_back({1, Sys().LoadText(kTextTransmissionSync1)});
-      for (int value = 2; value <= 240; ++value)
-        texts.push_back({value, Sys().LoadTextFmt2(kTextTransmissionSyncN, value, value)});
+      texts.insert(texts.end(), transmission.begin(), transmission.end());
       if (transmit) {
-        texts.push_back({252, Sys().LoadText(kTextTransmissionRtrSync)});
-        texts.push_back({253, Sys().LoadText(kTextTransmissionRtr)});
+        texts.push_back(rtrSync);
+        texts.push_back(rtr);
       }
-      texts.push_back({255, Sys().LoadText(kTextTransmissionEvent)});
+      texts.push_back(event);
       continue;
     }
     for (SAllowedValue& pair : entry->AllowedValues) {
@@ -349,6 +362,7 @@ bool CController::UpdatePdoValueTexts(const std::vector<SObjEntry*>& entries)
       });
       if (row == table.end())
         continue;
+      // The string table is compiled in: reading it under the lock waits for nothing.
       std::string text = Sys().LoadText(row->TextId);
       if (!text.empty())
         pair.Text = std::move(text);

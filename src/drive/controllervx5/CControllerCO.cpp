@@ -6,6 +6,7 @@
 
 #include "CDriveData.h"
 #include "CFactorGroup.h"
+#include "CObjDictn.h"
 #include "EObjError.h"
 #include "ICANopen.h"
 #include "IDevice.h"
@@ -93,6 +94,12 @@ void CControllerCO::OnCANopenEvent(void* context, eNotify event)
 IObjDictn* CControllerCO::GetObjDictn()
 {
   return CANopen->GetObjDictn();
+}
+
+std::unique_lock<std::mutex> CControllerCO::LockValues()
+{
+  CObjDictn* dictn = CANopen->GetCObjDictn();
+  return dictn != nullptr ? dictn->LockValues() : std::unique_lock<std::mutex>();
 }
 
 const SObjRef* CControllerCO::GetParameterAddr(int id)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
 
 protected:
   const ISys& Sys() const { return *SysServices; }
+  // The dictionary's values lock: entries that workers copy whole are changed only under it.
+  // Empty when the dictionary has none.
+  std::unique_lock<std::mutex> LockValues();
   // Whether the motor of the settings tree is linear.
   bool IsLinearMotorConfigured();
 

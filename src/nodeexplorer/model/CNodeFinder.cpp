@@ -190,8 +190,11 @@ bool CNodeFinder::SetupPort(CNodePort& port)
 
 std::vector<hlp::settings::SAdditionalDevice> CNodeFinder::AdditionalDevices() const
 {
-  if (!GetSys().IsMainThread())
-    return Additional;  // the scan's copy: settings are read on the main thread only
+  if (!GetSys().IsMainThread()) {
+    // The scan's copy: settings are read on the main thread only.
+    std::lock_guard<std::mutex> lock(AdditionalLock);
+    return Additional;
+  }
   std::vector<hlp::settings::SAdditionalDevice> devices;
   hlp::settings::GetAdditionalDevices(devices);
   return devices;
@@ -209,8 +212,13 @@ void CNodeFinder::WaitForScan()
 void CNodeFinder::Start(std::function<void(uint64_t)> scan)
 {
   const uint64_t generation = ++Generation;
-  Additional.clear();
-  hlp::settings::GetAdditionalDevices(Additional);
+  std::vector<hlp::settings::SAdditionalDevice> additional;
+  hlp::settings::GetAdditionalDevices(additional);
+  {
+    // The previous scan's worker may be copying the list just now.
+    std::lock_guard<std::mutex> lock(AdditionalLock);
+    Additional = std::move(additional);
+  }
   // The old scan ends at its next check; the new one waits for it on its own worker, so two
   // scans never share a port and the main thread never waits.
   std::shared_future<bool> previous;

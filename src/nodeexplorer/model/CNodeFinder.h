@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,8 @@ private:
   std::atomic<uint64_t> Generation{0};
   // main thread; at most one: each scan's task owns the one before it and waits for it first
   std::vector<std::future<bool>> ScanTasks;
-  // Read by Start on the main thread, before the task that uses it begins.
-  std::vector<hlp::settings::SAdditionalDevice> Additional;
+  // Written by Start on the main thread, copied by the scans' workers.
+  mutable std::mutex AdditionalLock;
+  std::vector<hlp::settings::SAdditionalDevice> Additional;  // guarded by AdditionalLock
   CLifeGuard Guard;
 };

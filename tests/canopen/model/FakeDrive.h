@@ -148,6 +148,7 @@ public:
   }
   // Called at the start of every GetObj, outside the fake's lock (set before threads start).
   std::function<void()> OnGet;
+  std::vector<std::pair<protocol::OnBootup, void*>> BootupListeners;  // guarded by Mutex
 
   int32_t GetObj(int32_t node, int32_t index, int32_t sub, uint32_t* value, uint32_t* abortCode) override
   {
@@ -240,9 +241,18 @@ public:
   }
   bool IsConnected(int32_t) override { return true; }
 
-  // Not used by the device model.
-  void AddBootupHandler(protocol::OnBootup, void*) override {}
-  void RemoveBootupHandler(protocol::OnBootup, void*) override {}
+  // Boot-up listeners as registered, for the tests of their objects; the rest is not used by
+  // the device model.
+  void AddBootupHandler(protocol::OnBootup fn, void* context) override
+  {
+    std::lock_guard<std::mutex> lock(Mutex);
+    BootupListeners.emplace_back(fn, context);
+  }
+  void RemoveBootupHandler(protocol::OnBootup fn, void* context) override
+  {
+    std::lock_guard<std::mutex> lock(Mutex);
+    std::erase(BootupListeners, std::make_pair(fn, context));
+  }
   void RegisterOnBootup(protocol::OnBootupPortId) override {}
   void UnregisterOnBootup(protocol::OnBootupPortId) override {}
   void AddHotPlugHandler(protocol::OnHotPlug, void*) override {}

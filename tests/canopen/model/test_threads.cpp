@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <vector>
 #include <thread>
 
 #include "CObjUpdater.h"
@@ -103,4 +105,89 @@ TEST_F(Threads, AnswersDeliveredWhileTheUpdaterGoesAwayAreHarmless)
   stop = true;
   worker.join();
   Sys.RunQueued();  // every hand-over finds its updater gone
+}
+
+TEST_F(Threads, AnObjectAddedByReferenceWaitsForAWorkerWalkingTheList)
+{
+  // The browser's background read walks the entries on its worker; a read or write by reference
+  // of an object the description lacks adds an entry, which must wait until that walk has ended.
+  SGate started, release;
+  std::atomic<int> gets{0};
+  Drive.Prot.OnGet = [&] {
+    if (gets++ == 0) {
+      started.Set();
+      release.Wait();
+    }
+  };
+  std::thread walker([&] { Dictn->UploadAll(false); });
+  started.Wait();
+  const size_t before = Dictn->GetObjects().size();
+  const SObjRef missing{0x2ABC, 1, eObjDataTypeUnsigned16, 0, 0xFFFF};
+  struct SCase
+  {
+    const char* Name;
+    std::function<void()> Call;
+  };
+  const SCase cases[] = {
+    {"read", [&] { Dictn->GetObjectByRef(missing); }},
+    {"text", [&] { Dictn->GetObjectTextByRef({0x2ABD, 0, eObjDataTypeVisibleString, 0, 0}); }},
+    {"write", [&] { Dictn->SetObjectByRef({0x2ABE, 0, eObjDataTypeUnsigned16, 0, 0xFFFF}, 3); }},
+  };
+  std::vector<std::thread> callers;
+  std::atomic<int> done{0};
+  for (const SCase& c : cases)
+    callers.emplace_back([&] {
+      try {
+        c.Call();
+      } catch (...) {
+      }
+      ++done;
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(done.load(), 0) << "an entry was added while the worker walked the list";
+  EXPECT_EQ(Dictn->GetObjects().size(), before);
+  release.Set();
+  walker.join();
+  for (std::thread& t : callers)
+    t.join();
+  EXPECT_EQ(done.load(), 3);
+  EXPECT_NE(Dictn->FindObject(0x2ABC, 1), nullptr);
+  Drive.Prot.OnGet = nullptr;
+}
+
+TEST_F(Threads, AnObjectAddedFromInsideATransferStillWaitsForOtherThreads)
+{
+  // An object callback runs inside the write's transfer; adding an entry from there must wait
+  // for a walk on another thread as well, and must not wait for its own transfer.
+  SGate started, release;
+  std::atomic<int> gets{0};
+  Drive.Prot.OnGet = [&] {
+    if (gets++ == 0) {
+      started.Set();
+      release.Wait();
+    }
+  };
+  struct SNested
+  {
+    CObjDictn* Dictn;
+    std::atomic<bool> Added{false};
+    static void OnWritten(void* context, SObjEntry* entry)
+    {
+      auto* self = static_cast<SNested*>(context);
+      if (entry->Index == 0x2005)
+        self->Added = self->Dictn->GetOrAddObject({0x2ABF, 0, eObjDataTypeUnsigned8, 0, 255}) != nullptr;
+    }
+  } nested{Dictn.get()};
+  Dictn->RegisterObjectCallback(&SNested::OnWritten, &nested);
+  std::thread walker([&] { Dictn->UploadAll(false); });
+  started.Wait();
+  std::thread writer([&] { Dictn->SetObject(0x2005, 0, 4, 7); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(nested.Added.load());
+  release.Set();
+  walker.join();
+  writer.join();
+  EXPECT_TRUE(nested.Added.load());
+  Dictn->UnregisterObjectCallback(&SNested::OnWritten, &nested);
+  Drive.Prot.OnGet = nullptr;
 }

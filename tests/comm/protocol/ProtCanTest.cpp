@@ -225,6 +225,7 @@ TEST_F(ProtCan, AnswersThatDoNotFitAreNotResults) {
   EXPECT_EQ(prot->GetObj(5, 0x3000, 0, &value, &abortCode), -1);
 }
 
+IProt* gProtToLeave = nullptr;
 void OnBootupCtx(void* ctx, int32_t node, const char* text) {
   static_cast<CRecorder*>(ctx)->Add("bootup " + std::to_string(node) + " " + text);
 }
@@ -698,6 +699,69 @@ TEST_F(ProtCan, ListenerListsAllowDuplicatesAndRemoveThemTogether) {
   EXPECT_EQ(recorder.Calls().size(), 2u);
   prot->RemoveBootupHandler(&OnBootupCtx, &other);
   prot.reset();  // other goes out of scope after the workers have ended
+}
+
+// A listener held inside its call until the test lets it go.
+struct SHeldListener {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool inside = false;  // guarded by mutex
+  bool release = false;  // guarded by mutex
+  bool WaitInside() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(5), [&] { return inside; });
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex);
+      release = true;
+    }
+    changed.notify_all();
+  }
+  static void OnBootup(void* ctx, int32_t, const char*) {
+    auto* self = static_cast<SHeldListener*>(ctx);
+    std::unique_lock lock(self->mutex);
+    self->inside = true;
+    self->changed.notify_all();
+    self->changed.wait(lock, [&] { return self->release; });
+  }
+};
+
+TEST_F(ProtCan, RemovingAListenerWaitsForItsCallUnderWay) {
+  Open();
+  SHeldListener held;
+  prot->AddBootupHandler(&SHeldListener::OnBootup, &held);
+  adapter->Inject(MakeFrame(0x705, {0x00}));
+  ASSERT_TRUE(held.WaitInside());
+  std::atomic<bool> removed{false};
+  std::thread remover([&] {
+    prot->RemoveBootupHandler(&SHeldListener::OnBootup, &held);
+    removed = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(removed.load()) << "returned while the listener still ran";
+  held.Release();
+  remover.join();
+  EXPECT_TRUE(removed.load());
+}
+
+void RemoveItself(void* ctx, int32_t node, const char* text) {
+  auto* recorder = static_cast<CRecorder*>(ctx);
+  recorder->Add("bootup " + std::to_string(node) + " " + text);
+  gProtToLeave->RemoveBootupHandler(&RemoveItself, ctx);
+}
+
+TEST_F(ProtCan, AListenerMayRemoveItselfDuringItsCall) {
+  Open();
+  gProtToLeave = prot.get();
+  prot->AddBootupHandler(&RemoveItself, &recorder);
+  prot->AddBootupHandler(&OnBootupCtx, &bootups);
+  adapter->Inject(MakeFrame(0x705, {0x00}));
+  ASSERT_TRUE(bootups.Wait(1));
+  adapter->Inject(MakeFrame(0x705, {0x00}));
+  ASSERT_TRUE(bootups.Wait(2));
+  EXPECT_EQ(recorder.Calls().size(), 1u);
+  gProtToLeave = nullptr;
 }
 
 TEST_F(ProtCan, ConnectionStateOfTheBusAndOfNodes) {

@@ -2,7 +2,9 @@
 // CANopen stack, and a CiA 402 responder on the bus in front of it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -375,6 +377,56 @@ TEST_F(CANopenOnEmulator, EventsQueuedForADestroyedObjectAreDropped)
   CANopen.reset();
   Sys.RunQueued();  // must not touch the destroyed object
   SUCCEED();
+}
+
+// A log handler that stays inside its call until the test lets it go.
+struct SHeldLog
+{
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  bool Inside = false;   // guarded by Mutex
+  bool Release = false;  // guarded by Mutex
+  static void Log(void* object, int, const std::string&, const std::string&)
+  {
+    auto* self = static_cast<SHeldLog*>(object);
+    std::unique_lock<std::mutex> lock(self->Mutex);
+    self->Inside = true;
+    self->Changed.notify_all();
+    self->Changed.wait(lock, [self] { return self->Release; });
+  }
+  bool WaitInside()
+  {
+    std::unique_lock<std::mutex> lock(Mutex);
+    return Changed.wait_for(lock, std::chrono::seconds(5), [this] { return Inside; });
+  }
+  void Open()
+  {
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Release = true;
+    }
+    Changed.notify_all();
+  }
+};
+
+TEST_F(CANopenOnEmulator, AnObjectGoesOnlyWhenNoDeliveryIsInsideIt)
+{
+  // A boot-up reaches the terminal's log on the bus thread; the drive's object goes meanwhile.
+  auto object = std::make_unique<CTestCANopen>(Device.get(), &Sys);
+  SHeldLog held;
+  object->GetTerminal()->SetLogHandler(&SHeldLog::Log, &held);
+  Bus->SendBootup(kNode);
+  ASSERT_TRUE(held.WaitInside());
+  std::atomic<bool> opened{false};
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    opened = true;
+    held.Open();
+  });
+  object.reset();
+  EXPECT_TRUE(opened.load()) << "gone while the boot-up was still delivered into it";
+  releaser.join();
+  Sys.RunQueued();
 }
 
 TEST_F(CANopenOnEmulator, DictionaryWritesAreLoggedUnlessSwitchedOff)

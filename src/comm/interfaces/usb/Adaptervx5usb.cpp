@@ -257,7 +257,7 @@ void CAdapterVX5Usb::TakeTransfer(int status, const uint8_t* data, int length) {
 }
 
 void CAdapterVX5Usb::HotPlug(bool arrived, uint32_t serialValue) {
-  if (const HotPlugCallback callback = hotPlugCallback_) callback(portNumber_, arrived, serialValue);
+  DeliverHotPlug(arrived, serialValue);
 }
 
 int CAdapterVX5Usb::SetBaudrate(int baud) { return 0; }

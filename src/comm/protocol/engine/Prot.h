@@ -1,10 +1,13 @@
 #pragma once
 // Base of every protocol object: listener lists, event switches, access lock, port state.
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -68,36 +71,46 @@ class CProt : public IProt {
   void SetBaudrateList(const int32_t* table, int32_t count);
 
  protected:
-  // Calls every listener of the list: context pairs first, then port-id functions. The list
-  // is re-read by position before each call, so a listener may add or remove listeners.
-  // A listener that throws is skipped over; its exception ends nothing here.
+  // Calls the listeners of the list, context pairs first, then port-id functions: those there
+  // when the delivery began and still there when their turn comes, so a listener may add or
+  // remove listeners. A listener that throws is skipped over; its exception ends nothing here.
+  // Each call is noted while it runs, so that removing that listener waits for it.
   template <class Fn, class PortFn, class... Args>
   void Deliver(SEventList<Fn, PortFn>& list, Args... args) {
-    for (size_t i = 0;; ++i) {
-      std::pair<Fn, void*> entry;
+    std::vector<std::pair<Fn, void*>> handlers;
+    std::vector<PortFn> portHandlers;
+    int32_t portId;
+    {
+      std::lock_guard lock(listMutex_);
+      handlers = list.handlers;
+      portHandlers = list.portHandlers;
+      portId = list.portId;
+    }
+    for (const std::pair<Fn, void*>& entry : handlers) {
+      const auto fn = reinterpret_cast<void (*)()>(entry.first);
       {
         std::lock_guard lock(listMutex_);
-        if (i >= list.handlers.size()) break;
-        entry = list.handlers[i];
+        if (std::find(list.handlers.begin(), list.handlers.end(), entry) == list.handlers.end()) continue;
+        running_.push_back({&list, fn, entry.second, std::this_thread::get_id()});
       }
       try {
         entry.first(entry.second, args...);
       } catch (...) {
       }
+      Finished(&list, fn, entry.second);
     }
-    for (size_t i = 0;; ++i) {
-      PortFn fn;
-      int32_t portId;
+    for (PortFn portFn : portHandlers) {
+      const auto fn = reinterpret_cast<void (*)()>(portFn);
       {
         std::lock_guard lock(listMutex_);
-        if (i >= list.portHandlers.size()) break;
-        fn = list.portHandlers[i];
-        portId = list.portId;
+        if (std::find(list.portHandlers.begin(), list.portHandlers.end(), portFn) == list.portHandlers.end()) continue;
+        running_.push_back({&list, fn, nullptr, std::this_thread::get_id()});
       }
       try {
-        fn(portId, args...);
+        portFn(portId, args...);
       } catch (...) {
       }
+      Finished(&list, fn, nullptr);
     }
   }
 
@@ -110,7 +123,7 @@ class CProt : public IProt {
   std::atomic<bool> portOpen_{false};        // written under accessMutex_; SetBaudrate reads it without
   std::atomic<int32_t> baudrate_{0};
 
-  std::mutex listMutex_;  // guards the eight lists below (never held while a listener runs)
+  std::mutex listMutex_;  // guards the eight lists below and running_ (never held while a listener runs)
   SEventList<OnBootup, OnBootupPortId> bootupList_;
   SEventList<OnHotPlug, OnHotPlugPortId> hotPlugList_;
   SEventList<OnEmcy, OnEmcyPortId> emcyList_;
@@ -121,6 +134,20 @@ class CProt : public IProt {
   SEventList<OnSendCmd, OnSendCmdPortId> sendCmdList_;
 
  private:
+  // One listener call under way.
+  struct SRunning {
+    const void* list;
+    void (*fn)();
+    const void* context;
+    std::thread::id thread;
+  };
+  std::vector<SRunning> running_;    // guarded by listMutex_
+  std::condition_variable finished_;  // with listMutex_: a call in running_ has ended
+
+  void Finished(const void* list, void (*fn)(), const void* context);
+  // Waits until no other thread runs the listener (a listener may remove itself).
+  void AwaitIdle(std::unique_lock<std::mutex>& lock, const void* list, void (*fn)(), const void* context);
+
   template <class Fn, class PortFn>
   void Add(SEventList<Fn, PortFn>& list, Fn fn, void* context) {
     std::lock_guard lock(listMutex_);
@@ -128,8 +155,9 @@ class CProt : public IProt {
   }
   template <class Fn, class PortFn>
   void Remove(SEventList<Fn, PortFn>& list, Fn fn, void* context) {
-    std::lock_guard lock(listMutex_);
+    std::unique_lock lock(listMutex_);
     std::erase_if(list.handlers, [&](const auto& h) { return h.first == fn && h.second == context; });
+    AwaitIdle(lock, &list, reinterpret_cast<void (*)()>(fn), context);
   }
   template <class Fn, class PortFn>
   void Register(SEventList<Fn, PortFn>& list, PortFn fn) {
@@ -139,8 +167,9 @@ class CProt : public IProt {
   }
   template <class Fn, class PortFn>
   void Unregister(SEventList<Fn, PortFn>& list, PortFn fn) {
-    std::lock_guard lock(listMutex_);
+    std::unique_lock lock(listMutex_);
     std::erase(list.portHandlers, fn);
+    AwaitIdle(lock, &list, reinterpret_cast<void (*)()>(fn), nullptr);
   }
 };
 

@@ -21,22 +21,30 @@ const SObjRef CCANopen::HeartbeatTimeRef{0x1017, 0, eObjDataTypeUnsigned16, 0, 0
 namespace {
 
 // The CANopen objects that exist, with an id each so that a new object at a freed address is
-// never taken for the old one. Main thread only.
+// never taken for the old one, and the system services each hands its events to. The protocol
+// handlers look their object up here instead of reading it, since it may be going.
 struct SLiveEntry
 {
   CCANopen* Object;
   uint64_t Id;
+  ISys* Sys;
 };
-std::vector<SLiveEntry>& LiveList()
+struct SLiveList
 {
-  static std::vector<SLiveEntry> list;
+  std::mutex Lock;
+  std::vector<SLiveEntry> Entries;  // guarded by Lock
+  uint64_t NextId = 0;              // guarded by Lock
+};
+SLiveList& Live()
+{
+  static SLiveList list;
   return list;
 }
-uint64_t NextLiveId = 0;
 
 bool IsLive(CCANopen* object, uint64_t id)
 {
-  for (const SLiveEntry& e : LiveList())
+  std::lock_guard lock(Live().Lock);
+  for (const SLiveEntry& e : Live().Entries)
     if (e.Object == object && e.Id == id)
       return true;
   return false;
@@ -57,8 +65,11 @@ CCANopen::CCANopen(IDevice* device, ISys* sys)
 {
   DeviceControl.Register(&CCANopen::OnDeviceNotify, this);
   Device->Register(&CCANopen::OnDeviceNotify, this);
-  LiveId = ++NextLiveId;
-  LiveList().push_back({this, LiveId});
+  {
+    std::lock_guard lock(Live().Lock);
+    LiveId = ++Live().NextId;
+    Live().Entries.push_back({this, LiveId, Sys});
+  }
   IPort* port = Device->GetPort();
   if (IProt* prot = port != nullptr ? port->GetProtocol() : nullptr)
     AttachProtocol(prot);
@@ -68,8 +79,11 @@ CCANopen::CCANopen(IDevice* device, ISys* sys)
 
 CCANopen::~CCANopen()
 {
+  {
+    std::lock_guard lock(Live().Lock);
+    std::erase_if(Live().Entries, [this](const SLiveEntry& e) { return e.Object == this; });
+  }
   DetachProtocol();
-  std::erase_if(LiveList(), [this](const SLiveEntry& e) { return e.Object == this; });
   DeviceControl.Unregister(&CCANopen::OnDeviceNotify, this);
   Device->Unregister(&CCANopen::OnDeviceNotify, this);
   IObjUpdater* updater = Dictn.GetObjUpdater();
@@ -223,37 +237,44 @@ void CCANopen::OnDeviceNotify(void* context, eNotify event)
   }
 }
 
-void CCANopen::QueueToMain(std::function<void(CCANopen&)> call)
+void CCANopen::QueueToMain(void* context, std::function<void(CCANopen&)> call)
 {
-  const uint64_t id = LiveId;
-  Sys->Queue([this, id, call = std::move(call)] {
-    if (IsLive(this, id))
-      call(*this);
-  });
+  auto* object = static_cast<CCANopen*>(context);
+  std::lock_guard lock(Live().Lock);
+  for (const SLiveEntry& e : Live().Entries) {
+    if (e.Object != object)
+      continue;
+    const uint64_t id = e.Id;
+    e.Sys->Queue([object, id, call = std::move(call)] {
+      if (IsLive(object, id))
+        call(*object);
+    });
+    return;
+  }
 }
 
 void CCANopen::OnHotPlug(void* context, bool, int32_t)
 {
-  static_cast<CCANopen*>(context)->QueueToMain([](CCANopen& self) { self.Device->Reconnect(); });
+  QueueToMain(context, [](CCANopen& self) { self.Device->Reconnect(); });
 }
 
 void CCANopen::OnBootup(void* context, int32_t node, const char*)
 {
-  static_cast<CCANopen*>(context)->QueueToMain([node](CCANopen& self) { self.BootupEvent(node); });
+  QueueToMain(context, [node](CCANopen& self) { self.BootupEvent(node); });
 }
 
 void CCANopen::OnNMT(void* context, int32_t node, int32_t state, const char* text)
 {
   std::string copy = text != nullptr ? text : "";
-  static_cast<CCANopen*>(context)->QueueToMain(
-    [node, state, copy = std::move(copy)](CCANopen& self) { self.NmtEvent(node, state, copy); });
+  QueueToMain(context,
+              [node, state, copy = std::move(copy)](CCANopen& self) { self.NmtEvent(node, state, copy); });
 }
 
 void CCANopen::OnAsync(void* context, int32_t node, const char* text)
 {
   std::string copy = text != nullptr ? text : "";
-  static_cast<CCANopen*>(context)->QueueToMain(
-    [node, copy = std::move(copy)](CCANopen& self) { self.AsyncEvent(node, copy); });
+  QueueToMain(context,
+              [node, copy = std::move(copy)](CCANopen& self) { self.AsyncEvent(node, copy); });
 }
 
 void CCANopen::BootupEvent(int node)
@@ -365,6 +386,6 @@ void CCANopen::OnObjectWritten(void* context, SObjEntry* entry)
     if (self->Sys->IsMainThread())
       self->RestartStatusword();
     else
-      self->QueueToMain([](CCANopen& s) { s.RestartStatusword(); });
+      QueueToMain(self, [](CCANopen& s) { s.RestartStatusword(); });
   }
 }

@@ -73,8 +73,9 @@ private:
   static void OnObjectWritten(void* context, SObjEntry* entry);
   void OnTelegramSent(int identifier);
 
-  // Runs call on the main thread when this object still lives by then.
-  void QueueToMain(std::function<void(CCANopen&)> call);
+  // Runs call on the main thread of the object context when it still lives by then; reads
+  // nothing of it on the calling thread.
+  static void QueueToMain(void* context, std::function<void(CCANopen&)> call);
   void BootupEvent(int node);
   void NmtEvent(int node, int state, const std::string& text);
   void AsyncEvent(int node, const std::string& text);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Adaptercan.h"
+#include "Immortal.h"
 #include "IntfFrame.h"
 #include "TestDrive.h"
 
@@ -27,8 +28,11 @@ CTestDrive& Drive() {
 class CTestLinkCan;
 
 // Open adapters, for the test hooks that inject frames.
-std::mutex g_openMutex;
-std::set<CTestLinkCan*> g_open;  // guarded by g_openMutex
+struct SOpen {
+  std::mutex Mutex;
+  std::set<CTestLinkCan*> Adapters;  // guarded by Mutex
+};
+SOpen& OpenAdapters() { return ks::test::Immortal<SOpen>(); }
 
 class CTestLinkCan final : public CAdapterCAN {
  public:
@@ -46,8 +50,8 @@ class CTestLinkCan final : public CAdapterCAN {
     }
     receiveThread_ = std::make_unique<std::thread>([this] { ReceiveLoop(); });
     open_ = true;
-    std::lock_guard lock(g_openMutex);
-    g_open.insert(this);
+    std::lock_guard lock(OpenAdapters().Mutex);
+    OpenAdapters().Adapters.insert(this);
     return 0;
   }
 
@@ -56,8 +60,8 @@ class CTestLinkCan final : public CAdapterCAN {
     if (!receiveThread_) return;
     open_ = false;
     {
-      std::lock_guard lock(g_openMutex);
-      g_open.erase(this);
+      std::lock_guard lock(OpenAdapters().Mutex);
+      OpenAdapters().Adapters.erase(this);
     }
     {
       std::lock_guard lock(mutex_);
@@ -184,8 +188,8 @@ class CTestLinkCan final : public CAdapterCAN {
 
 template <class Fn>
 void ForOpenPort(int portNumber, Fn fn) {
-  std::lock_guard lock(g_openMutex);
-  for (CTestLinkCan* a : g_open) {
+  std::lock_guard lock(OpenAdapters().Mutex);
+  for (CTestLinkCan* a : OpenAdapters().Adapters) {
     std::string kind;
     int port = 0;
     int channel = 0;

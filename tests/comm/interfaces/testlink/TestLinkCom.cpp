@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "Immortal.h"
 #include "IntfFrame.h"
 
 namespace {
@@ -21,23 +22,27 @@ std::atomic<int> g_portCount{5};
 std::atomic<bool> g_failListing{false};
 
 class CTestLinkCom;
-std::mutex g_allMutex;
-std::set<CTestLinkCom*> g_all;  // every adapter of a port; guarded by g_allMutex
+// Every adapter of a port; used by Close also while the exit handlers run.
+struct SAll {
+  std::mutex Mutex;
+  std::set<CTestLinkCom*> Adapters;  // guarded by Mutex
+};
+SAll& All() { return ks::test::Immortal<SAll>(); }
 
 class CTestLinkCom final : public IAdapterCOM, public IAdapterInfo {
  public:
   CTestLinkCom(int32_t portNumber, int32_t channel, bool registered)
       : portNumber_(portNumber), channel_(channel), registered_(registered) {
     if (registered_) {
-      std::lock_guard lock(g_allMutex);
-      g_all.insert(this);
+      std::lock_guard lock(All().Mutex);
+      All().Adapters.insert(this);
     }
   }
   ~CTestLinkCom() override {
     Close();
     if (registered_) {
-      std::lock_guard lock(g_allMutex);
-      g_all.erase(this);
+      std::lock_guard lock(All().Mutex);
+      All().Adapters.erase(this);
     }
   }
 
@@ -174,8 +179,8 @@ std::unique_ptr<IAdapterInfo> CreateInfoAdapter() { return std::make_unique<CTes
 extern "C" {
 
 KS_INTF_EXPORT void ksTestComHotPlug(int32_t portNumber, int32_t arrived) {
-  std::lock_guard lock(g_allMutex);
-  for (CTestLinkCom* a : g_all) {
+  std::lock_guard lock(All().Mutex);
+  for (CTestLinkCom* a : All().Adapters) {
     if (a->PortNumber() == portNumber) a->HotPlug(arrived != 0);
   }
 }
@@ -187,8 +192,8 @@ KS_INTF_EXPORT void ksTestComSetListing(int32_t portCount, int32_t fail) {
 
 // -1 when no adapter serves the port, else its XON/XOFF flag.
 KS_INTF_EXPORT int32_t ksTestComXonXoff(int32_t portNumber) {
-  std::lock_guard lock(g_allMutex);
-  for (CTestLinkCom* a : g_all) {
+  std::lock_guard lock(All().Mutex);
+  for (CTestLinkCom* a : All().Adapters) {
     if (a->PortNumber() == portNumber) return a->XonXoff() ? 1 : 0;
   }
   return -1;

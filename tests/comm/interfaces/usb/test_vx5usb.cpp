@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -323,6 +324,47 @@ TEST_F(VX5UsbTest, NoticesAndPollingBothReachTheAdapters) {
     }
     EXPECT_EQ(WaitPlugs(1), (std::vector<SPlug>{{0, true, 0x12}}));
   }
+}
+
+// A hot-plug callback that stays inside until the test lets it go.
+std::mutex g_heldMutex;
+std::condition_variable g_heldChanged;
+bool g_heldInside = false;   // guarded by g_heldMutex
+bool g_heldRelease = false;  // guarded by g_heldMutex
+void OnPlugHeld(int, bool, uint32_t) {
+  std::unique_lock lock(g_heldMutex);
+  g_heldInside = true;
+  g_heldChanged.notify_all();
+  g_heldChanged.wait(lock, [] { return g_heldRelease; });
+}
+
+TEST_F(VX5UsbTest, ClearingTheHotPlugCallbackWaitsForItsCallUnderWay) {
+  // The port manager clears the callback and then unloads the protocol library whose code it is;
+  // the watch thread may be inside it at that moment.
+  backend->devices = {};
+  CAdapterVX5Usb adapter(service, 0, 0);
+  adapter.SetHotPlugCallback(&OnPlugHeld);
+  backend->SetDevices({{"A00000012"}});
+  std::thread watch([&] { service->Rescan(); });
+  {
+    std::unique_lock lock(g_heldMutex);
+    ASSERT_TRUE(g_heldChanged.wait_for(lock, std::chrono::seconds(5), [] { return g_heldInside; }));
+  }
+  std::atomic<bool> cleared{false};
+  std::thread release([&] {
+    adapter.SetHotPlugCallback(nullptr);
+    cleared = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(cleared.load()) << "cleared while the callback still ran";
+  {
+    std::lock_guard lock(g_heldMutex);
+    g_heldRelease = true;
+  }
+  g_heldChanged.notify_all();
+  release.join();
+  watch.join();
+  EXPECT_TRUE(cleared.load());
 }
 
 TEST(VX5UsbLibrary, NoDeviceOfTheFamily) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "IAdapter.h"
+#include "Immortal.h"
 #include "IProt.h"
 
 #define KS_TEST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -50,8 +51,12 @@ class CListeners {
 };
 
 class CTestProt;
-std::mutex g_liveMutex;
-std::set<CTestProt*> g_live;  // guarded by g_liveMutex
+// The protocol objects that exist; adapter callbacks find theirs here, also during the exit.
+struct SLive {
+  std::mutex Mutex;
+  std::set<CTestProt*> Objects;  // guarded by Mutex
+};
+SLive& Live() { return ks::test::Immortal<SLive>(); }
 
 void OnAdapterData(int portNumber, int channel);
 void OnAdapterTrace(int portNumber, int channel, const CanFrame* frame);
@@ -64,8 +69,8 @@ class CTestProt final : public IProt {
     std::string kind;
     adapter->GetPortSetting(kind, &portNumber_, &channel_);
     {
-      std::lock_guard lock(g_liveMutex);
-      g_live.insert(this);
+      std::lock_guard lock(Live().Mutex);
+      Live().Objects.insert(this);
     }
     if (can_) {
       can_->SetTraceDataCallback(&OnAdapterTrace);
@@ -83,8 +88,8 @@ class CTestProt final : public IProt {
     }
     wake_.notify_all();
     worker_.join();
-    std::lock_guard lock(g_liveMutex);
-    g_live.erase(this);
+    std::lock_guard lock(Live().Mutex);
+    Live().Objects.erase(this);
   }
 
   bool Serves(int portNumber, int channel) const { return portNumber == portNumber_ && channel == channel_; }
@@ -468,8 +473,8 @@ class CTestProt final : public IProt {
 
 template <class Fn>
 void ForServing(int portNumber, int channel, Fn fn) {
-  std::lock_guard lock(g_liveMutex);
-  for (CTestProt* p : g_live) {
+  std::lock_guard lock(Live().Mutex);
+  for (CTestProt* p : Live().Objects) {
     if (p->Serves(portNumber, channel)) fn(*p);
   }
 }
@@ -500,8 +505,8 @@ KS_TEST_EXPORT void ksDestroyProt(IProt* prot) { delete prot; }
 
 // Hooks of the test program.
 KS_TEST_EXPORT int32_t ksTestProtLiveCount() {
-  std::lock_guard lock(g_liveMutex);
-  return static_cast<int32_t>(g_live.size());
+  std::lock_guard lock(Live().Mutex);
+  return static_cast<int32_t>(Live().Objects.size());
 }
 
 // Waits up to timeoutMs for `count` looped-back bytes of the port's protocol object.
