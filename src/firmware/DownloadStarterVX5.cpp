@@ -451,7 +451,7 @@ void TDownloadStarterVX5::DownloadStep(int& status)
   int r = Downloader->EnterBootloaderMode();
   if (r == 0)
     r = Downloader->Download(SettingsTransferPending, true);
-  Device->Reconnect();
+  ReconnectDevice();
   status = MapDownloadResult(r);
 }
 
@@ -546,7 +546,7 @@ int TDownloadStarterVX5::BlModeDownload(bool withPackageConfiguration)
   }
   if (const int status = MapDownloadResult(r); status != 0)
     return status;
-  Device->Reconnect();
+  ReconnectDevice();
   LoadDeviceDescription();
   if (!proceed)
     return 0;

@@ -8,6 +8,7 @@
 #include "Hlpstr.h"
 #include "IDevice.h"
 #include "IPort.h"
+#include "ISys.h"
 #include "Settings.h"
 #include "StringTable.h"
 #include "TextUtil.h"
@@ -229,6 +230,11 @@ bool TDownloadStarter::LoadDeviceDescription()
   if (found.empty())
     return false;
   return ObjDictn->LoadDescription(found);
+}
+
+void TDownloadStarter::ReconnectDevice()
+{
+  GetSys().Synchronize([this] { Device->Reconnect(); });
 }
 
 void TDownloadStarter::ShowDownloadError(int status, bool withHint)

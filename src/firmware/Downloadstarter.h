@@ -118,6 +118,10 @@ class TDownloadStarter : public IDownloadStarter {
   CObjDictn* GetObjDictn() const { return ObjDictn.get(); }
 
  protected:
+  // Looks for the drive again (it restarted): on the main thread, since the drive object tells
+  // the project pane and the windows that watch it. The workflow's thread waits meanwhile.
+  void ReconnectDevice();
+
   bool AllowHexDownload = false;
   IDevice* Device;  // not owned
   std::unique_ptr<CObjDictn> ObjDictn;

@@ -2,6 +2,7 @@
 // A port whose protocol object answers nothing and records whether its
 // events are switched off: the download engine's base touches the port only
 // there, and no drive or adapter is needed for that.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,12 @@ public:
   bool Open() override { return true; }
   void Close() override {}
   bool IsOpen() override { return true; }
-  IProt* GetProtocol() override { return Prot; }
+  IProt* GetProtocol() override
+  {
+    if (OnProtocol)
+      OnProtocol();
+    return Prot;
+  }
   std::string GetDisplayText() override { return "CAN 0"; }
   int32_t GetType() override { return 0; }
   void SetBaudrate(int32_t) override {}
@@ -100,6 +106,8 @@ public:
   bool GetHistoryRecord(uint32_t, const protocol::SHistoryRecord**) override { return false; }
   void ClearHistory() override {}
   int32_t GetHistoryCount(std::string&) override { return 0; }
+
+  std::function<void()> OnProtocol;  // called by every GetProtocol; set before threads start
 
 private:
   IProt* Prot;

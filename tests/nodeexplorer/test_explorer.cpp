@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -178,6 +181,38 @@ TEST(Explorer, RemoveClearActivateAndSave)
   ex.Clear();
   EXPECT_EQ(events, (std::vector<int>{eNotifyTreeCleared}));
   EXPECT_EQ(ex.GetChildCount(), 0U);
+}
+
+TEST(Explorer, NoDriveGoesWhileAWaitForADriveRuns)
+{
+  // An operation waits for a drive (a nested loop of its page): removing, replacing or clearing
+  // is refused and changes nothing; afterwards it works again.
+  CTestExplorer ex;
+  CNodePort can1("CAN1-0"), can2("CAN2-0");
+  auto a = Found(1, 11), b = Found(2, 12);
+  CDevice* da = ex.AddDevice(&can1, a);
+  ex.AddDevice(&can1, b);
+  ex.LoadDevicePlugins(da);
+  CNodePort* port = da->GetPortNode();
+  OnMain([&] {
+    const CWaitScope wait;
+    auto replacement = Found(1, 99);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"remove", [&] { ex.RemoveDevice(da); }},
+      {"replace", [&] { ex.UpdateDevice(da, &can2, replacement); }},
+      {"clear", [&] { ex.Clear(); }},
+    };
+    for (const auto& [name, call] : cases) {
+      SCOPED_TRACE(name);
+      EXPECT_THROW(call(), std::runtime_error);
+      EXPECT_EQ(ex.GetDevices().size(), 2U);
+      EXPECT_EQ(da->GetPortNode(), port);
+      EXPECT_TRUE(ex.Log.Calls.empty());
+    }
+  });
+  OnMain([&] { ex.RemoveDevice(da); });
+  EXPECT_EQ(ex.Log.Calls, (std::vector<std::string>{"unload Antrieb 1"}));
+  EXPECT_EQ(ex.GetDevices().size(), 1U);
 }
 
 TEST(Explorer, ProjectTreeReadsPortsAndDrives)

@@ -161,7 +161,7 @@ void RemoveDriveLater(TNodeExplorerWin* explorer, CDevice* device)
   if (!explorer || !device)
     return;
   const uint64_t uid = device->GetUid();
-  GetSys().Queue([explorer, device, uid] {
+  const auto remove = [explorer, device, uid] {
     RunGuarded([&] {
       CDevice* live = explorer->FindLiveDevice(device, uid);
       if (!live)
@@ -169,7 +169,9 @@ void RemoveDriveLater(TNodeExplorerWin* explorer, CDevice* device)
       CWaitCursor wait;
       explorer->RemoveDevice(live);
     });
-  });
+  };
+  // Not while a wait for a drive runs: its operation may use this drive.
+  GetSys().Queue([remove] { GetSys().AfterWaits(remove); });
 }
 
 }  // namespace drivesettings

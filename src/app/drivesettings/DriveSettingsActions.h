@@ -39,7 +39,7 @@ bool SaveProgramFiles(QWidget* owner, CDevice* device, TNodeExplorerWin* explore
 // Takes the drive out of the project (plug-ins unloaded, folder deleted, project file saved)
 // from the main thread's queue, so that the menu handler that asked for it and the drive list
 // that the explorer's notifications destroy can finish first. A drive that left the project
-// meanwhile is not touched.
+// meanwhile is not touched. While a wait for a drive runs, the removal waits for its end.
 void RemoveDriveLater(TNodeExplorerWin* explorer, CDevice* device);
 
 }  // namespace drivesettings

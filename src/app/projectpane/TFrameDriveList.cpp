@@ -525,6 +525,8 @@ bool TFrameDriveList::PrepareDriveMenu(int row, bool withRowButtons)
   IControllerPlugin* controllerPage = Explorer ? Explorer->GetControllerComponent(device) : nullptr;
   ActionExportProgFiles->setEnabled(controllerPage && controllerPage->GetProgramFolder(programFolder));
   MenuItemRemoveDrive->setVisible(bool(hooks.RemoveDrive));
+  // An operation that waits for a drive may use any of them.
+  MenuItemRemoveDrive->setEnabled(!GetSys().IsWaiting());
 
   for (QAction* item : RowButtonItems)
     if (item)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "CCloseHold.h"
 #include "KsShellSocket.h"
 
 CShellServer::CShellServer(QWidget* mainWindow) : QObject(mainWindow), m_mainWindow(mainWindow), m_server(new QLocalServer(this))
@@ -55,19 +56,42 @@ void CShellServer::ReadRequest(QLocalSocket* socket)
     return;
   }
   const QByteArray line = socket->readLine(256).trimmed();
-  QPointer<QLocalSocket> guard(socket);
-  bool closing = false;
-  if (line == ks::shell::kRequestClose && m_mainWindow != nullptr)
-    closing = m_mainWindow->close();  // asks like the close box does
-  if (guard == nullptr)
-    return;
-  if (closing)
+  if (line != ks::shell::kRequestClose || m_mainWindow == nullptr)
   {
-    // Open until the process ends: the loader learns the end from the connection closing.
-    socket->write(QByteArray(ks::shell::kAnswerClosing) + '\n');
-    socket->flush();
+    Refuse(socket);
     return;
   }
+  // Held while a wait for the drive or a modal window runs; the loader hears the outcome then.
+  if (MustHoldClose())
+  {
+    QPointer<QLocalSocket> guard(socket);
+    CloseWhenFree(socket, [this, guard] {
+      if (guard != nullptr)
+        CloseAndAnswer(guard);
+    });
+    return;
+  }
+  CloseAndAnswer(socket);
+}
+
+void CShellServer::CloseAndAnswer(QLocalSocket* socket)
+{
+  QPointer<QLocalSocket> guard(socket);
+  const bool closing = m_mainWindow != nullptr && m_mainWindow->close();  // asks like the close box does
+  if (guard == nullptr)
+    return;
+  if (!closing)
+  {
+    Refuse(socket);
+    return;
+  }
+  // Open until the process ends: the loader learns the end from the connection closing.
+  socket->write(QByteArray(ks::shell::kAnswerClosing) + '\n');
+  socket->flush();
+}
+
+void CShellServer::Refuse(QLocalSocket* socket)
+{
   socket->write(QByteArray(ks::shell::kAnswerRefused) + '\n');
   socket->flush();
   socket->disconnectFromServer();

@@ -1,8 +1,10 @@
 #pragma once
 // The workbench's local socket through which the update loader asks it to close. A close
-// request is handled like the user closing the main window: unsaved work is asked for.
+// request is handled like the user closing the main window: unsaved work is asked for, and
+// while something waits the request is held until it has ended.
 
 #include <QObject>
+#include <QPointer>
 
 class QLocalServer;
 class QLocalSocket;
@@ -23,7 +25,10 @@ public:
 private:
   void NewConnection();
   void ReadRequest(QLocalSocket* socket);
+  // Closes the main window; answers CLOSING, or REFUSED when it stays.
+  void CloseAndAnswer(QLocalSocket* socket);
+  void Refuse(QLocalSocket* socket);
 
-  QWidget* m_mainWindow;
+  QPointer<QWidget> m_mainWindow;
   QLocalServer* m_server;
 };

@@ -24,6 +24,7 @@
 
 #include <filesystem>
 
+#include "CCloseHold.h"
 #include "FormPlacement.h"
 #include "HlpVcl.h"
 #include "Settings.h"
@@ -359,6 +360,20 @@ void TFormMain::closeEvent(QCloseEvent* event)
   if (!m_built || m_closed)
   {
     event->accept();
+    return;
+  }
+  // The pane and its plug-ins go with the window: not while something waits inside them.
+  if (MustHoldClose())
+  {
+    event->ignore();
+    if (!m_closeHeld)
+    {
+      m_closeHeld = true;
+      CloseWhenFree(this, [this] {
+        m_closeHeld = false;
+        close();
+      });
+    }
     return;
   }
   if (m_editor && !m_editor->QueryCloseAll())

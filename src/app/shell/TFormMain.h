@@ -103,6 +103,7 @@ private:
   bool m_built = false;
   bool m_startPending = false;
   bool m_closed = false;
+  bool m_closeHeld = false;  // a close request waits for the waits and modal windows to end
   SCommandLine m_commandLine;
   QPointer<TFormSplash> m_splash;
   TFrameMainContent* m_mainContent = nullptr;

@@ -311,6 +311,7 @@ void CSysHeadless::Delay(unsigned ms, bool sleep) const
   }
   if (ms == 0)
     return;
+  const CWaitScope wait(*this);
   m_dispatcher->Pump(TClock::now() + std::chrono::milliseconds(ms));
 }
 

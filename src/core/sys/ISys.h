@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CLifeGuard.h"
 
@@ -97,6 +98,40 @@ public:
   // As above, but the call is dropped when the token's owner is gone by then.
   void Queue(const CLifeToken& token, TSysCall call) const;
   bool Synchronize(const CLifeToken& token, TSysCall call) const;
+
+  // Waits for the drive on the main thread: a nested event loop (Delay, a background step, a
+  // progress loop) or a whole operation that waits in several of them and in message boxes.
+  // While one runs, what could remove what it uses (removing a drive, closing the program) is
+  // refused or held until the last has ended (AfterWaits). Calls off the main thread count
+  // nothing. A program with windows counts the waits of all its modules together. Pair them
+  // with CWaitScope.
+  virtual void BeginWait() const;
+  virtual void EndWait() const;
+  virtual bool IsWaiting() const;
+  // Runs call on the main thread once no wait runs: at once when called there and none runs,
+  // else queued behind the last wait (in order). Held calls must not throw.
+  virtual void AfterWaits(TSysCall call) const;
+
+private:
+  void RunHeld() const;
+
+  mutable int m_waits = 0;                  // main thread only
+  mutable std::vector<TSysCall> m_held;     // main thread only
+};
+
+// One wait for the drive on the main thread, for as long as the object lives.
+class KS_SYS_API CWaitScope
+{
+public:
+  explicit CWaitScope(const ISys& sys);
+  CWaitScope();  // the module's GetSys()
+  ~CWaitScope();
+  CWaitScope(const CWaitScope&) = delete;
+  CWaitScope& operator=(const CWaitScope&) = delete;
+
+private:
+  const ISys& Sys;
+  const bool Counted;
 };
 
 // The module's system services: the one installed with SetSys, else a

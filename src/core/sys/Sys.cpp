@@ -38,6 +38,68 @@ bool ISys::Synchronize(const CLifeToken& token, TSysCall call) const
   return ran;
 }
 
+void ISys::BeginWait() const
+{
+  if (IsMainThread())
+    ++m_waits;
+}
+
+void ISys::EndWait() const
+{
+  if (!IsMainThread() || m_waits == 0)
+    return;
+  if (--m_waits == 0 && !m_held.empty())
+    Queue([this] { RunHeld(); });
+}
+
+bool ISys::IsWaiting() const
+{
+  return IsMainThread() && m_waits > 0;
+}
+
+void ISys::AfterWaits(TSysCall call) const
+{
+  if (!IsMainThread()) {
+    Queue([this, call = std::move(call)] { AfterWaits(call); });
+    return;
+  }
+  if (m_waits == 0 && m_held.empty()) {
+    call();
+    return;
+  }
+  m_held.push_back(std::move(call));
+}
+
+void ISys::RunHeld() const
+{
+  // A held call may begin a wait of its own: the rest stays held behind it.
+  while (m_waits == 0 && !m_held.empty()) {
+    TSysCall call = std::move(m_held.front());
+    m_held.erase(m_held.begin());
+    try {
+      call();
+    } catch (...) {
+      syscommon::ReportUnhandled("Held call", std::current_exception());
+    }
+  }
+}
+
+CWaitScope::CWaitScope(const ISys& sys) : Sys(sys), Counted(sys.IsMainThread())
+{
+  if (Counted)
+    Sys.BeginWait();
+}
+
+CWaitScope::CWaitScope() : CWaitScope(GetSys())
+{
+}
+
+CWaitScope::~CWaitScope()
+{
+  if (Counted)
+    Sys.EndWait();
+}
+
 namespace {
 
 std::atomic<ISys*> g_installed{nullptr};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "IControllerPlugin.h"
@@ -144,8 +145,16 @@ CDevice* CNodeExplorer::AddDevice(CNodePort* port, protocol::SNode& node)
   return device;
 }
 
+void CNodeExplorer::RefuseWhileWaiting()
+{
+  // The operation that waits may use any drive's plug-ins: none goes before it has ended.
+  if (GetSys().IsWaiting())
+    throw std::runtime_error(LoadText(15200));
+}
+
 CDevice* CNodeExplorer::UpdateDevice(CDevice* device, CNodePort* port, protocol::SNode& node)
 {
+  RefuseWhileWaiting();
   Notify(eNotifyTreeCleared);
   CNodePort* oldPort = device->GetPortNode();
   CNodePort* target = nullptr;
@@ -187,6 +196,7 @@ void CNodeExplorer::RemoveDevice(CDevice* device)
 {
   if (!device)
     return;
+  RefuseWhileWaiting();
   CNodePort* port = device->GetPortNode();
   IProt* prot = port ? port->GetProtocol() : nullptr;
   try {
@@ -206,6 +216,7 @@ void CNodeExplorer::RemoveDevice(CDevice* device)
 
 void CNodeExplorer::Clear()
 {
+  RefuseWhileWaiting();
   Notify(eNotifyTreeCleared);
   for (auto devices = GetDevices(); !devices.empty(); devices = GetDevices())
     RemoveDevice(devices.back());

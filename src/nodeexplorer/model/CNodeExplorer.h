@@ -48,6 +48,8 @@ public:
   void SetActiveDevice(CDevice* device);
   void SetActiveDeviceByInterface(IDevice* device);
   // Not virtual: Clear and UpdateDevice remove drives this way, leaving their folders alone.
+  // These three refuse (std::runtime_error, text 15200) while a wait for a drive runs
+  // (ISys::IsWaiting): the waiting operation may use what they would remove.
   void RemoveDevice(CDevice* device);
   void Clear();
   void RefreshAllDevices();
@@ -70,6 +72,9 @@ public:
   IPortManager* PortManager = nullptr;  // released with ksDestroyPortman by the destructor
 
 protected:
+  // Throws while a wait for a drive runs.
+  static void RefuseWhileWaiting();
+
   // main thread
   std::map<CDevice*, std::unique_ptr<IDevicePlugin>> DevicePlugins;
 

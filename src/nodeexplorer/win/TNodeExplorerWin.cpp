@@ -169,6 +169,7 @@ CDevice* TNodeExplorerWin::AddDevice(CNodePort* port, protocol::SNode& node)
 
 CDevice* TNodeExplorerWin::UpdateDevice(CDevice* device, CNodePort* port, protocol::SNode& node)
 {
+  RefuseWhileWaiting();
   Notify(eNotifyBeginChange);
   const int32_t oldNode = device->GetNodeNumber();
   const bool replaced = device->GetSerialNumber() != node.serialNumber;
@@ -192,6 +193,7 @@ void TNodeExplorerWin::RemoveDevice(CDevice* device)
 {
   if (!device)
     return;
+  RefuseWhileWaiting();
   Notify(eNotifyBeginChange);
   const std::string driveName = device->GetDriveName();
   const bool wasActive = device->IsActive();

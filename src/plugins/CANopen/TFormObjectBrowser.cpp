@@ -424,6 +424,8 @@ bool TFormObjectBrowser::RefreshValues()
   // stays for the read, the window is touched only while it is there.
   const QPointer<TFormObjectBrowser> alive(this);
   const std::shared_ptr<CObjectBrowser> model = Model;
+  // Until the messages are read too: the drive, its dictionary and this window stay.
+  const CWaitScope wait;
   bool ok = false;
   {
     CBusy busy(this);
@@ -483,6 +485,7 @@ void TFormObjectBrowser::ActionDownloadExecute()
   // the download has to tell is told also then.
   const QPointer<TFormObjectBrowser> alive(this);
   const std::shared_ptr<CObjectBrowser> model = Model;
+  const CWaitScope wait;
   SDownloadReport report;
   {
     CBusy busy(this);

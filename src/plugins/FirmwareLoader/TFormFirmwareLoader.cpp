@@ -323,6 +323,7 @@ void TFormFirmwareLoader::ButtonDownloadClick()
   if (m_Running || !ButtonDownload->isEnabled())
     return;
   m_Running = true;
+  m_RunWait.emplace();
   LabelDownloadInfo->setText(Text(12007));
   ButtonCheckForUpdate->setEnabled(false);
   ButtonLoadFirmwareFile->setEnabled(false);
@@ -338,6 +339,7 @@ void TFormFirmwareLoader::ButtonDownloadClick()
     QApplication::restoreOverrideCursor();
     ResetControls(false);
     m_Running = false;
+    m_RunWait.reset();
     throw;
   }
 }
@@ -407,6 +409,7 @@ void TFormFirmwareLoader::FinishDownload(int code)
   OnLogMessage("Finished!");
   ResetControls(false);
   m_Running = false;
+  m_RunWait.reset();
 }
 
 void TFormFirmwareLoader::RunOnGui(const std::function<void()>& fn)
@@ -451,6 +454,7 @@ void TFormFirmwareLoader::OnLogMessage(const std::string& text)
 // The GUI thread may wait for a task only while it keeps serving the task's hand-offs.
 void TFormFirmwareLoader::WaitForTasks(bool all)
 {
+  const CWaitScope wait;
   while (!Tasks.empty()) {
     std::future<void>& task = Tasks.back();
     while (task.valid() && task.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)

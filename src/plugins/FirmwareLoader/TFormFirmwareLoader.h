@@ -8,10 +8,12 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Downloadstarter.h"
+#include "ISys.h"
 #include "TFormFirmwareLoaderBase.h"
 
 class IControllerPlugin;
@@ -82,6 +84,8 @@ private:
   std::vector<std::future<void>> Tasks; // GUI thread only
   int m_DialogResult = 2;
   bool m_Running = false; // GUI thread only
+  // A run waits for the drive: it may not be removed, nor the program closed, until the run ends.
+  std::optional<CWaitScope> m_RunWait;  // GUI thread only
 
   QPushButton* ButtonCheckForUpdate = nullptr;
   QPushButton* ButtonLoadFirmwareFile = nullptr;

@@ -6,6 +6,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include "ISys.h"
+
 #include <exception>
 #include <future>
 #include <memory>
@@ -40,8 +42,10 @@ void RunBackgroundStep(QWidget* parent, const QString& text, bool cancellable,
   });
   poll.start();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+  if (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+    const CWaitScope wait;
     loop.exec();
+  }
   QApplication::restoreOverrideCursor();
   poll.stop();
   progress.close();

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "CSysHeadless.h"
 #include "SysContractTests.h"
@@ -48,6 +50,54 @@ TEST(CSysHeadlessTest, DestroyedFromItsOwnCallItDropsWhatIsStillQueued)
     std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(ranAfterDestruction);
+}
+
+TEST(CSysHeadlessTest, CallsAfterWaitsAreHeldUntilTheLastWaitHasEnded)
+{
+  CSysHeadless sys;
+  std::mutex mutex;
+  std::vector<int> order;  // guarded by mutex
+  const auto note = [&](int n) {
+    return [&, n] {
+      std::lock_guard<std::mutex> lock(mutex);
+      order.push_back(n);
+    };
+  };
+  {
+    // Off the main thread nothing counts: the work goes to the main thread.
+    const CWaitScope offMain(sys);
+    EXPECT_FALSE(sys.IsWaiting());
+  }
+  bool waitingInDelay = false;
+  ASSERT_TRUE(sys.Synchronize([&] {
+    EXPECT_FALSE(sys.IsWaiting());
+    sys.AfterWaits(note(1));  // no wait: at once
+    {
+      const CWaitScope outer(sys);
+      {
+        const CWaitScope inner(sys);
+        sys.AfterWaits(note(2));
+      }
+      EXPECT_TRUE(sys.IsWaiting());
+      sys.AfterWaits(note(3));
+      // A nested loop of Delay is a wait too: the held calls stay held inside it.
+      sys.Queue([&] { waitingInDelay = sys.IsWaiting(); });
+      sys.Delay(20, false);
+      std::lock_guard<std::mutex> lock(mutex);
+      EXPECT_EQ(order, std::vector<int>{1});
+    }
+  }));
+  EXPECT_TRUE(waitingInDelay);
+  for (int i = 0; i < 2000; ++i) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (order.size() == 3)
+        break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(GetSysTest, DefaultsToHeadlessAndTakesAnInstalledOne)

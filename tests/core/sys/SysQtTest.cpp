@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "SysContractTests.h"
 #include "TSysWin.h"
@@ -154,6 +155,40 @@ TEST(TSysWinTest, WindowDestroyedAndNestedLongerDelayDuringADelay)
   while (watch && sys.GetTimeMs() < end)
     sys.Delay(2, false);
   EXPECT_TRUE(watch.isNull());
+}
+
+TEST(TSysWinTest, CallsAfterWaitsAreHeldUntilTheLastWaitOfAnyInstanceHasEnded)
+{
+  // Each module has its own instance; the waits are counted on the application they share.
+  TSysWin mine, other;
+  std::vector<int> order;
+  mine.AfterWaits([&] { order.push_back(1); });  // no wait: at once
+  EXPECT_EQ(order, std::vector<int>{1});
+  bool waitingInDelay = false;
+  {
+    const CWaitScope wait(other);
+    EXPECT_TRUE(mine.IsWaiting());
+    mine.AfterWaits([&] { order.push_back(2); });
+    mine.AfterWaits([&] { order.push_back(3); });
+    QTimer::singleShot(0, [&] { waitingInDelay = mine.IsWaiting(); });
+    mine.Delay(150, false);  // held calls stay held inside a nested loop as well
+    EXPECT_EQ(order, std::vector<int>{1});
+  }
+  EXPECT_TRUE(waitingInDelay);
+  EXPECT_FALSE(mine.IsWaiting());
+  for (int i = 0; i < 400 && order.size() < 3; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  // A Delay alone is a wait too.
+  bool seen = false;
+  QTimer::singleShot(0, [&] { seen = other.IsWaiting(); });
+  mine.Delay(50, false);
+  EXPECT_TRUE(seen);
+  std::atomic<bool> offMain{true};
+  std::thread([&] { offMain = mine.IsWaiting(); }).join();
+  EXPECT_FALSE(offMain);
 }
 
 }  // namespace

@@ -95,18 +95,28 @@ public:
   }
   void SetNodeNumber(int32_t) override {}
   int32_t GetProductState() override { return ProductState; }
-  void Reconnect() override
+  // The workflow reaches the port's protocol for every transfer, on its own thread.
+  void NotePriority()
   {
     if (QThread::currentThread() != qApp->thread()) {
       const std::lock_guard<std::mutex> lock(PrioritiesLock);
       WorkerPriorities.push_back(QThread::currentThread()->priority());
     }
   }
+  // The drive object tells the project pane and its windows: the GUI thread only.
+  void Reconnect() override
+  {
+    const std::lock_guard<std::mutex> lock(PrioritiesLock);
+    ReconnectsOffGui += QThread::currentThread() != qApp->thread() ? 1 : 0;
+    ++Reconnects;
+  }
 
   int ProductState = 1;
-  // The priority of each thread other than the GUI thread that reconnected the drive.
   std::mutex PrioritiesLock;
+  // The priority of each thread other than the GUI thread that used the port's protocol.
   std::vector<QThread::Priority> WorkerPriorities;  // guarded by PrioritiesLock
+  int Reconnects = 0;                               // guarded by PrioritiesLock
+  int ReconnectsOffGui = 0;                         // guarded by PrioritiesLock
 };
 
 class CHost final : public CControllerPageStub
@@ -138,6 +148,7 @@ protected:
     Boot = std::make_unique<e2e::CScriptedVX5Bootloader>(*Link.Drive, e2e::CScriptedVX5Bootloader::SIdentity{});
     Port = std::make_unique<CSilentPort>(Link.Prot);
     Device = std::make_unique<CDialogDevice>(Port.get());
+    Port->OnProtocol = [this] { Device->NotePriority(); };
     Root = fs::path(std::getenv("HOME")) / "fwdialog";
     fs::remove_all(Root);
     Env.FirmwareFolder = (Root / "Firmware").string() + "/";
@@ -228,9 +239,13 @@ TEST_F(FirmwareLoaderDialog, CheckThenDownloadShowsProgressAndSucceeds)
   // The download's own thread ran ahead of the ordinary ones.
   {
     const std::lock_guard<std::mutex> lock(Device->PrioritiesLock);
-    ASSERT_FALSE(Device->WorkerPriorities.empty()) << "the workflow reconnects the drive on its thread";
+    ASSERT_FALSE(Device->WorkerPriorities.empty()) << "the workflow reaches the drive on its thread";
     for (const QThread::Priority priority : Device->WorkerPriorities)
       EXPECT_EQ(priority, QThread::HighestPriority);
+    // The restarted drive is looked for on the GUI thread: the drive object tells the project
+    // pane and the windows that watch it.
+    EXPECT_GE(Device->Reconnects, 1);
+    EXPECT_EQ(Device->ReconnectsOffGui, 0);
   }
   EXPECT_FALSE(download->isEnabled());
   EXPECT_TRUE(Find<QPushButton>("ButtonClose")->isEnabled());
@@ -254,6 +269,7 @@ TEST_F(FirmwareLoaderDialog, ADriveThatStaysAwayEndsTheRunAsAborted)
   EXPECT_TRUE(Host.Calls.empty());
   EXPECT_EQ(LogLines().back(), QStringLiteral("Fertig!"));
   EXPECT_EQ(dialog.GetDialogResult(), 2);
+
   EXPECT_TRUE(Find<QPushButton>("ButtonCheckForUpdate")->isEnabled());
 }
 

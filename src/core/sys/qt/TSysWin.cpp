@@ -11,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <condition_variable>
@@ -23,6 +24,101 @@
 #include "SysCommon.h"
 #include "TThreadWin.h"
 #include "TTimerWin.h"
+
+namespace {
+
+// The waits of every module, on the application object that they share.
+constexpr const char* kWaitsProperty = "ksMainThreadWaits";
+
+int AddWaits(int delta)
+{
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr)
+    return 0;
+  const int waits = std::max(0, app->property(kWaitsProperty).toInt() + delta);
+  if (delta != 0)
+    app->setProperty(kWaitsProperty, waits);
+  return waits;
+}
+
+// This module's calls held until no wait runs. GUI thread only.
+class CHeldCalls
+{
+public:
+  static CHeldCalls& Instance()
+  {
+    static CHeldCalls held;
+    return held;
+  }
+
+  void Hold(TSysCall call)
+  {
+    m_calls.push_back(std::move(call));
+    if (m_poll == nullptr) {
+      m_poll = new QTimer(QCoreApplication::instance());  // owned by the application, or deleted here
+      m_poll->setInterval(50);
+      QObject::connect(m_poll, &QTimer::timeout, m_poll, [this] { RunIfIdle(); });
+    }
+    m_poll->start();
+  }
+
+  bool Empty() const { return m_calls.empty(); }
+
+  void RunIfIdle()
+  {
+    while (AddWaits(0) == 0 && !m_calls.empty()) {
+      TSysCall call = std::move(m_calls.front());
+      m_calls.pop_front();
+      try {
+        call();
+      } catch (...) {
+        syscommon::ReportUnhandled("Held call", std::current_exception());
+      }
+    }
+    if (m_calls.empty() && m_poll != nullptr)
+      m_poll->stop();
+  }
+
+private:
+  CHeldCalls() = default;
+  // A plug-in module that is unloaded takes its timer out of the application.
+  ~CHeldCalls() { delete m_poll.data(); }
+
+  std::deque<TSysCall> m_calls;
+  QPointer<QTimer> m_poll;
+};
+
+}  // namespace
+
+void TSysWin::BeginWait() const
+{
+  if (IsMainThread())
+    AddWaits(1);
+}
+
+void TSysWin::EndWait() const
+{
+  if (IsMainThread() && AddWaits(-1) == 0 && !CHeldCalls::Instance().Empty())
+    Queue([] { CHeldCalls::Instance().RunIfIdle(); });
+}
+
+bool TSysWin::IsWaiting() const
+{
+  return IsMainThread() ? AddWaits(0) > 0 : false;
+}
+
+void TSysWin::AfterWaits(TSysCall call) const
+{
+  if (!IsMainThread()) {
+    Queue([this, call = std::move(call)] { AfterWaits(call); });
+    return;
+  }
+  if (AddWaits(0) == 0 && CHeldCalls::Instance().Empty()) {
+    call();
+    return;
+  }
+  CHeldCalls::Instance().Hold(std::move(call));
+}
 
 void TSysWin::Delay(unsigned ms, bool sleep) const
 {
@@ -45,6 +141,7 @@ void TSysWin::Delay(unsigned ms, bool sleep) const
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
   timer.start(static_cast<int>(ms > 0x7FFFFFFFu ? 0x7FFFFFFFu : ms));
+  const CWaitScope wait(*this);
   loop.exec();
 }
 

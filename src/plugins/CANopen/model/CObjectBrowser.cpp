@@ -253,6 +253,8 @@ void CObjectBrowser::StopBackgroundUpdates()
 
 void CObjectBrowser::RunAndWait(const std::function<void()>& work)
 {
+  // The dictionary is the drive's: the drive stays in the project until the work has ended.
+  const CWaitScope wait(Sys);
   std::future<void> done = std::async(std::launch::async, work);
   while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
     Sys.Delay(5, false);

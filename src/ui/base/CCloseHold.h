@@ -1,0 +1,12 @@
+#pragma once
+// A request to close a window, or the program, while something waits: while a wait for the
+// drive runs (ISys::IsWaiting) or a modal window's own event loop runs inside the caller's, the
+// close is held and made once neither runs any more.
+
+#include <functional>
+
+class QObject;
+
+bool MustHoldClose();
+// Calls close once MustHoldClose() is false, looking every 100 ms; never when context went first.
+void CloseWhenFree(QObject* context, std::function<void()> close);
