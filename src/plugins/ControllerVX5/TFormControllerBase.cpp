@@ -561,6 +561,16 @@ void TFormControllerBase::Deactivate()
 
 void TFormControllerBase::Save()
 {
+  // One save at a time; the page, its drive and the program stay until its message is read.
+  if (Saving)
+    return;
+  const CWaitScope wait;
+  Saving = true;
+  struct SEnd
+  {
+    bool& Flag;
+    ~SEnd() { Flag = false; }
+  } end{Saving};
   std::string failures;
   {
     CWaitCursor wait;

@@ -128,6 +128,7 @@ protected:
   bool CreateOverview();
 
 private:
+  bool Saving = false;  // a save runs (it waits for the drive in several steps)
   static void OnNotifyCallback(void* context, eNotify event);
   // A drive command from a menu, then the actions as the drive's state now allows them.
   void RunDriveCommand(const std::function<void()>& command);

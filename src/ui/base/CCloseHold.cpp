@@ -1,6 +1,7 @@
 #include "CCloseHold.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
 
 #include "ISys.h"
@@ -8,7 +9,10 @@
 
 bool MustHoldClose()
 {
-  return GetSys().IsWaiting() || QApplication::activeModalWidget() != nullptr;
+  // A nested loop (a modal window's, a menu's) runs inside code that goes on after it: the
+  // program's own loop is the first one.
+  return GetSys().IsWaiting() || QApplication::activeModalWidget() != nullptr ||
+         QThread::currentThread()->loopLevel() > 1;
 }
 
 void CloseWhenFree(QObject* context, std::function<void()> close)

@@ -1,7 +1,7 @@
 #pragma once
 // A request to close a window, or the program, while something waits: while a wait for the
-// drive runs (ISys::IsWaiting) or a modal window's own event loop runs inside the caller's, the
-// close is held and made once neither runs any more.
+// drive runs (ISys::IsWaiting), a modal window is open or any nested event loop runs inside
+// the program's own, the close is held and made once none of them runs any more.
 
 #include <functional>
 

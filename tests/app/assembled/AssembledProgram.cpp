@@ -316,6 +316,17 @@ QWidget* AssembledProgram::DriveRow(const QString& driveName)
   return label ? label->parentWidget() : nullptr;
 }
 
+void AssembledProgram::SaveDriveFromItsRow()
+{
+  QWidget* row = DriveRow();
+  ASSERT_NE(row, nullptr);
+  QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
+  QAbstractButton* save = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (save = ButtonNamed(row, QStringLiteral("Speichern"))) != nullptr; }))
+    << DescribeTree(row);
+  Click(save);
+}
+
 void AssembledProgram::AddVirtualDrive(const QString& deviceType)
 {
   bool added = false;

@@ -129,6 +129,8 @@ protected:
   QTreeWidgetItem* OverviewRow(const QString& name);
   // Opens an item's page from the overview's list, as a click on its row does.
   void OpenItem(const QString& name);
+  // The drive row's save button, shown while the pointer is over the row.
+  void SaveDriveFromItsRow();
   // Opens a tool of the tools pane by its tile and gives its window, docked in the main window.
   QWidget* OpenTool(const QString& tile, const QString& windowName);
 

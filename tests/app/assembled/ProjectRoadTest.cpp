@@ -40,18 +40,6 @@ protected:
     ClickAt(tree->viewport(), tree->visualItemRect(node).center());
     ASSERT_TRUE(WaitFor([&] { return !tree->isVisible(); }));
   }
-
-  // The drive row's save button, shown while the pointer is over the row.
-  void SaveDriveFromItsRow()
-  {
-    QWidget* row = DriveRow();
-    ASSERT_NE(row, nullptr);
-    QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
-    QAbstractButton* save = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (save = ButtonNamed(row, QStringLiteral("Speichern"))) != nullptr; }))
-      << DescribeTree(row);
-    Click(save);
-  }
 };
 
 TEST_F(ProjectRoad, AnAppliedAndSavedSettingIsThereAfterARestart)

@@ -64,9 +64,12 @@ public:
 
   bool Empty() const { return m_calls.empty(); }
 
+  // No wait runs, and no nested loop either (a message box of an operation that goes on after it).
+  static bool Idle() { return AddWaits(0) == 0 && QThread::currentThread()->loopLevel() <= 1; }
+
   void RunIfIdle()
   {
-    while (AddWaits(0) == 0 && !m_calls.empty()) {
+    while (Idle() && !m_calls.empty()) {
       TSysCall call = std::move(m_calls.front());
       m_calls.pop_front();
       try {
@@ -113,7 +116,7 @@ void TSysWin::AfterWaits(TSysCall call) const
     Queue([this, call = std::move(call)] { AfterWaits(call); });
     return;
   }
-  if (AddWaits(0) == 0 && CHeldCalls::Instance().Empty()) {
+  if (CHeldCalls::Idle() && CHeldCalls::Instance().Empty()) {
     call();
     return;
   }

@@ -26,8 +26,9 @@ public:
   bool Synchronize(TSysCall call) const override;
 
   // Counted on the application object, so that every module sees the waits of all. Held calls
-  // stay in this module and run when the count is back at 0 (looked at every 50 ms while any
-  // is held); a module that is unloaded drops its held calls.
+  // stay in this module and run when the count is back at 0 and no nested event loop runs (a
+  // modal window's, looked at every 50 ms while any is held); a module that is unloaded drops
+  // its held calls.
   void BeginWait() const override;
   void EndWait() const override;
   bool IsWaiting() const override;
