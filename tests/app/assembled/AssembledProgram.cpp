@@ -327,6 +327,22 @@ void AssembledProgram::SaveDriveFromItsRow()
   Click(save);
 }
 
+void AssembledProgram::EnterNewValue(QWidget* view, const QString& value)
+{
+  CModalHandler editor(
+    [value](QWidget* dialog) {
+      QLineEdit* edit = FindVisible<QLineEdit>(dialog);
+      ASSERT_NE(edit, nullptr);
+      edit->selectAll();
+      QTest::keyClicks(edit, value);
+      Click(ButtonNamed(dialog, QStringLiteral("OK")));
+    },
+    [](QWidget* modal) { return modal->objectName() == QStringLiteral("ValueEditorForm"); });
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return editor.Handled(); }));
+}
+
 void AssembledProgram::AddVirtualDrive(const QString& deviceType)
 {
   bool added = false;

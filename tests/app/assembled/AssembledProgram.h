@@ -133,6 +133,8 @@ protected:
   void SaveDriveFromItsRow();
   // Opens a tool of the tools pane by its tile and gives its window, docked in the main window.
   QWidget* OpenTool(const QString& tile, const QString& windowName);
+  // Enter on the object browser's selected row, the value typed into its editor and OK.
+  void EnterNewValue(QWidget* view, const QString& value);
 
 private:
   std::unique_ptr<CWorkbench> m_workbench;

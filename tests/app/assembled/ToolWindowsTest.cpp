@@ -80,18 +80,7 @@ TEST_F(ToolWindows, TheObjectBrowserFindsWritesAndReadsBackAnObject)
   ASSERT_EQ(SelectedObject(view).Index, QStringLiteral("6060"));
   const QString before = SelectedObject(view).Value;
 
-  CModalHandler editor(
-    [](QWidget* dialog) {
-      QLineEdit* value = FindVisible<QLineEdit>(dialog);
-      ASSERT_NE(value, nullptr);
-      value->selectAll();
-      QTest::keyClicks(value, QStringLiteral("3"));
-      Click(ButtonNamed(dialog, QStringLiteral("OK")));
-    },
-    [](QWidget* modal) { return modal->objectName() == QStringLiteral("ValueEditorForm"); });
-  view->setFocus();
-  QTest::keyClick(view, Qt::Key_Return);
-  ASSERT_TRUE(WaitFor([&] { return editor.Handled(); }));
+  ASSERT_NO_FATAL_FAILURE(EnterNewValue(view, QStringLiteral("3")));
   Click(ButtonNamed(browser, QStringLiteral("Änderungen an Steuerung übertragen")));
   Click(ButtonNamed(browser, QStringLiteral("Aktualisieren")));
   EXPECT_TRUE(WaitFor([&] { return SelectedObject(view).Value.startsWith(QStringLiteral("3")); }))

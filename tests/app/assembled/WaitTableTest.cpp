@@ -176,18 +176,7 @@ public:
       return false;
     })) << DescribeTree(browser);
     ClickAt(view->viewport(), view->visualRect(view->model()->index(row, 0)).center());
-    CModalHandler editor(
-      [](QWidget* dialog) {
-        QLineEdit* value = FindVisible<QLineEdit>(dialog);
-        ASSERT_NE(value, nullptr);
-        value->selectAll();
-        QTest::keyClicks(value, QStringLiteral("3"));
-        Click(ButtonNamed(dialog, QStringLiteral("OK")));
-      },
-      [](QWidget* modal) { return modal->objectName() == QStringLiteral("ValueEditorForm"); });
-    view->setFocus();
-    QTest::keyClick(view, Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return editor.Handled(); }));
+    ASSERT_NO_FATAL_FAILURE(EnterNewValue(view, QStringLiteral("3")));
     start.Control = ButtonNamed(browser, QStringLiteral("Änderungen an Steuerung übertragen"));
     ASSERT_TRUE(WaitFor([&] { return start.Control && start.Control->isEnabled(); }));
     start.ClosePage = CloseItsPanel(browser);

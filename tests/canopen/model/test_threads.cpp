@@ -14,10 +14,6 @@
 
 namespace {
 
-class Threads : public CModelTest
-{
-};
-
 // One-shot gate between two threads.
 struct SGate {
   std::mutex M;
@@ -36,20 +32,38 @@ struct SGate {
   }
 };
 
+class Threads : public CModelTest
+{
+protected:
+  // An UploadAll on a worker that stops inside its first read until EndHeldWalk.
+  void StartHeldWalk()
+  {
+    Drive.Prot.OnGet = [this] {
+      if (Gets++ == 0) {
+        Started.Set();
+        Released.Wait();
+      }
+    };
+    Walker = std::thread([this] { Dictn->UploadAll(false); });
+    Started.Wait();
+  }
+  void EndHeldWalk()
+  {
+    Released.Set();
+    Walker.join();
+    Drive.Prot.OnGet = nullptr;
+  }
+
+  SGate Started, Released;
+  std::atomic<int> Gets{0};
+  std::thread Walker;
+};
+
 }  // namespace
 
 TEST_F(Threads, ReloadWaitsUntilAWorkerTransferHasEnded)
 {
-  SGate started, release;
-  std::atomic<int> gets{0};
-  Drive.Prot.OnGet = [&] {
-    if (gets++ == 0) {
-      started.Set();
-      release.Wait();
-    }
-  };
-  std::thread worker([&] { Dictn->UploadAll(false); });
-  started.Wait();
+  StartHeldWalk();
 
   std::atomic<bool> loaded{false};
   const std::string file = Dir.WriteXdd("next.xdd", {{0x2000, "Int8", 0x02, "rw", "", "", {}, ""}});
@@ -59,12 +73,10 @@ TEST_F(Threads, ReloadWaitsUntilAWorkerTransferHasEnded)
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(loaded);  // the worker still walks the old entries
-  release.Set();
-  worker.join();
+  EndHeldWalk();
   reloader.join();
   EXPECT_TRUE(loaded);
   EXPECT_EQ(Dictn->GetObjects().size(), 1u);
-  Drive.Prot.OnGet = nullptr;
 }
 
 TEST_F(Threads, ValuesWrittenByAWorkerAreReadUnderTheLock)
@@ -111,16 +123,7 @@ TEST_F(Threads, AnObjectAddedByReferenceWaitsForAWorkerWalkingTheList)
 {
   // The browser's background read walks the entries on its worker; a read or write by reference
   // of an object the description lacks adds an entry, which must wait until that walk has ended.
-  SGate started, release;
-  std::atomic<int> gets{0};
-  Drive.Prot.OnGet = [&] {
-    if (gets++ == 0) {
-      started.Set();
-      release.Wait();
-    }
-  };
-  std::thread walker([&] { Dictn->UploadAll(false); });
-  started.Wait();
+  StartHeldWalk();
   const size_t before = Dictn->GetObjects().size();
   const SObjRef missing{0x2ABC, 1, eObjDataTypeUnsigned16, 0, 0xFFFF};
   struct SCase
@@ -146,27 +149,17 @@ TEST_F(Threads, AnObjectAddedByReferenceWaitsForAWorkerWalkingTheList)
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(done.load(), 0) << "an entry was added while the worker walked the list";
   EXPECT_EQ(Dictn->GetObjects().size(), before);
-  release.Set();
-  walker.join();
+  EndHeldWalk();
   for (std::thread& t : callers)
     t.join();
   EXPECT_EQ(done.load(), 3);
   EXPECT_NE(Dictn->FindObject(0x2ABC, 1), nullptr);
-  Drive.Prot.OnGet = nullptr;
 }
 
 TEST_F(Threads, AnObjectAddedFromInsideATransferStillWaitsForOtherThreads)
 {
   // An object callback runs inside the write's transfer; adding an entry from there must wait
   // for a walk on another thread as well, and must not wait for its own transfer.
-  SGate started, release;
-  std::atomic<int> gets{0};
-  Drive.Prot.OnGet = [&] {
-    if (gets++ == 0) {
-      started.Set();
-      release.Wait();
-    }
-  };
   struct SNested
   {
     CObjDictn* Dictn;
@@ -179,15 +172,12 @@ TEST_F(Threads, AnObjectAddedFromInsideATransferStillWaitsForOtherThreads)
     }
   } nested{Dictn.get()};
   Dictn->RegisterObjectCallback(&SNested::OnWritten, &nested);
-  std::thread walker([&] { Dictn->UploadAll(false); });
-  started.Wait();
+  StartHeldWalk();
   std::thread writer([&] { Dictn->SetObject(0x2005, 0, 4, 7); });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(nested.Added.load());
-  release.Set();
-  walker.join();
+  EndHeldWalk();
   writer.join();
   EXPECT_TRUE(nested.Added.load());
   Dictn->UnregisterObjectCallback(&SNested::OnWritten, &nested);
-  Drive.Prot.OnGet = nullptr;
 }

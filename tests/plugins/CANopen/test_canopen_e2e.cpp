@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CCANopen.h"
+#include "TestCANopen.h"
 #include "CCommandInterpreter.h"
 #include "CiA402Responder.h"
 #include "E2eVirtualDevice.h"
@@ -30,17 +31,6 @@ using namespace e2e;
 
 constexpr uint32_t kSerial = 999900073;
 constexpr int kNode = 3;
-
-class CTestCANopen final : public CCANopen
-{
-public:
-  using CCANopen::CCANopen;
-  void ShowObjectBrowser() override {}
-  void ShowTerminal() override {}
-  void RegisterWindows() override {}
-  void UnregisterWindows() override {}
-  bool LoadConfigurationFile() override { return false; }
-};
 
 struct SLogLine
 {

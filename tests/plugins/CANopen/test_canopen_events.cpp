@@ -5,21 +5,11 @@
 #include <memory>
 
 #include "CCANopen.h"
+#include "TestCANopen.h"
 #include "FakeDrive.h"
 #include "TestSys.h"
 
 namespace {
-
-class CTestCANopen final : public CCANopen
-{
-public:
-  using CCANopen::CCANopen;
-  void ShowObjectBrowser() override {}
-  void ShowTerminal() override {}
-  void RegisterWindows() override {}
-  void UnregisterWindows() override {}
-  bool LoadConfigurationFile() override { return false; }
-};
 
 TEST(CANopenEvents, AListenerCalledAfterItsObjectWentTouchesNothingOfIt)
 {

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "CCANopen.h"
+#include "TestCANopen.h"
 #include "CObjectBrowser.h"
 #include "E2eVirtualDevice.h"
 #include "FakeDrive.h"
@@ -48,17 +49,6 @@ namespace {
 
 constexpr uint32_t kSerial = 999900081;
 constexpr int kNode = 3;
-
-class CTestCANopen final : public CCANopen
-{
-public:
-  using CCANopen::CCANopen;
-  void ShowObjectBrowser() override {}
-  void ShowTerminal() override {}
-  void RegisterWindows() override {}
-  void UnregisterWindows() override {}
-  bool LoadConfigurationFile() override { return false; }
-};
 
 // Runs the events until done says so or the time is up.
 bool WaitFor(const std::function<bool()>& done, int seconds = 5)
