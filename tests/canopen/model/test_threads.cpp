@@ -35,7 +35,8 @@ struct SGate {
 class Threads : public CModelTest
 {
 protected:
-  // An UploadAll on a worker that stops inside its first read until EndHeldWalk.
+  // An UploadAll on a worker that stops inside its first read until EndHeldWalk; later reads
+  // pass.
   void StartHeldWalk()
   {
     Drive.Prot.OnGet = [this] {
@@ -51,7 +52,6 @@ protected:
   {
     Released.Set();
     Walker.join();
-    Drive.Prot.OnGet = nullptr;
   }
 
   SGate Started, Released;
