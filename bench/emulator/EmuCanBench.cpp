@@ -124,7 +124,8 @@ uint32_t MakeVirtualDrive() {
     record.Family = 0;
     record.Interfaces = {"CAN"};
     record.FilePath = KS_SOURCE_DIR "/data/devices/605.0150001-0100.xdc";
-    return CreateVirtualDevice(record) ? record.SN : 0;
+    std::string reason;
+    return CreateVirtualDevice(record, reason) ? record.SN : 0;
   }();
   return serial;
 }
