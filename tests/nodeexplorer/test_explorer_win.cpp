@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ControllerPageStub.h"
 #include "ExplorerFixture.h"
 #include "HlpVcl.h"
 #include "GuiStub.h"
@@ -220,6 +221,80 @@ TEST_F(ExplorerWin, ProjectFolderThatIsALinkIsNeitherOpenedNorSavedThrough)
 }
 
 // A drive folder that cannot be removed is told once the drive has left the project.
+// A drive replaced by another: the new drive's page takes the settings and answers the change
+// of its node number as the case says.
+class CReplacementPage final : public CControllerPageStub
+{
+public:
+  bool ApplyDriveConfiguration() override { return true; }
+  bool ImportDriveSettings(const std::string&) override { return true; }
+  bool ChangeNodeNumber(int32_t) override { return Takes; }
+  bool Takes = true;
+};
+
+class CReplacingExplorer final : public TNodeExplorerWin
+{
+public:
+  explicit CReplacingExplorer(CReplacementPage& page) : TNodeExplorerWin(nullptr), Page(page) {}
+  void LoadDevicePlugins(CDevice* device) override
+  {
+    device->SetProjectFolder("/tmp/ks-replacement/");
+    DevicePlugins[device] = std::make_unique<CPagePlugin>(device, Page);
+  }
+  void CheckDeviceFirmware() override {}
+
+private:
+  class CPagePlugin final : public IDevicePlugin
+  {
+  public:
+    CPagePlugin(CDevice* device, CReplacementPage& page) : IDevicePlugin(device), Page(page) {}
+    void Activate(bool) override {}
+    void Save() override {}
+    void DisableEvents(bool) override {}
+    void* GetControllerComponent() override { return &Page; }
+    void* GetCANopenComponent() override { return nullptr; }
+    CReplacementPage& Page;
+  };
+  CReplacementPage& Page;
+};
+
+TEST_F(ExplorerWin, AReplacementThatCannotTakeTheNodeNumberIsTold)
+{
+  const std::string kRange = "Knotennummern reichen von 1 bis 127";
+  const std::string kRefused = "abgelehnt oder nicht beantwortet";
+  struct SCase {
+    int32_t projectNode;
+    bool takes;
+    std::string told;  // part of the message; empty: none
+  } cases[] = {
+    {5, true, ""},          // taken over
+    {9, false, ""},         // the replacement already has the number
+    {5, false, kRefused},   // the drive refuses or stays silent
+    {255, true, kRange},    // a number no drive can have, from a project file
+    {0, true, kRange},
+  };
+  for (const SCase& c : cases) {
+    CReplacementPage page;
+    page.Takes = c.takes;
+    CReplacingExplorer ex(page);
+    CNodePort can("CAN1-0");
+    protocol::SNode old{c.projectNode, 11, "VX5-CO", "1.0", "A", 0}, replacement{9, 21, "VX5-CO", "1.0", "A", 0};
+    CDevice* drive = ex.AddDevice(&can, old);
+    Sys.Messages.clear();
+    CDevice* now = ex.UpdateDevice(drive, &can, replacement);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->GetSerialNumber(), 21U);
+    if (c.told.empty()) {
+      EXPECT_TRUE(Sys.Messages.empty()) << c.projectNode << ": " << Sys.Messages[0].Text;
+      continue;
+    }
+    ASSERT_EQ(Sys.Messages.size(), 1U) << c.projectNode;
+    EXPECT_NE(Sys.Messages[0].Text.find(c.told), std::string::npos)
+      << Sys.Messages[0].Text;
+    EXPECT_EQ(Sys.Messages[0].Type, eMsgWarning);
+  }
+}
+
 TEST_F(ExplorerWin, DriveFolderThatCannotBeRemovedIsReported)
 {
   Win->OpenProject("P1");

@@ -14,6 +14,7 @@
 #include "IControllerPlugin.h"
 #include "IGUI.h"
 #include "ISys.h"
+#include "NodeNumber.h"
 #include "PortHub.h"
 #include "ProjectStore.h"
 #include "Settings.h"
@@ -185,6 +186,10 @@ CDevice* TNodeExplorerWin::UpdateDevice(CDevice* device, CNodePort* port, protoc
     int32_t result = 0;
     if (!TransferProjectSettings(device, oldNode, &result))
       GetSys().ShowMessage(LoadText(result == 2 ? 1546 : 1545), eMsgWarning, eMsgOk);
+    else if (result == 3)
+      // The replacement answers at another number than the project expects of it.
+      GetSys().ShowMessage(LoadTextFmt1(protocol::IsValidNodeNumber(oldNode) ? 15251 : 15250, oldNode),
+                           eMsgWarning, eMsgOk);
   }
   return device;
 }
