@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "AssembledProgram.h"
 #include "KnownFolders.h"
 #include "TFormAbout.h"
@@ -127,6 +130,44 @@ QString OpenFiles(qint64 pid)
   return out;
 }
 
+// Whether a file was opened by anyone since the watch began. The product catalogue is opened
+// for each query and closed at once, too briefly to be caught among a process's open files.
+class COpenWatch
+{
+public:
+  explicit COpenWatch(const QString& path) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+  {
+    if (m_fd >= 0)
+      m_watch = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN);
+  }
+  ~COpenWatch()
+  {
+    if (m_fd >= 0)
+      ::close(m_fd);
+  }
+  COpenWatch(const COpenWatch&) = delete;
+  COpenWatch& operator=(const COpenWatch&) = delete;
+
+  bool Watching() const { return m_fd >= 0 && m_watch >= 0; }
+  bool Opened()
+  {
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; !m_opened && (n = ::read(m_fd, events, sizeof events)) > 0;)
+      for (ssize_t at = 0; at < n;)
+      {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        m_opened = m_opened || (event->mask & IN_OPEN) != 0;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    return m_opened;
+  }
+
+private:
+  int m_fd;
+  int m_watch = -1;
+  bool m_opened = false;
+};
+
 TEST_F(InstalledProgram, RunsFromItsOwnFolderWithTheUsersProject)
 {
   // The user's project, made and saved with the program of the build tree.
@@ -139,6 +180,9 @@ TEST_F(InstalledProgram, RunsFromItsOwnFolderWithTheUsersProject)
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"KS_INSTALL_DIR", "KS_REGISTRY_HKLM", "KS_REGISTRY_HKCU"})
     env.remove(QString::fromLatin1(name));
+  // Nothing but the installed program opens the installation's catalogue.
+  COpenWatch catalogue(m_install.App + QStringLiteral("share/Database/DriveSystems.db"));
+  ASSERT_TRUE(catalogue.Watching());
   QProcess run;
   run.setProcessEnvironment(env);
   run.setWorkingDirectory(QDir::homePath());
@@ -151,16 +195,17 @@ TEST_F(InstalledProgram, RunsFromItsOwnFolderWithTheUsersProject)
       return seen.contains(QStringLiteral("ControllerVX5.so")) || run.state() != QProcess::Running;
     },
     90000);
-  // The drive's pages are built a moment after their plug-in: the catalogue comes with them.
-  if (up)
-    (void)QTest::qWaitFor([&] { return (seen = OpenFiles(run.processId())).contains(QStringLiteral("DriveSystems.db")); },
-                          10000);
+  // The drive's pages are built a moment after their plug-in: the catalogue is read with them.
+  const bool read = up && QTest::qWaitFor([&] { return catalogue.Opened() || run.state() != QProcess::Running; }, 90000) &&
+                    catalogue.Opened();
+  if (run.state() == QProcess::Running)
+    seen = OpenFiles(run.processId());
   run.kill();
   run.waitForFinished(10000);
   ASSERT_TRUE(up && seen.contains(QStringLiteral("ControllerVX5.so")))
     << "the drive's plug-in was not loaded: " << run.readAllStandardError().right(3000).toStdString();
-  for (const char* own : {"PortHub.so", "Plugin/CANopen.so", "Plugin/Controller/ControllerVX5.so", "DriveEmulator.so",
-                          "share/Database/DriveSystems.db"})
+  EXPECT_TRUE(read) << "the installation's product catalogue was not read";
+  for (const char* own : {"PortHub.so", "Plugin/CANopen.so", "Plugin/Controller/ControllerVX5.so", "DriveEmulator.so"})
     EXPECT_TRUE(seen.contains(m_install.App + QString::fromLatin1(own))) << own << "\n" << seen.toStdString();
   // Nothing of the build tree's installation (the user's home of this test lies in the build
   // tree, so only its output folder counts).
