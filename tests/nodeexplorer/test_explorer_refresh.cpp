@@ -81,6 +81,37 @@ TEST_F(ExplorerRefresh, ResultsAreAppliedOnTheMainThread)
   OnMain([this] { EXPECT_EQ(Explorer->FirmwareChecks, 3); });
 }
 
+TEST_F(ExplorerRefresh, TheFirmwareCheckComesAfterAWaitForTheDrive)
+{
+  // An operation waits for a drive while the refresh ends: the firmware check could reload that
+  // drive's plug-ins from under it. The presence still shows at once.
+  std::unique_ptr<CWaitScope> wait;
+  OnMain([&] {
+    wait = std::make_unique<CWaitScope>();
+    Explorer->RefreshAllDevices();
+  });
+  Settle();
+  OnMain([&] {
+    for (CDevice* d : Explorer->GetDevices())
+      EXPECT_TRUE(d->IsOnline()) << d->GetSerialNumber();
+    EXPECT_EQ(Explorer->FirmwareChecks, 0) << "checked during the wait";
+    wait.reset();
+  });
+  OnMain([] {});
+  OnMain([this] { EXPECT_EQ(Explorer->FirmwareChecks, 1); });
+  // A check held behind a wait is dropped when the explorer goes first.
+  OnMain([&] {
+    wait = std::make_unique<CWaitScope>();
+    Explorer->RefreshAllDevices();
+  });
+  Settle();
+  OnMain([&] {
+    Explorer.reset();
+    wait.reset();
+  });
+  OnMain([] {});
+}
+
 TEST_F(ExplorerRefresh, DrivesAndPortsRemovedWhileItRuns)
 {
   OnMain([this] {

@@ -260,10 +260,16 @@ void CNodeExplorer::RefreshDevices(const std::vector<SProbe>& probes)
       ApplyPresence(device, uid, present, found);
     });
   }
-  // Queued behind the results, so it sees the firmware they brought.
-  GetSys().Queue(token, [this] {
-    if (!StopRequested)
-      CheckDeviceFirmware();
+  // Queued behind the results, so it sees the firmware they brought. A drive's plug-ins
+  // reloaded for new firmware would go from under an operation that waits for the drive: the
+  // check comes after that wait.
+  GetSys().Queue(token, [this, token] {
+    GetSys().AfterWaits([this, token] {
+      token.Run([this] {
+        if (!StopRequested)
+          CheckDeviceFirmware();
+      });
+    });
   });
 }
 
