@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DownloaderVX5.h"
+#include "FailureSweep.h"
 #include "FirmwareTestFiles.h"
 #include "IntelHex.h"
 #include "ScriptedVX5Bootloader.h"
@@ -304,6 +305,44 @@ TEST_F(DownloaderVX5, ADriveThatDoesNotComeBackEndsTheUpdateBeforeAnyWrite)
       << ::testing::PrintToString(Engine->Log);
   EXPECT_TRUE(Boot->Flash().empty());
   EXPECT_TRUE(Boot->Commands().empty());
+}
+
+// The restart into the boot loader and the update, every request of it refused or never
+// answered: an update reported done is the new program stored and running in the drive.
+TEST_F(DownloaderVX5, FailureSweepOfTheRestartAndUpdate)
+{
+  const Bytes program = Program(2500, 3);
+  int entered = -1;
+  int downloaded = -1;
+  e2e::CFailureSweep sweep(*Link.Drive);
+  // Each failure costs the boot-up wait of a restart: the first request of each object only.
+  sweep.LeaveUnanswered = false;
+  sweep.MaxOccurrences = 1;
+  sweep.Reset = [&] {
+    Engine.reset();
+    Boot.reset();
+    Boot = std::make_unique<e2e::CScriptedVX5Bootloader>(*Link.Drive, e2e::CScriptedVX5Bootloader::SIdentity{});
+    Boot->SetNextAppFirmware("0110.05K04");
+    Engine = std::make_unique<CEngine>(Port.get(), kNode);
+    ASSERT_EQ(Engine->LoadFirmwareImage(FirmwareBin("0110.05K04", program)), 0);
+    downloaded = -1;
+  };
+  sweep.Run = [&](const e2e::SSweepCase&) {
+    entered = Engine->EnterBootloaderMode();
+    if (entered == 0)
+      downloaded = Engine->Download(false, true);
+  };
+  sweep.Check = [&](const e2e::SSweepCase& c) {
+    // Anything but 0 is a result the update window names (a failure, or a second pass).
+    if (entered == 0 && downloaded == 0) {
+      EXPECT_TRUE(Boot->Saved());
+      EXPECT_EQ(Boot->Mode(), e2e::CScriptedVX5Bootloader::Application);
+      EXPECT_EQ(FlashAt(kLargeLayoutAddress, program.size() + 1), program);
+    } else {
+      EXPECT_NE(c.Kind, e2e::SSweepCase::Clean) << entered << ", " << downloaded;
+    }
+  };
+  sweep.SweepRequests();
 }
 
 TEST_F(DownloaderVX5, UploadReadsTheFlashBackAsIntelHex)

@@ -79,6 +79,12 @@ void CScriptedVX5::OnRead(uint16_t index, uint8_t subIndex, ReadHook hook)
     m_ReadHooks[{index, subIndex}] = std::move(hook);
 }
 
+void CScriptedVX5::SetFaultHook(FaultHook hook)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_FaultHook = std::move(hook);
+}
+
 void CScriptedVX5::RemoveHooks(uint16_t index, uint8_t subIndex)
 {
     const std::lock_guard<std::mutex> lock(m_Lock);
@@ -390,6 +396,22 @@ bool CScriptedVX5::OnSdo(const uint8_t* d)
             return true;
         }
         m_Transfer.Active = false; // a new request ends the old transfer
+    }
+    if (specifier == 1 || specifier == 2) {
+        FaultHook fault;
+        {
+            const std::lock_guard<std::mutex> lock(m_Lock);
+            fault = m_FaultHook;
+        }
+        switch (fault ? fault(specifier == 1, object.first, object.second) : eFault::None) {
+            case eFault::Refuse:
+                AbortReply(object, kAbortGeneral);
+                return true;
+            case eFault::Silent:
+                return true;
+            case eFault::None:
+                break;
+        }
     }
     if (specifier == 1) { // initiate download
         if (!Hooked(object, true)) {

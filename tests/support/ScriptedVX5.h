@@ -87,6 +87,14 @@ public:
     // a reset brings no boot-up.
     void SetGone(bool gone) { m_Gone = gone; }
 
+    // What becomes of a request before any object hook sees it: passed on, refused (abort
+    // 0x08000000) or never answered (the client's SDO timeout ends it). Refused and unanswered
+    // requests reach neither the drive nor Requests(). The hook runs on the sending thread, once
+    // per transfer, and may sleep to make the drive slow; empty: every request passes.
+    enum class eFault { None, Refuse, Silent };
+    using FaultHook = std::function<eFault(bool write, uint16_t index, uint8_t subIndex)>;
+    void SetFaultHook(FaultHook hook);
+
     // The value the scripted drive keeps for an object (written through an accepting hook, or
     // put here by the test); reads of an object with a kept value and no read hook answer it.
     void Store(uint16_t index, uint8_t subIndex, std::vector<uint8_t> data);
@@ -153,6 +161,7 @@ private:
     std::map<Key, WriteHook> m_WriteHooks;          // guarded by m_Lock
     std::map<Key, ReadHook> m_ReadHooks;            // guarded by m_Lock
     std::map<Key, std::vector<uint8_t>> m_Store;    // guarded by m_Lock
+    FaultHook m_FaultHook;                          // guarded by m_Lock
     std::vector<SSdoRequest> m_Requests;            // guarded by m_Lock
     SMotion m_Motion;                               // guarded by m_Lock
     uint16_t m_Controlword = 0;                     // guarded by m_Lock

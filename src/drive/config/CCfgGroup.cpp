@@ -61,6 +61,12 @@ void CCfgGroup::Close()
   m_binder.ClearBindings();
 }
 
+void CCfgGroup::SwitchPowerStageOff() const
+{
+  if (m_device && m_device->IsPowerStageEnabled() && !m_device->DisablePowerStage())
+    throw std::runtime_error(kPowerStageStillOn);
+}
+
 bool CCfgGroup::Apply()
 {
   m_written.clear();

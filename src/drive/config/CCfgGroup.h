@@ -34,6 +34,10 @@ struct SDriveParameterInfo {
   double Scale = 1.0;
 };
 
+// Why a group's apply ended before its first write: the drive kept its power stage on.
+inline constexpr const char* kPowerStageStillOn =
+  "Die Endstufe des Antriebs lässt sich nicht ausschalten; es wurde nichts geschrieben.";
+
 class CCfgGroup : public CNotifier
 {
 public:
@@ -92,6 +96,10 @@ public:
   const std::vector<std::string>& GetWrittenObjects() const { return m_written; }
 
 protected:
+  // For a BeginApply whose settings steer the motor (motor data, operating mode, set-point
+  // sources, limits): an enabled drive is switched off first, or the apply ends before its
+  // first write (std::runtime_error kPowerStageStillOn).
+  void SwitchPowerStageOff() const;
   void RecordWrite(const SObjRef& ref) const;
   // Derived groups register it with their working copy, and unregister it before it goes.
   static void OnDeviceEvent(void* context, eNotify event);

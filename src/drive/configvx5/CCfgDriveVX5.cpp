@@ -360,8 +360,7 @@ void CCfgDriveVX5::BeginApply()
 {
   IVX* device = GetDevice();
   // Motor data never reach a drive whose power stage is still on.
-  if (device->IsPowerStageEnabled() && !device->DisablePowerStage())
-    throw std::runtime_error(kPowerStageStillOn);
+  SwitchPowerStageOff();
   if (!device->HasEncoderConnector() && hlp::settings::IsTvnMode())
     device->SetIdentityAssignment(true);
 }

@@ -67,9 +67,5 @@ private:
   bool m_motorOrGearChanged = false;
 };
 
-// Why a group's apply ended before its first write: the drive kept its power stage on.
-inline constexpr const char* kPowerStageStillOn =
-  "Die Endstufe des Antriebs lässt sich nicht ausschalten; es wurde nichts geschrieben.";
-
 // The feedback source a 0x2330 selector stands for (0 none, 1 Hall, 2 encoder, 3 load side).
 int SourceFromSelector(int64_t selector, int64_t flags);

@@ -62,6 +62,13 @@ void CCfgLimitsVX5::BeginEdit()
   GetDevice()->SetConfigModified(false);
 }
 
+void CCfgLimitsVX5::BeginApply()
+{
+  // Limits that change under a turning motor (current, velocity, switches, position) are
+  // written with the power stage off.
+  SwitchPowerStageOff();
+}
+
 void CCfgLimitsVX5::WriteToDevice()
 {
   WriteMaxCurrent();

@@ -14,6 +14,7 @@ public:
 
   void UpdateFromDevice() override;
   void BeginEdit() override;
+  void BeginApply() override;
   void WriteToDevice() override;
   void DiscardChanges() override;
 

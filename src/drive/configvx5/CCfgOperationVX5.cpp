@@ -68,6 +68,13 @@ void CCfgOperationVX5::BeginEdit()
   GetDevice()->SetConfigModified(false);
 }
 
+void CCfgOperationVX5::BeginApply()
+{
+  // A new operating mode or set-point source would take effect at once on an enabled drive
+  // (an analog input, say, that the motor starts to follow): written with the power stage off.
+  SwitchPowerStageOff();
+}
+
 void CCfgOperationVX5::WriteToDevice()
 {
   WriteControl();

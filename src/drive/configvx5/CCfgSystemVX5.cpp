@@ -110,8 +110,7 @@ void CCfgSystemVX5::BeginEdit()
 
 void CCfgSystemVX5::BeginApply()
 {
-  if (GetDevice()->IsPowerStageEnabled() && !GetDevice()->DisablePowerStage())
-    throw std::runtime_error(kPowerStageStillOn);
+  SwitchPowerStageOff();
 }
 
 void CCfgSystemVX5::WriteToDevice()

@@ -35,6 +35,9 @@ void CAlgProc::Reset()
 
 bool CAlgProc::Execute()
 {
+  // Not again from inside its own wait (a second click on start): the run under way goes on.
+  if (Running)
+    return false;
   Reset();
   Running = true;
   try {
@@ -112,7 +115,7 @@ bool CAlgProcVX::CheckReady()
   }
 }
 
-void CAlgProcVX::Restore()
+bool CAlgProcVX::Restore()
 {
   bool restored = false;
   try {
@@ -124,12 +127,12 @@ void CAlgProcVX::Restore()
   }
   if (!restored)
     SetStatusText(GetSys().LoadText(kTextRestoreFailed));
+  return restored;
 }
 
 bool CAlgProcVX::DoExecute()
 {
   const ISys& sys = GetSys();
-  Idle = false;
   Controller->SetObjectLogging(false);
   bool result = false;
   // Set once the preparation may have changed the drive: from then on the restore runs on
@@ -184,24 +187,45 @@ bool CAlgProcVX::DoExecute()
     SetStatusText(sys.LoadText(kTextCleared));
     result = false;
   }
-  if (prepared)
-    Restore();
+  // A drive left with settings of the run is no success, whatever the work did: the text says
+  // so and stays.
+  if (prepared && !Restore())
+    result = false;
   if (!IsRunning()) {
     SetStatusText(sys.LoadText(kTextCancelled));
     result = false;
   }
   Controller->SetObjectLogging(true);
-  Idle = true;
   SetProgress(100);
   return result;
 }
 
+bool CAlgProcVX::Execute()
+{
+  if (IsRunning())
+    return false;
+  // Taken before the run touches the drive and let go after its last finishing step.
+  const std::shared_ptr<void> hold = RunHold ? RunHold() : nullptr;
+  FinishFailed = false;
+  const bool result = CAlgProc::Execute();
+  if (!FinishFailed)
+    return result;
+  // A finishing step the drive refused (a set-point left in it, say): no success, and the text
+  // says that its settings are not all back.
+  FailRun();
+  SetStatusText(GetSys().LoadText(kTextRestoreFailed));
+  return false;
+}
+
 void CAlgProcVX::OnFinished()
 {
+  // The controller counts pauses of the object logging: this one ends with the finishing
+  // steps, and a pause of the run that is still under way (a cancel) stays.
   Controller->SetObjectLogging(false);
   try {
     OnBeforeFinish();
   } catch (...) {
+    FinishFailed = true;
   }
   try {
     Controller->DisablePowerStage();
@@ -210,6 +234,7 @@ void CAlgProcVX::OnFinished()
   try {
     OnAfterFinish();
   } catch (...) {
+    FinishFailed = true;
   }
-  Controller->SetObjectLogging(Idle);
+  Controller->SetObjectLogging(true);
 }

@@ -5,6 +5,8 @@
 // inside Execute and DoExecute sees IsRunning turn false. Observers get eNotifyProcChanged (36)
 // on every change of progress, state or status text.
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "CNotifier.h"
@@ -26,7 +28,8 @@ public:
   CAlgProc();
   ~CAlgProc() override = default;
 
-  // Resets, runs DoExecute and finishes; the success of this run.
+  // Resets, runs DoExecute and finishes; the success of this run. False at once while a run is
+  // under way.
   virtual bool Execute();
   // While running: ends the run as cancelled; nothing when idle.
   void Cancel();
@@ -43,6 +46,8 @@ public:
   const std::string& GetStatusText() const { return StatusText; }
 
 protected:
+  // For a finishing step found failed after the work succeeded: the run is no success.
+  void FailRun() { Success = false; }
   // Clean-up after the work ended or was cancelled; may run twice for a cancelled run.
   virtual void OnFinished() {}
   // The procedure's own work; true for success.
@@ -59,12 +64,19 @@ private:
 // a run: check the drive, keep what the run changes, power stage off, prepare, power stage on,
 // work, power stage off and put everything back. Every run ends with the power stage off, and
 // once the preparation has begun the settings are put back on every path (failure, exception,
-// cancel), so a partly prepared drive is never left behind.
+// cancel), so a partly prepared drive is never left behind; a run whose settings could not be
+// put back fails with the text that says so.
 class __attribute__((visibility("default"))) CAlgProcVX : public CAlgProc
 {
 public:
+  // What keeps the controller (and what the run works on) alive for a run: taken when a run
+  // starts, let go when it has ended.
+  using THold = std::function<std::shared_ptr<void>()>;
+
   explicit CAlgProcVX(IVX* controller) : Controller(controller) {}
   IVX* GetController() const { return Controller; }
+  void SetRunHold(THold hold) { RunHold = std::move(hold); }
+  bool Execute() override;
 
 protected:
   void OnFinished() override;
@@ -87,8 +99,9 @@ protected:
 
 private:
   bool CheckReady();
-  // Power stage off, then RestoreConfiguration; text 1572 when either fails.
-  void Restore();
+  // Power stage off, then RestoreConfiguration; text 1572 and false when either fails.
+  bool Restore();
 
-  bool Idle = true;
+  THold RunHold;
+  bool FinishFailed = false;  // a finishing hook threw during this run
 };

@@ -384,8 +384,9 @@ void CControllerCO::OnObjectWritten(void* context, SObjEntry* entry)
 
 void CControllerCO::ExecuteHostAction(int action)
 {
-  if (HostCallback)
-    HostCallback(action);
+  // The action may run a dialog during which its page goes and clears the callback: a copy runs.
+  if (const auto callback = HostCallback)
+    callback(action);
 }
 
 void CControllerCO::SetConfigModified(bool modified)

@@ -79,6 +79,11 @@ TFormController::TFormController(QWidget* owner, std::shared_ptr<CController> co
   ActionEncComp->setObjectName("ActionEncComp");
   connect(ActionHallAdapt, &QAction::triggered, this, &TFormController::ActionHallAdaptExecute);
   connect(ActionEncComp, &QAction::triggered, this, &TFormController::ActionEncCompExecute);
+  // The measurement procedures from the drive's menu; the configuration pages that recommend
+  // them request the same actions through the controller.
+  PopupMenuDeviceControl->addSeparator();
+  PopupMenuDeviceControl->addAction(ActionHallAdapt);
+  PopupMenuDeviceControl->addAction(ActionEncComp);
 
   PopupMenuProgSeq = new QMenu(this);
   PopupMenuProgSeq->setObjectName("PopupMenuProgSeq");

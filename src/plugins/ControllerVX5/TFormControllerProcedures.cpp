@@ -13,6 +13,7 @@
 #include "CDriveData.h"
 #include "CEncCompensation.h"
 #include "CHallAdaptRZ.h"
+#include "EObjError.h"
 #include "IFrameRecorder.h"
 #include "ISys.h"
 #include "ITraceData.h"
@@ -27,6 +28,7 @@
 namespace {
 const SObjRef kRefTuningFlags{0x2605, 0, eObjDataTypeUnsigned32, 0, 4294967295LL};
 constexpr int64_t kHallAdapted = 0x10;
+constexpr int kTextHallFlagFailed = 15002;
 
 // The dialog is a child of the page: should the page go while the procedure waits for the
 // drive, the dialog goes with it, and the pointer tells.
@@ -61,13 +63,20 @@ void TFormController::ActionHallAdaptExecute()
     RunProcedureDialog(this, new TFrameHallAdapt(nullptr, linear, procedure.get()), ActionHallAdapt->text());
     if (!procedure->IsSuccessful())
       return;
+    // The adaptation counts as done once the drive has recorded it: its flag first, the
+    // sensor record after. A drive that refuses the flag is named, and nothing is marked.
+    IObjDictn* dictn = controller->GetObjDictn();
+    try {
+      dictn->SetObjectByRef(kRefTuningFlags, dictn->GetObjectByRef(kRefTuningFlags) | kHallAdapted);
+    } catch (const EObjError& e) {
+      GetSys().ShowMessage(GetSys().LoadText(kTextHallFlagFailed) + "\n" + dictn->GetErrorText(e), eMsgError, eMsgOk);
+      return;
+    }
     SSensor sensor = data->GetSensor();
     sensor.Optimized = true;
     data->SetSensor(sensor);
     if (alive && CfgDrive)
       CfgDrive->GetDriveData().Merge(data, true, true, true);
-    IObjDictn* dictn = controller->GetObjDictn();
-    dictn->SetObjectByRef(kRefTuningFlags, dictn->GetObjectByRef(kRefTuningFlags) | kHallAdapted);
   } catch (...) {
     // A drive that went away while the results were written: the window is gone, nothing more.
   }

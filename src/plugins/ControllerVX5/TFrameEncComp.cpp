@@ -1,7 +1,6 @@
 #include "TFrameEncComp.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +23,7 @@
 
 namespace {
 constexpr int kTextBadFile = 2025;
+constexpr int kTextValueRange = 15003;
 const QString kFilter = QStringLiteral("Comma-separated values (*.csv)");
 }  // namespace
 
@@ -158,12 +158,16 @@ void TFrameEncComp::FileOpen1Accept(const QString& fileName)
   if (!Procedure)
     return;
   std::vector<int> values;
-  QFile file(fileName);
-  const bool read = file.open(QIODevice::ReadOnly);
-  const QByteArray text = read ? file.readAll() : QByteArray();
-  if (!read || !enccomp::ParseTableFile(text.toStdString(), values) ||
+  std::string text;
+  if (!enccomp::ReadTableFile(fileName.toStdString(), text) || !enccomp::ParseTableFile(text, values) ||
       static_cast<int>(values.size()) != Procedure->GetTableSize()) {
     GetSys().ShowMessage(GetSys().LoadText(kTextBadFile), eMsgError, eMsgOk);
+    return;
+  }
+  // A number the drive's 16-bit entries cannot hold would arrive as another one.
+  if (const int bad = enccomp::FindValueOutOfRange(values); bad >= 0) {
+    GetSys().ShowMessage(GetSys().LoadTextFmt2(kTextValueRange, values[static_cast<size_t>(bad)], bad + 1), eMsgError,
+                         eMsgOk);
     return;
   }
   if (Procedure->WriteTable(values) && Procedure->EnableCompensation()) {

@@ -6,6 +6,7 @@
 #include "CHoming.h"
 #include "IVX.h"
 #include "TFormAlgProc.h"
+#include "TFrameCfgContainer.h"
 #include "TFrameHoming.h"
 #include "VirtualDrive.h"
 
@@ -13,7 +14,10 @@ void RunHomingDialog(QWidget* owner, CCfgGroup* limitsGroup, int method, const Q
 {
   if (RefuseOnVirtualDrive(limitsGroup->GetDevice() != nullptr ? limitsGroup->GetDevice()->GetDevice() : nullptr))
     return;
+  // A run holds the overview that shows the page: released meanwhile (the controller page
+  // goes), the overview keeps the groups and their controller until the run has ended.
   CHoming homing(limitsGroup->GetDevice(), method);
+  homing.SetRunHold([owner = QPointer<QWidget>(owner)] { return TFrameCfgContainer::HoldFor(owner.data()); });
   auto* frame = new TFrameHoming(owner, &homing);
   // The dialog is a child of the owner: should the owner go while the dialog runs, the dialog
   // goes with it, and the pointer tells.

@@ -225,6 +225,7 @@ TFormCfgOverview::TFormCfgOverview(QWidget* owner, IGUI* /*gui*/, CCfgDrive* dri
       if (ActionApply->isEnabled())
         ActionApply->trigger();
     };
+    container->onHold = [this] { return std::static_pointer_cast<void>(std::make_shared<CBusy>(this)); };
     container->images = &m_images;
   }
   panelLayout->addStretch();

@@ -146,3 +146,11 @@ TStackPanelItem TFrameCfgContainer::AddControl(QWidget* control)
 {
   return TFrameCfgItem::PlaceControl(control, StackPanelMain);
 }
+
+std::shared_ptr<void> TFrameCfgContainer::HoldFor(const QWidget* page)
+{
+  for (const QWidget* w = page; w != nullptr; w = w->parentWidget())
+    if (const auto* container = qobject_cast<const TFrameCfgContainer*>(w))
+      return container->onHold ? container->onHold() : nullptr;
+  return nullptr;
+}

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CCfgGroup.h"
@@ -69,7 +70,14 @@ public:
   std::function<void(bool)> onModified;
   std::function<void(const SCfgError&)> onError;
   std::function<void()> onRefresh;
+  // Counts a page's step that waits for the drive as the overview's own: while the holder
+  // lives the overview starts nothing else and, released meanwhile, keeps itself and the
+  // groups it borrows until the step has ended.
+  std::function<std::shared_ptr<void>()> onHold;
   const TCfgImageCollection* images = nullptr;  // not owned; may be null
+
+  // The hold of the container that shows the page; empty outside a container.
+  static std::shared_ptr<void> HoldFor(const QWidget* page);
 
   bool IsActive() const { return m_observing; }
   // Whether the container has a page for the item; the others are edited elsewhere.

@@ -3,12 +3,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "CCfgDrive.h"
 #include "CCfgSensor.h"
 #include "CDriveData.h"
+#include "HandlerGuard.h"
 #include "HlpVcl.h"
+#include "IVX.h"
+
+namespace {
+constexpr int kHostActionHallAdapt = 0;  // the controller page's "Sensorsignale optimieren"
+}  // namespace
 
 TFrameCfgSensor::TFrameCfgSensor(QWidget* owner, CCfgSensor* item, CCfgDrive* group)
   : TFrameCfgItem(owner, item), m_item(item), m_group(group)
@@ -27,6 +35,12 @@ TFrameCfgSensor::TFrameCfgSensor(QWidget* owner, CCfgSensor* item, CCfgDrive* gr
   layout->addWidget(LabelSensorType);
   layout->addWidget(ComboBoxSensorType, 0, Qt::AlignLeft);
   PlaceControl(panel, StackPanelMain);
+
+  ButtonOptimization = new QPushButton(QStringLiteral("Sensorsignale optimieren"), StackPanelMain);
+  ButtonOptimization->setObjectName("ButtonOptimization");
+  ButtonOptimization->setAutoDefault(false);
+  connect(ButtonOptimization, &QPushButton::clicked, this, [this] { ButtonOptimizationClick(); });
+  PlaceControl(ButtonOptimization, StackPanelMain);
 
   LabelOptimization = new QLabel(StackPanelMain);
   LabelOptimization->setObjectName("LabelOptimization");
@@ -57,9 +71,21 @@ void TFrameCfgSensor::RefreshContent()
   // SetItems enables the box only for a choice; the page's switch decides here.
   ComboBoxSensorType->setEnabled(!m_sensorTypes->Items().empty());
   m_sensorTypes->Select(sensor.Type);
-  const bool recommended = sensor.Type != eSensorNone && m_item->GetOptimizationState() == 2;
+  const int state = sensor.Type != eSensorNone ? m_item->GetOptimizationState() : 0;
+  ButtonOptimization->setVisible(state != 0);
   LabelOptimization->setText(QString::fromStdString(CCfgSensor::GetOptimizationHint()));
-  LabelOptimization->setVisible(recommended);
+  LabelOptimization->setVisible(state == 2);
+}
+
+void TFrameCfgSensor::ButtonOptimizationClick()
+{
+  // The adaptation runs modally on the controller page; the overview, and this page with it,
+  // may go meanwhile.
+  const QPointer<TFrameCfgSensor> self(this);
+  IVX* device = m_group->GetDevice();
+  RunGuarded([device] { device->ExecuteHostAction(kHostActionHallAdapt); });
+  if (self)
+    Refresh();
 }
 
 void TFrameCfgSensor::OnSwitch(bool on)

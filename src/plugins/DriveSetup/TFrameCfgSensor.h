@@ -1,7 +1,8 @@
 #pragma once
 // The Hall sensor page of the Drive group: whether the motor has Hall sensors (the page's
-// switch) and their signal form. Where the drive recommends optimising the sensor signals and
-// that has not been done, the page says so. A new motor needs a new optimisation.
+// switch) and their signal form. Where the sensor signals can be optimised the page offers it
+// (the controller page's Hall sensor adaptation), and where the drive recommends it and it has
+// not been done, the page says so. A new motor needs a new optimisation.
 
 #include <memory>
 
@@ -13,6 +14,7 @@ class CCfgDrive;
 class CCfgSensor;
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 class TFrameCfgSensor : public TFrameCfgItem
 {
@@ -27,10 +29,12 @@ public:
 
   QLabel* LabelSensorType;
   QComboBox* ComboBoxSensorType;
+  QPushButton* ButtonOptimization;
   QLabel* LabelOptimization;
 
 private:
   void OnSensorTypeChange(const int& type);
+  void ButtonOptimizationClick();
   static void OnDriveDataNotify(void* context, eNotify event);
 
   CCfgSensor* m_item;  // not owned

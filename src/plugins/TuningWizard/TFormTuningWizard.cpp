@@ -49,6 +49,7 @@ namespace
 {
 constexpr const char* kSection = "ContTuning";
 constexpr int kTextNoGains = 5509;
+constexpr int kTextProfileNotRestored = 15004;
 constexpr int kTextAccUnit = 1615;
 constexpr int kTextAccUnitLinear = 1617;
 const SObjRef kEncoderResolution{0x608F, 1, 7, 0, 0xFFFFFFFF};
@@ -497,11 +498,9 @@ void TFormTuningWizard::BindParamControls()
     {NumberBoxPosWindow, &TuningRefs::PosWindow},   {NumberBoxPosWindowTime, &TuningRefs::PosWindowTime},
     {NumberBoxVelWindow, &TuningRefs::VelWindow},   {NumberBoxVelWindowTime, &TuningRefs::VelWindowTime},
   };
-  for (const auto& [control, ref] : bindings) {
-    if (control == ComboBoxProfileType)
-      continue;  // the profile types are the combo's own items
+  // The profile type's items are the drive's values 0 (trapezoid) and 1 (sin²) in this order.
+  for (const auto& [control, ref] : bindings)
     m_ParamConfig->AddControlByRef(control, *ref, true);
-  }
   NumberBoxProfileVel->SetSmallStep(50);
   NumberBoxProfileAcc->SetSmallStep(100);
   NumberBoxProfileDec->SetSmallStep(100);
@@ -857,7 +856,8 @@ void TFormTuningWizard::ShowParams(const STuningParams& p)
 {
   NumberBoxKpVel->SetValueInt64(p.KpVel);
   NumberBoxKpPos->SetValueInt64(p.KpPos);
-  ComboBoxProfileType->setCurrentIndex(p.ProfileType);
+  // A profile type the box does not offer shows no item; the value stays the drive's.
+  ComboBoxProfileType->setCurrentIndex(p.ProfileType >= 0 && p.ProfileType < ComboBoxProfileType->count() ? p.ProfileType : -1);
   NumberBoxProfileVel->SetValueInt64(p.ProfileVel);
   NumberBoxProfileAcc->SetValueInt64(p.ProfileAcc);
   NumberBoxProfileDec->SetValueInt64(p.ProfileDec);
@@ -876,7 +876,8 @@ STuningParams TFormTuningWizard::ParamsFromBoxes() const
   p.KpPos = static_cast<uint32_t>(Trunc64(NumberBoxKpPos->Value()));
   p.FFCur = Trunc32(NumberBoxFFCur->Value());
   p.FFVel = Trunc32(NumberBoxFFVel->Value());
-  p.ProfileType = ComboBoxProfileType->currentIndex();
+  // No item chosen: the drive's own type, never the box's -1.
+  p.ProfileType = ComboBoxProfileType->currentIndex() >= 0 ? ComboBoxProfileType->currentIndex() : m_Params.ProfileType;
   p.ProfileVel = static_cast<uint32_t>(Trunc64(NumberBoxProfileVel->Value()));
   p.ProfileAcc = static_cast<uint32_t>(Trunc64(NumberBoxProfileAcc->Value()));
   p.ProfileDec = static_cast<uint32_t>(Trunc64(NumberBoxProfileDec->Value()));
@@ -1013,7 +1014,15 @@ void TFormTuningWizard::ScaleAxes() { m_ChartFunctions->ScaleAxes(); }
 
 void TFormTuningWizard::SetProfileVelocityBound(bool bound)
 {
-  // Off its object while the return move borrows the profile velocity; shown again afterwards.
+  // Off its object while the return move borrows the profile velocity: the box keeps the
+  // user's value, which the return's end writes back and the stored response keeps.
+  if (bound == m_ProfileVelBound)
+    return;
+  m_ProfileVelBound = bound;
+  if (bound)
+    m_ParamConfig->AddControlByRef(NumberBoxProfileVel, TuningRefs::ProfileVel, true);
+  else
+    m_ParamConfig->RemoveControl(NumberBoxProfileVel);
   NumberBoxProfileVel->setEnabled(bound && PageControl1->currentIndex() == 0);
 }
 
@@ -1105,8 +1114,10 @@ void TFormTuningWizard::SequenceStopped(int messageId)
   FrameWin10PageControl1->SetPageVisible(1, m_ResponseCount > 0);
 }
 
-void TFormTuningWizard::ReturnFinished()
+void TFormTuningWizard::ReturnFinished(bool profileRestored)
 {
+  if (!profileRestored)
+    ShowErrorText(m_Sys.LoadTextFmt1(kTextProfileNotRestored, static_cast<int>(ProfileVelocityBox())));
   if (!m_Sequence->IsRunning()) {
     ButtonSeq->setEnabled(NumberBoxTargetVal->isEnabled());
     ButtonSeqSingle->setEnabled(NumberBoxTargetVal->isEnabled());

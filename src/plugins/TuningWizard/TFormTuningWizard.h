@@ -168,7 +168,7 @@ private:
   void SetProfileVelocityBound(bool bound) override;
   int64_t ProfileVelocityBox() override;
   void SequenceStopped(int messageId) override;
-  void ReturnFinished() override;
+  void ReturnFinished(bool profileRestored) override;
 
   void BuildForm();
   bool LoadRecorder();
@@ -205,6 +205,7 @@ private:
   bool m_AutoDurationVel = true, m_AutoDurationPos = true;
   bool m_Initialised = false;
   bool m_Registered = false;
+  bool m_ProfileVelBound = true;  // NumberBoxProfileVel follows 0x6081 (off during a return move)
   int32_t m_TargetPos = 0, m_TargetVel = 0;
   int32_t m_DefaultTargetPos = 0, m_DefaultTargetVel = 0;
   int32_t m_BaseKpVel = 0, m_BaseKpPos = 0;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -314,6 +315,24 @@ void TObjHandlerWin::ClearBindings()
   m_bindings.clear();
   m_looseHandlers.clear();
   m_editingControl = nullptr;
+}
+
+void TObjHandlerWin::RemoveControl(QWidget* control)
+{
+  const auto it = std::find_if(m_bindings.begin(), m_bindings.end(),
+                               [control](const auto& b) { return b->Control == control; });
+  if (it == m_bindings.end()) return;
+  const SObjRef ref = (*it)->Ref;
+  DisconnectControl(control);
+  if (m_editingControl == control) m_editingControl = nullptr;
+  m_bindings.erase(it);
+  for (std::size_t i = 0; i < m_objectRefs.size(); ++i)
+    if (m_objectRefs[i].Index == ref.Index && m_objectRefs[i].SubIndex == ref.SubIndex) {
+      m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
+      m_objectRefs.erase(m_objectRefs.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  if (m_updateMode == 1 || m_updateMode == 2) RenewRegistration();
 }
 
 // ---- updater registration -----------------------------------------------------------

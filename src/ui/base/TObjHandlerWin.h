@@ -68,6 +68,9 @@ public:
   void ShowFrameUnit(QWidget* frame);
   // Drops the bindings; the bound entries (GetObjects) and the updater registration stay.
   void ClearBindings();
+  // Drops the control's binding: the control keeps what it shows, neither the drive's values
+  // nor the user's input pass through it until it is bound again.
+  void RemoveControl(QWidget* control);
 
   // Shows every binding; readFromDevice reads readable entries from the drive first and
   // disables the controls whose read failed (enables them again when it succeeds).

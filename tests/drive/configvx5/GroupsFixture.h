@@ -84,15 +84,6 @@ protected:
       keys.emplace_back(index, sub);
     return keys;
   }
-  // The last value written to the object, or -1.
-  int64_t LastWrite(uint16_t index, uint8_t sub)
-  {
-    int64_t last = -1;
-    for (const auto& [i, s, v] : Drive().Writes())
-      if (i == index && s == sub)
-        last = v;
-    return last;
-  }
 };
 
 }  // namespace groupstest

@@ -1,10 +1,15 @@
 // The Limits, Operation, System and Optional groups of the VX5 family on the scripted drive.
 #include "GroupsFixture.h"
+#include "FailureSweep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 
 #include "CCfgLimitsVX5.h"
 #include "CCfgOperationVX5.h"
@@ -155,6 +160,139 @@ TEST_F(Groups, OperationFromAnalogInputTwo)
   EXPECT_TRUE(read.AutoEnable);
   EXPECT_EQ(controller.GetDeviceSettings()->GetOperationData()->GetSignalScaling().GainNumerator, 3);
   EXPECT_EQ(group.GetOpMode(), 11);
+}
+
+// The groups whose settings an enabled drive acts on at once (limits; operating mode and
+// set-point source), each with an edit to apply.
+class MotionGroups : public Groups
+{
+protected:
+  struct SGroup
+  {
+    const char* Name;
+    CCfgGroup* Group;
+    std::function<void()> Edit;
+  };
+  void SetUp() override
+  {
+    Groups::SetUp();
+    CController& controller = MakeController();
+    SetMotor(controller);
+    Limits = std::make_unique<CCfgLimitsVX5>(&controller, &controller);
+    Operation = std::make_unique<CCfgOperationVX5>(&controller, &controller);
+    ASSERT_TRUE(Limits->Reload());
+    Cases = {
+      {"limits", Limits.get(),
+       [this] {
+         Limits->GetLimitsData().SetMaxCurrent(120);
+         Limits->GetLimitsData().SetPosLimits({-1000, 1000, true, true});
+       }},
+      {"operation", Operation.get(),
+       [this] {
+         SControl control = Operation->GetOperationData().GetControl();
+         control.ControlValue = 2;
+         control.SetpointSource = eConnectorAnalog;
+         control.SetpointConnector.type = 7;
+         control.SetpointConnector.number = 2;
+         Operation->GetOperationData().SetControl(control);
+       }},
+    };
+  }
+  void TearDown() override
+  {
+    Operation.reset();
+    Limits.reset();
+    Groups::TearDown();
+  }
+
+  std::unique_ptr<CCfgLimitsVX5> Limits;
+  std::unique_ptr<CCfgOperationVX5> Operation;
+  std::vector<SGroup> Cases;
+};
+
+// An enabled drive would act at once on a new operating mode, set-point source or limit (an
+// analog input the motor starts to follow): those groups switch the power stage off before
+// their first write, and write nothing when the drive keeps it on.
+TEST_F(MotionGroups, ModeSourceAndLimitsAreWrittenWithThePowerStageOff)
+{
+  for (const bool keepsPowerOn : {false, true}) {
+    // From here the drive ignores the controlword: its power stage stays on.
+    if (keepsPowerOn) {
+      ASSERT_TRUE(Controller->EnablePowerStage());
+      Drive().OnWrite(0x6040, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+    }
+    for (const SGroup& c : Cases) {
+      SCOPED_TRACE(std::string(c.Name) + (keepsPowerOn ? ", power stage stays on" : ""));
+      ASSERT_TRUE(Controller->EnablePowerStage());
+      c.Group->Open();
+      c.Edit();
+      Drive().ClearRequests();
+      const bool applied = c.Group->Apply();
+      const auto writes = Drive().Writes();
+      const auto firstOther = std::find_if(writes.begin(), writes.end(), [](const auto& w) { return std::get<0>(w) != 0x6040; });
+      if (keepsPowerOn) {
+        EXPECT_FALSE(applied);
+        EXPECT_EQ(c.Group->GetError().Text, kPowerStageStillOn);
+        EXPECT_EQ(firstOther, writes.end()) << "nothing but the controlword was written";
+      } else {
+        EXPECT_TRUE(applied) << c.Group->GetError().Text;
+        ASSERT_NE(firstOther, writes.begin()) << "the power stage went off first";
+        EXPECT_EQ(std::get<2>(*std::prev(firstOther)) & 0x82, 0) << "disable voltage";
+        EXPECT_FALSE(Controller->IsPowerStageEnabled());
+      }
+    }
+  }
+}
+
+// Each group's apply with every request refused or never answered, on a drive whose power
+// stage the user had on: the power stage is off before anything of the group reaches the drive,
+// a success means the drive took every write of a clean apply, and a failure names everything
+// the drive already took.
+TEST_F(MotionGroups, FailureSweepOfTheAppliesTellsWhatReachedTheDrive)
+{
+  for (const SGroup& g : Cases) {
+    SCOPED_TRACE(g.Name);
+    std::set<SKey> cleanWrites;
+    bool applied = false;
+    CFailureSweep sweep(Drive(), &Sys.OnDelay);
+    sweep.Reset = [&] {
+      ASSERT_TRUE(Controller->EnablePowerStage());
+      g.Group->Open();
+      g.Edit();
+      Drive().ClearRequests();
+    };
+    sweep.Run = [&](const SSweepCase&) { applied = g.Group->Apply(); };
+    sweep.Check = [&](const SSweepCase& c) {
+      const auto writes = Drive().Writes();
+      std::set<SKey> reached;
+      bool off = false;  // the power stage was switched off before the first write of the group
+      bool groupWriteWhileOn = false;
+      for (const auto& [index, sub, value] : writes) {
+        if (index == 0x6040) {
+          off = off || (value & 0x82) == 0;
+          continue;
+        }
+        groupWriteWhileOn = groupWriteWhileOn || !off;
+        reached.insert({index, sub});
+      }
+      EXPECT_FALSE(groupWriteWhileOn) << "a setting reached the drive with its power stage on";
+      const std::string error = g.Group->GetError().Text;
+      if (c.Kind == SSweepCase::Clean) {
+        ASSERT_TRUE(applied) << error;
+        cleanWrites = reached;
+      } else if (applied) {
+        EXPECT_EQ(reached, cleanWrites) << "shown as applied, but the drive lacks writes";
+      } else {
+        EXPECT_FALSE(error.empty());
+        for (const SKey& key : reached) {
+          char name[16];
+          std::snprintf(name, sizeof name, "0x%04X.%02X", unsigned(key.first), unsigned(key.second));
+          EXPECT_NE(error.find(name), std::string::npos) << name << " reached the drive but is not named: " << error;
+        }
+      }
+    };
+    sweep.SweepRequests();
+  }
 }
 
 TEST(PackedGain, SignedHalves)

@@ -197,6 +197,15 @@ protected:
   static void OnEvent(void* context, eNotify event) { static_cast<ControllerOnScriptedDrive*>(context)->Events.push_back(event); }
 
   CScriptedVX5& Drive() { return *Link.Drive; }
+  // The last value written to the object, or -1.
+  int64_t LastWrite(uint16_t index, uint8_t sub)
+  {
+    int64_t last = -1;
+    for (const auto& [i, s, v] : Drive().Writes())
+      if (i == index && s == sub)
+        last = v;
+    return last;
+  }
   // A drive system that passes the controller's check.
   void SetUpDriveSystem(int32_t motorType = eMotorBrushless)
   {

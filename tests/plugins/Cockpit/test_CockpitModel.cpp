@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "CCockpit.h"
 #include "CCockpitSequence.h"
 #include "ControllerFixture.h"
+#include "FailureSweep.h"
 
 namespace ctrltest {
 namespace {
@@ -235,7 +237,13 @@ protected:
   {
     CockpitOnScriptedDrive::SetUp();
     Sequence = std::make_unique<CCockpitSequence>(
-        Controller.get(), [this](int box) { Sent.push_back({box, Ticks}); Cockpit->SetTargetValue(box == 0 ? 100 : 300, true, false); },
+        Controller.get(),
+        [this](int box) {
+          Sent.push_back({box, Ticks});
+          // As the page does: a send the model reports failed ends the sending.
+          if (!Cockpit->SetTargetValue(Targets[box], true, false))
+            Sequence->Stop();
+        },
         [this] { ++Stops; });
   }
   void RunTicks(int n)
@@ -245,7 +253,27 @@ protected:
       Sequence->Tick();
     }
   }
+  // The page's start/stop button.
+  void Click(int delayMs = 500)
+  {
+    if (Sequence->IsRunning())
+      Sequence->Stop();
+    else
+      Sequence->Start(delayMs, false);
+  }
+  // Power on, profile position, the motor turning and slowing down over a second when halted.
+  void MovingDrive()
+  {
+    ASSERT_NO_FATAL_FAILURE(StartLongMove());
+    CScriptedVX5::SMotion m = Drive().Motion();
+    m.Acceleration = 1000;
+    Drive().SetMotion(m);
+    Targets[0] = 2000000;
+    Targets[1] = -2000000;
+  }
+
   std::unique_ptr<CCockpitSequence> Sequence;
+  int32_t Targets[2] = {100, 300};
   std::vector<std::pair<int, int>> Sent;  // (box, tick)
   int Ticks = 0;
   int Stops = 0;
@@ -283,6 +311,150 @@ TEST_F(SequenceOnScriptedDrive, OnceSendsTwiceThenHalts)
   EXPECT_EQ(std::count(cw.begin(), cw.end(), 0x10F), 1) << "the end halts";
   Sequence->Stop();
   EXPECT_EQ(Stops, 1) << "a second stop does nothing";
+}
+
+// The stop's halt waits for the drive with events let through: a second click on the button and
+// the page's timer arrive meanwhile. Neither starts or sends anything, and the sending is over
+// when the stop has ended.
+TEST_F(SequenceOnScriptedDrive, ClicksAndTicksDuringTheStopsHaltStartNothing)
+{
+  ASSERT_NO_FATAL_FAILURE(MovingDrive());
+  Click();
+  ASSERT_EQ(Sent.size(), 1u);
+  int waits = 0;
+  Sys.OnDelay = [&](unsigned) {
+    ++waits;
+    Click();
+    Sequence->Tick();
+  };
+  Drive().ClearRequests();
+  Click();
+  Sys.OnDelay = nullptr;
+  EXPECT_GT(waits, 0) << "the halt waited for the drive";
+  EXPECT_FALSE(Sequence->IsRunning());
+  EXPECT_EQ(Stops, 1);
+  EXPECT_EQ(Sent.size(), 1u) << "nothing was sent during the halt";
+  for (const SWrite& w : Drive().Writes())
+    EXPECT_FALSE(std::get<0>(w) == 0x607A && std::llabs(std::get<2>(w)) == 2000000) << "a set-point during the halt";
+  EXPECT_EQ(Drive().Motion().Velocity, 0);
+
+  // Afterwards the button starts the sending again.
+  Click();
+  EXPECT_TRUE(Sequence->IsRunning());
+  Sequence->Stop();
+}
+
+// A refused first set-point stops the moving drive (halt, power stage off), waiting for it:
+// the ticks of that wait send no second set-point.
+TEST_F(SequenceOnScriptedDrive, ARefusedSendEndsTheSendingWithoutAnotherSend)
+{
+  ASSERT_NO_FATAL_FAILURE(MovingDrive());
+  Drive().OnWrite(0x607A, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortNotNow); });
+  int waits = 0;
+  Sys.OnDelay = [&](unsigned) {
+    ++waits;
+    for (int i = 0; i < 10; ++i)
+      Sequence->Tick();
+  };
+  Click(250);
+  Sys.OnDelay = nullptr;
+  EXPECT_GT(waits, 0);
+  EXPECT_EQ(Sent.size(), 1u);
+  EXPECT_FALSE(Sequence->IsRunning());
+  EXPECT_EQ(Stops, 1);
+  EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+  Drive().RemoveHooks(0x607A, 0);
+}
+
+// Activating a mode on a drive whose power stage is on can start the motor on an old set-point
+// (here a velocity left in 0x60FF): from then on the cockpit stops the drive on its way out.
+TEST_F(CockpitOnScriptedDrive, ActivatingAModeCountsAsMovingTheDrive)
+{
+  ASSERT_TRUE(Controller->EnablePowerStage());  // switched on elsewhere
+  ASSERT_TRUE(Controller->SetTargetVelocity(800));
+  Cockpit->SetOperatingMode(Row(2));
+  Cockpit->ActivateOperatingMode();
+  ASSERT_TRUE(Cockpit->IsOperatingModeActive());
+  Drive().Tick(100);
+  ASSERT_EQ(Drive().Motion().Velocity, 800) << "the motor turns on the old set-point";
+  EXPECT_TRUE(Cockpit->IsEngaged());
+  Drive().ClearRequests();
+  Cockpit->StopDrive();
+  ExpectHaltedAndOff();
+}
+
+// What a user does with the cockpit, every request of it refused or never answered, and a
+// second click and a timer tick inside every wait: the power stage on, profile position
+// activated, a move by hand, the automatic sending once, the window closed. Afterwards the motor
+// stands with its power stage off, a refused activation or set-point was reported as such, and
+// a failed set-point stopped the drive at once.
+TEST_F(SequenceOnScriptedDrive, FailureSweepLeavesTheDriveStanding)
+{
+  bool failedSendLeftItOn = false;
+  bool activated = false;
+  bool activationWritten = false;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  sweep.Reset = [&] {
+    Sequence.reset();
+    Cockpit.reset();
+    Controller->DisablePowerStage();
+    ASSERT_TRUE(Controller->ActivateOperatingMode(3));
+    CScriptedVX5::SMotion m = Drive().Motion();
+    m.Acceleration = 5000;
+    Drive().SetMotion(m);
+    failedSendLeftItOn = false;
+  };
+  sweep.Run = [&](const SSweepCase&) {
+    Cockpit = std::make_unique<CCockpit>(Controller.get());
+    Sequence = std::make_unique<CCockpitSequence>(
+      Controller.get(),
+      [&](int box) {
+        if (!Cockpit->SetTargetValue(box == 0 ? 3000 : -3000, true, true)) {
+          failedSendLeftItOn = failedSendLeftItOn || Controller->IsPowerStageEnabled();
+          Sequence->Stop();
+        }
+      },
+      [] {});
+    Cockpit->EnablePowerStage();
+    Cockpit->SetOperatingMode(Row(1));
+    Drive().ClearRequests();
+    Cockpit->ActivateOperatingMode();
+    activated = Cockpit->IsOperatingModeActive();
+    activationWritten = Drive().Motion().Mode == 1;
+    if (!Cockpit->SetTargetValue(100000, true, true))
+      failedSendLeftItOn = failedSendLeftItOn || Controller->IsPowerStageEnabled();
+    Drive().Tick(200);
+    Sequence->Start(250, true);
+    for (int i = 0; i < 40 && Sequence->IsRunning(); ++i) {
+      Drive().Tick(100);
+      Sequence->Tick();
+    }
+    Sequence->Stop();
+    Cockpit->StopDrive();  // the window closed
+    Cockpit.reset();       // and destroyed with its drive page
+  };
+  sweep.Wait = [&](const SSweepCase&) {
+    if (Sequence) {
+      if (Sequence->IsRunning())
+        Sequence->Stop();
+      else
+        Sequence->Start(250, true);
+      Sequence->Tick();
+    }
+  };
+  sweep.Check = [&](const SSweepCase& c) {
+    EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+    EXPECT_FALSE(failedSendLeftItOn) << "a refused set-point stops the drive at once";
+    if (activated) {
+      EXPECT_TRUE(activationWritten) << "the mode was reported active without reaching the drive";
+    }
+    if (c.Kind == SSweepCase::Clean) {
+      EXPECT_TRUE(activated);
+    }
+  };
+  sweep.SweepRequests();
+  sweep.SweepWaits();
 }
 
 }  // namespace

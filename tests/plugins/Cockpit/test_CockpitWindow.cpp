@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -208,6 +209,42 @@ TEST_F(CockpitWindow, PowerOffReportEndsAutomaticSendingAndF5NeedsTheFocus)
   pp->NumberBoxVal1->setFocus();
   QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : Form.get(), Qt::Key_F5);
   EXPECT_FALSE(Controller->IsPowerStageEnabled());
+}
+
+// Stopping the automatic sending halts the turning motor and waits for it; a second click on
+// the button meanwhile must not start the sending again behind a "start" button.
+TEST_F(CockpitWindow, ASecondClickDuringTheStopStartsNothing)
+{
+  ASSERT_NO_FATAL_FAILURE(PowerOnInProfilePosition());
+  Form->OnControllerEvent(Form.get(), eNotifyStateOn);
+  TFrameCockpitPP* pp = PPFrame();
+  ASSERT_NE(pp, nullptr);
+  CScriptedVX5::SMotion m = Drive().Motion();
+  m.Acceleration = 1000;
+  Drive().SetMotion(m);
+  pp->NumberBoxVal1->SetText("2000000");
+  pp->NumberBoxVal2->SetText("-2000000");
+  pp->ComboBoxSeqMode->setCurrentIndex(1);
+  QTest::mouseClick(pp->ButtonSeq, Qt::LeftButton);
+  ASSERT_TRUE(pp->IsSequenceRunning());
+  Drive().Tick(300);
+  ASSERT_NE(Drive().Motion().Velocity, 0);
+
+  int waits = 0;
+  Sys.OnDelay = [&](unsigned) {
+    if (++waits == 1)
+      pp->ButtonSeq->click();
+  };
+  Drive().ClearRequests();
+  QTest::mouseClick(pp->ButtonSeq, Qt::LeftButton);
+  Sys.OnDelay = nullptr;
+  EXPECT_GT(waits, 0);
+  EXPECT_FALSE(pp->IsSequenceRunning());
+  EXPECT_FALSE(pp->TimerSeq->isActive());
+  EXPECT_EQ(pp->ButtonSeq->toolTip(), "Automatisches Senden starten");
+  EXPECT_TRUE(pp->NumberBoxVal1->isEnabled());
+  for (const SWrite& w : Drive().Writes())
+    EXPECT_FALSE(std::get<0>(w) == 0x607A && std::llabs(std::get<2>(w)) == 2000000) << "a set-point during the halt";
 }
 
 TEST_F(CockpitWindow, HomingPageReadsTheMethodAndStartsHoming)

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CEncCompensation.h"
@@ -237,22 +238,52 @@ TEST_F(EncCompPage, ExportAndImportTheTableFile)
   EXPECT_EQ(Kept(0x2315, 1) & 0x8000, 0x8000);
   EXPECT_TRUE(TableButtonsShown());
 
-  // Files that are no table: the message, nothing written.
-  const std::vector<std::pair<const char*, std::string>> bad = {
-    {"63 values", std::string(expected.str()).substr(expected.str().find('\n') + 1)},
-    {"an empty line among them", "\r\n" + expected.str()},
-    {"a word", "abc\r\n" + std::string(expected.str()).substr(expected.str().find('\n') + 1)},
+  // Files that are no table, or numbers no entry holds: the message, nothing written.
+  const std::string rest = expected.str().substr(expected.str().find('\n') + 1);
+  const std::string lines = rest.substr(0, rest.rfind('\n', rest.size() - 2) + 1);  // 62 lines
+  const std::string badFile = "Ungültiges Dateiformat.";
+  struct SBad
+  {
+    const char* Name;
+    std::string Text;
+    std::string Message;
   };
-  for (const auto& [name, text] : bad) {
-    SCOPED_TRACE(name);
-    std::ofstream(file, std::ios::binary) << text;
+  const std::vector<SBad> bad = {
+    {"63 values", rest, badFile},
+    {"an empty line among them", "\r\n" + expected.str(), badFile},
+    {"a word", "abc\r\n" + rest, badFile},
+    {"a value above INTEGER16", "0\r\n40000\r\n" + lines,
+     "Ungültiger Wert 40000 in Zeile 2: Die Kompensationswerte müssen zwischen -32768 und 32767 liegen. Es wurde "
+     "nichts in den Antrieb geschrieben."},
+    {"a value below INTEGER16", "-32769\r\n0\r\n" + lines,
+     "Ungültiger Wert -32769 in Zeile 1: Die Kompensationswerte müssen zwischen -32768 und 32767 liegen. Es wurde "
+     "nichts in den Antrieb geschrieben."},
+    {"a huge file", expected.str() + std::string(100000, ' '), badFile},
+  };
+  for (const SBad& c : bad) {
+    SCOPED_TRACE(c.Name);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.Text;
     Drive().ClearRequests();
     Sys.Inner.Messages.clear();
     Frame->FileOpen1Accept(QString::fromStdString(file));
     ASSERT_EQ(Sys.Inner.Messages.size(), 1u);
-    EXPECT_EQ(Sys.Inner.Messages[0].Text, "Ungültiges Dateiformat.");
+    EXPECT_EQ(Sys.Inner.Messages[0].Text, c.Message);
     EXPECT_TRUE(WritesTo(0x2506).empty());
   }
+  // The limits themselves are entries.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "32767\r\n-32768\r\n" << lines;
+  Drive().ClearRequests();
+  Sys.Inner.Messages.clear();
+  Frame->FileOpen1Accept(QString::fromStdString(file));
+  EXPECT_TRUE(Sys.Inner.Messages.empty());
+  EXPECT_EQ(WritesTo(0x2506).size(), 64u);
+  // A pipe is not waited on.
+  const std::string fifo = (Folder / "table.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Sys.Inner.Messages.clear();
+  Frame->FileOpen1Accept(QString::fromStdString(fifo));
+  ASSERT_EQ(Sys.Inner.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Inner.Messages[0].Text, badFile);
 }
 
 // The controller page's actions open the dialogs modally; the test works them as a user would.
@@ -337,6 +368,47 @@ TEST_F(PageActions, HallAdaptationToSuccessAndToCancel)
   EXPECT_TRUE(Shared->GetDeviceSettings()->GetDriveData()->GetSensor().Optimized);
   EXPECT_EQ(Kept(0x2605, 0), 0x1C);
   EXPECT_TRUE(PowerOff());
+}
+
+// The drive refuses to record the adaptation: the user is told, and neither the sensor record
+// nor the drive counts it as done.
+TEST_F(PageActions, ARefusedAdaptationFlagIsToldAndMarksNothing)
+{
+  CScriptedVX5Hall hall(Drive(), 10.0, 500);
+  TFormController page(nullptr, Shared, nullptr);
+  Drive().OnWrite(0x2605, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortNotNow); });
+  Sys.Inner.Messages.clear();
+  WithDialog(page.ActionHallAdapt, [&](TFormAlgProc&, TFrameAlgProc& frame) {
+    QTest::mouseClick(frame.ButtonStartStop, Qt::LeftButton);
+    EXPECT_EQ(frame.LabelStatusOpt->text(), "Der Vorgang wurde erfolgreich beendet.");
+  });
+  ASSERT_EQ(Sys.Inner.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Inner.Messages[0].Text.rfind(GetSys().LoadText(15002), 0), 0u) << Sys.Inner.Messages[0].Text;
+  EXPECT_FALSE(Shared->GetDeviceSettings()->GetDriveData()->GetSensor().Optimized);
+  EXPECT_EQ(Kept(0x2605, 0), 0x0C);
+  EXPECT_TRUE(PowerOff());
+}
+
+// Both procedures are the drive menu's, and a configuration page reaches them through the
+// controller's host actions (0 Hall sensors, 1 encoder).
+TEST_F(PageActions, TheDriveMenuAndTheHostActionsRunTheProcedures)
+{
+  TFormController page(nullptr, Shared, nullptr);
+  const QList<QAction*> menu = page.PopupMenuDeviceControl->actions();
+  EXPECT_TRUE(menu.contains(page.ActionHallAdapt));
+  EXPECT_TRUE(menu.contains(page.ActionEncComp));
+  for (const auto& [action, title] : {std::pair{0, "Sensorsignale optimieren"}, std::pair{1, "Encodersignale optimieren"}}) {
+    SCOPED_TRACE(title);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      if (auto* form = qobject_cast<TFormAlgProc*>(QApplication::activeModalWidget())) {
+        shown = form->windowTitle();
+        form->close();
+      }
+    });
+    Shared->ExecuteHostAction(action);
+    EXPECT_EQ(shown, title);
+  }
 }
 
 TEST_F(PageActions, LinearMotorGetsTheLinearPage)

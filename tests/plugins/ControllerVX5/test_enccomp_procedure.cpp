@@ -14,6 +14,7 @@
 #include "CEncCompensation.h"
 #include "CRecorder.h"
 #include "ControllerFixture.h"
+#include "FailureSweep.h"
 #include "ISys.h"
 #include "ITraceData.h"
 #include "ScriptedVX5Encoder.h"
@@ -155,6 +156,20 @@ TEST_F(EncCompRun, SuccessWritesTheTableOfTheFeedbackErrorAndSwitchesItOn)
   for (int c = 0; c < 64; ++c)
     EXPECT_EQ(read[c], int16_t(std::get<2>(table[c])));
   EXPECT_TRUE(proc.HasActiveTable());
+  ExpectRestored();
+}
+
+// With a fine encoder the measured corrections exceed what the drive's 16-bit entries hold:
+// none is written (instead of corrections wrapped into others), and the run fails.
+TEST_F(EncCompRun, CorrectionsTheTableCannotHoldAreNotWritten)
+{
+  Controller->GetObjDictn()->SetObjectByRef(CEncCompensation::ResolutionRef, 1 << 24);
+  Drive().ClearRequests();
+  CEncCompensation proc(Controller.get(), Engine.get());
+  EXPECT_FALSE(proc.Execute());
+  EXPECT_EQ(proc.GetStatusText(), GetSys().LoadText(2023));
+  EXPECT_TRUE(WritesTo(0x2506).empty());
+  EXPECT_EQ(Kept(0x2315, 1) & 0x8000, 0) << "the compensation stays off";
   ExpectRestored();
 }
 
@@ -303,6 +318,40 @@ TEST_F(EncCompRun, TableOperations)
   Sys.Inner.Messages.clear();
   EXPECT_FALSE(proc.ReadTable(read));
   EXPECT_EQ(Sys.Inner.Messages.size(), 1u);
+}
+
+// The compensation's requests refused or never answered (the first of each object, as its
+// recordings and its table repeat them), and a second start and a cancel inside every third wait: the power stage
+// ends off, mode and set-point source are back or the text says they are not, the compensation
+// is never on over a table not written whole, and a success has it on.
+TEST_F(EncCompRun, FailureSweepLeavesTheDriveAsItWasOrSaysSo)
+{
+  CProcedureRuns<CEncCompensation> runs;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  sweep.MaxOccurrences = 1;
+  sweep.SubIndicesAlike = true;
+  sweep.WaitStride = 3;
+  runs.Attach(sweep, [this] { return std::make_unique<CEncCompensation>(Controller.get(), Engine.get()); });
+  sweep.Reset = [&] {
+    Controller->DisablePowerStage();
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    Drive().Store(0x2331, 1, CScriptedVX5::Bytes(4, 1));
+    Drive().Store(0x2315, 1, CScriptedVX5::Bytes(0x0103, 2));
+    Drive().ClearRequests();
+  };
+  sweep.Check = [&](const SSweepCase& c) {
+    runs.ExpectEnd(c, PowerOff(), Drive().Motion().Mode == 1 && Kept(0x2331, 1) == 4);
+    // Switched on only over a whole new table (a cancel or a failed restore may come after it).
+    const bool on = (Kept(0x2315, 1) & 0x8000) != 0;
+    if (on) {
+      EXPECT_EQ(WritesTo(0x2506).size(), 64u) << "switched on over a table not written whole";
+    }
+    if (runs.Result) {
+      EXPECT_TRUE(on);
+    }
+  };
+  sweep.SweepRequests();
+  sweep.SweepWaits();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "CHallAdaptRZ.h"
 #include "ControllerFixture.h"
+#include "FailureSweep.h"
 #include "ISys.h"
 #include "ScriptedVX5Encoder.h"
 
@@ -80,6 +81,11 @@ protected:
     return kept ? CScriptedVX5::Signed(*kept) : -1;
   }
   bool PowerOff() { return Drive().StateMachine().State() != CCiA402Responder::OperationEnabled; }
+  bool RestoredRotary()
+  {
+    return Drive().Motion().Mode == 1 && Kept(0x2331, 1) == 4 && Kept(0x2318, 3) == 700 && Kept(0x2325, 4) == 6000 &&
+           Kept(0x2341, 0) == 0 && Kept(0x250F, 0) == 0 && Kept(0x2410, 1) == 0;
+  }
   void ExpectRestoredRotary()
   {
     EXPECT_TRUE(PowerOff());
@@ -247,6 +253,30 @@ TEST_F(HallRun, LinearFailuresRestore)
     EXPECT_EQ(ValuesWritten(0x2318, 2), (std::vector<int64_t>{}));
     EXPECT_EQ(ValuesWritten(0x6081, 0).back(), 100);
   }
+}
+
+// Every request of a rotary motor's adaptation refused or never answered, and a second start and
+// a cancel inside every wait: the power stage ends off, the drive's settings are back or the text
+// says they are not, and only a run that measured reports success.
+TEST_F(HallRun, FailureSweepLeavesTheDriveAsItWasOrSaysSo)
+{
+  CProcedureRuns<CHallAdaptBL> runs;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  runs.Attach(sweep, [this] { return std::make_unique<CHallAdaptBL>(Controller.get()); });
+  sweep.Reset = [&] {
+    Controller->DisablePowerStage();
+    Prepare(eMotorBrushless, 1000);
+  };
+  sweep.Check = [&](const SSweepCase& c) {
+    runs.ExpectEnd(c, PowerOff(), RestoredRotary());
+    if (runs.Result) {
+      const auto offsets = ValuesWritten(0x2329, 8);
+      ASSERT_FALSE(offsets.empty());
+      EXPECT_NEAR(offsets.back(), -1000, 1) << "a success with no measured offset";
+    }
+  };
+  sweep.SweepRequests();
+  sweep.SweepWaits();
 }
 
 }  // namespace

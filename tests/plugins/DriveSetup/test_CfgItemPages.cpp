@@ -319,6 +319,29 @@ TEST_F(ItemPages, AMotorsOwnGearAndEncoderAreShownReadOnlyAndGoWithIt)
   EXPECT_EQ(data.GetGear().Denominator, 196);
 }
 
+// Sensors whose signals can be optimised offer it; the button asks the controller page for its
+// Hall sensor adaptation (host action 0), and the hint says when it is strongly recommended.
+TEST_F(ItemPages, TheHallPageStartsTheSensorOptimisation)
+{
+  std::vector<int> actions;
+  Controller->SetHostCallback([&](int action) { actions.push_back(action); });
+  Click(Row(0, "Hallsensoren"));
+  auto* sensor = Page<TFrameCfgSensor>(0);
+  ASSERT_NE(sensor, nullptr);
+  PickText(sensor->ComboBoxSensorType, "Digital");
+  EXPECT_FALSE(sensor->ButtonOptimization->isVisibleTo(sensor)) << "digital signals need none";
+  PickText(sensor->ComboBoxSensorType, "Analog");
+  ASSERT_TRUE(sensor->ButtonOptimization->isVisibleTo(sensor));
+  CDriveData& data = DriveGroup->GetWorkingData();
+  SMotor motor = data.GetMotor();
+  motor.Data.PolePairs = 2;  // with analog sensors and an encoder input: recommended
+  data.SetMotor(motor);
+  EXPECT_EQ(sensor->LabelOptimization->isVisibleTo(sensor), Controller->HasEncoderConnector());
+  QTest::mouseClick(sensor->ButtonOptimization, Qt::LeftButton);
+  EXPECT_EQ(actions, std::vector<int>{0});
+  Controller->SetHostCallback({});
+}
+
 TEST_F(ItemPages, TheFeedbackFollowsTheSensorsAndAMotorWithoutCommutationIsNotApplied)
 {
   Click(Row(0, "Hallsensoren"));
@@ -394,6 +417,58 @@ TEST_F(ItemPages, AHomingRunsFromTheLimitsPageWithTheChosenMethod)
   EXPECT_EQ(LastWrite(0x6060, 0), 1) << "the previous mode comes back";
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_FALSE(Form->ActionApply->isEnabled());
+}
+
+// The controller page goes during the homing's wait for the drive (the drive removed, the
+// program asked to close): the overview it lets go of is hidden at once and stays, with the
+// groups the run works on, until the run has ended; the run still puts the drive back.
+TEST_F(ItemPages, AnOverviewReleasedDuringAHomingGoesOnceTheRunHasEnded)
+{
+  ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+  Drive().OnRead(0x6041, 0, [this] {
+    return SSdoReply::Value(CScriptedVX5::Bytes(Drive().Statusword() & ~0x1000, 2));
+  });
+  Click(Row(2, "Homing"));
+  auto* page = Page<TFrameCfgHoming>(2);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->GetSelectedMethod(), 0);
+  const QPointer<QWidget> overview = Form.data();
+  bool keptInTheWait = false;
+  bool hiddenInTheWait = false;
+  QString status;
+  QTimer::singleShot(0, Form, [&] {
+    auto* form = qobject_cast<TFormAlgProc*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    const QPointer<TFrameHoming> frame = form->findChild<TFrameHoming*>();
+    ASSERT_NE(frame, nullptr);
+    const QPointer<TFormAlgProc> dialog = form;
+    int waits = 0;
+    Sys.OnDelay = [&, frame](unsigned ms) {
+      if (ms != 500)
+        return;
+      if (++waits == 2) {
+        Form->Release();
+        keptInTheWait = !overview.isNull();
+        hiddenInTheWait = keptInTheWait && overview->isHidden();
+      } else if (waits == 4 && frame) {
+        frame->ButtonStartStop->click();  // cancel
+      }
+    };
+    frame->ButtonStartStop->click();
+    Sys.OnDelay = nullptr;
+    if (frame)
+      status = frame->LabelStatusOpt->text();
+    if (dialog)
+      dialog->ButtonCancel->click();
+  });
+  page->ButtonHoming->click();
+  EXPECT_TRUE(keptInTheWait);
+  EXPECT_TRUE(hiddenInTheWait);
+  EXPECT_EQ(status, "Der Vorgang wurde abgebrochen.");
+  EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+  EXPECT_EQ(LastWrite(0x6060, 0), 1) << "the previous mode comes back";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(overview.isNull());
 }
 
 // ---- Tuning group

@@ -27,6 +27,7 @@
 #include "CDriveSetup.h"
 #include "CSqlite.h"
 #include "CSysData.h"
+#include "FailureSweep.h"
 #include "GroupsFixture.h"
 #include "OverviewFixture.h"
 #include "ISys.h"
@@ -299,6 +300,35 @@ TEST_F(Overview, FactorySettingsSayWhenTheResetNeverLeft)
   EXPECT_EQ(Device->Reconnects, 0);
   EXPECT_TRUE(Device->Online);
   EXPECT_FALSE(fs::exists(Folder / "DriveConfiguration.xdc")) << "nothing read back as if reset";
+}
+
+// The factory settings with their requests refused or never answered (the writes, and every
+// twentieth read of the drive's objects read back afterwards): done means the drive came back and
+// its configuration file was written; anything else is told.
+TEST_F(Overview, FailureSweepOfTheFactorySettings)
+{
+  const fs::path file = Folder / "DriveConfiguration.xdc";
+  Drive().OnWrite(0x1011, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  bool done = false;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  sweep.Select = [](size_t i, const SSweepRequest& q) { return q.Write || i % 20 == 0; };
+  sweep.MaxOccurrences = 1;
+  sweep.Reset = [&] {
+    fs::remove(file);
+    Device->SetOnline(true);
+    Sys.Inner.Messages.clear();
+  };
+  sweep.Run = [&](const SSweepCase&) { done = Form->RestoreFactorySettings(); };
+  sweep.Check = [&](const SSweepCase& c) {
+    if (done) {
+      EXPECT_TRUE(Messages().empty()) << Messages().front();
+      EXPECT_TRUE(fs::is_regular_file(file));
+    } else {
+      EXPECT_FALSE(Messages().empty()) << "a failed restore without a word";
+      EXPECT_NE(c.Kind, SSweepCase::Clean);
+    }
+  };
+  sweep.SweepRequests();
 }
 
 TEST(DatasheetLink, OnlyWebAddresses)

@@ -8,6 +8,7 @@
 
 #include "CHoming.h"
 #include "ControllerFixture.h"
+#include "FailureSweep.h"
 #include "ISys.h"
 
 using namespace ctrltest;
@@ -158,6 +159,132 @@ TEST_F(HomingRun, DriveInFaultChangesNothing)
   EXPECT_EQ(homing.GetStatusText(), "Der Antrieb befindet sich im Fehlerzustand.");
   EXPECT_TRUE(ModeWrites().empty());
   EXPECT_TRUE(PowerOff());
+}
+
+// The drive reports how its search ended: a homing error (bit 13), or no end at all. Both fail
+// the run with their text, switch the power stage off and put the mode back.
+TEST_F(HomingRun, AHomingErrorOrNoEndFailsTheRun)
+{
+  struct SCase
+  {
+    const char* Name;
+    uint16_t Statusword;  // or'ed into the drive's, homing attained cleared
+    const char* Text;
+    int MinWaits;
+  };
+  const SCase cases[] = {
+    {"homing error", 0x2000, "Der Antrieb meldet einen Homing-Fehler: die Referenz wurde nicht gefunden.", 0},
+    {"no end", 0, "Das Homing wurde nicht innerhalb von 180 s abgeschlossen.", CHoming::kTimeLimitMs / 500},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    const uint16_t extra = c.Statusword;
+    Drive().OnRead(0x6041, 0, [this, extra] {
+      return SSdoReply::Value(CScriptedVX5::Bytes((Drive().Statusword() & ~0x1000) | extra, 2));
+    });
+    Drive().ClearRequests();
+    int waits = 0;
+    bool onDuringTheWait = false;
+    Sys.OnDelay = [&](unsigned ms) {
+      if (ms == 500) {
+        ++waits;
+        onDuringTheWait = onDuringTheWait || !PowerOff();
+      }
+    };
+    CHoming homing(Controller.get(), kMethod);
+    EXPECT_FALSE(homing.Execute());
+    Sys.OnDelay = nullptr;
+    EXPECT_EQ(homing.GetStatusText(), c.Text);
+    EXPECT_GE(waits, c.MinWaits);
+    EXPECT_LE(waits, c.MinWaits + 1);
+    EXPECT_TRUE(c.MinWaits == 0 || onDuringTheWait);
+    EXPECT_TRUE(PowerOff());
+    EXPECT_EQ(ModeWrites(), (std::vector<SWrite>{{0x6060, 0, 6}, {0x6098, 0, kMethod}, {0x6060, 0, 1}}));
+  }
+}
+
+// Every way a run ends hands the object logging back: afterwards the terminal logs again and
+// a changed setting marks the drive modified (to be saved).
+TEST_F(HomingRun, EveryEndResumesTheObjectLogging)
+{
+  struct SCase
+  {
+    const char* Name;
+    bool Cancel;
+  };
+  for (const SCase& c : {SCase{"succeeded", false}, SCase{"cancelled", true}}) {
+    SCOPED_TRACE(c.Name);
+    if (c.Cancel)
+      NeverAttains();
+    CHoming homing(Controller.get(), kMethod);
+    int waits = 0;
+    Sys.OnDelay = [&](unsigned ms) {
+      if (c.Cancel && ms == 500 && ++waits == 2)
+        homing.Cancel();
+    };
+    CANopen->LogSwitches.clear();
+    EXPECT_EQ(homing.Execute(), !c.Cancel);
+    Sys.OnDelay = nullptr;
+    ASSERT_FALSE(CANopen->LogSwitches.empty());
+    EXPECT_TRUE(CANopen->LogSwitches.back()) << "the terminal logs again";
+    Device->Modified = false;
+    Controller->GetObjDictn()->SetObjectByRef({0x6081, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF}, 1234);
+    EXPECT_TRUE(Device->IsModified()) << "an edit after the run counts as a change";
+  }
+}
+
+// The run takes its hold when it starts and lets go once it has ended, after the last
+// power-stage switch.
+TEST_F(HomingRun, TheRunHoldsWhatItUsesUntilItHasEnded)
+{
+  CHoming homing(Controller.get(), kMethod);
+  std::weak_ptr<void> held;
+  int takes = 0;
+  homing.SetRunHold([&] {
+    ++takes;
+    auto hold = std::make_shared<int>(0);
+    held = hold;
+    return std::static_pointer_cast<void>(hold);
+  });
+  bool heldInTheRun = false;
+  Sys.OnDelay = [&](unsigned) { heldInTheRun = heldInTheRun || !held.expired(); };
+  EXPECT_TRUE(homing.Execute());
+  Sys.OnDelay = nullptr;
+  EXPECT_EQ(takes, 1);
+  EXPECT_TRUE(heldInTheRun);
+  EXPECT_TRUE(held.expired());
+}
+
+// Every request of a homing run refused or never answered, and a second start and a cancel
+// inside every wait: the power stage ends off, the mode is back or the text says it is not, a
+// success is a homing the drive attained, and the device's modified flag and the object logging
+// work again.
+TEST_F(HomingRun, FailureSweepLeavesTheDriveAsItWasOrSaysSo)
+{
+  CProcedureRuns<CHoming> runs;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  runs.Attach(sweep, [this] { return std::make_unique<CHoming>(Controller.get(), kMethod); });
+  sweep.Reset = [&] {
+    Controller->DisablePowerStage();
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    CScriptedVX5::SMotion m = Drive().Motion();
+    m.HomingAttained = false;
+    Drive().SetMotion(m);
+    CANopen->LogSwitches.clear();
+  };
+  sweep.Check = [&](const SSweepCase& c) {
+    runs.ExpectEnd(c, PowerOff(), Drive().Motion().Mode == 1);
+    if (runs.Result) {
+      EXPECT_TRUE(Drive().Motion().HomingAttained);
+    }
+    EXPECT_FALSE(Device->ModifiedLocked);
+    if (!CANopen->LogSwitches.empty()) {
+      EXPECT_TRUE(CANopen->LogSwitches.back());
+    }
+  };
+  sweep.SweepRequests();
+  sweep.SweepWaits();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "CEvalStepResponse.h"
 #include "CStepSequence.h"
 #include "DefaultGains.h"
+#include "FailureSweep.h"
 #include "ITraceData.h"
 #include "RecordingSetup.h"
 #include "STuningParams.h"
@@ -66,6 +67,7 @@ public:
   void SetProfileVelocityBound(bool bound) override { Bound.push_back(bound); }
   int64_t ProfileVelocityBox() override { return 1000; }
   void SequenceStopped(int messageId) override { Stops.push_back(messageId); }
+  void ReturnFinished(bool profileRestored) override { ProfileRestored = ProfileRestored && profileRestored; }
 
   // The last recording as a stored response, evaluated.
   bool Evaluate(SStepResponse& r, const STuningParams& params)
@@ -95,6 +97,7 @@ public:
   int Cycles = 0;
   std::vector<bool> Bound;
   std::vector<int> Stops;
+  bool ProfileRestored = true;  // false once a return said it could not put the profile back
   std::mutex Lock;
   std::vector<std::array<int32_t, 2>> Samples;
 };
@@ -120,6 +123,11 @@ protected:
   int Start(uint32_t mode, double target, bool single = true)
   {
     ActivateMode(mode);
+    return StartInMode(mode, target, single);
+  }
+  // The start action, in the mode the user chose before.
+  int StartInMode(uint32_t mode, double target, bool single = true)
+  {
     SSequenceStart s;
     s.Mode = mode;
     s.TargetValue = target;
@@ -343,6 +351,59 @@ TEST_F(StepSequence, DefaultGainsOfTheTestMotor)
   EXPECT_EQ(gains.KpVel, 444);
   EXPECT_EQ(gains.KpPos, 29);
   EXPECT_GT(gains.Profile.ProfileAcc, 0u);
+}
+
+// A velocity step with the move back to the start, every request of it refused or never
+// answered: the test ends once, the motor stands (or its power stage is off), and the profile
+// velocity the return borrowed is the drive's again.
+TEST_F(StepSequence, FailureSweepEndsWithTheDriveStandingAndItsProfileBack)
+{
+  const SObjRef profileVel{0x6081, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};
+  int start = -1;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  sweep.Reset = [&] {
+    Seq.reset();
+    Host = std::make_unique<CHost>(*Controller);
+    Seq = std::make_unique<CStepSequence>(*Controller, Sys, *Host);
+    Host->Seq = Seq.get();
+    Host->GoBack = true;
+    Controller->DisablePowerStage();
+    Controller->GetObjDictn()->SetObjectByRef(profileVel, 1000);
+    ActivateMode(1);
+    CScriptedVX5::SMotion m = Drive().Motion();
+    m.Velocity = 0;
+    m.TargetVelocity = 0;
+    Drive().SetMotion(m);
+  };
+  sweep.Run = [&](const SSweepCase&) {
+    start = StartInMode(1, 500);
+    if (start != 0)
+      return;
+    RunToEnd();
+    for (int i = 0; i < 200 && Seq->IsReturning(); ++i) {
+      Advance();
+      Seq->Tick();
+    }
+  };
+  sweep.Check = [&](const SSweepCase& c) {
+    EXPECT_FALSE(Seq->IsRunning());
+    EXPECT_FALSE(Seq->IsReturning());
+    if (start == 0) {
+      EXPECT_EQ(Host->Stops.size(), 1u) << "the test ended once";
+    }
+    Drive().Tick(500);
+    EXPECT_TRUE(Drive().Motion().Velocity == 0 || !Controller->IsPowerStageEnabled()) << "the motor turns";
+    EXPECT_TRUE(Drive().Motion().ProfileVelocity == 1000 || !Host->ProfileRestored)
+      << "the return's profile velocity stayed, and nobody was told";
+    if (Drive().Motion().ProfileVelocity == 1000) {
+      EXPECT_TRUE(Host->ProfileRestored) << "a restored profile velocity reported as lost";
+    }
+    if (c.Kind == SSweepCase::Clean) {
+      EXPECT_EQ(start, 0);
+      EXPECT_EQ(Host->Stops, std::vector<int>{0});
+    }
+  };
+  sweep.SweepRequests();
 }
 
 }  // namespace

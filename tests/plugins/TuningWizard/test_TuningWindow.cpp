@@ -27,6 +27,7 @@
 #include "SharedLibrary.h"
 #include "TFormTuningWizard.h"
 #include "TFrameWin10PageControl.h"
+#include "STuningParams.h"
 #include "TNumberBox.h"
 #include "TuningDriveFixture.h"
 
@@ -266,6 +267,57 @@ TEST_F(TuningWindow, ADestroyedWindowLeavesTheDriveStandingWhereItWasHalted)
   EXPECT_EQ(Drive().Motion().Velocity, 0);
   EXPECT_EQ(Drive().Motion().Position, halted);
   EXPECT_TRUE(Controller->IsPowerStageEnabled()) << "it was on when the window opened";
+}
+
+// The move back after a velocity step borrows the profile velocity (no faster than the step):
+// afterwards the drive, the box and the stored response all have the user's value again.
+TEST_F(TuningWindow, TheReturnOfAVelocityStepGivesTheProfileVelocityBack)
+{
+  Controller->GetObjDictn()->SetObjectByRef(TuningRefs::ProfileVel, 5000);
+  ASSERT_TRUE(Form->Init(Group.get()));
+  Form->ComboBoxContMode->setCurrentIndex(1);
+  Form->NumberBoxTargetVal->SetValueInt64(1000);
+  ASSERT_TRUE(Form->CheckBoxGoToStart->isChecked());
+  ASSERT_EQ(Form->NumberBoxProfileVel->Value(), 5000);
+  ASSERT_TRUE(Record());
+  bool borrowed = false;
+  for (int i = 0; i < 400 && Form->Sequence().IsReturning(); ++i) {
+    borrowed = borrowed || Drive().Motion().ProfileVelocity == 1000;
+    Tick();
+  }
+  ASSERT_FALSE(Form->Sequence().IsReturning());
+  EXPECT_TRUE(borrowed) << "the return ran at the step's velocity";
+  EXPECT_EQ(Drive().Motion().ProfileVelocity, 5000);
+  EXPECT_EQ(Form->NumberBoxProfileVel->Value(), 5000);
+  SStepResponse stored;
+  ASSERT_TRUE(Form->ChartFunctions()->GetResponse(0, stored));
+  EXPECT_EQ(stored.Params.ProfileVel, 5000u);
+  // Bound again: the box follows the drive.
+  Controller->GetObjDictn()->SetObjectByRef(TuningRefs::ProfileVel, 4000);
+  EXPECT_EQ(Form->NumberBoxProfileVel->Value(), 4000);
+}
+
+// "Profiltyp" is the drive's 0x6086: a pick reaches the drive at once, and a type the box does
+// not offer stays the drive's through a recording and the page's apply.
+TEST_F(TuningWindow, TheProfileTypeIsTheDrives)
+{
+  Controller->GetObjDictn()->SetObjectByRef(TuningRefs::ProfileType, 3);
+  ASSERT_TRUE(Form->Init(Group.get()));
+  EXPECT_EQ(Form->ComboBoxProfileType->currentIndex(), -1);
+  Form->ComboBoxContMode->setCurrentIndex(1);
+  Form->NumberBoxTargetVal->SetValueInt64(1000);
+  ASSERT_TRUE(Record());
+  SStepResponse stored;
+  ASSERT_TRUE(Form->ChartFunctions()->GetResponse(0, stored));
+  EXPECT_EQ(stored.Params.ProfileType, 3);
+  Drive().ClearRequests();
+  Form->ApplyParameters();
+  EXPECT_EQ(LastWrite(0x6086, 0), 3) << "never the box's -1";
+
+  Drive().ClearRequests();
+  Form->ComboBoxProfileType->setCurrentIndex(1);
+  emit Form->ComboBoxProfileType->activated(1);
+  EXPECT_EQ(LastWrite(0x6086, 0), 1);
 }
 
 TEST_F(TuningWindow, ZeroTargetAndALostDriveAreReported)

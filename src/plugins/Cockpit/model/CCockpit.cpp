@@ -53,6 +53,9 @@ void CCockpit::ActivateOperatingMode()
 {
   if (Selected.Mode == 0)
     return;
+  // A drive whose power stage is on may start at once on a set-point left in the new mode's
+  // target object: the cockpit has moved it.
+  Engaged = true;
   Active = Controller->ActivateOperatingMode(Selected.Mode);
 }
 

@@ -38,7 +38,8 @@ public:
   // Halts the drive and switches its power stage off when the cockpit engaged it; each
   // step is tried even when the one before failed (the drive may be gone).
   void StopDrive();
-  // Whether the cockpit moved the drive or switched it on since the last stop.
+  // Whether the cockpit moved the drive (a set-point, an activated mode) or switched it on
+  // since the last stop.
   bool IsEngaged() const { return Engaged; }
 
   static void OnParameterValue(void* context, int parameter, int64_t value);

@@ -21,30 +21,31 @@ void CCockpitSequence::Start(int delayMs, bool once)
 
 void CCockpitSequence::Tick()
 {
-  if (!Running)
+  if (!Running || Stopping || Sending)
     return;
   if (ElapsedMs >= DelayMs) {
+    if (Step == 2) {
+      Stop();
+      return;
+    }
     // The terminal does not log the object accesses of the automatic sending.
     Controller->SetObjectLogging(false);
-    switch (Step) {
-      case 0:
-        Step = 1;
-        Send(0);
-        break;
-      case 1:
-        if (Once) {
-          Step = 2;
-          Once = false;
-        } else {
-          Step = 0;
-        }
-        Send(1);
-        break;
-      default:
-        Controller->SetObjectLogging(true);
-        Stop();
-        return;
+    const int box = Step;
+    if (Step == 0) {
+      Step = 1;
+    } else {
+      Step = Once ? 2 : 0;
+      Once = false;
     }
+    Sending = true;
+    try {
+      Send(box);
+    } catch (...) {
+      Sending = false;
+      Controller->SetObjectLogging(true);
+      throw;
+    }
+    Sending = false;
     Controller->SetObjectLogging(true);
     ElapsedMs = 0;
   }
@@ -53,13 +54,23 @@ void CCockpitSequence::Tick()
 
 void CCockpitSequence::Stop()
 {
-  if (!Running)
+  if (!Running || Stopping)
     return;
-  Running = false;
+  Stopping = true;
   Step = 0;
+  // The sending has ended when the halt has, also when the halt throws.
+  struct SEnd
+  {
+    CCockpitSequence& Self;
+    ~SEnd()
+    {
+      Self.Controller->SetObjectLogging(true);
+      Self.Stopping = false;
+      Self.Running = false;
+      if (Self.Stopped)
+        Self.Stopped();
+    }
+  } end{*this};
   Controller->SetObjectLogging(false);
   Controller->Halt();
-  Controller->SetObjectLogging(true);
-  if (Stopped)
-    Stopped();
 }

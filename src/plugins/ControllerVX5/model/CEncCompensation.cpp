@@ -7,6 +7,7 @@
 #include "CDeviceSettings.h"
 #include "CDriveData.h"
 #include "EObjError.h"
+#include "EncCompTableFile.h"
 #include "ISys.h"
 #include "IVX.h"
 
@@ -150,10 +151,16 @@ bool CEncCompensation::SendTable(const std::vector<double>& table)
   IObjDictn* dictn = Controller->GetObjDictn();
   try {
     const auto resolution = static_cast<int32_t>(dictn->GetObjectByRef(ResolutionRef) & 0xFFFFFFFF);
-    for (size_t i = 0; i < table.size(); ++i) {
-      const auto entry = static_cast<int64_t>(std::trunc(table[i] / (2.0 * std::numbers::pi) * resolution));
-      dictn->SetObject(kTableIndex, static_cast<int>(i) + 1, 2, entry);
+    std::vector<int64_t> entries;
+    for (const double angle : table) {
+      const double entry = std::trunc(angle / (2.0 * std::numbers::pi) * resolution);
+      // A correction the 16-bit entry cannot hold would arrive as another one: none is written.
+      if (!(entry >= enccomp::kTableMin && entry <= enccomp::kTableMax))
+        return false;
+      entries.push_back(static_cast<int64_t>(entry));
     }
+    for (size_t i = 0; i < entries.size(); ++i)
+      dictn->SetObject(kTableIndex, static_cast<int>(i) + 1, 2, entries[i]);
   } catch (const EObjError&) {
     // A half-written table is worse than none.
     ClearTable();
@@ -194,7 +201,7 @@ bool CEncCompensation::ReadTable(std::vector<int>& table)
 
 bool CEncCompensation::WriteTable(const std::vector<int>& table)
 {
-  if (static_cast<int>(table.size()) != GetTableSize())
+  if (static_cast<int>(table.size()) != GetTableSize() || enccomp::FindValueOutOfRange(table) >= 0)
     return false;
   IObjDictn* dictn = Controller->GetObjDictn();
   try {

@@ -52,6 +52,7 @@ constexpr int kTextNotStarting = 1577;
 constexpr int kTextAmplitude = 2003;
 constexpr int kTextOffset = 2004;
 constexpr int kTextPhase = 2033;
+constexpr int kTextRestoreFailed = 1572;
 constexpr int kVoltageMode = -1;
 constexpr int kDutyZero = 0x8000;
 constexpr int kMaxDeviation = 5464;  // about 30 degrees of 65536
@@ -247,7 +248,9 @@ bool CHallAdaptBL::AdjustPhaseAngle()
   } catch (...) {
     ok = false;
   }
-  // The phase outputs go back to the controller on every path.
+  // The phase outputs go back to the controller on every path; a drive that keeps any of them
+  // is no success, and the text says its settings are not back.
+  bool givenBack = true;
   try {
     Controller->DisablePowerStage();
   } catch (...) {
@@ -255,14 +258,21 @@ bool CHallAdaptBL::AdjustPhaseAngle()
   try {
     dictn->SetObjectByRef(DirectOutputRef, 0);
   } catch (...) {
+    givenBack = false;
   }
   try {
-    Controller->SetIdentityAssignment(false);
+    givenBack = Controller->SetIdentityAssignment(false) && givenBack;
   } catch (...) {
+    givenBack = false;
   }
   try {
     dictn->SetObjectByRef(PhaseOutputRef, 3);
   } catch (...) {
+    givenBack = false;
+  }
+  if (!givenBack) {
+    SetStatusText(GetSys().LoadText(kTextRestoreFailed));
+    return false;
   }
   return ok;
 }

@@ -1,6 +1,10 @@
 #include "EncCompTableFile.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
 namespace enccomp {
 
@@ -39,6 +43,36 @@ bool ParseTableFile(const std::string& text, std::vector<int>& values)
     parsed.push_back(value);
   }
   values = std::move(parsed);
+  return true;
+}
+
+int FindValueOutOfRange(const std::vector<int>& values)
+{
+  for (size_t i = 0; i < values.size(); ++i)
+    if (values[i] < kTableMin || values[i] > kTableMax)
+      return static_cast<int>(i);
+  return -1;
+}
+
+bool ReadTableFile(const std::string& path, std::string& text)
+{
+  std::error_code error;
+  const std::filesystem::path file(path);
+  // Neither a device nor a pipe is waited on, nor a large file read whole.
+  if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > kMaxTableFileBytes ||
+      error)
+    return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in)
+    return false;
+  std::string read;
+  read.resize(kMaxTableFileBytes + 1);
+  in.read(read.data(), static_cast<std::streamsize>(read.size()));
+  const auto got = static_cast<size_t>(in.gcount());
+  if (in.bad() || got > kMaxTableFileBytes)
+    return false;
+  read.resize(got);
+  text = std::move(read);
   return true;
 }
 

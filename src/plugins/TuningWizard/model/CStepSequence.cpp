@@ -429,20 +429,24 @@ void CStepSequence::StepReturn()
 
 void CStepSequence::FinishReturn()
 {
-  try {
-    if (m_ReturnMode == 1) {
+  bool restored = true;
+  if (m_ReturnMode == 1) {
+    try {
       m_Controller.ActivateOperatingMode(kProfileVelocity);
       m_Controller.SetTargetVelocity(0);
-      m_ReturnMoveActive = false;
+    } catch (const std::exception&) {
+    }
+    // The borrowed profile velocity goes back whatever the mode did; a drive that keeps the
+    // borrowed one is told of.
+    try {
       if (IObjDictn* dictn = m_Controller.GetObjDictn())
         dictn->SetObjectByRef(kProfileVel, m_Host.ProfileVelocityBox());
+    } catch (const std::exception&) {
+      restored = false;
     }
-  } catch (const std::exception&) {
-  }
-  if (m_ReturnMode == 1) {
     m_ReturnMoveActive = false;
     m_Host.SetProfileVelocityBound(true);
   }
   m_StartReached = true;
-  m_Host.ReturnFinished();
+  m_Host.ReturnFinished(restored);
 }

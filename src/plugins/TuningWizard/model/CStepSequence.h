@@ -59,8 +59,9 @@ public:
   virtual int64_t ProfileVelocityBox() = 0;
   // The test has ended (0 normal, else a message id): store the recording, show the message.
   virtual void SequenceStopped(int messageId) = 0;
-  // A return move has ended.
-  virtual void ReturnFinished() {}
+  // A return move has ended; profileRestored false: the drive kept the profile velocity the
+  // move borrowed (the box's value could not be written back).
+  virtual void ReturnFinished(bool profileRestored) {}
 };
 
 struct SSequenceStart
