@@ -419,56 +419,72 @@ TEST_F(ItemPages, AHomingRunsFromTheLimitsPageWithTheChosenMethod)
   EXPECT_FALSE(Form->ActionApply->isEnabled());
 }
 
-// The controller page goes during the homing's wait for the drive (the drive removed, the
-// program asked to close): the overview it lets go of is hidden at once and stays, with the
-// groups the run works on, until the run has ended; the run still puts the drive back.
-TEST_F(ItemPages, AnOverviewReleasedDuringAHomingGoesOnceTheRunHasEnded)
+// The controller page goes during the homing's waits for the drive (the drive removed, the
+// program asked to close), at each wait in turn: the overview it lets go of is hidden at once and
+// stays, with the groups the run works on, until the run has ended; the run still ends as the user
+// made it end (cancelled here) and puts the drive back.
+TEST_F(ItemPages, AnOverviewReleasedInAnyHomingWaitGoesOnceTheRunHasEnded)
 {
-  ASSERT_TRUE(Controller->ActivateOperatingMode(1));
   Drive().OnRead(0x6041, 0, [this] {
     return SSdoReply::Value(CScriptedVX5::Bytes(Drive().Statusword() & ~0x1000, 2));
   });
-  Click(Row(2, "Homing"));
-  auto* page = Page<TFrameCfgHoming>(2);
-  ASSERT_NE(page, nullptr);
-  ASSERT_NE(page->GetSelectedMethod(), 0);
-  const QPointer<QWidget> overview = Form.data();
-  bool keptInTheWait = false;
-  bool hiddenInTheWait = false;
-  QString status;
-  QTimer::singleShot(0, Form, [&] {
-    auto* form = qobject_cast<TFormAlgProc*>(QApplication::activeModalWidget());
-    ASSERT_NE(form, nullptr);
-    const QPointer<TFrameHoming> frame = form->findChild<TFrameHoming*>();
-    ASSERT_NE(frame, nullptr);
-    const QPointer<TFormAlgProc> dialog = form;
-    int waits = 0;
-    Sys.OnDelay = [&, frame](unsigned ms) {
-      if (ms != 500)
-        return;
-      if (++waits == 2) {
-        Form->Release();
-        keptInTheWait = !overview.isNull();
-        hiddenInTheWait = keptInTheWait && overview->isHidden();
-      } else if (waits == 4 && frame) {
-        frame->ButtonStartStop->click();  // cancel
-      }
-    };
-    frame->ButtonStartStop->click();
-    Sys.OnDelay = nullptr;
-    if (frame)
-      status = frame->LabelStatusOpt->text();
-    if (dialog)
-      dialog->ButtonCancel->click();
-  });
-  page->ButtonHoming->click();
-  EXPECT_TRUE(keptInTheWait);
-  EXPECT_TRUE(hiddenInTheWait);
-  EXPECT_EQ(status, "Der Vorgang wurde abgebrochen.");
-  EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
-  EXPECT_EQ(LastWrite(0x6060, 0), 1) << "the previous mode comes back";
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(overview.isNull());
+  // One run: released at the given wait (none: -1), cancelled at the fourth homing poll.
+  const auto run = [&](int releaseAt, int& waits) {
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    if (!Form) {
+      Form = new TFormCfgOverview(nullptr, nullptr, DriveGroup.get(), SystemGroup.get(), LimitsGroup.get(),
+                                  TuningGroup.get(), OperationGroup.get(), OptionalGroup.get());
+      Form->resize(900, 700);
+      Form->show();
+    }
+    Click(Row(2, "Homing"));
+    auto* page = Page<TFrameCfgHoming>(2);
+    ASSERT_NE(page, nullptr);
+    const QPointer<QWidget> overview = Form.data();
+    bool keptInTheWait = releaseAt < 0;
+    bool hiddenInTheWait = releaseAt < 0;
+    QString status;
+    waits = 0;
+    QTimer::singleShot(0, Form, [&] {
+      auto* form = qobject_cast<TFormAlgProc*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      const QPointer<TFrameHoming> frame = form->findChild<TFrameHoming*>();
+      ASSERT_NE(frame, nullptr);
+      const QPointer<TFormAlgProc> dialog = form;
+      int polls = 0;
+      Sys.OnDelay = [&, frame](unsigned ms) {
+        if (waits++ == releaseAt && overview) {
+          qobject_cast<TFormCfgOverview*>(overview.data())->Release();
+          keptInTheWait = !overview.isNull();
+          hiddenInTheWait = keptInTheWait && overview->isHidden();
+        }
+        if (ms == 500 && ++polls == 4 && frame)
+          frame->ButtonStartStop->click();  // cancel
+      };
+      frame->ButtonStartStop->click();
+      Sys.OnDelay = nullptr;
+      if (frame)
+        status = frame->LabelStatusOpt->text();
+      if (dialog)
+        dialog->ButtonCancel->click();
+    });
+    page->ButtonHoming->click();
+    EXPECT_TRUE(keptInTheWait);
+    EXPECT_TRUE(hiddenInTheWait);
+    EXPECT_EQ(status, "Der Vorgang wurde abgebrochen.");
+    EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+    EXPECT_EQ(Drive().Motion().Mode, 1) << "the previous mode comes back";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(overview.isNull(), releaseAt >= 0);
+  };
+  int waits = 0;
+  ASSERT_NO_FATAL_FAILURE(run(-1, waits));
+  ASSERT_GT(waits, 4);
+  const int all = waits;
+  for (int w = 0; w < all; ++w) {
+    SCOPED_TRACE("released in wait " + std::to_string(w));
+    ASSERT_NO_FATAL_FAILURE(run(w, waits));
+  }
 }
 
 // ---- Tuning group

@@ -470,6 +470,69 @@ TEST_F(Overview, ReleasedWhileApplyingItGoesOnceTheApplyHasEnded)
   }
 }
 
+// "Übernehmen" clicked again and the overview let go of in each of the apply's waits in turn (the
+// power stage switched off first): the second click starts nothing, the apply runs to its end
+// once, and the released overview goes only after it.
+TEST_F(Overview, AClickAndAReleaseInAnyApplyWait)
+{
+  platform::CSharedLibrary library(std::string(KS_DIST_DIR) + "/DriveSetup.so");
+  auto create = library.Function<CreateFn>("ksCreateCfgOverview");
+  auto destroy = library.Function<DestroyFn>("ksDestroyCfgOverview");
+  ASSERT_NE(create, nullptr);
+  ASSERT_NE(destroy, nullptr);
+  // One apply of a new motor, clicked again and released at the given wait (none: -1).
+  const auto apply = [&](int at, const std::string& motor, int& waits, size_t& nameWrites) {
+    ASSERT_TRUE(Controller->EnablePowerStage());
+    QPointer<IDriveSetupPlugin> overview = create(nullptr, nullptr, DriveGroup.get(), SystemGroup.get(),
+                                                  LimitsGroup.get(), TuningGroup.get(), OperationGroup.get(),
+                                                  OptionalGroup.get());
+    ASSERT_FALSE(overview.isNull());
+    overview->resize(900, 700);
+    overview->show();
+    auto* tree = overview->findChild<QTreeWidget*>("TreeGroups");
+    auto* action = overview->findChild<QAction*>("ActionApply");
+    ASSERT_TRUE(tree && action);
+    QTreeWidgetItem* motorRow = tree->topLevelItem(0)->child(0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(motorRow).center());
+    ChooseMotor(motor);
+    ASSERT_TRUE(action->isEnabled());
+    bool kept = at < 0;
+    waits = 0;
+    Sys.OnDelay = [&](unsigned) {
+      if (waits++ != at || overview.isNull())
+        return;
+      action->trigger();
+      destroy(overview.data());
+      kept = !overview.isNull() && overview->isHidden();
+    };
+    Drive().ClearRequests();
+    action->trigger();
+    Sys.OnDelay = {};
+    nameWrites = 0;
+    for (const auto& [index, sub, value] : Drive().Writes())
+      nameWrites += index == 0x6403 ? 1 : 0;
+    EXPECT_TRUE(kept) << "released in its wait, the overview went at once";
+    EXPECT_FALSE(Controller->IsPowerStageEnabled());
+    EXPECT_EQ(Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Name, motor);
+    EXPECT_TRUE(DriveGroup->GetError().Text.empty()) << DriveGroup->GetError().Text;
+    if (at < 0)
+      destroy(overview.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(overview.isNull());
+  };
+  int waits = 0;
+  size_t cleanNameWrites = 0;
+  ASSERT_NO_FATAL_FAILURE(apply(-1, "MOT-W", waits, cleanNameWrites));
+  ASSERT_GT(waits, 0) << "the apply never waited";
+  const int all = waits;
+  for (int w = 0; w < all; ++w) {
+    SCOPED_TRACE("in wait " + std::to_string(w));
+    size_t nameWrites = 0;
+    ASSERT_NO_FATAL_FAILURE(apply(w, "MOT-W" + std::to_string(w), waits, nameWrites));
+    EXPECT_EQ(nameWrites, cleanNameWrites) << "the second click applied again";
+  }
+}
+
 // The picture in the README: the overview of an emulated drive under the offscreen platform.
 TEST_F(Overview, Screenshot)
 {
