@@ -24,6 +24,7 @@
 #include "TFrameHallAdapt.h"
 #include "Settings.h"
 #include "TSettingsData.h"
+#include "VirtualDrive.h"
 
 namespace {
 const SObjRef kRefTuningFlags{0x2605, 0, eObjDataTypeUnsigned32, 0, 4294967295LL};
@@ -48,7 +49,7 @@ void TFormController::ActionHallAdaptExecute()
   // it is there.
   const QPointer<TFormController> alive(this);
   const std::shared_ptr<CController> controller = Controller;
-  if (!controller->CheckOnline(true) || !alive)
+  if (RefuseOnVirtualDrive(controller->GetDevice()) || !controller->CheckOnline(true) || !alive)
     return;
   try {
     CDriveData* data = controller->GetDeviceSettings()->GetDriveData();
@@ -88,7 +89,7 @@ void TFormController::ActionEncCompExecute()
   // owner of its own, so the samples of the rest of the run still reach a live frame.
   const QPointer<TFormController> alive(this);
   const std::shared_ptr<CController> controller = Controller;
-  if (!controller->CheckOnline(true) || !alive)
+  if (RefuseOnVirtualDrive(controller->GetDevice()) || !controller->CheckOnline(true) || !alive)
     return;
   QWidget recorderOwner;
   TPluginModule module = nullptr;

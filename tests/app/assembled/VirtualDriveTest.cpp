@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QTest>
 #include <QToolButton>
 
 #include "ISys.h"
@@ -83,6 +84,30 @@ TEST_F(VirtualDriveRefusals, NoTuningStepHomingOrIdentificationStarts)
 
   OpenItem(QStringLiteral("System"));
   ExpectRefusal(ButtonNamed(&Main(), QStringLiteral("Automatisch identifizieren")), "Automatisch identifizieren");
+}
+
+// The drive menu's sensor optimisations move the motor: on a virtual drive each says so before
+// its procedure window opens.
+TEST_F(VirtualDriveRefusals, TheSensorOptimisationsOfTheDriveMenuSayWhy)
+{
+  for (const QString& item : {QStringLiteral("Sensorsignale optimieren"), QStringLiteral("Encodersignale optimieren")})
+  {
+    SCOPED_TRACE(item.toStdString());
+    QWidget* row = DriveRow();
+    ASSERT_NE(row, nullptr);
+    QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
+    QAbstractButton* power = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (power = ButtonNamed(row, QStringLiteral("Endstufe und Zustandsmaschinen"))) != nullptr; }))
+      << DescribeTree(row);
+    Click(power);
+    QString text;
+    auto box = AnswerMessageBox(QStringLiteral("OK"), &text);
+    PickMenuItem(item);
+    ASSERT_TRUE(WaitFor([&] { return OpenMenu() == nullptr && box->Handled(); }, 5000))
+      << "modal: " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName().toStdString() : "none");
+    EXPECT_EQ(text, QString::fromStdString(LoadText(kTextVirtualDriveNoMotion)));
+    EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+  }
 }
 
 }  // namespace
