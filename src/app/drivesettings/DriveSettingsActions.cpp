@@ -161,8 +161,11 @@ void RemoveDriveLater(TNodeExplorerWin* explorer, CDevice* device)
   if (!explorer || !device)
     return;
   const uint64_t uid = device->GetUid();
-  const auto remove = [explorer, device, uid] {
+  // The program may close while the removal is held: the explorer goes with it.
+  const auto remove = [explorer, alive = explorer->LifeToken(), device, uid] {
     RunGuarded([&] {
+      if (!alive.IsAlive())
+        return;
       CDevice* live = explorer->FindLiveDevice(device, uid);
       if (!live)
         return;

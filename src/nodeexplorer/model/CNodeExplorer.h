@@ -68,6 +68,8 @@ public:
   IDevicePlugin* GetDevicePlugin(CDevice* device) const;
   // The drive by pointer and uid; null once it has left the tree.
   CDevice* FindLiveDevice(const CDevice* device, uint64_t uid) const;
+  // Alive while the explorer is: a call held for later checks it first.
+  CLifeToken LifeToken() const { return Guard.Token(); }
 
   IPortManager* PortManager = nullptr;  // released with ksDestroyPortman by the destructor
 

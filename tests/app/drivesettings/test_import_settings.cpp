@@ -452,6 +452,21 @@ TEST_F(ImportSettings, RemovalAsksAndSavesTheProgramsFirst)
   EXPECT_TRUE(Win->GetDevices().empty());
 }
 
+// A removal asked for during a wait for a drive is held until the wait ends; the program may
+// close meanwhile (its explorer goes), and the held removal then touches nothing.
+TEST_F(ImportSettings, ARemovalHeldBehindAWaitOutlivesNothing)
+{
+  CTestDevice* drive = AddDrive("CAN1-0", "Mit", 6, 12);
+  {
+    const CWaitScope wait;
+    drivesettings::RemoveDriveLater(Win.get(), drive);
+    QTest::qWait(50);
+    EXPECT_EQ(Win->GetDevices().size(), 1U) << "removed during the wait";
+    Win.reset();
+  }
+  QTest::qWait(50);  // the wait has ended: the held removal runs
+}
+
 // "Programmdateien exportieren" of the drive menu: only a drive with programs asks for a file.
 TEST_F(ImportSettings, ProgramFilesAreExportedIntoTheChosenArchive)
 {
