@@ -4,6 +4,7 @@
 // as they were.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -329,6 +330,42 @@ TEST_F(StepSequence, EveryWayOutHaltsTheDriveAndKeepsTheGains)
     m.Velocity = 0;
     Drive().SetMotion(m);
   }
+}
+
+// The window goes (its drive removed from the project, or the program closed) while the
+// recording is read on the sequence's own thread and that read waits for the drive: its stop
+// waits for the read before it halts the drive, and nothing of the sequence is used afterwards.
+TEST_F(StepSequence, AStopWaitsForTheReadOutUnderWay)
+{
+  std::atomic<bool> inside{false}, released{false};
+  ASSERT_EQ(Start(1, 1000), 0);
+  Drive().OnRead(0x2371, 2, [&] {
+    inside = true;
+    for (int i = 0; i < 400 && !released; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return SSdoReply::Refused(kAbortGeneral);
+  });
+  for (int i = 0; i < 400 && !inside && Seq->IsRunning(); ++i) {
+    Advance();
+    Seq->Tick();
+    if (Seq->State() == 8)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(inside) << "the read-out never asked for the recording";
+  std::atomic<bool> stopped{false};
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(stopped) << "stopped while the read-out was still under way";
+    released = true;
+  });
+  Seq->Stop(0, false);
+  stopped = true;
+  releaser.join();
+  EXPECT_FALSE(Seq->IsRunning());
+  EXPECT_EQ(Host->Stops, (std::vector<int>{0}));
+  ExpectHalted(1);
+  Seq.reset();
+  Drive().RemoveHooks(0x2371, 2);
 }
 
 TEST_F(StepSequence, NothingReachesTheDriveForAZeroStepOrWhileBusy)
