@@ -133,6 +133,12 @@ int ConvertHexToImage(const std::vector<std::string>& lines, const SHexTarget& t
     TakeFirstError(hex, reason);
     return kHexConvertError;
   }
+  // A file cut short (a copy broken off, a download not finished) reads without a single
+  // error: only its missing last record tells it from a whole one.
+  if (!hex.EofSeen) {
+    reason = "End Of File record missing; Intel HEX File incomplete.";
+    return kHexConvertError;
+  }
   TakeFirstWarning(hex, reason);
   if (hex.Bytes.empty())
     return 0;

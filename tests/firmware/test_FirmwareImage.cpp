@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FirmwareImage.h"
 #include "FirmwareTestFiles.h"
+#include "IntelHex.h"
 
 using namespace firmware;
 using namespace firmware_test;
@@ -163,14 +165,45 @@ TEST(ConvertHexToImage, ErrorsFailWarningsDoNot)
   EXPECT_EQ(srec.Code, kHexConvertError);
   EXPECT_EQ(srec.Reason, "1 Error: Intel HEX File decode aborted; ':' missing in first line.");
 
-  const SHexResult warned = Convert({":0100100011DE", ":0100100011DE"});
+  const SHexResult warned = Convert({":0100100011DE", ":0100100011DE", ":00000001FF"});
   EXPECT_EQ(warned.Code, 0);
   EXPECT_EQ(warned.Reason, "1 Warning: Location 0x00000010 already contains data 0x11");
 
-  const SHexResult wide = Convert({":020000040000FA", ":0100100011DE", ":020000040800F2", ":0100000011EE"});
+  const SHexResult wide =
+      Convert({":020000040000FA", ":0100100011DE", ":020000040800F2", ":0100000011EE", ":00000001FF"});
   EXPECT_EQ(wide.Code, kHexConvertError);
   EXPECT_EQ(wide.Reason, "HEX data from 0x00000010 to 0x08000000 too large for one image");
   EXPECT_TRUE(wide.Eeprom.empty());
+}
+
+TEST(ConvertHexToImage, AFileWithoutItsEndOfFileRecordIsRefused)
+{
+  // A large image written out and cut in the middle reads without a single record error.
+  CHexImage whole;
+  for (uint32_t a = 0; a < 0x4000; ++a)
+    whole.Bytes[0x08000000u + a] = static_cast<uint8_t>(a * 7);
+  std::ostringstream out;
+  WriteHexImage(out, whole);
+  std::vector<std::string> lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  ASSERT_EQ(lines.back(), ":00000001FF");
+  ASSERT_EQ(Convert(lines).Code, 0);
+
+  const std::vector<std::vector<std::string>> cut = {
+      {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2)},
+      {lines.begin(), lines.end() - 1},
+      {},
+      {":0100100011DE", ":"},  // the lone mark ends the reading before the record would come
+  };
+  for (const auto& part : cut) {
+    const SHexResult r = Convert(part);
+    EXPECT_EQ(r.Code, kHexConvertError) << part.size();
+    EXPECT_EQ(r.Reason, "End Of File record missing; Intel HEX File incomplete.");
+    EXPECT_TRUE(r.Firmware.ProgramImage.empty());
+    EXPECT_TRUE(r.Eeprom.empty());
+  }
 }
 
 TEST(SplitTextLines, AnyLineEndAndByteOrderMark)
