@@ -25,6 +25,19 @@ bool IsCallField(const std::vector<SToken>& tokens, size_t j) {
          tokens[j + 2].position == tokens[j].position + 11;
 }
 
+// The interpreter passes over a REM line whole, and so does the checker: the words in it are
+// no jumps and no calls (the header line "REM <File: ...>" is one as well).
+bool IsRemarkLine(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  return first != std::string::npos && text.compare(first, 3, "REM") == 0;
+}
+
+// The number in the five-digit field of a call at `at` ("FUNC nnnnn"), -1 when it holds none.
+int CallNumberAt(const std::string& text, size_t at) {
+  const std::string digits = text.substr(at + 5, 5);
+  return IsDigits(digits, 5) ? ConvertToNumber(digits) : -1;
+}
+
 std::string TrimLabel(const std::string& text) {
   const size_t last = text.find_last_not_of(" \t\n");
   return last == std::string::npos ? std::string() : text.substr(0, last + 1);
@@ -33,6 +46,7 @@ std::string TrimLabel(const std::string& text) {
 }  // namespace
 
 bool CBasicProgram::FindJumpTarget(const std::string& line, std::string& target, int& position) {
+  if (IsRemarkLine(line)) return false;
   std::vector<SToken> tokens;
   SplitTokens(line, " \t\r\n", tokens);
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -82,6 +96,7 @@ int CBasicProgram::GetDownloadLineAtOffset(int offset) const {
 }
 
 bool CBasicProgram::RewriteFunctionCalls(std::string& text) {
+  if (IsRemarkLine(text)) return true;
   std::vector<SToken> tokens;
   for (;;) {
     SplitTokens(text, " \t(\n", tokens);
@@ -138,12 +153,13 @@ void CBasicProgram::ResolveJumpOffset(std::string& text) const {
 }
 
 void CBasicProgram::ResolveFunctionOffsets(std::string& text) const {
+  if (IsRemarkLine(text)) return;
   size_t from = 0;
   for (;;) {
     const size_t at = text.find("FUNC ", from);
     if (at == std::string::npos) return;
     const size_t digits = at + 5;
-    const int number = ConvertToNumber(text.substr(digits, 5));
+    const int number = CallNumberAt(text, at);
     if (number < 1 || static_cast<size_t>(number) > functions.size()) return;
     text.replace(digits, std::min<size_t>(5, text.size() - digits),
                  FixedWidth(functions[static_cast<size_t>(number) - 1].headerOffset, 5));
@@ -222,9 +238,9 @@ bool CBasicProgram::BuildDownload(const std::string& expanded, const std::string
     int position = 0;
     if (FindJumpTarget(record.downloadText, target, position))
       tooFar = GetDownloadLineOffset(ConvertToNumber(target)) > kFieldMax;
-    for (size_t at = record.downloadText.find("FUNC "); !tooFar && at != std::string::npos;
-         at = record.downloadText.find("FUNC ", at + 5)) {
-      const int number = ConvertToNumber(record.downloadText.substr(at + 5, 5));
+    for (size_t at = IsRemarkLine(record.downloadText) ? std::string::npos : record.downloadText.find("FUNC ");
+         !tooFar && at != std::string::npos; at = record.downloadText.find("FUNC ", at + 5)) {
+      const int number = CallNumberAt(record.downloadText, at);
       if (number >= 1 && static_cast<size_t>(number) <= functions.size())
         tooFar = functions[static_cast<size_t>(number) - 1].headerOffset > kFieldMax;
     }

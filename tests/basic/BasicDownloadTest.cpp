@@ -214,10 +214,29 @@ TEST(BasicDownload, OffsetsBeyondFiveDigitsAreRefused) {
   EXPECT_EQ(1, b.line);
 }
 
-TEST(BasicDownload, CallFieldThatIsNoNumberThrows) {
+TEST(BasicDownload, RemarkLinesHoldNoJumpsOrCalls) {
+  // The words of a REM line are left as they are; the program around them builds.
+  const std::string remarks[] = {
+      "REM then GOTO X\n",
+      "REM FUNC abcde\n",
+      "REM FUNC 00001 01\n",
+      "REM Twice(later) or Twice without brackets\n",
+      "REM EN_EVT 3, nowhere\n",
+      "  REM GOSUB 7\n",
+  };
+  for (const std::string& remark : remarks) {
+    const std::string program = remark + "x = Twice(2)\nEND\nFUNCTION Twice(v)\nRETURN v * 2\nENDF\n";
+    const SBuild b = Build(program);
+    ASSERT_TRUE(b.ok) << remark << b.message;
+    const size_t first = remark.find_first_not_of(' ');
+    EXPECT_EQ(0u, b.download.find(remark.substr(first))) << remark;
+    EXPECT_NE(std::string::npos, b.download.find("x = FUNC ")) << remark;
+  }
+  // The header line names the file: a name with GOTO in it is no jump either.
   CBasicProgram p;
   std::string download;
-  EXPECT_THROW(p.BuildDownload("REM FUNC abcde\n", "", download), EConvertToNumError);
+  ASSERT_TRUE(p.BuildDownload("x = 1\n", "GOTO Axis.bas,1.1.2026", download));
+  EXPECT_EQ("REM <File: GOTO Axis.bas,1.1.2026>\nx = 1\n", download);
 }
 
 TEST(BasicMapping, SourceLinesAndOffsets) {
