@@ -10,6 +10,7 @@ constexpr uint16_t kAutoStart = 0x3002;
 constexpr uint16_t kKey = 0x3003;
 constexpr uint16_t kVariables = 0x3004;
 constexpr uint16_t kCallStack = 0x3006;
+constexpr size_t kMemoryEnd = 16127;
 
 enum { Idle = 0, Selecting = 1, Storing = 2, Running = 4, Halted = 5 };
 
@@ -46,7 +47,7 @@ int CallTarget(const std::string& line)
 
 } // namespace
 
-CScriptedVX5Program::CScriptedVX5Program(CScriptedVX5& drive)
+CScriptedVX5Program::CScriptedVX5Program(CScriptedVX5& drive) : m_Memory(kMemoryEnd, '\xFF')
 {
     using B = CScriptedVX5;
     for (uint8_t n = 1; n <= 8; ++n) {
@@ -58,7 +59,7 @@ CScriptedVX5Program::CScriptedVX5Program(CScriptedVX5& drive)
         });
         drive.OnWrite(kStart, n, [this, n](const std::vector<uint8_t>& d) {
             const std::lock_guard<std::mutex> lock(m_Lock);
-            if (m_Key != 0)
+            if (m_Key != 0 || m_StartsRefused)
                 return SSdoReply::Refused(kAbortNotNow);
             m_Slots[n - 1].Start = uint16_t(B::Unsigned(d));
             m_LastStartSlot = n;
@@ -124,6 +125,7 @@ CScriptedVX5Program::CScriptedVX5Program(CScriptedVX5& drive)
         } else if (key == 0) {
             m_Key = 0;
             m_Slots = {};
+            m_Memory.assign(kMemoryEnd, '\xFF');
             m_Current = 0;
         } else {
             return SSdoReply::Refused(kAbortNotNow);
@@ -161,7 +163,7 @@ CScriptedVX5Program::CScriptedVX5Program(CScriptedVX5& drive)
 
 bool CScriptedVX5Program::ExecuteStatement()
 {
-    const std::string& text = m_Slots[size_t(m_Current - 1)].Text;
+    const std::string text = TextOf(m_Current);
     const int size = int(text.size());
     const int at = m_Position;
     const std::string line = StatementAt(text, at);
@@ -210,7 +212,7 @@ SSdoReply CScriptedVX5Program::OnCommand(int command)
             if (m_Selected < 1 || m_Selected > 8 || m_Slots[size_t(m_Selected - 1)].Start == 0xFFFF)
                 return SSdoReply::Refused(kAbortValueRange);
             m_Current = m_Selected;
-            m_Buffer = m_Slots[size_t(m_Current - 1)].Text;
+            m_Buffer = TextOf(m_Current);
             m_Position = 0;
             busy(Selecting);
             break;
@@ -240,15 +242,33 @@ SSdoReply CScriptedVX5Program::OnCommand(int command)
             m_CallStack.clear();
             break;
         case 6: // store into the slot whose start was written last
+        {
             if (m_LastStartSlot < 1)
                 return SSdoReply::Refused(kAbortNotNow);
-            m_Slots[size_t(m_LastStartSlot - 1)].Text = m_Buffer;
+            if (m_StoresLeft == 0) {
+                m_StartsRefused = m_RefuseStartsToo;
+                return SSdoReply::Refused(kAbortNotNow);
+            }
+            SCell& cell = m_Slots[size_t(m_LastStartSlot - 1)];
+            if (cell.Start + m_Buffer.size() > kMemoryEnd)
+                return SSdoReply::Refused(kAbortValueRange);
+            if (m_StoresLeft > 0)
+                --m_StoresLeft;
+            // One memory for all slots: a program stored over another one's bytes damages it.
+            m_Memory.replace(cell.Start, m_Buffer.size(), m_Buffer);
+            cell.Length = m_Buffer.size();
             m_Current = m_LastStartSlot;
-            busy(Storing);
+            if (m_StuckStoring) {
+                m_Passing = Storing;
+                m_BusyLeft = 1 << 30;
+            } else {
+                busy(Storing);
+            }
             break;
+        }
         case 7: // delete the current program
             if (m_Current >= 1)
-                m_Slots[size_t(m_Current - 1)] = SSlot{};
+                m_Slots[size_t(m_Current - 1)] = SCell{};
             break;
         default:
             return SSdoReply::Refused(kAbortValueRange);
@@ -272,6 +292,25 @@ void CScriptedVX5Program::SetBusyReads(int reads)
     m_BusyReads = reads;
 }
 
+std::string CScriptedVX5Program::TextOf(int slot) const
+{
+    const SCell& cell = m_Slots[size_t(slot - 1)];
+    return cell.Start >= m_Memory.size() ? std::string() : m_Memory.substr(cell.Start, cell.Length);
+}
+
+void CScriptedVX5Program::RefuseStoresAfter(int stores, bool thenStarts)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_StoresLeft = stores;
+    m_RefuseStartsToo = thenStarts;
+}
+
+void CScriptedVX5Program::SetStuckStoring(bool stuck)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_StuckStoring = stuck;
+}
+
 void CScriptedVX5Program::SetMaxSize(int bytes)
 {
     const std::lock_guard<std::mutex> lock(m_Lock);
@@ -281,7 +320,8 @@ void CScriptedVX5Program::SetMaxSize(int bytes)
 void CScriptedVX5Program::Preload(int slot, uint16_t start, const std::string& text)
 {
     const std::lock_guard<std::mutex> lock(m_Lock);
-    m_Slots[size_t(slot - 1)] = SSlot{start, text};
+    m_Slots[size_t(slot - 1)] = SCell{start, text.size()};
+    m_Memory.replace(start, text.size(), text);
 }
 
 void CScriptedVX5Program::Advance(int lines)
@@ -302,7 +342,7 @@ void CScriptedVX5Program::Advance(int lines)
 CScriptedVX5Program::SSlot CScriptedVX5Program::Slot(int slot)
 {
     const std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Slots[size_t(slot - 1)];
+    return SSlot{m_Slots[size_t(slot - 1)].Start, TextOf(slot)};
 }
 
 int CScriptedVX5Program::Current()

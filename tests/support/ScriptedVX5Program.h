@@ -5,7 +5,8 @@
 // statement by statement when the test calls Advance: a call ("FUNC nnnnn", "GOSUB nnnnn")
 // enters its target and puts the calling line on the call stack, RETURN and ENDF go back behind
 // it, a FUNCTION reached in order is passed over, ERROR ends the run with a run-time error and
-// END or the last line without one. It halts at the breakpoint.
+// END or the last line without one. It halts at the breakpoint. All slots share one program
+// memory of 16127 bytes: a program stored over the bytes of another one damages that one.
 #pragma once
 
 #include "ScriptedVX5.h"
@@ -29,6 +30,11 @@ public:
     void SetBusyReads(int reads);
     // The largest image (0x3001.10); refused with an abort when below 0.
     void SetMaxSize(int bytes);
+    // The store command is refused with an abort once this many more stores succeeded (-1:
+    // never); thenStarts: from that refusal on, every start address write is refused as well.
+    void RefuseStoresAfter(int stores, bool thenStarts = false);
+    // The state reads "storing" after every store command from now on.
+    void SetStuckStoring(bool stuck);
     // Puts a program into a slot as if it had been stored before.
     void Preload(int slot, uint16_t start, const std::string& text);
     // Runs the current program by lines lines (stops at the breakpoint and at the end).
@@ -60,8 +66,21 @@ private:
     // Executes the statement at the position; false when the run ended. m_Lock held.
     bool ExecuteStatement();
 
+    struct SCell
+    {
+        uint16_t Start = 0xFFFF;
+        size_t Length = 0;
+    };
+    // The bytes at the slot's start, as many as were stored there last. m_Lock held.
+    std::string TextOf(int slot) const;
+
     std::mutex m_Lock;
-    std::array<SSlot, 8> m_Slots;          // guarded by m_Lock
+    std::array<SCell, 8> m_Slots;          // guarded by m_Lock
+    std::string m_Memory;                  // guarded by m_Lock: the program memory of all slots
+    int m_StoresLeft = -1;                 // guarded by m_Lock
+    bool m_StuckStoring = false;           // guarded by m_Lock
+    bool m_RefuseStartsToo = false;        // guarded by m_Lock
+    bool m_StartsRefused = false;          // guarded by m_Lock
     std::string m_Buffer;                  // guarded by m_Lock: 0x3001.7
     int m_Current = 0;                     // guarded by m_Lock
     int m_Selected = 0;                    // guarded by m_Lock: 0x3001.2 as written

@@ -347,7 +347,9 @@ bool CController::UpdatePdoValueTexts(const std::vector<SObjEntry*>& entries)
     const bool transmit = entry->Index >= 0x1800 && entry->Index <= 0x180F;
     const bool receive = entry->Index >= 0x1400 && entry->Index <= 0x140F;
     if (transmit || receive) {
+      // The list is made anew: a second run (the next drive refresh) must not list it twice.
       auto& texts = entry->AllowedValues;
+      texts.clear();
       texts.insert(texts.end(), transmission.begin(), transmission.end());
       if (transmit) {
         texts.push_back(rtrSync);

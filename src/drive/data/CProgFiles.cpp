@@ -14,8 +14,9 @@ int CProgFile::SlotNumberOf(int32_t progNr)
 {
   if (progNr > 0)
     return progNr;
+  // Reordered so that no value a file can hold overflows (-INT32_MIN has no int32).
   if (progNr < -100)
-    return -progNr - 100;
+    return -100 - progNr;
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -166,12 +167,13 @@ CProgSeqVX5::~CProgSeqVX5()
 int64_t CProgSeqVX5::Read(const SObjRef& ref) { return Dictn->GetObjectByRef(ref); }
 void CProgSeqVX5::Write(const SObjRef& ref, int64_t value) { Dictn->SetObjectByRef(ref, value); }
 
-void CProgSeqVX5::WaitState(bool (*stillWaiting)(int64_t state))
+int64_t CProgSeqVX5::WaitState(bool (*stillWaiting)(int64_t state))
 {
   const auto start = std::chrono::steady_clock::now();
   int64_t state = Read(kStateRef);
   while (stillWaiting(state) && std::chrono::steady_clock::now() - start < kWaitLimit)
     state = Read(kStateRef);
+  return state;
 }
 
 // ---- table, selection, stop ----
@@ -182,7 +184,9 @@ bool CProgSeqVX5::Stop()
   try {
     if (Read(kStateRef) != eStateIdle || Active) {
       Write(kCommandRef, eCmdStop);
-      WaitState([](int64_t s) { return s != eStateIdle; });
+      // An interpreter that never went idle has not stopped: what follows must not act as if.
+      if (WaitState([](int64_t s) { return s != eStateIdle; }) != eStateIdle)
+        return false;
     }
     return true;
   } catch (...) {
@@ -467,9 +471,121 @@ uint16_t CProgSeqVX5::LayoutStart(int slot) const
 void CProgSeqVX5::StoreProgramAt(int slot, const std::string& text, uint16_t start)
 {
   WriteProgramText(text);
+  StoreBuffer(slot, start);
+}
+
+void CProgSeqVX5::StoreBuffer(int slot, uint16_t start)
+{
   Write(kStartRef[slot - 1], start);
   Write(kCommandRef, eCmdStore);
-  WaitState([](int64_t s) { return s == eStateStoring; });
+  // A drive still storing when the wait ends has not confirmed the program.
+  if (WaitState([](int64_t s) { return s == eStateStoring; }) == eStateStoring)
+    throw std::runtime_error("Slot " + std::to_string(slot) + ": the drive did not finish storing");
+}
+
+bool CProgSeqVX5::Relocate(int slot, const SProgSlot& program)
+{
+  SProgSlot planned[kSlots];
+  std::copy(std::begin(Slots), std::end(Slots), std::begin(planned));
+  planned[slot - 1] = program;
+  // What is moved is written back from the copy read from the drive: a slot held only in part
+  // would be written back short.
+  for (int k = 0; k < kSlots; ++k)
+    if (planned[k].Start != kEmptySlot && (planned[k].Size <= 0 || planned[k].Text.size() != size_t(planned[k].Size))) {
+      Message = "P" + std::to_string(k + 1) + " is not read from the drive; nothing was moved";
+      return false;
+    }
+  int previous = -1;
+  for (int k = 0; k < kSlots; ++k) {
+    if (planned[k].Start == kEmptySlot)
+      continue;
+    const int start = previous < 0 ? 0 : planned[previous].Start + kSlotGap + (planned[previous].Size / kSizeGranule) * kSizeGranule;
+    planned[k].Start = static_cast<uint16_t>(start);
+    previous = k;
+  }
+  if (previous >= 0 && planned[previous].Start + planned[previous].Size > kMemoryEnd) {
+    Message = "Program memory full: " + std::to_string(planned[previous].Start + planned[previous].Size) +
+              "Byte, Max=" + std::to_string(kMemoryEnd) + "Byte; nothing was moved";
+    return false;
+  }
+
+  // A program is written only where no program still to be moved lies: a failure half way
+  // leaves every program either at its old place or at its new one. The target's old program
+  // is replaced, so its place holds nothing to keep. A program that keeps its place stays.
+  bool done[kSlots];
+  for (int k = 0; k < kSlots; ++k)
+    done[k] = planned[k].Start == kEmptySlot || (k != slot - 1 && planned[k].Start == Slots[k].Start);
+  const SProgSlot before[kSlots] = {Slots[0], Slots[1], Slots[2], Slots[3], Slots[4], Slots[5], Slots[6], Slots[7]};
+  const auto overlaps = [&](int k, int j) {
+    const int a = planned[k].Start, b = a + planned[k].Size;
+    const int c = before[j].Start, d = c + before[j].Size;
+    return a < d && c < b;
+  };
+  int moving = -1;
+  try {
+    for (;;) {
+      int next = -1;
+      bool left = false;
+      for (int k = 0; k < kSlots && next < 0; ++k) {
+        if (done[k])
+          continue;
+        left = true;
+        bool free = true;
+        for (int j = 0; j < kSlots && free; ++j)
+          if (j != k && j != slot - 1 && !done[j] && before[j].Start != kEmptySlot && overlaps(k, j))
+            free = false;
+        if (free)
+          next = k;
+      }
+      if (!left)
+        return true;
+      if (next < 0) {
+        Message = "The programs cannot be moved in place; nothing more was moved";
+        return false;
+      }
+      moving = next;
+      StoreProgramAt(next + 1, planned[next].Text, planned[next].Start);
+      Slots[next] = planned[next];
+      done[next] = true;
+    }
+  } catch (...) {
+    // The program being moved still lies at its old place, untouched: its slot is pointed
+    // back there.
+    if (moving >= 0 && !done[moving])
+      try {
+        Write(kStartRef[moving], before[moving].Start);
+      } catch (...) {
+      }
+    ReportDamage(planned, before, done);
+    return false;
+  }
+}
+
+void CProgSeqVX5::ReportDamage(const SProgSlot (&planned)[kSlots], const SProgSlot (&before)[kSlots], const bool (&done)[kSlots])
+{
+  const auto nameOf = [](const SProgSlot& s) {
+    const size_t comma = s.Info.find(',');
+    return comma == std::string::npos ? std::string() : " (" + s.Info.substr(0, comma) + ")";
+  };
+  const bool read = ReadProgramTable() >= 0;
+  std::string list;
+  for (int k = 0; k < kSlots; ++k) {
+    if (planned[k].Start == kEmptySlot)
+      continue;
+    const std::string now = Slots[k].Start == kEmptySlot ? std::string() : Slots[k].Text;
+    const std::string old = before[k].Start == kEmptySlot ? std::string() : before[k].Text;
+    // Neither the old program nor the new one: damaged. Not read back: every program not
+    // confirmed at its new place may be.
+    const bool damaged = read ? now != planned[k].Text && now != old : !done[k];
+    if (damaged)
+      list += (list.empty() ? "" : ", ") + ("P" + std::to_string(k + 1)) + nameOf(planned[k]);
+  }
+  if (!read)
+    Message = "Moving the programs failed and the table could not be read again; possibly damaged: " + list;
+  else if (!list.empty())
+    Message = "Moving the programs failed; damaged in the drive: " + list;
+  else
+    Message = "Moving the programs failed; every program is intact";
 }
 
 bool CProgSeqVX5::WaitsForDownload(int slot) const
@@ -501,11 +617,14 @@ bool CProgSeqVX5::StoreProgram(int slot)
     return false;
 
   std::string stamp;
+  bool relocated = false;
   try {
-    Stop();
+    if (!Stop())
+      return false;
     if (!TableRead) {
       const int32_t size = Pending.Size;
-      ReadProgramTable();
+      if (ReadProgramTable() < 0)
+        return false;
       Pending.Size = size;
       if (Pending.Size > 0)
         WriteProgramText(Pending.Text);
@@ -520,9 +639,6 @@ bool CProgSeqVX5::StoreProgram(int slot)
         return false;
       program = Slots[CurrentProgram - 1];
     }
-    int max = 0;
-    if (GetRequiredMemory(max) > max)
-      return false;
 
     SProgSlot& target = Slots[slot - 1];
     program.Start = target.Start != kEmptySlot ? target.Start : LayoutStart(slot);
@@ -530,7 +646,6 @@ bool CProgSeqVX5::StoreProgram(int slot)
     program.Info = ParseImageHeader(program.Text, name, stamp) ? name + "," + stamp : std::string();
     if (Pending.Size > 0)
       Pending = program;
-    target = program;
 
     int limit = kMemoryEnd;
     for (int k = slot + 1; k <= kSlots; ++k)
@@ -539,31 +654,27 @@ bool CProgSeqVX5::StoreProgram(int slot)
         break;
       }
 
-    if (target.Size <= limit - static_cast<int>(target.Start)) {
-      Write(kStartRef[slot - 1], target.Start);
-      Write(kCommandRef, eCmdStore);
-      WaitState([](int64_t s) { return s == eStateStoring; });
+    if (program.Size <= limit - static_cast<int>(program.Start)) {
+      // Until the drive has confirmed it, the copy of the table is not what the drive holds.
+      TableRead = false;
+      target = program;
+      StoreBuffer(slot, target.Start);
+      TableRead = true;
       CurrentProgram = slot;
     } else {
-      for (int k = 1; k <= kSlots; ++k) {
-        SProgSlot& s = Slots[k - 1];
-        if (s.Start == kEmptySlot)
-          continue;
-        s.Start = LayoutStart(k);
-        StoreProgramAt(k, s.Text, s.Start);
-      }
-      slot = -slot;  // relocated: no selection events
+      // The memory needed is what the drive holds with this program in its slot.
+      if (!Relocate(slot, program))
+        return false;
+      relocated = true;
     }
   } catch (...) {
     return false;
   }
-  if (slot > 0) {
+  if (!relocated) {
     Notify(eNotifyProgramSelected);
     Notify(eNotifyStateValue);
-  } else {
-    slot = -slot;
   }
-  if (CProgFile* entry = ProgFiles->FindProgBySlot(slot)) {
+  if (CProgFile* entry = EntryOfSlot(slot)) {
     entry->SetTimeStamp(stamp);
     entry->SetProgNr(slot);
     ProgFiles->NotifyChanged();
@@ -582,7 +693,7 @@ bool CProgSeqVX5::DeleteProgram()
       Slots[c - 1].Start = kEmptySlot;
       Write(kCurrentRef, 0);
       CurrentProgram = 0;
-      if (CProgFile* entry = ProgFiles->FindProgBySlot(c)) {
+      if (CProgFile* entry = EntryOfSlot(c)) {
         entry->SetProgNr(0);
         entry->SetFileName({});
         ProgFiles->NotifyChanged();
@@ -866,21 +977,44 @@ int CProgSeqVX5::GetProgNrOfFile(const std::string& file)
 {
   if (const CProgFile* e = FindEntryOfFile(file))
     return e->GetProgNr();
+  // A slot is taken when the list gives it to a file or the drive holds a program there (one
+  // the list does not know, from another PC or read back): a suggestion never names it.
   bool used[kSlots + 1] = {};
-  bool any = false;
   for (unsigned i = 0; i < ProgFiles->GetProgCount(); ++i)
-    if (const CProgFile* e = ProgFiles->GetProg(i); e && (e->GetProgNr() >= 1 || e->GetProgNr() <= -101)) {
-      any = true;
-      const int slot = e->GetSlotNumber();
-      if (slot >= 1 && slot <= kSlots)
-        used[slot] = true;
+    if (const CProgFile* e = ProgFiles->GetProg(i); e && ClaimedSlot(e->GetProgNr()) >= 1)
+      used[ClaimedSlot(e->GetProgNr())] = true;
+  const CLogPause pause(*this);
+  for (int k = 1; k <= kSlots; ++k) {
+    if (used[k])
+      continue;
+    try {
+      if (Read(kStartRef[k - 1]) != kEmptySlot)
+        continue;
+    } catch (...) {
+      // Not answered: the list alone decides, and the download reports the drive.
     }
-  if (!any)
-    return -10;
-  for (int k = 1; k <= kSlots; ++k)
-    if (!used[k])
-      return -k;
+    return -k;
+  }
   return -10;
+}
+
+int CProgSeqVX5::ClaimedSlot(int32_t progNr)
+{
+  if (progNr >= 1 && progNr <= kSlots)
+    return progNr;
+  if (progNr == -100)
+    return 1;
+  if (progNr <= -101 && progNr >= -100 - kSlots)
+    return -100 - progNr;
+  return 0;
+}
+
+CProgFile* CProgSeqVX5::EntryOfSlot(int slot)
+{
+  for (unsigned i = 0; i < ProgFiles->GetProgCount(); ++i)
+    if (CProgFile* e = ProgFiles->GetProg(i); e && ClaimedSlot(e->GetProgNr()) == slot)
+      return e;
+  return ProgFiles->FindProgBySlot(slot);
 }
 
 int CProgSeqVX5::SlotOfProgNr(int progNr)
@@ -904,34 +1038,48 @@ bool CProgSeqVX5::IsCurrentProgramFile(const std::string& file)
 
 void CProgSeqVX5::SetFileProgNr(const std::string& file, int progNr)
 {
-  if (CProgFile* e = FindEntryOfFile(file)) {
-    e->SetProgNr(progNr);
+  CProgFile* entry = FindEntryOfFile(file);
+  if (!entry) {
+    // No record to clear: an entry made for it would take the place of slot 1's.
     if (progNr == 0)
-      e->SetFileName({});
-    ProgFiles->NotifyChanged();
-    return;
+      return;
+    std::error_code ec;
+    if (!fs::exists(file, ec) || ec)
+      return;
+    std::string path = file;
+    const std::string name = FileNamePart(file);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && name.substr(dot) == ".out")
+      path = file.substr(0, file.size() - name.size()) + name.substr(0, dot);
+    const std::string sourceName = FileNamePart(path);
+    if (!IsPortableFileName(sourceName)) {
+      Message = "Invalid program file name: '" + sourceName + "'";
+      return;
+    }
+    // Entries are named after the slot they were made for; one that moved since may still
+    // carry another file's record under that name, which is kept.
+    int n = SlotOfProgNr(progNr);
+    for (CProgFile* e = ProgFiles->GetOrAddProg(n); e && !e->GetFileName().empty() && ClaimedSlot(e->GetProgNr()) >= 1;
+         e = ProgFiles->GetOrAddProg(n))
+      n = n < 100 ? 100 : n + 1;
+    entry = ProgFiles->GetOrAddProg(n);
+    if (!entry)
+      return;
+    // Only a source below the base folder has a path relative to it; for any other the
+    // estimate of the memory needed finds no image.
+    entry->SetFileNameRaw(RawFileNameOf(ProgramFolder, path));
+    entry->SetFileName(sourceName);
   }
-  std::error_code ec;
-  if (!fs::exists(file, ec) || ec)
-    return;
-  std::string path = file;
-  const std::string name = FileNamePart(file);
-  const size_t dot = name.rfind('.');
-  if (dot != std::string::npos && name.substr(dot) == ".out")
-    path = file.substr(0, file.size() - name.size()) + name.substr(0, dot);
-  const std::string sourceName = FileNamePart(path);
-  if (!IsPortableFileName(sourceName)) {
-    Message = "Invalid program file name: '" + sourceName + "'";
-    return;
-  }
-  CProgFile* entry = ProgFiles->GetOrAddProg(SlotOfProgNr(progNr));
-  if (!entry)
-    return;
-  // Only a source below the base folder has a path relative to it; for any other the
-  // estimate of the memory needed finds no image.
-  entry->SetFileNameRaw(RawFileNameOf(ProgramFolder, path));
-  entry->SetFileName(sourceName);
   entry->SetProgNr(progNr);
+  if (progNr == 0)
+    entry->SetFileName({});
+  // One slot, one record: whatever else claimed the slot is out of date now.
+  if (const int slot = ClaimedSlot(progNr); slot >= 1)
+    for (unsigned i = 0; i < ProgFiles->GetProgCount(); ++i)
+      if (CProgFile* e = ProgFiles->GetProg(i); e && e != entry && ClaimedSlot(e->GetProgNr()) == slot) {
+        e->SetProgNr(0);
+        e->SetFileName({});
+      }
   ProgFiles->NotifyChanged();
 }
 

@@ -119,13 +119,23 @@ private:
   static void OnDeviceEvent(void* context, eNotify event);
   void OnCommandValue(int64_t value);
   void OnStateValue(int64_t value);
-  // Reads the state until it no longer satisfies stillWaiting, 500 ms at most.
-  void WaitState(bool (*stillWaiting)(int64_t state));
+  // Reads the state until it no longer satisfies stillWaiting, 500 ms at most; the last state read.
+  int64_t WaitState(bool (*stillWaiting)(int64_t state));
   void WriteProgramText(const std::string& text);
   void StoreProgramAt(int slot, const std::string& text, uint16_t start);
+  // Stores the text buffer into slot at start; throws when the drive does not confirm it.
+  void StoreBuffer(int slot, uint16_t start);
+  // Lays every program out anew with program in slot and moves them; false (Message says why
+  // and, after a failure, which programs are damaged) when not every program was moved.
+  bool Relocate(int slot, const SProgSlot& program);
+  void ReportDamage(const SProgSlot (&planned)[kSlots], const SProgSlot (&before)[kSlots], const bool (&done)[kSlots]);
   // The start a program gets behind the nearest lower slot in use (0 when none).
   uint16_t LayoutStart(int slot) const;
   CProgFile* FindEntryOfFile(const std::string& file);
+  // The slot a ProgNr holds for its file (stored, or waiting for download), 0 for none.
+  static int ClaimedSlot(int32_t progNr);
+  // The entry that holds slot; without one, the first of the slot by the list's rule.
+  CProgFile* EntryOfSlot(int slot);
   // An entry of the file list waits for a download into slot.
   bool WaitsForDownload(int slot) const;
   int64_t Read(const SObjRef& ref);

@@ -340,6 +340,12 @@ TEST_F(Texts, PdoTransmissionTypesAndValueTexts)
   EXPECT_EQ(modes.AllowedValues[0].Text, "Analog Position Control (APC)");
   EXPECT_EQ(modes.AllowedValues[1].Text, "seven");
   EXPECT_EQ(stop.AllowedValues[0].Text, "own") << "a row without text changes nothing";
+
+  // A second run (the next refresh of the drive) lists every value once.
+  c.UpdatePdoValueTexts({&tpdo, &rpdo, &modes});
+  EXPECT_EQ(tpdo.AllowedValues.size(), 244u);
+  EXPECT_EQ(rpdo.AllowedValues.size(), 242u);
+  EXPECT_EQ(modes.AllowedValues.size(), 2u);
 }
 
 TEST_F(Texts, AnalogAsDigitalTextsTrimmedToTheAnalogInputs)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,8 @@ TEST(ProgFiles, SlotNumberOfEveryProgNrRange)
     int Slot;
   };
   for (const SCase c : {SCase{3, 3}, SCase{8, 8}, SCase{0, 1}, SCase{-1, 1}, SCase{-10, 1}, SCase{-100, 1},
-                        SCase{-101, 1}, SCase{-108, 8}, SCase{-109, 9}})
+                        SCase{-101, 1}, SCase{-108, 8}, SCase{-109, 9}, SCase{INT32_MIN, 2147483548},
+                        SCase{INT32_MAX, INT32_MAX}})
     EXPECT_EQ(CProgFile::SlotNumberOf(c.ProgNr), c.Slot) << c.ProgNr;
 }
 
@@ -134,6 +136,7 @@ TEST_F(ProgFilesFile, AttributesReadWithoutRegardToCase)
   Write(R"(<Settings Name="Settings"><TraceSettings Name="TraceSettings"/><ProgFiles Name="ProgFiles">
     <P Name="Prog1" progNr="0x10" FILENAME="a.bas" filenameraw="x/a.bas" Colour="red"/>
     <P Name="Prog2" ProgNr="12abc" TimeStamp="t"/>
+    <P Name="Prog4" ProgNr="-2147483648"/>
     <P Name="Prog3" ProgNr="-103"/>
     </ProgFiles></Settings>)");
   CDeviceSettings settings;
@@ -149,6 +152,10 @@ TEST_F(ProgFilesFile, AttributesReadWithoutRegardToCase)
   EXPECT_EQ(p2->GetProgNr(), 0);
   EXPECT_EQ(p2->GetTimeStamp(), "t");
   EXPECT_EQ(list->FindProgBySlot(3)->GetName(), "Prog3");
+  // The smallest number a file can hold is sorted like any other (the next entry sorts the list).
+  ASSERT_NE(list->FindProgBySlot(2147483548), nullptr);
+  EXPECT_EQ(list->FindProgBySlot(2147483548)->GetName(), "Prog4");
+  EXPECT_EQ(list->GetProg(list->GetProgCount() - 1)->GetName(), "Prog4");
 }
 
 }  // namespace

@@ -31,10 +31,10 @@ TEST_F(ProgSeq, DownloadStoresIntoTheLaidOutSlotAndKeepsTheFileListInStep)
   const std::string image = Image("Axis.bas", "2026-12-01 10:00", 20);
 
   // The editor's download: a suggestion for a new file, prepare, mark as waiting, store.
-  EXPECT_EQ(seq.GetProgNrOfFile(axis), -10);
-  EXPECT_EQ(seq.SlotOfProgNr(-10), 1);
+  EXPECT_EQ(seq.GetProgNrOfFile(axis), -1);
+  EXPECT_EQ(seq.SlotOfProgNr(-1), 1);
   ASSERT_EQ(seq.PrepareDownload(1, image), 0);
-  seq.SetFileProgNr(axis, -100);
+  seq.SetFileProgNr(axis, -101);
   CProgFile* entry = Files()->FindProgBySlot(1);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->GetFileName(), "Axis.bas");
@@ -90,6 +90,109 @@ TEST_F(ProgSeq, AProgramThatDoesNotFitRelocatesEveryProgram)
   ASSERT_EQ(seq.PrepareDownload(4, Sized("four", 200)), 0);
   ASSERT_TRUE(seq.StoreProgram(4));
   EXPECT_EQ(Program->Slot(4).Start, 1664);
+}
+
+// A program that grows in slot 1 moves the two behind it up; the drive refuses a store part way.
+class Relocation : public ProgSeqFixture
+{
+protected:
+  void SetUp() override
+  {
+    ProgSeqFixture::SetUp();
+    Program->Preload(1, 0, One);
+    Program->Preload(2, 1088, Two);
+    Program->Preload(3, 1664, Three);
+  }
+  const std::string One = Sized("one", 1000);
+  const std::string Two = Sized("two", 500);
+  const std::string Three = Sized("three", 500);
+  const std::string Grown = Sized("grown", 2000);
+};
+
+TEST_F(Relocation, AFailurePartWayLeavesEveryProgramWhole)
+{
+  CProgSeqVX5& seq = Make();
+  seq.SetFileProgNr(WriteFile("One.bas", ""), -101);
+  ASSERT_EQ(seq.PrepareDownload(1, Grown), 0);
+  Program->RefuseStoresAfter(1);
+  EXPECT_FALSE(seq.StoreProgram(1));
+  // Each program lies either at its old place or at its new one, whole.
+  EXPECT_EQ(Program->Slot(1).Text, One);
+  EXPECT_EQ(Program->Slot(2).Text, Two);
+  EXPECT_EQ(Program->Slot(3).Text, Three);
+  EXPECT_EQ(Files()->FindProgBySlot(1)->GetProgNr(), -101) << "not marked as stored";
+  std::string message;
+  seq.TakeMessage(message);
+  EXPECT_EQ(message, "Moving the programs failed; every program is intact");
+  // The table was read again: what the object holds is what the drive holds.
+  std::string text, info;
+  ASSERT_TRUE(seq.GetProgramText(3, text, info));
+  EXPECT_EQ(text, Three);
+
+  // Once the drive takes every store the same download goes through.
+  Program->RefuseStoresAfter(-1);
+  ASSERT_EQ(seq.PrepareDownload(1, Grown), 0);
+  ASSERT_TRUE(seq.StoreProgram(1));
+  EXPECT_EQ(Program->Slot(1).Text, Grown);
+  EXPECT_EQ(Program->Slot(2).Start, 2112);
+  EXPECT_EQ(Program->Slot(2).Text, Two);
+  EXPECT_EQ(Program->Slot(3).Start, 2112 + 128 + 448);
+  EXPECT_EQ(Program->Slot(3).Text, Three);
+  EXPECT_EQ(Files()->FindProgBySlot(1)->GetProgNr(), 1);
+}
+
+TEST_F(Relocation, TheUserLearnsWhichProgramsAreDamaged)
+{
+  CProgSeqVX5& seq = Make();
+  ASSERT_EQ(seq.PrepareDownload(1, Grown), 0);
+  // The drive refuses the second store and from then on every start address as well: the
+  // program whose start was just written cannot be pointed back.
+  Program->RefuseStoresAfter(1, true);
+  EXPECT_FALSE(seq.StoreProgram(1));
+  EXPECT_NE(Program->Slot(2).Text, Two);
+  std::string message;
+  seq.TakeMessage(message);
+  EXPECT_EQ(message, "Moving the programs failed; damaged in the drive: P2 (two)");
+}
+
+TEST_F(Relocation, TheMemoryNeededIsWhatTheDriveHolds)
+{
+  // No image file in the program folder speaks for these programs: the drive's table does.
+  Program->Preload(2, 1088, Sized("two", 7000));
+  Program->Preload(3, 8192, Sized("three", 7000));
+  CProgSeqVX5& seq = Make();
+  ASSERT_EQ(seq.PrepareDownload(1, Sized("grown", 3000)), 0);
+  EXPECT_FALSE(seq.StoreProgram(1));
+  EXPECT_EQ(Program->Slot(1).Text, One);
+  EXPECT_EQ(Program->Slot(2).Start, 1088);
+  EXPECT_EQ(Program->Slot(2).Text, Sized("two", 7000));
+  EXPECT_EQ(Program->Slot(3).Start, 8192);
+  EXPECT_EQ(Program->Slot(3).Text, Sized("three", 7000));
+  std::string message;
+  seq.TakeMessage(message);
+  // 3072 + 128 + 6976 for slot 3's start, then its 7000 bytes.
+  EXPECT_EQ(message, "Program memory full: 17176Byte, Max=16127Byte; nothing was moved");
+}
+
+TEST_F(ProgSeq, NothingCountsAsDoneBeforeTheInterpreterConfirmsIt)
+{
+  Program->Preload(1, 0, Image("Run.bas", "1", 6));
+  CProgSeqVX5& seq = Make();
+  seq.SetFileProgNr(WriteFile("Lift.bas", ""), -102);
+  ASSERT_EQ(seq.PrepareDownload(2, Image("Lift.bas", "2", 3)), 0);
+
+  // Storing that never ends is no stored program.
+  Program->SetStuckStoring(true);
+  EXPECT_FALSE(seq.StoreProgram(2));
+  EXPECT_EQ(Files()->FindProgBySlot(2)->GetProgNr(), -102);
+  EXPECT_EQ(Files()->FindProgBySlot(2)->GetTimeStamp(), "");
+  Program->SetStuckStoring(false);
+
+  // An interpreter that keeps running has not stopped.
+  ASSERT_TRUE(seq.SelectProgram(1));
+  ASSERT_TRUE(seq.Run());
+  Link.Drive->OnRead(0x3001, 4, [] { return e2e::SSdoReply::Value(e2e::CScriptedVX5::Bytes(4, 1)); });
+  EXPECT_FALSE(seq.Stop());
 }
 
 TEST_F(ProgSeq, AWaitingFileGetsOnlyTheProgramPreparedForIt)
