@@ -150,4 +150,79 @@ bool TryStrToInt(std::string_view t, int32_t& value) {
   return true;
 }
 
+namespace {
+
+// 0x80..0x9F of Windows-1252; 0 where the code page leaves a hole (those bytes stand for
+// themselves, as the system's conversion does).
+constexpr char16_t kCp1252High[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+                                      0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 99;
+    if (n == 99 || i + n >= s.size()) return false;
+    for (size_t k = 1; k <= n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+std::string Cp1252ToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    char16_t u = c;
+    if (c >= 0x80 && c < 0xA0 && kCp1252High[c - 0x80]) u = kCp1252High[c - 0x80];
+    AppendUtf8(out, u);
+  }
+  return out;
+}
+
+bool Utf8ToCp1252(std::string_view utf8, std::string& out) {
+  out.clear();
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    uint32_t cp = 0;
+    size_t n = 0;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c >> 5) == 6) {
+      cp = c & 0x1F, n = 1;
+    } else if ((c >> 4) == 14) {
+      cp = c & 0x0F, n = 2;
+    } else if ((c >> 3) == 30) {
+      cp = c & 0x07, n = 3;
+    } else {
+      return false;
+    }
+    if (i + n >= utf8.size() && n > 0) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto b = static_cast<unsigned char>(utf8[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      cp = cp << 6 | (b & 0x3F);
+    }
+    i += n + 1;
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    int byte = -1;
+    for (int k = 0; k < 32 && byte < 0; ++k)
+      if (kCp1252High[k] ? kCp1252High[k] == cp : cp == 0x80u + static_cast<uint32_t>(k)) byte = 0x80 + k;
+    if (byte < 0) return false;
+    out += static_cast<char>(byte);
+  }
+  return true;
+}
+
 }  // namespace platform

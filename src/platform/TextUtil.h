@@ -15,6 +15,12 @@ std::string LowerAscii(std::string_view s);
 std::string Utf16LeToUtf8(std::string_view bytes);
 std::string Utf8ToUtf16Le(std::string_view utf8);
 
+// Windows-1252, the code page of text files without byte-order mark from older systems.
+bool IsValidUtf8(std::string_view s);
+std::string Cp1252ToUtf8(std::string_view s);
+// False when the text holds a character the code page lacks (or is no valid UTF-8).
+bool Utf8ToCp1252(std::string_view utf8, std::string& out);
+
 // The class library's text-to-integer conversion: optional sign, decimal,
 // or hexadecimal after "$" or "0x"/"0X". Surrounding blanks are allowed.
 // False when the text is no number or out of the 32-bit range (hexadecimal

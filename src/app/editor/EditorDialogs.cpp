@@ -1,8 +1,13 @@
 #include "EditorDialogs.h"
 
+#include "ISys.h"
+
 namespace editor {
 
 namespace {
+constexpr int kTextChangedOutside = 15300;
+constexpr int kTextPrintFailed = 15301;
+
 TAskFn& Hook()
 {
   static TAskFn hook;
@@ -23,5 +28,24 @@ QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const Q
 void ShowError(QWidget* parent, const QString& text) { Ask(parent, QMessageBox::Critical, text); }
 
 void SetAskHook(TAskFn hook) { Hook() = std::move(hook); }
+
+QString TextOf(int id, const QString& arg)
+{
+  QString text = QString::fromStdString(LoadText(id));
+  if (!arg.isNull())
+    text.replace(QLatin1String("%s"), arg);
+  return text;
+}
+
+bool AskOverwriteChangedFile(QWidget* parent, const std::string& path)
+{
+  return Ask(parent, QMessageBox::Warning, TextOf(kTextChangedOutside, QString::fromStdString(path)),
+             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ShowPrintFailed(QWidget* parent, const QString& printerName)
+{
+  ShowError(parent, TextOf(kTextPrintFailed, printerName));
+}
 
 }  // namespace editor

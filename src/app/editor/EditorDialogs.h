@@ -14,4 +14,11 @@ void ShowError(QWidget* parent, const QString& text);
 // Replaces the boxes (tests); an empty function restores them.
 void SetAskHook(TAskFn hook);
 
+// The string table's text, with each "%s" replaced by arg.
+QString TextOf(int id, const QString& arg = QString());
+// Another program changed the file since the page read or wrote it: true when the user lets
+// the page overwrite it.
+bool AskOverwriteChangedFile(QWidget* parent, const std::string& path);
+void ShowPrintFailed(QWidget* parent, const QString& printerName);
+
 }  // namespace editor

@@ -10,6 +10,7 @@
 #include "AtomicFile.h"
 #include "BasicFiles.h"
 #include "StrEquals.h"
+#include "TextUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -284,19 +285,36 @@ bool CFileStamp::ChangedOnDisk(const std::string& path) const
   return !now.m_known || now.m_size != m_size || now.m_time != m_time;
 }
 
-void SaveSourceFile(const std::string& path, const std::string& utf8, bool withBom)
+eSourceEncoding SaveSourceFile(const std::string& path, const std::string& utf8, eSourceEncoding encoding)
 {
-  platform::WriteFileAtomic(path, withBom ? "\xEF\xBB\xBF" + utf8 : utf8);
+  std::string bytes;
+  if (encoding == eSourceEncoding::Cp1252 && !platform::Utf8ToCp1252(utf8, bytes))
+    encoding = eSourceEncoding::Utf8;
+  if (encoding == eSourceEncoding::Utf8)
+    bytes = utf8;
+  else if (encoding == eSourceEncoding::Utf8Bom)
+    bytes = "\xEF\xBB\xBF" + utf8;
+  platform::WriteFileAtomic(path, bytes);
+  return encoding;
 }
 
-bool LoadSourceFile(const std::string& path, std::string& utf8)
+bool LoadSourceFile(const std::string& path, std::string& utf8, eSourceEncoding* encoding)
 {
   std::string text;
   if (ReadRegularFile(path, kMaxEditorFile, text) != eFileRead::Ok)
     return false;
+  eSourceEncoding found = eSourceEncoding::Utf8;
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+    text.erase(0, 3);
+    found = eSourceEncoding::Utf8Bom;
+  } else if (!platform::IsValidUtf8(text)) {
+    // Sources from older systems: their umlauts must not turn into replacement characters.
+    text = platform::Cp1252ToUtf8(text);
+    found = eSourceEncoding::Cp1252;
+  }
   utf8 = std::move(text);
-  if (utf8.rfind("\xEF\xBB\xBF", 0) == 0)
-    utf8.erase(0, 3);
+  if (encoding)
+    *encoding = found;
   return true;
 }
 

@@ -105,13 +105,23 @@ private:
   int64_t m_time = 0;
 };
 
-// Writes a source as UTF-8 with byte-order mark through a temporary file; throws
-// std::system_error and leaves the old file untouched on failure.
-void SaveSourceFile(const std::string& path, const std::string& utf8, bool withBom);
+// How a file's bytes hold its text; a file is written back the way it came.
+enum class eSourceEncoding
+{
+  Utf8,     // without byte-order mark
+  Utf8Bom,  // with a UTF-8 byte-order mark
+  Cp1252,   // Windows-1252: no mark, and not valid UTF-8
+};
+
+// Writes a source (UTF-8 text) in the encoding through a temporary file; throws
+// std::system_error and leaves the old file untouched on failure. Text that Windows-1252
+// cannot hold is written as UTF-8 rather than lose a character. Answers the encoding written.
+eSourceEncoding SaveSourceFile(const std::string& path, const std::string& utf8, eSourceEncoding encoding);
 // The largest file a page opens: more would stall the window while it loads.
 constexpr size_t kMaxEditorFile = 32u << 20;
-// The file's text with a UTF-8 byte-order mark removed; false when it cannot be read (also
-// when it is no regular file or larger than kMaxEditorFile).
-bool LoadSourceFile(const std::string& path, std::string& utf8);
+// The file's text as UTF-8: a UTF-8 byte-order mark removed, a file without one that is no
+// valid UTF-8 read as Windows-1252; encoding receives which it was. False when it cannot be
+// read (also when it is no regular file or larger than kMaxEditorFile).
+bool LoadSourceFile(const std::string& path, std::string& utf8, eSourceEncoding* encoding = nullptr);
 
 }  // namespace editor

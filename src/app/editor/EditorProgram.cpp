@@ -95,10 +95,8 @@ bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slo
   const bool occupied = executor.SelectProgram(slot);
   executor.SelectProgram(code);
   // A program in the target slot is never overwritten.
-  if (occupied)
+  if (occupied || code == slot)
     return false;
-  if (code == slot)
-    return true;
   // The copy must be in the target slot before the old one goes: a failed store keeps the
   // program where it was.
   if (!executor.StoreProgram(slot) || !executor.SelectProgram(slot))
@@ -114,7 +112,14 @@ bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slo
 bool RemoveProgramOfFile(IExecutor& executor, const std::string& fileName)
 {
   executor.StoreProgram(0);
-  const int slot = executor.SlotOfProgNr(executor.GetProgNrOfFile(fileName));
+  const int code = executor.GetProgNrOfFile(fileName);
+  // Only a slot recorded for the file is its own: a suggestion or a run without a slot names
+  // another program's slot, or none.
+  if (code < 1 && code > -101) {
+    executor.SetFileProgNr(fileName, 0);
+    return false;
+  }
+  const int slot = executor.SlotOfProgNr(code);
   if (!executor.SelectProgram(slot)) {
     executor.SetFileProgNr(fileName, 0);
     return false;

@@ -57,7 +57,8 @@ public:
   virtual void Clear() {}
   virtual bool RemoveFromDrive() { return false; }
   virtual QWidget* GetEditControl() { return nullptr; }
-  virtual void MoveToProgramSlot(int) {}
+  // True when the file's program changed its slot.
+  virtual bool MoveToProgramSlot(int) { return false; }
   virtual void GetIncludedFiles(std::vector<std::string>&) {}
 
   QToolBar* SetExecutor(IExecutor* executor);

@@ -480,8 +480,10 @@ void TFrameEditorAdvMemo::LoadFromFile(const std::string& fileName)
   std::string text;
   // A page that showed its template under the name of a file it could not read would
   // overwrite that file at the next save.
-  if (!editor::LoadSourceFile(fileName, text))
+  editor::eSourceEncoding encoding = editor::eSourceEncoding::Utf8;
+  if (!editor::LoadSourceFile(fileName, text, &encoding))
     throw std::runtime_error("cannot read " + fileName);
+  Encoding = encoding;
   Marking = true;
   AdvMemo->setText(Q(text));
   Marking = false;
@@ -494,16 +496,10 @@ void TFrameEditorAdvMemo::LoadFromFile(const std::string& fileName)
 bool TFrameEditorAdvMemo::SaveToFile(const std::string& fileName)
 {
   // Another program changed the file since we read or wrote it: ask before overwriting.
-  if (fileName == FileName && DiskStamp.ChangedOnDisk(fileName)) {
-    const auto answer = editor::Ask(
-        this, QMessageBox::Warning,
-        QStringLiteral("Die Datei '%1' wurde außerhalb des Editors geändert. Überschreiben?").arg(Q(fileName)),
-        QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-      return false;
-  }
+  if (fileName == FileName && DiskStamp.ChangedOnDisk(fileName) && !editor::AskOverwriteChangedFile(this, fileName))
+    return false;
   try {
-    editor::SaveSourceFile(fileName, AdvMemo->text().toStdString(), true);
+    Encoding = editor::SaveSourceFile(fileName, AdvMemo->text().toStdString(), Encoding);
   } catch (const std::exception&) {
     return false;
   }
@@ -527,7 +523,7 @@ void TFrameEditorAdvMemo::Print()
   // Long lines wrap on paper only; the page keeps its own wrap mode and its text.
   printer.setWrapMode(QsciScintilla::WrapWord);
   if (!printer.printRange(AdvMemo))
-    editor::ShowError(this, QStringLiteral("Drucken fehlgeschlagen: %1").arg(printer.printerName()));
+    editor::ShowPrintFailed(this, printer.printerName());
 }
 
 void TFrameEditorAdvMemo::Activate()

@@ -157,5 +157,7 @@ protected:
   bool RunMode = false;
   bool Marking = false;  // a mark is being set: the change handler stays away
   editor::CFileStamp DiskStamp;
+  // How the file came; a new source is written with a byte-order mark.
+  editor::eSourceEncoding Encoding = editor::eSourceEncoding::Utf8Bom;
   editor::TFindReplaceDialog* FindReplaceDialog = nullptr;  // owned by the page as its child
 };

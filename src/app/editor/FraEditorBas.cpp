@@ -525,10 +525,9 @@ void TFrameEditorBas::GetIncludedFiles(std::vector<std::string>& files)
 
 bool TFrameEditorBas::RemoveFromDrive() { return Executor && editor::RemoveProgramOfFile(*Executor, FileName); }
 
-void TFrameEditorBas::MoveToProgramSlot(int slot)
+bool TFrameEditorBas::MoveToProgramSlot(int slot)
 {
-  if (slot >= 1 && Executor)
-    editor::MoveProgramToSlot(*Executor, FileName, slot);
+  return slot >= 1 && Executor && editor::MoveProgramToSlot(*Executor, FileName, slot);
 }
 
 std::string TFrameEditorBas::BuildDownloadImage()
@@ -794,6 +793,10 @@ constexpr int kTextDownloadFailed = 1175;
 constexpr int kTextTooLong = 1176;
 constexpr int kTextStoreFailed = 1177;
 constexpr int kTextNoAnswer = 1544;
+constexpr int kTextNoFreeSlot = 15307;
+constexpr int kTextRunWithoutSlot = 15308;
+// The executor's answer for a file without record when no slot is free.
+constexpr int kNoFreeSlot = -10;
 constexpr int kStepLimitMs = 3000;
 
 int64_t NowMs()
@@ -805,8 +808,10 @@ int RecordedProgNr(int code, bool outdated)
 {
   if (code < -99)
     return code;
+  // No slot of its own (all are taken): the program is loaded for this run only, and no
+  // record may send it into slot 1 at a later store.
   if (code == -10)
-    return -100;
+    return 0;
   if (code >= -8 && code <= -1)
     return code - 100;
   if (code <= 0)
@@ -853,6 +858,9 @@ bool TFrameEditorBas::DownloadForRun()
   }
   const int code = Executor->GetProgNrOfFile(FileName);
   const int recorded = RecordedProgNr(code, IsModified() || SavedSinceDownload);
+  if (code == kNoFreeSlot && editor::Ask(this, QMessageBox::Question, editor::TextOf(kTextRunWithoutSlot),
+                                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return false;
   if (!OnSaveRequest || !OnSaveRequest(".bas"))
     return false;
   // The messages are copied out: no lock is held while the user reads the question.
@@ -896,6 +904,11 @@ bool TFrameEditorBas::DownloadProgram()
     return false;
   }
   const int code = Executor->GetProgNrOfFile(FileName);
+  // Every slot holds a program of another file: storing would replace one the user did not pick.
+  if (code == kNoFreeSlot) {
+    editor::ShowError(this, editor::TextOf(kTextNoFreeSlot));
+    return false;
+  }
   if (!OnSaveRequest || !OnSaveRequest(".bas"))
     return false;
   CWaitCursor wait;
@@ -906,8 +919,13 @@ bool TFrameEditorBas::DownloadProgram()
     ShowDownloadError(result);
     return false;
   }
-  if (!Executor->StoreProgram(slot)) {
-    editor::ShowError(this, Q(LoadText(kTextStoreFailed)));
+  const bool stored = Executor->StoreProgram(slot);
+  // Nothing runs after a store: the page checks again from now on, whatever its outcome.
+  CheckEnabled = true;
+  if (!stored) {
+    std::string why;
+    Executor->TakeMessage(why);
+    editor::ShowError(this, Q(LoadText(kTextStoreFailed)) + (why.empty() ? QString() : "\n\n" + Q(why)));
     return false;
   }
   Executor->SetFileProgNr(FileName, slot);

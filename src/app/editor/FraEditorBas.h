@@ -41,7 +41,7 @@ public:
   std::string GetCodeBlockVariant() override;
   void GetIncludedFiles(std::vector<std::string>& files) override;
   bool RemoveFromDrive() override;
-  void MoveToProgramSlot(int slot) override;
+  bool MoveToProgramSlot(int slot) override;
 
   bool ShowExecutionPosition(int offset) override;
   void OnExecutorEvent(unsigned event) override;

@@ -62,8 +62,10 @@ TFrameEditorRichEdit::TFrameEditorRichEdit(QWidget* owner, const std::string& fi
 void TFrameEditorRichEdit::LoadFromFile(const std::string& fileName)
 {
   std::string text;
-  if (!editor::LoadSourceFile(fileName, text))
+  editor::eSourceEncoding encoding = editor::eSourceEncoding::Utf8;
+  if (!editor::LoadSourceFile(fileName, text, &encoding))
     throw std::runtime_error("cannot read " + fileName);
+  Encoding = encoding;
   RichEdit->setPlainText(QString::fromStdString(text));
   RichEdit->document()->setModified(false);
   DiskStamp.Take(fileName);
@@ -71,16 +73,10 @@ void TFrameEditorRichEdit::LoadFromFile(const std::string& fileName)
 
 bool TFrameEditorRichEdit::SaveToFile(const std::string& fileName)
 {
-  if (fileName == FileName && DiskStamp.ChangedOnDisk(fileName)) {
-    const auto answer = editor::Ask(
-        this, QMessageBox::Warning,
-        QStringLiteral("Die Datei '%1' wurde außerhalb des Editors geändert. Überschreiben?").arg(QString::fromStdString(fileName)),
-        QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-      return false;
-  }
+  if (fileName == FileName && DiskStamp.ChangedOnDisk(fileName) && !editor::AskOverwriteChangedFile(this, fileName))
+    return false;
   try {
-    editor::SaveSourceFile(fileName, RichEdit->toPlainText().toStdString(), false);
+    Encoding = editor::SaveSourceFile(fileName, RichEdit->toPlainText().toStdString(), Encoding);
   } catch (const std::exception&) {
     return false;
   }
@@ -105,7 +101,7 @@ void TFrameEditorRichEdit::Print()
                    RichEdit->toPlainText());
   doc.print(&printer);
   if (printer.printerState() == QPrinter::Error)
-    editor::ShowError(this, QStringLiteral("Drucken fehlgeschlagen: %1").arg(printer.printerName()));
+    editor::ShowPrintFailed(this, printer.printerName());
 }
 
 void TFrameEditorRichEdit::Activate()

@@ -31,5 +31,6 @@ public:
 private:
   QPlainTextEdit* RichEdit = nullptr;
   editor::CFileStamp DiskStamp;
+  editor::eSourceEncoding Encoding = editor::eSourceEncoding::Utf8;  // how the file came
   editor::TFindReplaceDialog* FindReplaceDialog = nullptr;  // owned by the page as its child
 };

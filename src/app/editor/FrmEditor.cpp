@@ -57,6 +57,10 @@ constexpr int kTextHelpFolder = 1200;
 constexpr int kTextHelpProgramming = 1204;
 constexpr int kTextNoExamples = 13400;
 constexpr int kTextCannotRead = 13801;
+constexpr int kTextNotSaved = 15302;
+constexpr int kTextCopyIncludes = 15304;
+constexpr int kTextExportIncludes = 15305;
+constexpr int kTextReplaceFile = 15306;
 // State index of a device-memory entry: 1 for the drive's active program.
 constexpr int kStateRole = Qt::UserRole + 1;
 const char* const kGroupNames[] = {nullptr, "Arbeit", "Include", "Output", "Text", "Sonstige"};
@@ -579,7 +583,7 @@ bool TFormEditor::HandleSaveRequest(const std::string& requiredExtension)
   // A failed write is reported and answered as such, so that nobody goes on with a file that
   // is not on disk.
   if (!ActiveEditor->Save()) {
-    editor::ShowError(this, QStringLiteral("Datei '%1' konnte nicht gespeichert werden!").arg(Q(ActiveEditor->GetFileName())));
+    editor::ShowError(this, editor::TextOf(kTextNotSaved, Q(ActiveEditor->GetFileName())));
     return false;
   }
   return true;
@@ -618,6 +622,11 @@ bool TFormEditor::SaveToProgramFolder(const std::string& requiredExtension)
     name = entered;
   }
   const std::string target = ProgramFolder + "/" + name;
+  // An image page names its file itself: another file of that name is not replaced unasked.
+  if (ext == ".out" && page->GetFileName() != target && FileExists(target) &&
+      editor::Ask(this, QMessageBox::Question, editor::TextOf(kTextReplaceFile, Q(name)),
+                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return false;
   if (!page->SaveAs(target)) {
     editor::ShowError(this, Q(LoadText(kTextSaveFailed)));
     return false;
@@ -636,7 +645,7 @@ bool TFormEditor::SaveToProgramFolder(const std::string& requiredExtension)
       for (const auto& f : missing)
         list += "\n" + Q(f);
       if (editor::Ask(this, QMessageBox::Question,
-                      QStringLiteral("Diese eingebundenen Dateien in den Projektordner kopieren?%1").arg(list),
+                      editor::TextOf(kTextCopyIncludes, list),
                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         for (const auto& f : missing) {
           try {
@@ -1059,10 +1068,11 @@ void TFormEditor::MoveSelectedToSlot(int slot)
   const std::string path = SelectedEntryPath();
   if (path.empty())
     return;
+  bool moved = false;
   if (auto* page = static_cast<TFrameEditor*>(OpenFile(path)))
-    page->MoveToProgramSlot(slot);
-  // A program that moves is no longer the one the drive starts by itself.
-  if (AutoStartChecked && ActiveExecutor) {
+    moved = page->MoveToProgramSlot(slot);
+  // A program that moves is no longer the one the drive starts by itself; one that stayed is.
+  if (moved && AutoStartChecked && ActiveExecutor) {
     AutoStart1->setChecked(false);
     ActiveExecutor->SetAutoStartProgram("");
   }
@@ -1118,14 +1128,16 @@ void TFormEditor::ActionUploadProgSeqsExecute()
 {
   if (!ActiveExecutor)
     return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int n = ActiveExecutor->ReadProgramTable();
-  QApplication::restoreOverrideCursor();
+  int n = 0;
+  {
+    const CWaitCursor wait;
+    n = ActiveExecutor->ReadProgramTable();
+  }
   if (n < 1) {
     ActiveExecutor->ValidateProgramFiles();
     return;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const CWaitCursor wait;
   const std::string projects = hlp::settings::GetPaths()->ProjectPath;
   for (int slot = 1; slot <= ProgramSlotCount; ++slot) {
     std::string text, info;
@@ -1153,7 +1165,6 @@ void TFormEditor::ActionUploadProgSeqsExecute()
       editor::ShowError(this, QString::fromUtf8(e.what()));
     }
   }
-  QApplication::restoreOverrideCursor();
 }
 
 // ---- file operations ----
@@ -1229,13 +1240,17 @@ void TFormEditor::RenameFile1Click()
   const std::string newExt = editor::FileTypeOf(newName);
   if (oldExt == ".out" && newExt == ".bas")
     page->SetText(page->GetText());
-  const std::string oldPath = ProgramFolder + "/" + oldName;
-  if (page->SaveAs(ProgramFolder + "/" + newName)) {
+  // The file that goes is the page's own, and only when it lies in the program folder: a file
+  // of the same name there belongs to no page of this rename.
+  const std::string oldPath = page->GetFileName();
+  const std::string newPath = ProgramFolder + "/" + newName;
+  if (page->SaveAs(newPath)) {
     PageControl1->setTabText(PageControl1->indexOf(page), Q(page->GetCaption()));
     std::error_code ec;
-    std::filesystem::remove(oldPath, ec);
+    if (oldPath != newPath && editor::FolderOf(oldPath) == ProgramFolder + "/")
+      std::filesystem::remove(oldPath, ec);
   } else {
-    editor::ShowError(this, QStringLiteral("Datei '%1' konnte nicht gespeichert werden!").arg(Q(newName)));
+    editor::ShowError(this, editor::TextOf(kTextNotSaved, Q(newName)));
     return;
   }
   QTreeWidgetItem* entry = FindFileEntry(oldName);
@@ -1282,7 +1297,7 @@ void TFormEditor::CopyFile1Click()
     AddFileEntry(GroupOfName(newName), newName, "0");
     PageControl1->setTabText(PageControl1->indexOf(page), Q(page->GetCaption()));
   } else {
-    editor::ShowError(this, QStringLiteral("Datei '%1' konnte nicht gespeichert werden!").arg(Q(newName)));
+    editor::ShowError(this, editor::TextOf(kTextNotSaved, Q(newName)));
   }
   if (newExt != oldExt) {
     ClosePage(PageControl1->indexOf(page));
@@ -1335,7 +1350,7 @@ bool TFormEditor::ExportSelected(const std::string& target)
         for (const auto& f : includes)
           list += "\n" + Q(f);
         if (editor::Ask(this, QMessageBox::Question,
-                        QStringLiteral("Mit dem Programm werden diese Dateien kopiert:%1\n\nMitkopieren?").arg(list),
+                        editor::TextOf(kTextExportIncludes, list),
                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
           for (const auto& f : includes)
             CopyOver(f, folder + editor::ShortNameOf(f));

@@ -11,49 +11,6 @@
 
 namespace {
 
-bool ValidUtf8(const std::string& s)
-{
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 99;
-    if (n == 99 || i + n >= s.size())
-      return false;
-    for (size_t k = 1; k <= n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-        return false;
-    i += n + 1;
-  }
-  return true;
-}
-
-std::string Cp1252ToUtf8(const std::string& s)
-{
-  // 0x80..0x9F of Windows-1252; 0 where the code page leaves a hole.
-  static const char16_t k80[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-                                   0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-  std::string out;
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
-    char16_t u = c;
-    if (c >= 0x80 && c < 0xA0)
-      u = k80[c - 0x80] ? k80[c - 0x80] : c;
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
-}
-
 int32_t StrictInt(const std::string& text)
 {
   int32_t v = 0;
@@ -89,7 +46,7 @@ std::vector<std::string> ReadTextLines(const std::string& fileName)
       std::swap(le[i], le[i + 1]);
     text = platform::Utf16LeToUtf8(le);
   } else
-    text = ValidUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
+    text = platform::IsValidUtf8(bytes) ? bytes : platform::Cp1252ToUtf8(bytes);
 
   std::vector<std::string> lines;
   std::string cur;

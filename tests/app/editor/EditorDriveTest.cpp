@@ -24,9 +24,8 @@ TEST_F(EditorDrive, MovingAProgramKeepsItWhenTheStoreFails)
   ASSERT_TRUE(seq.StoreProgram(0));
   ASSERT_EQ(seq.GetProgNrOfFile(file), 1);
 
-  // The programs no longer fit (the image file beside the source grew), so the store into
-  // slot 3 fails: the program must stay in slot 1.
-  WriteFile("Axis.bas.out", std::string(20000, 'X'));
+  // The drive refuses the store into slot 3: the program must stay in slot 1.
+  Program->RefuseStoresAfter(0);
   EXPECT_FALSE(editor::MoveProgramToSlot(seq, file, 3));
   EXPECT_EQ(Program->Slot(1).Text, image);
   EXPECT_EQ(seq.GetProgNrOfFile(file), 1);
@@ -55,4 +54,55 @@ TEST_F(EditorDrive, MovingAProgramToAFreeSlotAndNeverOverAnother)
 
   EXPECT_TRUE(editor::RemoveProgramOfFile(seq, file));
   EXPECT_TRUE(Program->Slot(2).Text.empty());
+}
+
+TEST_F(EditorDrive, AProgramTheListDoesNotKnowIsNeverTakenForTheFiles)
+{
+  // Slot 1 holds a program stored from elsewhere; the drive's file list is empty.
+  Program->Preload(1, 0, Image("Other.bas"));
+  CProgSeqVX5& seq = Make();
+  const std::string file = WriteFile("Axis.bas", "A=1\n");
+  EXPECT_EQ(seq.GetProgNrOfFile(file), -2);
+
+  // Removing the file's program from the drive, while the drive holds none of it.
+  EXPECT_FALSE(editor::RemoveProgramOfFile(seq, file));
+  EXPECT_EQ(Program->Slot(1).Text, Image("Other.bas"));
+  EXPECT_EQ(Files()->GetProgCount(), 0u) << "no record made for slot 1";
+
+  // With every slot taken there is no suggestion, and still nothing is removed.
+  for (int slot = 2; slot <= 8; ++slot)
+    Program->Preload(slot, static_cast<uint16_t>(slot * 512), Image("Other" + std::to_string(slot) + ".bas"));
+  EXPECT_EQ(seq.GetProgNrOfFile(file), -10);
+  EXPECT_FALSE(editor::RemoveProgramOfFile(seq, file));
+  for (int slot = 1; slot <= 8; ++slot)
+    EXPECT_NE(Program->Slot(slot).Start, 0xFFFF) << slot;
+}
+
+TEST_F(EditorDrive, OneSlotHasOneRecord)
+{
+  Program->Preload(2, 4096, Image("Other.bas"));
+  CProgSeqVX5& seq = Make();
+  const std::string axis = WriteFile("Axis.bas", "A=1\n");
+  const std::string lift = WriteFile("Lift.bas", "B=1\n");
+  ASSERT_EQ(seq.PrepareDownload(3, Image("Axis.bas")), 0);
+  seq.SetFileProgNr(axis, -103);
+  ASSERT_TRUE(seq.StoreProgram(0));
+  // Axis moves to slot 1; its entry keeps the name it was made under (Prog3).
+  ASSERT_TRUE(editor::MoveProgramToSlot(seq, axis, 1));
+  ASSERT_EQ(seq.GetProgNrOfFile(axis), 1);
+  ASSERT_NE(Files()->FindChild("Prog3", 0), nullptr);
+
+  // Lift is loaded for a run into the free slot 3: Axis's record stays Axis's.
+  ASSERT_EQ(seq.GetProgNrOfFile(lift), -3);
+  ASSERT_EQ(seq.PrepareDownload(3, Image("Lift.bas")), 0);
+  seq.SetFileProgNr(lift, -103);
+  EXPECT_EQ(seq.GetProgNrOfFile(axis), 1);
+  EXPECT_EQ(seq.GetProgNrOfFile(lift), -103);
+  // A stale record of a slot goes when another file is recorded there.
+  seq.SetFileProgNr(lift, 1);
+  EXPECT_LT(seq.GetProgNrOfFile(axis), 0) << "no longer recorded";
+  int claims = 0;
+  for (unsigned i = 0; i < Files()->GetProgCount(); ++i)
+    claims += Files()->GetProg(i)->GetProgNr() == 1;
+  EXPECT_EQ(claims, 1);
 }

@@ -142,11 +142,44 @@ TEST(EditorFiles, CodeBlocksOfTheMakerAreProtected)
                                                                    "<codeblock>", "open to the end", "</codeblock>"}));
 }
 
+TEST(EditorFiles, AFileIsReadAndWrittenInItsOwnEncoding)
+{
+  const std::string dir = TempFolder();
+  const std::string path = dir + "/a.bas";
+  struct SCase {
+    std::string bytes;
+    std::string text;
+    eSourceEncoding encoding;
+  };
+  const SCase cases[] = {
+      {"\xEF\xBB\xBF" "A = 1 ' \xC3\xA4\r\n", "A = 1 ' \xC3\xA4\r\n", eSourceEncoding::Utf8Bom},
+      {"A = 1 ' \xC3\xA4\r\n", "A = 1 ' \xC3\xA4\r\n", eSourceEncoding::Utf8},
+      // Windows-1252: umlauts, the euro sign of 0x80..0x9F and a byte the code page leaves out.
+      {"#INCLUDE \"Ma\xDF.bi\" ' \xE4\x80\x81\r\n", "#INCLUDE \"Ma\xC3\x9F.bi\" ' \xC3\xA4\xE2\x82\xAC\xC2\x81\r\n",
+       eSourceEncoding::Cp1252},
+      {"\xC3", "\xC3\x83", eSourceEncoding::Cp1252},  // cut-off UTF-8 is no UTF-8
+  };
+  for (const SCase& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    std::string text;
+    eSourceEncoding encoding = eSourceEncoding::Utf8Bom;
+    ASSERT_TRUE(LoadSourceFile(path, text, &encoding));
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(encoding, c.encoding) << c.text;
+    EXPECT_EQ(SaveSourceFile(path, text, encoding), c.encoding);
+    EXPECT_EQ(ReadAll(path), c.bytes) << "written back as it came";
+  }
+  // Text the old code page cannot hold is written as UTF-8, whole.
+  EXPECT_EQ(SaveSourceFile(path, "\xE2\x86\x92 \xC3\xA4", eSourceEncoding::Cp1252), eSourceEncoding::Utf8);
+  EXPECT_EQ(ReadAll(path), "\xE2\x86\x92 \xC3\xA4");
+  fs::remove_all(dir);
+}
+
 TEST(EditorFiles, ChangeOnDiskIsNoticed)
 {
   const std::string dir = TempFolder();
   const std::string path = dir + "/a.bas";
-  SaveSourceFile(path, "A = 1\r\n", true);
+  SaveSourceFile(path, "A = 1\r\n", eSourceEncoding::Utf8Bom);
   EXPECT_EQ(ReadAll(path), "\xEF\xBB\xBF" "A = 1\r\n");
   std::string text;
   ASSERT_TRUE(LoadSourceFile(path, text));

@@ -34,7 +34,7 @@ protected:
     ProgSeqFixture::SetUp();
     editor::SetAskHook([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
       Questions.push_back(text.toStdString());
-      return QMessageBox::Ok;
+      return Answer;
     });
   }
   void TearDown() override
@@ -78,6 +78,7 @@ protected:
   CUiTestSys HandlerErrors;
   std::unique_ptr<TFormEditor> Window;
   std::vector<std::string> Questions;
+  QMessageBox::StandardButton Answer = QMessageBox::Ok;
 };
 
 }  // namespace
@@ -214,6 +215,101 @@ TEST_F(EditorRun, FileListMenuMovesAutoStartsReadsBackAndClears)
 
   Window->ActionClearProgMemoryExecute();  // the hook answers Ok: not Yes, nothing happens
   EXPECT_FALSE(Program->Slot(4).Text.empty());
+}
+
+TEST_F(EditorRun, AChosenSlotThatHoldsAnotherProgramKeepsTheAutoStart)
+{
+  Program->Preload(5, 8192, "REM <File: Other.bas,1>\nB=1\n");
+  CProgSeqVX5& seq = Make();
+  const std::string main = WriteFile("Main.bas", "a = 1\r\n");
+  Start(seq);
+  auto* page = Open(main);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->DownloadProgram());
+  ASSERT_EQ(seq.GetProgNrOfFile(main), 1);
+  // Stored, the page checks again as the user types.
+  page->Memo()->setCursorPosition(0, 0);
+  page->Memo()->insert(" ");
+  EXPECT_TRUE(page->IsCheckPending());
+
+  Window->AddFileEntry(0, "Main.bas", "1");
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+  ASSERT_TRUE(Window->PrepareListMenu());
+  Window->AutoStart1Click();
+  ASSERT_EQ(Program->AutoStart(), 1);
+  ASSERT_TRUE(Window->PrepareListMenu());
+  ASSERT_TRUE(Window->AutoStart1->isChecked());
+  // Slot 5 holds another program: nothing moves, so the drive still starts this one.
+  Window->MoveSelectedToSlot(5);
+  EXPECT_EQ(Program->Slot(5).Text, "REM <File: Other.bas,1>\nB=1\n");
+  EXPECT_EQ(seq.GetProgNrOfFile(main), 1);
+  EXPECT_EQ(Program->AutoStart(), 1);
+}
+
+TEST_F(EditorRun, WithEverySlotTakenNoProgramIsReplacedUnasked)
+{
+  for (int slot = 1; slot <= 8; ++slot)
+    Program->Preload(slot, static_cast<uint16_t>((slot - 1) * 1024),
+                     "REM <File: Other" + std::to_string(slot) + ".bas,1>\nB=1\n");
+  CProgSeqVX5& seq = Make();
+  const std::string main = WriteFile("Main.bas", "a = 1\r\n");
+  Start(seq);
+  auto* page = Open(main);
+  ASSERT_NE(page, nullptr);
+
+  // Storing would replace a program the user did not pick: refused with the reason.
+  EXPECT_FALSE(page->DownloadProgram());
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_NE(Questions[0].find("belegt"), std::string::npos) << Questions[0];
+  // A run asks first; No loads nothing.
+  Questions.clear();
+  Answer = QMessageBox::No;
+  EXPECT_FALSE(page->DownloadForRun());
+  ASSERT_EQ(Questions.size(), 1u);
+  // Yes loads it for this run only: no record sends it into slot 1 later.
+  Answer = QMessageBox::Yes;
+  EXPECT_TRUE(page->DownloadForRun());
+  EXPECT_EQ(Files()->GetProgCount(), 0u);
+  EXPECT_FALSE(seq.StoreProgram(0));
+  EXPECT_FALSE(page->RemoveFromDrive());
+  for (int slot = 1; slot <= 8; ++slot)
+    EXPECT_EQ(Program->Slot(slot).Text, "REM <File: Other" + std::to_string(slot) + ".bas,1>\nB=1\n") << slot;
+}
+
+TEST_F(EditorRun, AFailedStoreSaysWhichProgramsTheDriveLost)
+{
+  Program->Preload(2, 200, "REM <File: Two.bas,1>\nB=1\n");
+  CProgSeqVX5& seq = Make();
+  std::string text = "a = 1\r\n";
+  for (int i = 0; i < 60; ++i)
+    text += "b = " + std::to_string(i) + "\r\n";
+  const std::string main = WriteFile("Main.bas", text);
+  Start(seq);
+  auto* page = Open(main);
+  ASSERT_NE(page, nullptr);
+  // The program no longer fits before slot 2: both move, and the drive refuses the first
+  // store and then the start address that would point slot 2 back to its program.
+  Program->RefuseStoresAfter(0, true);
+  EXPECT_FALSE(page->DownloadProgram());
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_NE(Questions[0].find("P2 (Two.bas)"), std::string::npos) << Questions[0];
+  EXPECT_LT(seq.GetProgNrOfFile(main), 0) << "not recorded as stored";
+}
+
+TEST_F(EditorRun, TheWaitCursorGoesWhenTheReadBackFails)
+{
+  // An executor that throws while the stored programs are read back.
+  struct CThrowingSeq : CProgSeqVX5
+  {
+    using CProgSeqVX5::CProgSeqVX5;
+    bool GetProgramText(int, std::string&, std::string&) override { throw std::runtime_error("drive gone"); }
+  };
+  Program->Preload(1, 0, "REM <File: Far.bas,1>\nA=1\n");
+  CThrowingSeq seq(CANopen.get(), Device.get(), Files(), Folder);
+  Start(seq);
+  EXPECT_THROW(Window->ActionUploadProgSeqsExecute(), std::runtime_error);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  Window.reset();
 }
 
 TEST_F(EditorRun, WrittenCheckedStoredHaltedInItsIncludeSteppedAndRunToItsEnd)

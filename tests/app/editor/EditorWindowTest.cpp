@@ -197,7 +197,7 @@ TEST_F(EditorWindow, SavingIsAtomicNoticesOtherWritersAndReportsFailures)
   EXPECT_TRUE(page->IsModified());
   EXPECT_EQ(page->LineChangeState(0), 1);
   EXPECT_TRUE(Window->HandleSaveRequest(""));
-  EXPECT_EQ(ReadAll(main), "\xEF\xBB\xBF" "A = 12\r\n");
+  EXPECT_EQ(ReadAll(main), "A = 12\r\n") << "written as it came, without a byte-order mark";
   EXPECT_FALSE(page->IsModified());
   EXPECT_EQ(page->LineChangeState(0), 2);
 
@@ -213,7 +213,7 @@ TEST_F(EditorWindow, SavingIsAtomicNoticesOtherWritersAndReportsFailures)
   EXPECT_NE(Questions[0].find("geändert"), std::string::npos);
   Answer = QMessageBox::Yes;
   EXPECT_TRUE(Window->HandleSaveRequest(""));
-  EXPECT_EQ(ReadAll(main).substr(3, 1), "A");
+  EXPECT_EQ(ReadAll(main).substr(0, 1), "A");
 
   // A folder that refuses the write: the save is reported as failed, the page stays modified.
   page->Memo()->insert("4");
@@ -820,4 +820,85 @@ TEST_F(EditorWindow, ControlsOfTheMainWindowStandAtTheBottom)
   const QPoint top = bar->mapTo(Window.get(), QPoint(0, 0));
   EXPECT_GE(top.y(), Window->FileList()->mapTo(Window.get(), QPoint(0, Window->FileList()->height())).y());
   EXPECT_FALSE(Window->InsertBottomControl(bar));
+}
+
+TEST_F(EditorWindow, EveryPageWritesItsFileBackInTheEncodingItCameIn)
+{
+  Window->SetProgramFolder(Folder);
+  struct SCase {
+    std::string name;
+    std::string bytes;   // as the file holds them
+    std::string shown;   // the page's text, UTF-8
+    std::string saved;   // after " x" is typed at the start
+  };
+  const std::vector<SCase> cases = {
+      // Windows-1252 umlauts in an #INCLUDE name and a comment, no byte-order mark.
+      {"Old.bas", "#INCLUDE \"Ma\xDF.bi\"\r\n' Gr\xFC\xDF" "e \x80\r\n", "#INCLUDE \"Ma\xC3\x9F.bi\"\r\n' Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\n",
+       " x#INCLUDE \"Ma\xDF.bi\"\r\n' Gr\xFC\xDF" "e \x80\r\n"},
+      {"Old.txt", "Gr\xFC\xDF" "e\n", "Gr\xC3\xBC\xC3\x9F" "e\n", " xGr\xFC\xDF" "e\n"},
+      {"Bom.bas", "\xEF\xBB\xBF" "a = 1 ' \xC3\xA4\r\n", "a = 1 ' \xC3\xA4\r\n", "\xEF\xBB\xBF" " xa = 1 ' \xC3\xA4\r\n"},
+      {"Plain.bi", "' \xC3\xA4\r\n", "' \xC3\xA4\r\n", " x' \xC3\xA4\r\n"},
+  };
+  for (const SCase& c : cases) {
+    const std::string path = Write(Folder + "/" + c.name, c.bytes);
+    IEditor* page = Window->OpenFile(path);
+    ASSERT_NE(page, nullptr) << c.name;
+    if (auto* bas = Bas(page)) {
+      EXPECT_EQ(bas->Memo()->text().toStdString(), c.shown) << c.name;
+      bas->Memo()->setCursorPosition(0, 0);
+      bas->Memo()->insert(" x");
+    } else {
+      auto* text = dynamic_cast<TFrameEditorRichEdit*>(page);
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->Edit()->toPlainText().toStdString(), c.shown) << c.name;
+      text->Edit()->moveCursor(QTextCursor::Start);
+      text->Edit()->insertPlainText(" x");
+    }
+    EXPECT_TRUE(Window->HandleSaveRequest("")) << c.name;
+    EXPECT_EQ(ReadAll(path), c.saved) << c.name;
+  }
+  // A character the old code page lacks: the file becomes UTF-8 rather than lose it.
+  auto* old = Bas(Window->OpenFile(Folder + "/Old.bas"));
+  ASSERT_NE(old, nullptr);
+  old->Memo()->setCursorPosition(0, 0);
+  old->Memo()->insert("\xE2\x86\x92");
+  EXPECT_TRUE(Window->HandleSaveRequest(""));
+  const std::string bytes = ReadAll(Folder + "/Old.bas");
+  EXPECT_EQ(bytes.rfind("\xE2\x86\x92 x#INCLUDE \"Ma\xC3\x9F.bi\"", 0), 0u) << testing::PrintToString(bytes);
+  EXPECT_EQ(bytes.find("\xEF\xBF\xBD"), std::string::npos);
+}
+
+TEST_F(EditorWindow, RenameRemovesOnlyThePagesOwnFile)
+{
+  fs::create_directories(Dir + "/Other");
+  const std::string here = Write(Folder + "/Main.bas", "a = 1\r\n");
+  const std::string elsewhere = Write(Dir + "/Other/Main.bas", "b = 2\r\n");
+  Window->SetProgramFolder(Folder);
+  Window->AddFileEntry(1, "Main.bas", "0");
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+  // The active page is the other folder's Main.bas.
+  ASSERT_NE(Window->OpenFile(elsewhere), nullptr);
+  ASSERT_EQ(Window->GetActiveEditor()->GetFileName(), elsewhere);
+  Window->AskFileName = [](const std::string&, const std::string&) { return std::string("Axis.bas"); };
+  Window->RenameFile1Click();
+  EXPECT_EQ(ReadAll(Folder + "/Axis.bas"), "b = 2\r\n");
+  EXPECT_EQ(ReadAll(here), "a = 1\r\n") << "the program folder's file of that name is another file";
+  EXPECT_TRUE(fs::exists(elsewhere));
+}
+
+TEST_F(EditorWindow, AnImagePageAsksBeforeItReplacesAFileOfItsName)
+{
+  fs::create_directories(Dir + "/Other");
+  const std::string taken = Write(Folder + "/Prog.bas.out", "REM old\r\n");
+  Window->SetProgramFolder(Folder);
+  ASSERT_NE(Window->OpenFile(Write(Dir + "/Other/Prog.bas.out", "REM new\r\n")), nullptr);
+  Answer = QMessageBox::No;
+  EXPECT_FALSE(Window->HandleSaveRequest(""));
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_NE(Questions[0].find("Prog.bas.out"), std::string::npos) << Questions[0];
+  EXPECT_EQ(ReadAll(taken), "REM old\r\n");
+  Answer = QMessageBox::Yes;
+  EXPECT_TRUE(Window->HandleSaveRequest(""));
+  EXPECT_NE(ReadAll(taken).find("REM new"), std::string::npos);
+  EXPECT_EQ(Window->GetActiveEditor()->GetFileName(), taken);
 }
