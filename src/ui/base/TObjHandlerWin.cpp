@@ -37,6 +37,14 @@ int64_t IntOr(const QString& text, int64_t fallback)
   return ParseInt64Text(U(text), v) ? v : fallback;
 }
 
+// Typed text as the entry's new value: a number outside the object's limits is no value to
+// write any more than a text that is no number.
+int64_t TypedValueOr(const QString& text, const SObjEntry& entry)
+{
+  int64_t v = 0;
+  return ParseInt64Text(U(text), v) && v >= entry.LowLimit && v <= entry.HighLimit ? v : entry.Value;
+}
+
 SObjRef RefOf(const SObjEntry& e)
 {
   return SObjRef{static_cast<uint16_t>(e.Index), static_cast<uint16_t>(e.SubIndex),
@@ -671,21 +679,21 @@ bool TObjHandlerWin::ReadControls()
     if (!control) continue;
     if (auto* box = qobject_cast<TNumberBox*>(control)) {
       if (entry->DataType == kVisibleString) entry->NewValueText = U(box->Text());
-      else entry->NewValue = IntOr(box->Text(), entry->Value);
+      else entry->NewValue = TypedValueOr(box->Text(), *entry);
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
       if (entry->DataType == kVisibleString) entry->NewValueText = U(edit->text());
-      else entry->NewValue = IntOr(edit->text(), entry->Value);
+      else entry->NewValue = TypedValueOr(edit->text(), *entry);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
       int64_t v = 0;
       if (!entry->AllowedValues.empty()) {
         entry->NewValue = FindValueListValue(*entry, U(combo->currentText()), v) ? v
-                                                                                 : IntOr(combo->currentText(), entry->Value);
+                                                                                 : TypedValueOr(combo->currentText(), *entry);
       } else if (!combo->isEditable()) {
         entry->NewValue = combo->currentIndex();
       } else if (entry->DataType == kVisibleString) {
         entry->NewValueText = U(combo->currentText());
       } else {
-        entry->NewValue = IntOr(combo->currentText(), entry->Value);
+        entry->NewValue = TypedValueOr(combo->currentText(), *entry);
       }
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
       entry->NewValue = IntOr(label->text(), entry->Value);

@@ -244,7 +244,9 @@ void CNumberInput::RestoreInput()
 bool CNumberInput::KeyDown(eInputKey key)
 {
   switch (key) {
-    case eInputKey::Navigation: m_modified = false; return false;
+    // Moving the caret keeps what was typed: it is still to be applied (a spin step comes as
+    // Stepped, not as a key).
+    case eInputKey::Navigation: return false;
     case eInputKey::Enter:
       // Refused text stays modified (red, with the reason): leaving the box then puts the
       // last value back instead of keeping a text that is not the value.

@@ -480,6 +480,31 @@ TEST_F(BindingTest, ReadControlsCopiesEveryKind)
   EXPECT_EQ(heartbeat->NewValueText, "32");
 }
 
+TEST_F(BindingTest, ReadControlsKeepsTheValueForTextOutsideTheLimits)
+{
+  Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);
+  auto* box = Add<TNumberBox>();
+  auto* edit = Add<QLineEdit>();
+  SObjEntry* current = Binder->AddControlByRef(box, kMaxCurrent, false);
+  SObjEntry* filter = Binder->AddControlByRef(edit, kFilter, false);
+  current->Value = 1200;
+  filter->Value = -5;
+  struct SCase {
+    const char* boxText;
+    const char* editText;
+    int64_t current;
+    int64_t filter;
+  };
+  for (const SCase c : {SCase{"20000", "-100", 20000, -100}, SCase{"20001", "101", 1200, -5},
+                        SCase{"-1", "-101", 1200, -5}, SCase{"x", "", 1200, -5}}) {
+    box->SetText(QString::fromLatin1(c.boxText));
+    edit->setText(QString::fromLatin1(c.editText));
+    EXPECT_TRUE(Binder->ReadControls());
+    EXPECT_EQ(current->NewValue, c.current) << c.boxText;
+    EXPECT_EQ(filter->NewValue, c.filter) << c.editText;
+  }
+}
+
 TEST_F(BindingTest, FramesShowNameUnitAndValue)
 {
   Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);

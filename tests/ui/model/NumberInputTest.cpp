@@ -270,6 +270,26 @@ TEST_F(NumberInputFlow, ValidTextWaitsForEnterOrExit)
   EXPECT_EQ(box.Applies, 2);
 }
 
+TEST_F(NumberInputFlow, TypedTextIsAppliedAfterTheCaretMoved)
+{
+  // Without apply-while-typing: leaving the box takes the text.
+  box.Type(input, "7");
+  input.KeyDown(eInputKey::Navigation);
+  EXPECT_EQ(box.Colour, eInputColour::Pending);
+  input.Exit();
+  EXPECT_EQ(box.Applies, 1);
+  EXPECT_EQ(input.GetValueInt64(), 7);
+
+  // With it: the timer takes it.
+  CNumberInput typing(box, CParameter(0.0, 0.0, 0.0, 0), true);
+  typing.SetIntegerRange(0, 0, 1000);
+  box.Type(typing, "42");
+  typing.KeyDown(eInputKey::Navigation);
+  typing.ApplyTimerFired();
+  EXPECT_EQ(box.Applies, 2);
+  EXPECT_EQ(typing.GetValueInt64(), 42);
+}
+
 TEST_F(NumberInputFlow, EscapeWhileTypingPutsTheValueBack)
 {
   EXPECT_FALSE(input.KeyDown(eInputKey::Escape));  // nothing typed: the dialog may close
