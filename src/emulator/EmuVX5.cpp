@@ -1,6 +1,7 @@
 #include "EmuVX5.h"
 
 #include "EmuFolders.h"
+#include "Sdo.h"
 #include "StackCO.h"
 #include "StackVX5RS.h"
 #include "TXDDParser.h"
@@ -161,24 +162,26 @@ bool TEmuVX5::LoadUserConfig(bool userFile)
     return true;
 }
 
-void TEmuVX5::SaveConfig(bool userFile)
+bool TEmuVX5::SaveConfig(bool userFile)
 {
     const std::string target = userFile ? UserConfigPath() : DeviceFilePath();
     TXDDParser parser;
-    parser.Write(m_Dictn->GetEntries(), target, GetData().FilePath);
+    return parser.Write(m_Dictn->GetEntries(), target, GetData().FilePath);
 }
 
-void TEmuVX5::ObjectChanged(void* context, int index, int subIndex, int64_t value)
+uint32_t TEmuVX5::ObjectChanged(void* context, int index, int subIndex, int64_t value)
 {
-    static_cast<TEmuVX5*>(context)->OnObjectChanged(index, subIndex, value);
+    return static_cast<TEmuVX5*>(context)->OnObjectChanged(index, subIndex, value);
 }
 
-void TEmuVX5::OnObjectChanged(int index, int subIndex, int64_t value)
+uint32_t TEmuVX5::OnObjectChanged(int index, int subIndex, int64_t value)
 {
+    // A store that did not reach the file is refused: the values would be gone at the next start.
+    constexpr auto storeFailed = uint32_t(eSdoAbort::StoreFailed);
     for (const uint16_t feedback : FeedbackObjects) {
         if (index == feedback) {
             UpdateEncoderResolution();
-            return;
+            return 0;
         }
     }
     if (index == 0x2400 && subIndex == 3) {
@@ -188,16 +191,17 @@ void TEmuVX5::OnObjectChanged(int index, int subIndex, int64_t value)
         // Back to 0 so that the next store command is a change again.
         if (SObjEntry* command = m_Dictn->FindObject(index, subIndex))
             command->Value = 0;
-        SaveConfig(true);
+        return SaveConfig(true) ? 0 : storeFailed;
     } else if (index == 0x1010) {
         if (SObjEntry* command = m_Dictn->FindObject(index, subIndex))
             command->Value = 0;
-        SaveConfig(true);
+        return SaveConfig(true) ? 0 : storeFailed;
     } else if (index == 0x1011) {
         LoadUserConfig(false);
         if (SObjEntry* command = m_Dictn->FindObject(index, subIndex))
             command->Value = 0;
     }
+    return 0;
 }
 
 void TEmuVX5::UpdateEncoderResolution()

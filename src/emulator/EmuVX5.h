@@ -25,10 +25,12 @@ public:
 
 private:
     bool LoadUserConfig(bool userFile);
-    void SaveConfig(bool userFile);
+    // False when the file could not be written.
+    bool SaveConfig(bool userFile);
     void ApplyFirstStartValues();
-    static void ObjectChanged(void* context, int index, int subIndex, int64_t value);
-    void OnObjectChanged(int index, int subIndex, int64_t value);
+    static uint32_t ObjectChanged(void* context, int index, int subIndex, int64_t value);
+    // 0, or the abort code that refuses the write.
+    uint32_t OnObjectChanged(int index, int subIndex, int64_t value);
     void UpdateEncoderResolution();
     std::string UserConfigPath() const;
     std::string DeviceFilePath() const;

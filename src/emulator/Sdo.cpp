@@ -178,7 +178,8 @@ void CSdoServer::InitiateDownload(const uint8_t* req, int index, int subIndex)
         uint64_t value = 0;
         for (int i = 0; i < size; ++i)
             value |= uint64_t(req[4 + i]) << (8 * i);
-        m_Dictn.SetValue(index, subIndex, int64_t(value));
+        if (const uint32_t refused = m_Dictn.WriteValue(index, subIndex, int64_t(value)); refused != 0)
+            return Abort(req, eSdoAbort(refused));
         return Answer(ack);
     }
 
@@ -263,7 +264,8 @@ void CSdoServer::FinishDownload()
         uint64_t value = 0;
         for (size_t i = 0; i < m_Position; ++i)
             value |= uint64_t(m_Buffer[i]) << (8 * i);
-        m_Dictn.SetValue(m_TargetIndex, m_TargetSubIndex, int64_t(value));
+        if (const uint32_t refused = m_Dictn.WriteValue(m_TargetIndex, m_TargetSubIndex, int64_t(value)); refused != 0)
+            return Abort(m_TargetMux, eSdoAbort(refused));
     }
     const uint8_t bytes[8] = {uint8_t(0x20 | (t << 4))};
     Answer(bytes);

@@ -194,8 +194,7 @@ uint32_t CStackVX5RS::StoreObject(int index, int subIndex, const uint8_t* data, 
     uint64_t value = 0;
     for (size_t i = 0; i < count; ++i)
         value |= uint64_t(data[i]) << (8 * i);
-    m_Dictn.SetValue(index, subIndex, int64_t(value));
-    return 0;
+    return m_Dictn.WriteValue(index, subIndex, int64_t(value));
 }
 
 void CStackVX5RS::Write(uint8_t node, int index, int subIndex, const uint8_t* data, size_t count)

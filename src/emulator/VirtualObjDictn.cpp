@@ -1,5 +1,7 @@
 #include "VirtualObjDictn.h"
 
+#include "Sdo.h"
+
 #include "IXddParser.h"
 
 #include <algorithm>
@@ -116,16 +118,27 @@ bool CVirtualObjDictn::GetValue(const SObjRef& ref, int64_t& value) const
 
 bool CVirtualObjDictn::SetValue(int index, int subIndex, int64_t value)
 {
+    return FindObject(index, subIndex) != nullptr && WriteValue(index, subIndex, value) == 0;
+}
+
+uint32_t CVirtualObjDictn::WriteValue(int index, int subIndex, int64_t value)
+{
     SObjEntry* entry = FindObject(index, subIndex);
     if (entry == nullptr)
-        return false;
+        return uint32_t(eSdoAbort::NoObject);
     const int64_t old = entry->Value;
     entry->Value = value;
     entry->ValueText = FormatValue(*entry);
-    // The callback may replace every entry (a restore): touch no entry after it.
-    if (value != old && m_Callback != nullptr)
-        m_Callback(m_Context, index, subIndex, value);
-    return true;
+    if (value == old || m_Callback == nullptr)
+        return 0;
+    // The callback may replace every entry (a restore): the entry is looked up again.
+    const uint32_t abortCode = m_Callback(m_Context, index, subIndex, value);
+    if (abortCode != 0)
+        if (SObjEntry* again = FindObject(index, subIndex)) {
+            again->Value = old;
+            again->ValueText = FormatValue(*again);
+        }
+    return abortCode;
 }
 
 bool CVirtualObjDictn::SetValueByRef(const SObjRef& ref, int64_t value)

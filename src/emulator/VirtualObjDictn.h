@@ -10,7 +10,9 @@
 
 class IXddParser;
 
-using ObjChangeCallback = void (*)(void* context, int index, int subIndex, int64_t value);
+// Told of every change of a value; answers 0, or the SDO abort code with which the drive
+// refuses the write (the value is then put back).
+using ObjChangeCallback = uint32_t (*)(void* context, int index, int subIndex, int64_t value);
 
 class CVirtualObjDictn
 {
@@ -32,6 +34,8 @@ public:
     SObjEntry* FindObjectByRef(const SObjRef& ref) const;
     bool GetValue(const SObjRef& ref, int64_t& value) const;
     bool SetValue(int index, int subIndex, int64_t value);
+    // As SetValue, for a write from the bus: 0, or the abort code that answers it.
+    uint32_t WriteValue(int index, int subIndex, int64_t value);
     bool SetValueByRef(const SObjRef& ref, int64_t value);
     bool SetText(const SObjRef& ref, const std::string& text);
     void SetChangeCallback(ObjChangeCallback fn, void* context);

@@ -175,6 +175,37 @@ TEST_F(EmuVX5Test, StoreCommandsWriteTheUserConfiguration)
     EXPECT_EQ(Client(*drive).ReadNumber(0x6060, 0), 8);
 }
 
+TEST_F(EmuVX5Test, AStoreThatDoesNotReachTheFileIsRefused)
+{
+    auto drive = Start();
+    auto sdo = Client(*drive);
+    ASSERT_TRUE(sdo.WriteNumber(0x6060, 0, 3));
+    // The user configuration cannot be written: a folder stands where the file goes (a
+    // read-only "Offline Devices" folder does the same for a user without rights).
+    fs::remove(UserConfig());
+    fs::create_directories(UserConfig() / "in the way");
+    struct SStore {
+        uint16_t index;
+        uint8_t sub;
+        uint32_t value;
+        uint8_t command;  // expedited write of the object's size
+    };
+    for (const SStore c : {SStore{0x1010, 1, 0x65766173, 0x23}, SStore{0x3001, 1, 6, 0x2F}}) {
+        const auto a = sdo.Exchange({c.command, uint8_t(c.index), uint8_t(c.index >> 8), c.sub, uint8_t(c.value),
+                                     uint8_t(c.value >> 8), uint8_t(c.value >> 16), uint8_t(c.value >> 24)});
+        ASSERT_EQ(a.size(), 8u);
+        EXPECT_EQ(a[0], 0x80) << std::hex << c.index;
+        EXPECT_EQ(uint32_t(a[4] | a[5] << 8 | a[6] << 16 | uint32_t(a[7]) << 24), 0x08000020u) << std::hex << c.index;
+        EXPECT_EQ(sdo.ReadNumber(c.index, c.sub), 0);
+    }
+    // Once the file can be written the same store goes through and lasts.
+    fs::remove_all(UserConfig());
+    ASSERT_TRUE(sdo.WriteNumber(0x1010, 1, 0x65766173));
+    drive.reset();
+    drive = Start();
+    EXPECT_EQ(Client(*drive).ReadNumber(0x6060, 0), 3);
+}
+
 TEST_F(EmuVX5Test, RestoreBringsBackFirstStartValuesAndKeepsNodeNumber)
 {
     auto drive = Start();

@@ -29,9 +29,10 @@ protected:
         dictn.SetChangeCallback(&SdoServerTest::OnChange, this);
     }
 
-    static void OnChange(void* context, int index, int subIndex, int64_t value)
+    static uint32_t OnChange(void* context, int index, int subIndex, int64_t value)
     {
         static_cast<SdoServerTest*>(context)->changes.push_back({index, subIndex, value});
+        return 0;
     }
 
     struct SChange

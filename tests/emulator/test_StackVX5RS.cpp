@@ -47,6 +47,7 @@ protected:
                 auto* self = static_cast<StackVX5RSTest*>(context);
                 if (index == 0x2400 && subIndex == 3)
                     self->stack.SetNodeId(int(value));
+                return uint32_t{0};
             },
             this);
     }

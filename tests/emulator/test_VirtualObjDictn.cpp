@@ -63,8 +63,12 @@ TEST(VirtualObjDictnTest, SetValueCallsBackOnChangesOnly)
     FillDictn(dictn, {{0x2000, 0, I8, RW, 5}, {0x2001, 0, U16, RW, 16, "", true}, {0x2002, 0, STR, RW, 0, "abc"}});
     EXPECT_TRUE(dictn.SetValue(0x2000, 0, 7)) << "silent without a callback";
     std::vector<SChange> changes;
-    dictn.SetChangeCallback([](void* c, int i, int s, int64_t v) { static_cast<std::vector<SChange>*>(c)->push_back({i, s, v}); },
-                            &changes);
+    dictn.SetChangeCallback(
+        [](void* c, int i, int s, int64_t v) {
+            static_cast<std::vector<SChange>*>(c)->push_back({i, s, v});
+            return uint32_t{0};
+        },
+        &changes);
     EXPECT_TRUE(dictn.SetValue(0x2000, 0, 7));
     EXPECT_TRUE(dictn.SetValue(0x2000, 0, 255));
     EXPECT_FALSE(dictn.SetValue(0x2003, 0, 1));
