@@ -180,11 +180,12 @@ bool CConnectionProfiles::WriteProfile(const std::string& oldName, const SConnec
   XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   std::string text;
   if (!LoadProfileDocument(text)) {
-    // A file that is there but cannot be read whole (too large, no regular file) is kept.
+    // Only where there is no file yet: one that is there but cannot be read whole (too large,
+    // no regular file, a link whose target is away) holds the user's other connections, which a
+    // new file with this profile alone would drop. A status that cannot be had counts as there.
     std::error_code error;
-    if (m_FilePath.empty() || std::filesystem::exists(std::filesystem::symlink_status(m_FilePath, error)))
+    if (m_FilePath.empty() || std::filesystem::symlink_status(m_FilePath, error).type() != std::filesystem::file_type::not_found)
       return false;
-    // No file yet: a new one with the profile alone.
     XMLElement* connections = doc.NewElement(kConnections);
     doc.InsertEndChild(connections);
     AppendProfile(doc, *connections, profile);

@@ -162,6 +162,27 @@ TEST_F(ProfileWrites, AFileBeyondAnyProfileListIsNeitherReadNorReplaced)
   EXPECT_EQ(fs::file_size(ProfilePath()), (uintmax_t{4} << 20) + 1);
 }
 
+TEST_F(ProfileWrites, AFileThatExistsButCannotBeReadIsNeverReplaced)
+{
+  const fs::path folder = fs::path(ProfilePath()).parent_path();
+  fs::create_directories(folder);
+  // The user's file lies elsewhere behind a link whose target is away (a drive not mounted).
+  fs::create_symlink(folder / "away" / "ConnectionProfiles.xml", ProfilePath());
+  EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("AdsLink", "2", "B")));
+  EXPECT_TRUE(fs::is_symlink(ProfilePath()));
+  fs::remove(ProfilePath());
+
+  if (geteuid() != 0) {
+    // A file the user may not read: its connections are still the user's.
+    const std::string before = Connections(Profile("AdsLink", "1.1.1.1.1.1", "1", "A"));
+    WriteProfileFile(before);
+    fs::permissions(ProfilePath(), fs::perms::none);
+    EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("AdsLink", "2", "B")));
+    fs::permissions(ProfilePath(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadProfileFile(), before);
+  }
+}
+
 TEST_F(ProfileWrites, ElementNamesThatAreNoXmlNamesAreRefused)
 {
   EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("Ads Link<", "1", "A")));
