@@ -130,7 +130,7 @@ TFormTraceConfig::~TFormTraceConfig()
   // written: records of the file that were left out as unreadable stay in it.
   try {
     if (FUserSourcesChanged)
-      SaveUserSources(UserSourcesPath(hlp::settings::GetPaths()->User.Database), FUserSources);
+      SaveUserSources(UserSourcesPath(hlp::settings::GetPaths()->User.Database), FUserSources, FUserSourcesKept);
   } catch (const std::exception& e) {
     GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
   }
@@ -385,7 +385,7 @@ void TFormTraceConfig::BuildSourceLists()
   if (FDictionary != nullptr)
     FAllSources = traceconfig::AllSources(*FDictionary);
   const std::string path = UserSourcesPath(hlp::settings::GetPaths()->User.Database);
-  const std::vector<std::string> messages = LoadUserSources(path, FUserSources);
+  const std::vector<std::string> messages = LoadUserSources(path, FUserSources, &FUserSourcesKept);
   if (!messages.empty()) {
     std::string text;
     for (const std::string& m : messages)

@@ -126,6 +126,7 @@ private:
   bool FMakerMode;
   std::vector<SObjEntry*> FAllSources;
   TUserSources FUserSources;
+  SUserSourcesKept FUserSourcesKept;  // what the file held beyond FUserSources
   std::vector<SObjEntry*> FUserSourcePointers;
   QTreeWidget* FUserSourceView = nullptr;
   std::unique_ptr<CNumberInputHandler> FTotalBufHandler;

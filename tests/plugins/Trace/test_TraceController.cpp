@@ -289,6 +289,25 @@ TEST_F(TraceController, LoggerPdosGetTheirValidBitBackOnEveryRoad)
   EXPECT_EQ(DriveTxMapping(), mapping);
 }
 
+TEST_F(TraceController, AMappingThatCouldNotBePutBackIsNeverTakenForTheDrivesOwn)
+{
+  LoadDescription();
+  AddChannel(Entry("A", 0x6064, 0, 4));
+  AddChannel(Entry("B", 0x606C, 0, 4));
+  Settings.SetTxPdos({1});
+  const auto before = DriveTxMapping();
+  // The drive refuses the mapping's first entry, and again on the way back.
+  Drive->OnWrite(0x1A00, 1, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(0x06010000); });
+  EXPECT_EQ(Trace->Start(), eTracePdoMapFailed);
+  EXPECT_FALSE(Trace->LastRestoreSucceeded());
+  EXPECT_NE(DriveTxMapping(), before);
+  Drive->RemoveHooks(0x1A00, 1);
+  // The next start takes the drive's mapping of before the first one as its own.
+  ASSERT_EQ(Trace->Start(), eTraceStarted);
+  EXPECT_TRUE(Trace->Stop());
+  EXPECT_EQ(DriveTxMapping(), before);
+}
+
 TEST_F(TraceController, TooFewReleasedPdosWriteNothing)
 {
   LoadDescription();

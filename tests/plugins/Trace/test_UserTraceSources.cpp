@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -29,6 +30,11 @@ protected:
   {
     std::ofstream out(Path, std::ios::binary);
     out << text;
+  }
+  std::string ReadAll(const std::string& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   static std::string Doc(const std::string& body)
   {
@@ -131,7 +137,8 @@ TEST_F(UserSources, HostileRecordsAreLeftOutWithTheirLine)
             "<Source3>,../../etc/passwd,UserDefined,zz,0,3,0,0,1,0,</Source3>\n"
             "<Source4><Inner/></Source4>\n"));
   TUserSources list;
-  const auto messages = LoadUserSources(Path, list);
+  SUserSourcesKept kept;
+  const auto messages = LoadUserSources(Path, list, &kept);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]->Name, "Good");
   EXPECT_EQ(list[1]->Name, "Renamed");
@@ -140,11 +147,18 @@ TEST_F(UserSources, HostileRecordsAreLeftOutWithTheirLine)
   EXPECT_NE(messages[1].find("line 7: field 4"), std::string::npos) << messages[1];
   EXPECT_NE(messages[2].find("line 8"), std::string::npos) << messages[2];
 
-  // Written back, the rejected records are gone and the others are renumbered.
-  SaveUserSources(Path, list);
+  // Written back after a change, the records left out stay in the file as they were.
+  list.pop_back();
+  SaveUserSources(Path, list, kept);
   TUserSources again;
-  EXPECT_TRUE(LoadUserSources(Path, again).empty());
-  EXPECT_EQ(again.size(), 2u);
+  SUserSourcesKept keptAgain;
+  EXPECT_EQ(LoadUserSources(Path, again, &keptAgain).size(), 3u);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0]->Name, "Good");
+  EXPECT_EQ(keptAgain.Records, kept.Records);
+  const std::string file = ReadAll(Path);
+  EXPECT_NE(file.find(",../../etc/passwd,UserDefined,zz,0,3,0,0,1,0,"), std::string::npos) << file;
+  EXPECT_NE(file.find("<Inner/>"), std::string::npos) << file;
 }
 
 TEST_F(UserSources, FilesThatAreNoSourceListsAreRefusedWithAMessage)
@@ -153,20 +167,31 @@ TEST_F(UserSources, FilesThatAreNoSourceListsAreRefusedWithAMessage)
   {
     const char* Text;
     const char* Message;
+    bool Unreadable;  // the file as a whole (not one record)
   };
   const SCase cases[] = {
-    {"<Trace><UserSources><Source0>,A,U,1,0,3,0,0,1,0,</Source0>\n<Broken", "line 2"},
+    {"<Trace><UserSources><Source0>,A,U,1,0,3,0,0,1,0,</Source0>\n<Broken", "line 2", true},
     {"<!DOCTYPE x [<!ENTITY e SYSTEM \"/etc/passwd\">]><Trace><UserSources><Source0>&e;</Source0></UserSources></Trace>",
-     "TraceSources.xml: line 1"},
+     "TraceSources.xml: line 1", false},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.Text);
     Write(c.Text);
     TUserSources list;
-    const auto messages = LoadUserSources(Path, list);
+    SUserSourcesKept kept;
+    const auto messages = LoadUserSources(Path, list, &kept);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(c.Message), std::string::npos) << messages[0];
     EXPECT_TRUE(list.empty());
+    // The user adds a source: the file that could not be read is not replaced by it.
+    EXPECT_EQ(kept.Unreadable, c.Unreadable);
+    if (!c.Unreadable)
+      continue;
+    list.push_back(std::make_unique<SObjEntry>());
+    list.back()->Name = "New";
+    list.back()->DataType = 4;
+    EXPECT_THROW(SaveUserSources(Path, list, kept), std::runtime_error);
+    EXPECT_EQ(ReadAll(Path), c.Text);
   }
   // A folder in the file's place is no file.
   fs::remove(Path);

@@ -100,8 +100,21 @@ std::string ParseUserSource(const std::string& text, SObjEntry& entry)
   return {};
 }
 
-std::vector<std::string> LoadUserSources(const std::string& path, TUserSources& list)
+namespace {
+
+std::string PrintedXml(const tinyxml2::XMLElement& element)
 {
+  tinyxml2::XMLPrinter printer(nullptr, true);
+  element.Accept(&printer);
+  return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+}
+
+}  // namespace
+
+std::vector<std::string> LoadUserSources(const std::string& path, TUserSources& list, SUserSourcesKept* kept)
+{
+  SUserSourcesKept ignored;
+  SUserSourcesKept& left = kept ? *kept : ignored;
   std::vector<std::string> messages;
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0)
@@ -109,19 +122,22 @@ std::vector<std::string> LoadUserSources(const std::string& path, TUserSources& 
   const std::string where = std::string(kFileName) + ": ";
   if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
     messages.push_back(where + "not a trace source file (too large or not a file)");
+    left.Unreadable = true;
     return messages;
   }
   std::ifstream in(path, std::ios::binary);
   std::ostringstream buffer;
   buffer << in.rdbuf();
-  if (!in.good() && !in.eof()) {
+  if (!in || (!in.good() && !in.eof())) {
     messages.push_back(where + "cannot be read");
+    left.Unreadable = true;
     return messages;
   }
   const std::string text = buffer.str();
   tinyxml2::XMLDocument doc;  // processes no DTD and no external entity
   if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
     messages.push_back(where + "line " + std::to_string(doc.ErrorLineNum()) + ": " + doc.ErrorName());
+    left.Unreadable = true;
     return messages;
   }
   const tinyxml2::XMLElement* root = doc.RootElement();
@@ -132,10 +148,13 @@ std::vector<std::string> LoadUserSources(const std::string& path, TUserSources& 
     const std::string line = where + "line " + std::to_string(e->GetLineNum()) + ": ";
     if (list.size() >= kMaxSources) {
       messages.push_back(line + "more than " + std::to_string(kMaxSources) + " sources; the rest is left out");
+      for (; e != nullptr; e = e->NextSiblingElement())
+        left.Records.push_back(PrintedXml(*e));
       break;
     }
     if (e->FirstChildElement() != nullptr) {
       messages.push_back(line + "a source holds no elements");
+      left.Records.push_back(PrintedXml(*e));
       continue;
     }
     const char* value = e->GetText();
@@ -143,6 +162,7 @@ std::vector<std::string> LoadUserSources(const std::string& path, TUserSources& 
     const std::string reason = ParseUserSource(value ? value : "", *entry);
     if (!reason.empty()) {
       messages.push_back(line + reason);
+      left.Records.push_back(PrintedXml(*e));
       continue;
     }
     list.push_back(std::move(entry));
@@ -150,8 +170,11 @@ std::vector<std::string> LoadUserSources(const std::string& path, TUserSources& 
   return messages;
 }
 
-void SaveUserSources(const std::string& path, const TUserSources& list)
+void SaveUserSources(const std::string& path, const TUserSources& list, const SUserSourcesKept& kept)
 {
+  if (kept.Unreadable)
+    throw std::runtime_error(std::string(kFileName) +
+                             ": the file could not be read and is not replaced; the changed trace sources are not stored");
   tinyxml2::XMLDocument doc;
   doc.InsertEndChild(doc.NewDeclaration());
   tinyxml2::XMLElement* root = doc.NewElement("Trace");
@@ -162,6 +185,12 @@ void SaveUserSources(const std::string& path, const TUserSources& list)
     tinyxml2::XMLElement* e = doc.NewElement(("Source" + std::to_string(i)).c_str());
     e->SetText(ObjEntryToText(*list[i]).c_str());
     sources->InsertEndChild(e);
+  }
+  // Behind the list, as they were: the next reading leaves them out again, with its message.
+  for (const std::string& record : kept.Records) {
+    tinyxml2::XMLDocument one;
+    if (one.Parse(record.data(), record.size()) == tinyxml2::XML_SUCCESS && one.RootElement())
+      sources->InsertEndChild(one.RootElement()->DeepClone(&doc));
   }
   tinyxml2::XMLPrinter printer;
   doc.Print(&printer);

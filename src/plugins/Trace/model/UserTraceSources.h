@@ -15,14 +15,24 @@ using TUserSources = std::vector<std::unique_ptr<SObjEntry>>;
 // The file's one place: the user database folder followed by "TraceSources.xml".
 std::string UserSourcesPath(const std::string& databaseFolder);
 
+// What a file held beyond the sources read from it: the next save keeps it, so that a save never
+// drops what the user had.
+struct SUserSourcesKept
+{
+  std::vector<std::string> Records;  // the records left out, each as the XML it was
+  bool Unreadable = false;           // the file as a whole could not be read
+};
+
 // Appends the accepted sources of the file to list; a missing file appends nothing. Returns one
 // message per record left out and for a file that cannot be read (then the sources read before
-// stay in list).
-std::vector<std::string> LoadUserSources(const std::string& path, TUserSources& list);
+// stay in list). kept, when given, receives what was left out.
+std::vector<std::string> LoadUserSources(const std::string& path, TUserSources& list,
+                                         SUserSourcesKept* kept = nullptr);
 
-// Replaces the file (temp file + rename). Throws std::runtime_error / std::system_error; the old
-// file is then untouched.
-void SaveUserSources(const std::string& path, const TUserSources& list);
+// Replaces the file (temp file + rename) by the list followed by the records kept. Throws
+// std::runtime_error / std::system_error; the old file is then untouched. A file that could not
+// be read is not replaced (std::runtime_error).
+void SaveUserSources(const std::string& path, const TUserSources& list, const SUserSourcesKept& kept = {});
 
 // Reads one record's text form strictly: eleven fields, numbers where numbers belong, a data
 // type of a trace source, no comma or line break in a text. Empty on success, else the reason.
