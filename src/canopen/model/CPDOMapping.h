@@ -60,6 +60,9 @@ public:
   // Rebuild the list from the dictionary, after reading the PDO objects from the drive when upload.
   virtual CPDOList* ReadRxPDOs(bool upload);
   virtual CPDOList* ReadTxPDOs(bool upload);
+  // The lists as the last read and the edits since left them; nothing is read.
+  CPDOList* GetRxPDOs() const { return RxPDOs.get(); }
+  CPDOList* GetTxPDOs() const { return TxPDOs.get(); }
   virtual bool IsRxRead() { return RxRead; }
   virtual bool IsTxRead() { return TxRead; }
   virtual bool StoreMapping();

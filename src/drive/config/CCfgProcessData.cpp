@@ -72,10 +72,17 @@ CPDOMapping* CCfgProcessData::LoadMapping()
 
 void CCfgProcessData::SetDefaultMapping()
 {
+  const bool offered = m_group->GetOptionalData().IsPdoMappingSet();
   m_group->BuildDefaultMapping();
   CPDOMapping* mapping = m_group->GetPDOMapping();
   if (!mapping)
     return;
+  if (!offered && m_group->GetOptionalData().IsPdoMappingSet()) {
+    // Just made in the trees for the user to apply: reading the drive again would throw it away.
+    m_lists.first = mapping->GetRxPDOs();
+    m_lists.second = mapping->GetTxPDOs();
+    return;
+  }
   m_lists.first = mapping->ReadRxPDOs(true);
   m_lists.second = mapping->ReadTxPDOs(true);
 }

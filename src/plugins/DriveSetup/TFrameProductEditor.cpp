@@ -28,6 +28,7 @@ constexpr int kNameQuietMs = 2000;
 constexpr int kValueQuietMs = 250;
 constexpr int kTextImportFailed = 2546;
 constexpr int kTextImportWrongCategory = 2545;
+constexpr int kTextExportFailed = 15309;
 constexpr int kTextDeleteFailed = 2547;
 constexpr int kTextKeyRefused = 15502;
 constexpr int kParameterRole = Qt::UserRole;
@@ -454,8 +455,22 @@ void TFrameProductEditor::ActionExportExecute()
 
 void TFrameProductEditor::ActionExportAccept(const QString& fileName)
 {
-  const CWaitCursor wait;
-  m_database->ExportUserProduct(Name(), fileName.toStdString());
+  bool written = false;
+  {
+    const CWaitCursor wait;
+    try {
+      written = m_database->ExportUserProduct(Name(), fileName.toStdString());
+    } catch (const std::exception&) {
+      // The user database could not be opened: nothing was written, as below.
+    }
+  }
+  if (written)
+    return;
+  std::string text = LoadText(kTextExportFailed);
+  for (const std::string& value : {Name(), fileName.toStdString()})
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, value);
+  ShowError(text);
 }
 
 void TFrameProductEditor::UpdateSize()

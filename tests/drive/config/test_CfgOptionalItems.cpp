@@ -135,3 +135,21 @@ TEST_F(CfgOptionalItems, DefaultMappingOncePerDrive)
   EXPECT_FALSE(Prot.Requests().empty());
   EXPECT_EQ(item.GetMappings()->first, CANopen->Mapping.ReadRxPDOs(false));
 }
+
+TEST_F(CfgOptionalItems, TheDefaultMappingTheItemMakesStaysForTheUserToApply)
+{
+  Device.Online = true;
+  CTestOptional group(&Controller, &Controller);
+  CCfgProcessData item(&group);
+  item.LoadMapping();
+  ASSERT_FALSE(group.GetOptionalData().IsPdoMappingSet());
+  item.SetDefaultMapping();
+  EXPECT_TRUE(group.GetOptionalData().IsPdoMappingSet());
+  CPDOList* rx = item.GetMappings()->first;
+  CPDOList* tx = item.GetMappings()->second;
+  ASSERT_NE(rx, nullptr);
+  ASSERT_NE(tx, nullptr);
+  EXPECT_EQ(MappedIndexes(rx, 1), (std::vector<int>{0x6060, 0x607A, 0x6040}));
+  EXPECT_EQ(MappedIndexes(tx, 1), (std::vector<int>{0x6064, 0x606C}));
+  EXPECT_TRUE(rx->GetPDO(0)->IsModified());
+}

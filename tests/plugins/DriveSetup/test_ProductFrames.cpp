@@ -327,6 +327,20 @@ TEST_F(ProductFrames, AHandMadeProductIsStoredAndEditedAndBadValuesAreRefused)
   Editor()->ActionDeleteExecute();
   ASSERT_EQ(Sys.Messages.size(), 4u);
   EXPECT_EQ(Sys.Messages[3], "Fehler beim Löschen von Gibt es nicht aus Datenbank!");
+
+  // An export that writes nothing says so: no such product, then a folder that is missing.
+  Editor()->ActionExportAccept(QString::fromStdString((dir / "gone.xml").string()));
+  ASSERT_EQ(Sys.Messages.size(), 5u);
+  EXPECT_EQ(Sys.Messages[4], "Das Produkt „Gibt es nicht“ konnte nicht nach „" + (dir / "gone.xml").string() +
+                                 "“ exportiert werden.");
+  EXPECT_FALSE(fs::exists(dir / "gone.xml"));
+  Editor()->EditProductName->setText("Fremd");
+  Editor()->TimerSetProduct->stop();
+  Editor()->ActionExportAccept(QString::fromStdString((dir / "missing" / "Fremd.xml").string()));
+  EXPECT_EQ(Sys.Messages.size(), 6u);
+  Editor()->ActionExportAccept(QString::fromStdString((dir / "Fremd.xml").string()));
+  EXPECT_EQ(Sys.Messages.size(), 6u);
+  EXPECT_TRUE(fs::exists(dir / "Fremd.xml"));
 }
 
 // "... manuell einstellen" starts from the chosen product's values; a product begun but not
