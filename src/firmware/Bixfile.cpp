@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -314,6 +317,109 @@ bool ExtractPackageEntry(const CPackageArchive& archive, const std::string& name
     dir = next;
     rest.remove_prefix(slash + 1);
   }
+}
+
+namespace {
+
+void WritePlain(const fs::path& path, const std::vector<uint8_t>& data)
+{
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f)
+    throw std::system_error(errno, std::generic_category(), "create '" + path.string() + "'");
+  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  if (std::fclose(f) != 0 || !written)
+    throw std::system_error(EIO, std::generic_category(), "write '" + path.string() + "'");
+}
+
+bool SameContent(const fs::path& path, const std::vector<uint8_t>& data)
+{
+  std::string text, error;
+  return platform::ReadPlainFile(path.string(), data.size() + 1, text, error) && text.size() == data.size() &&
+         std::equal(text.begin(), text.end(), data.begin(), [](char c, uint8_t b) { return static_cast<uint8_t>(c) == b; });
+}
+
+// Undoes an installation that stopped half way, newest step first.
+class CInstallSteps
+{
+public:
+  ~CInstallSteps()
+  {
+    std::error_code ec;
+    for (auto step = Steps.rbegin(); step != Steps.rend(); ++step) {
+      if (step->Backup.empty())
+        fs::remove(step->Target, ec);  // a file or folder this installation made
+      else
+        fs::rename(step->Backup, step->Target, ec);
+    }
+  }
+  void Commit() { Steps.clear(); }
+  struct SStep
+  {
+    fs::path Target;
+    fs::path Backup;  // where the file it replaced waits; empty: there was none
+  };
+  std::vector<SStep> Steps;
+};
+
+}  // namespace
+
+void InstallPackageEntries(const CPackageArchive& archive, const std::vector<std::string>& names,
+                           const std::string& folder, const std::function<bool(const std::string&)>& keepExisting)
+{
+  std::vector<const CPackageArchive::SEntry*> entries;
+  for (const std::string& name : names) {
+    const auto at = std::find_if(archive.Entries().begin(), archive.Entries().end(),
+                                 [&](const CPackageArchive::SEntry& e) { return e.Name == name && !e.IsFolder; });
+    if (at != archive.Entries().end())
+      entries.push_back(&*at);
+  }
+  std::string pattern = (fs::path(folder) / ".package-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    throw std::system_error(errno, std::generic_category(), "create a folder in '" + folder + "'");
+  const fs::path scratch = pattern;
+  struct SScratch
+  {
+    fs::path Path;
+    ~SScratch()
+    {
+      std::error_code ec;
+      fs::remove_all(Path, ec);
+    }
+  } cleanup{scratch};
+
+  // Short names in the scratch folder: a name that fits its folder must not fail for a suffix.
+  for (size_t i = 0; i < entries.size(); ++i)
+    WritePlain(scratch / std::to_string(i), entries[i]->Data);
+
+  CInstallSteps steps;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string& name = entries[i]->Name;
+    fs::path target(folder);
+    std::string_view rest(name);
+    for (size_t slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
+      target /= std::string(rest.substr(0, slash));
+      if (!fs::exists(fs::symlink_status(target))) {
+        fs::create_directory(target);
+        steps.Steps.push_back({target, {}});
+      }
+      rest.remove_prefix(slash + 1);
+    }
+    target /= std::string(rest);
+    const fs::file_status st = fs::symlink_status(target);
+    if (fs::exists(st)) {
+      if (!fs::is_regular_file(st))
+        throw std::runtime_error("not a file: " + target.string());
+      if (SameContent(target, entries[i]->Data) || (keepExisting && keepExisting(name)))
+        continue;
+      const fs::path backup = scratch / ("old" + std::to_string(i));
+      fs::rename(target, backup);
+      steps.Steps.push_back({target, backup});
+    } else {
+      steps.Steps.push_back({target, {}});
+    }
+    fs::rename(scratch / std::to_string(i), target);
+  }
+  steps.Commit();
 }
 
 bool ReadPackageInfo(const CPackageArchive& archive, std::vector<std::string>& entryNames,

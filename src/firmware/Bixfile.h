@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,14 @@ std::string FindExtractObstacle(const std::string& name, const std::string& fold
 // Throws std::runtime_error with FindExtractObstacle's reason, or
 // std::system_error when writing fails.
 bool ExtractPackageEntry(const CPackageArchive& archive, const std::string& name, const std::string& folder);
+
+// Writes the file entries of these names below `folder` as one step: each is written into a
+// scratch folder inside `folder` first, and only when every one is written are they moved into
+// place. A failure on the way leaves `folder` as it was (throws std::runtime_error or
+// std::system_error). keepExisting(name) is asked for an entry whose file exists there with
+// other content: true keeps that file. Callers check every name with FindExtractObstacle first.
+void InstallPackageEntries(const CPackageArchive& archive, const std::vector<std::string>& names,
+                           const std::string& folder, const std::function<bool(const std::string&)>& keepExisting);
 
 // Entry names in archive order and the values of "Compatible", "MinVersion"
 // and "MaxVersion"; true when the "Key" line's text is the computed key.

@@ -425,8 +425,15 @@ std::string TDownloadStarterVX5::TakePackageFiles(const CPackageArchive& archive
     if (const std::string why = FindExtractObstacle(entry, UserEdsFolder); !why.empty())
       return notExtracted(why);
   try {
+    // Only a package written whole reaches the folder; a user's own file of the same name is
+    // replaced only when the user says so.
+    InstallPackageEntries(archive, files, UserEdsFolder, [this](const std::string& entry) {
+      std::string text = platform::LoadString(kTextReplaceUserFile);
+      if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, entry);
+      return !Message(eMessageKind::ConfirmYesNo, text);
+    });
     for (const auto& entry : files) {
-      ExtractPackageEntry(archive, entry, UserEdsFolder);
       if (Extension(entry) != ".xdc")
         continue;
       if (DeviceConfigurationKnown && entry.find(name) != std::string::npos)
@@ -470,6 +477,7 @@ int TDownloadStarterVX5::Execute()
     else if (Mode == umBootloaderConfig)
       Mode = umBootloader;
   }
+  FactoryRestored = false;
   int status = 0;
   switch (Mode) {
     case umPlain:
@@ -510,8 +518,9 @@ int TDownloadStarterVX5::Execute()
   }
   if (status == 1)
     return 1;
-  // The factory file has served its purpose only now that the restore succeeded.
-  if (Exists(FactoryFile))
+  // The factory file has served its purpose only when this run wrote it back: after a plain or
+  // boot-loader update a file left by an earlier one is still the drive's only copy.
+  if (FactoryRestored && Exists(FactoryFile))
     Remove(FactoryFile);
   return 0;
 }
@@ -765,6 +774,7 @@ int TDownloadStarterVX5::TransmitPackageConfiguration(bool factorySaved)
     }
     if (!TransmitFactoryXDC(FactoryFile, xdcFactoryWrite))
       return 16;
+    FactoryRestored = true;
   } else {
     const std::string path = UserEdsFolder + DeviceConfigFile;
     if (!DeviceConfigFile.empty() && Exists(path)) {
@@ -797,6 +807,7 @@ int TDownloadStarterVX5::TransmitFactoryFile()
     if (Exists(file))
       ok = TransmitFactoryXDC(file, xdcConfiguration);
   }
+  FactoryRestored = FactoryRestored || ok;
   return ok ? 0 : 16;
 }
 

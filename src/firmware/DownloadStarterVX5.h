@@ -21,6 +21,7 @@ class CPackageArchive;
 
 // Texts of a package whose files cannot be taken ("%s": the entry, the reason).
 inline constexpr int kTextPackageHasFactoryFile = 14000;
+inline constexpr int kTextReplaceUserFile = 15310;
 inline constexpr int kTextPackageNotExtracted = 14001;
 inline constexpr int kTextPackageWithoutImage = 15404;
 
@@ -84,6 +85,7 @@ class TDownloadStarterVX5 : public TDownloadStarter {
   eUpdateMode Mode = umPlain;
   std::string DeviceConfigFile;
   std::string FactoryFile;
+  bool FactoryRestored = false;  // this Execute wrote the factory file back into the drive
   int32_t ConfigurationNumber = 0;
   std::vector<std::string> PackageConfigFiles;
   uint32_t FactoryMarker = 0;

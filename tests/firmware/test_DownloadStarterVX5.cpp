@@ -268,6 +268,23 @@ TEST_F(DownloadStarterVX5, FoundUpdateRunsThroughTheBootLoader)
   EXPECT_EQ(flash.begin()->first, kLargeLayoutAddress);
 }
 
+TEST_F(DownloadStarterVX5, AnUpdateThatRestoresNothingKeepsTheFactoryFile)
+{
+  // Left by an earlier update that did not get to its restore: the drive's only copy.
+  fs::copy_file(e2e::DefaultXdc(), FactoryFile());
+  WriteFile(Root / "Firmware" / "605.0110.05-L03-EK-1.bin", FirmwareBin("0110.05L03", Program(1500, 2)));
+  auto& s = Make();
+  int state = -1;
+  std::string device, update;
+  ASSERT_TRUE(s.CheckForUpdate(state, device, update));
+  ASSERT_EQ(s.GetMode(), umBootloader);
+  Boot->SetNextAppFirmware("0110.05L03");
+  EXPECT_EQ(s.Execute(), 0) << ::testing::PrintToString(Log);
+  EXPECT_EQ(Boot->FactorySaves(), 0);
+  EXPECT_TRUE(fs::exists(FactoryFile()));
+  EXPECT_TRUE(s.HasFactoryDataFile());
+}
+
 TEST_F(DownloadStarterVX5, ADriveThatStaysAwayIsReportedWithTheHint)
 {
   const std::string path = (Root / "pick.bin").string();
@@ -474,6 +491,39 @@ TEST_F(DownloadStarterVX5, PackageFilesAreTakenOnlyFromAFittingPackage)
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].second.rfind(platform::LoadString(12060) + "\n\nnot a valid ZIP archive", 0), 0u)
       << Messages[0].second;
+}
+
+// A package comes into the description folder whole or not at all; a user's own file of the
+// same name stays unless the user lets the package replace it.
+TEST_F(DownloadStarterVX5, APackageNeverReplacesAUsersFileUnasked)
+{
+  const std::string fits = SignedComment("Compatible=0110.05\r\nMinVersion=A\r\nMaxVersion=ZZ\r\n");
+  const std::string firmware = AsText(FirmwareBin("0110.05K04", Program(1200, 7)));
+  // A name that fits a folder but leaves no room for a temporary suffix.
+  const std::string longName = std::string(250, 'x') + ".xdd";
+  const fs::path eds = Env.UserEdsFolder;
+  const std::string path = (Root / "package.bix").string();
+  WriteZip(path, {{"fw.bin", firmware}, {"cfg.xdc", "<new/>"}, {"Devices/vx5.xdd", "<xdd/>"}, {longName, "<long/>"}},
+           fits);
+  for (const bool replace : {false, true}) {
+    fs::remove_all(eds);
+    fs::create_directories(eds / "Devices");
+    std::ofstream(eds / "Devices" / "vx5.xdd") << "<mine/>";
+    std::ofstream(eds / "cfg.xdc") << "<new/>";  // the same as the package's: nothing to ask
+    Messages.clear();
+    Answer = replace;
+    auto& s = Make();
+    std::string device, version;
+    bool downgrade = false;
+    ASSERT_TRUE(s.CheckLoadedFile(path, device, version, downgrade)) << ::testing::PrintToString(Messages.size());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].first, eMessageKind::ConfirmYesNo);
+    EXPECT_NE(Messages[0].second.find("Devices/vx5.xdd"), std::string::npos) << Messages[0].second;
+    EXPECT_EQ(ReadText(eds / "Devices" / "vx5.xdd"), replace ? "<xdd/>" : "<mine/>");
+    EXPECT_EQ(ReadText(eds / longName), "<long/>");
+    EXPECT_EQ(Listing(eds), (std::set<std::string>{"Devices", "Devices/vx5.xdd", "cfg.xdc", longName}))
+        << "no scratch folder stays";
+  }
 }
 
 // A picked image or Intel HEX file larger than any image is refused unread, even when it would
