@@ -65,38 +65,50 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at i, and i moved behind it; false (i moved by one) for
+// a byte that starts no valid sequence (overlong, surrogate, beyond U+10FFFF or cut off).
+bool NextCodePoint(std::string_view s, size_t& i, uint32_t& cp) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  size_t len = 0;
+  if (c < 0x80) {
+    cp = c;
+    ++i;
+    return true;
+  }
+  if ((c & 0xE0) == 0xC0) {
+    len = 2;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4;
+  }
+  bool ok = len > 1 && i + len <= s.size();
+  uint32_t v = c & (0x7F >> len);
+  for (size_t k = 1; ok && k < len; ++k) {
+    const auto cc = static_cast<unsigned char>(s[i + k]);
+    ok = (cc & 0xC0) == 0x80;
+    v = (v << 6) | (cc & 0x3F);
+  }
+  static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (!ok || v < kMinimum[len] || v > 0x10FFFF || (v >= 0xD800 && v < 0xE000)) {
+    ++i;
+    return false;
+  }
+  cp = v;
+  i += len;
+  return true;
+}
+
+}  // namespace
+
 std::string Utf8ToUtf16Le(std::string_view s) {
   std::string out;
   size_t i = 0;
   while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-    }
-    if (len > 1) {
-      bool ok = i + len <= s.size();
-      uint32_t v = c & (0x7F >> len);
-      for (size_t k = 1; ok && k < len; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + k]);
-        ok = (cc & 0xC0) == 0x80;
-        v = (v << 6) | (cc & 0x3F);
-      }
-      const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-      if (ok && v >= minimum[len] && v <= 0x10FFFF && !(v >= 0xD800 && v < 0xE000)) {
-        cp = v;
-      } else {
-        len = 1;
-      }
-    }
-    i += len;
+    uint32_t cp = 0;
+    if (!NextCodePoint(s, i, cp)) cp = 0xFFFD;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       AppendUtf16(out, 0xD800 + (cp >> 10));
@@ -162,15 +174,9 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026,
 }  // namespace
 
 bool IsValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 99;
-    if (n == 99 || i + n >= s.size()) return false;
-    for (size_t k = 1; k <= n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n + 1;
-  }
+  uint32_t cp = 0;
+  for (size_t i = 0; i < s.size();)
+    if (!NextCodePoint(s, i, cp)) return false;
   return true;
 }
 
@@ -189,29 +195,9 @@ std::string Cp1252ToUtf8(std::string_view s) {
 bool Utf8ToCp1252(std::string_view utf8, std::string& out) {
   out.clear();
   out.reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
+  for (size_t i = 0; i < utf8.size();) {
     uint32_t cp = 0;
-    size_t n = 0;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c >> 5) == 6) {
-      cp = c & 0x1F, n = 1;
-    } else if ((c >> 4) == 14) {
-      cp = c & 0x0F, n = 2;
-    } else if ((c >> 3) == 30) {
-      cp = c & 0x07, n = 3;
-    } else {
-      return false;
-    }
-    if (i + n >= utf8.size() && n > 0) return false;
-    for (size_t k = 1; k <= n; ++k) {
-      const auto b = static_cast<unsigned char>(utf8[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = cp << 6 | (b & 0x3F);
-    }
-    i += n + 1;
+    if (!NextCodePoint(utf8, i, cp)) return false;
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
       out += static_cast<char>(cp);
       continue;

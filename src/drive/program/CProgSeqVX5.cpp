@@ -998,6 +998,27 @@ int CProgSeqVX5::GetProgNrOfFile(const std::string& file)
   return -10;
 }
 
+int CProgSeqVX5::ListedProgNrOfFile(const std::string& file)
+{
+  if (const CProgFile* e = FindEntryOfFile(file))
+    return e->GetProgNr();
+  bool used[kSlots + 1] = {};
+  bool any = false;
+  for (unsigned i = 0; i < ProgFiles->GetProgCount(); ++i)
+    if (const CProgFile* e = ProgFiles->GetProg(i); e && (e->GetProgNr() >= 1 || e->GetProgNr() <= -101)) {
+      any = true;
+      const int slot = e->GetSlotNumber();
+      if (slot >= 1 && slot <= kSlots)
+        used[slot] = true;
+    }
+  if (!any)
+    return -10;
+  for (int k = 1; k <= kSlots; ++k)
+    if (!used[k])
+      return -k;
+  return -10;
+}
+
 int CProgSeqVX5::ClaimedSlot(int32_t progNr)
 {
   if (progNr >= 1 && progNr <= kSlots)
@@ -1032,7 +1053,8 @@ int CProgSeqVX5::SlotOfProgNr(int progNr)
 
 bool CProgSeqVX5::IsCurrentProgramFile(const std::string& file)
 {
-  const int p = GetProgNrOfFile(file);
+  // Asked at every change of the interpreter's state: from the list alone, no drive access.
+  const int p = ListedProgNrOfFile(file);
   return p <= -100 || SlotOfProgNr(p) == CurrentProgram;
 }
 

@@ -132,6 +132,8 @@ private:
   // The start a program gets behind the nearest lower slot in use (0 when none).
   uint16_t LayoutStart(int slot) const;
   CProgFile* FindEntryOfFile(const std::string& file);
+  // GetProgNrOfFile from the file list alone (its suggestion may name a slot the drive uses).
+  int ListedProgNrOfFile(const std::string& file);
   // The slot a ProgNr holds for its file (stored, or waiting for download), 0 for none.
   static int ClaimedSlot(int32_t progNr);
   // The entry that holds slot; without one, the first of the slot by the list's rule.
