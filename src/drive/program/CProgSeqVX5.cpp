@@ -641,6 +641,18 @@ bool CProgSeqVX5::StoreProgram(int slot)
     }
 
     SProgSlot& target = Slots[slot - 1];
+    // A new program goes behind the program below it: one whose text could not be read has no
+    // known end, and storing behind its start would overwrite it. The next store reads again.
+    if (target.Start == kEmptySlot)
+      for (int k = slot - 1; k >= 1; --k)
+        if (const SProgSlot& below = Slots[k - 1]; below.Start != kEmptySlot) {
+          if (below.Size <= 0) {
+            TableRead = false;
+            Message = "P" + std::to_string(k) + " is not read from the drive; nothing was stored";
+            return false;
+          }
+          break;
+        }
     program.Start = target.Start != kEmptySlot ? target.Start : LayoutStart(slot);
     std::string name;
     program.Info = ParseImageHeader(program.Text, name, stamp) ? name + "," + stamp : std::string();

@@ -16,9 +16,11 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <functional>
 
 #include "EditorDialogs.h"
 #include "FraEditorBas.h"
+#include "FailureSweep.h"
 #include "FrmEditor.h"
 #include "ProgSeqFixture.h"
 #include "TCategoryPanel.h"
@@ -294,6 +296,55 @@ TEST_F(EditorRun, AFailedStoreSaysWhichProgramsTheDriveLost)
   ASSERT_EQ(Questions.size(), 1u);
   EXPECT_NE(Questions[0].find("P2 (Two.bas)"), std::string::npos) << Questions[0];
   EXPECT_LT(seq.GetProgNrOfFile(main), 0) << "not recorded as stored";
+}
+
+// "Speichern im Gerät" again after a change, every request of it refused or never answered:
+// the failure is shown, the record keeps the program stored before, the page checks again as
+// the user types, and another file's program stays whole.
+TEST_F(EditorRun, FailureSweepOfTheStoreOfAChangedProgram)
+{
+  const std::string other = "REM <File: Other.bas,1>\nB=1\n";
+  const std::string main = WriteFile("Main.bas", "a = 1\r\n");
+  TFrameEditorBas* page = nullptr;
+  std::string stored, stamp;
+  bool result = false;
+  e2e::CFailureSweep sweep(*Link.Drive);
+  sweep.Reset = [&] {
+    Window.reset();
+    Seq.reset();
+    Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
+    Program->Preload(2, 4096, other);
+    Files()->DeleteChildren();
+    WriteFile("Main.bas", "a = 1\r\n");
+    Start(Make());
+    page = Open(main);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->DownloadProgram());
+    stored = Program->Slot(1).Text;
+    stamp = Files()->FindProgBySlot(1)->GetTimeStamp();
+    page->Memo()->setCursorPosition(0, 0);
+    page->Memo()->insert("z = 2\r\n");
+    Questions.clear();
+  };
+  sweep.Run = [&](const e2e::SSweepCase&) { result = page->DownloadProgram(); };
+  sweep.Check = [&](const e2e::SSweepCase& c) {
+    const std::string now = Program->Slot(1).Text;
+    EXPECT_EQ(Program->Slot(2).Text, other);
+    EXPECT_EQ(Program->Slot(2).Start, 4096);
+    EXPECT_EQ(Seq->GetProgNrOfFile(main), 1);
+    if (result) {
+      EXPECT_NE(now.find("z = 2"), std::string::npos) << now;
+      EXPECT_TRUE(Questions.empty());
+    } else {
+      EXPECT_NE(c.Kind, e2e::SSweepCase::Clean);
+      EXPECT_EQ(Questions.size(), 1u) << "the failure is shown";
+      EXPECT_TRUE(now == stored || now.find("z = 2") != std::string::npos) << "whole: " << now;
+      EXPECT_EQ(Files()->FindProgBySlot(1)->GetTimeStamp(), stamp) << "not the new program's";
+    }
+    page->Memo()->insert(" ");
+    EXPECT_TRUE(page->IsCheckPending()) << "the check is on again";
+  };
+  sweep.SweepRequests();
 }
 
 TEST_F(EditorRun, TheWaitCursorGoesWhenTheReadBackFails)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FailureSweep.h"
 #include "ProgSeqFixture.h"
 
 namespace {
@@ -172,6 +173,69 @@ TEST_F(Relocation, TheMemoryNeededIsWhatTheDriveHolds)
   seq.TakeMessage(message);
   // 3072 + 128 + 6976 for slot 3's start, then its 7000 bytes.
   EXPECT_EQ(message, "Program memory full: 17176Byte, Max=16127Byte; nothing was moved");
+}
+
+// A download with its store, every request of it refused or never answered: a program counts
+// as stored only when the drive holds it, and every program the drive held before is either
+// whole (at its old place or its new one) or named as damaged.
+class StoreSweep : public Relocation
+{
+protected:
+  // Each run starts from the drive of SetUp and a file list with the file waiting for slot.
+  void Attach(e2e::CFailureSweep& sweep, int slot, const std::string& image)
+  {
+    File = WriteFile("Axis.bas", "");
+    sweep.Reset = [this, slot] {
+      Seq.reset();
+      Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
+      Program->Preload(1, 0, One);
+      Program->Preload(2, 1088, Two);
+      Program->Preload(3, 1664, Three);
+      Files()->DeleteChildren();
+      Make().SetFileProgNr(File, -100 - slot);
+      Stored = false;
+      Message.clear();
+    };
+    sweep.Run = [this, slot, image](const e2e::SSweepCase&) {
+      Stored = Seq->PrepareDownload(slot, image) == 0 && Seq->StoreProgram(slot);
+      Seq->TakeMessage(Message);
+    };
+    sweep.Check = [this, slot, image](const e2e::SSweepCase& c) {
+      const std::string before[] = {One, Two, Three};
+      for (int k = 1; k <= 8; ++k) {
+        const std::string now = Program->Slot(k).Text;
+        const std::string old = k <= 3 ? before[k - 1] : std::string();
+        if (Stored) {
+          EXPECT_EQ(now, k == slot ? image : old) << k;
+        } else if (now != old && !(k == slot && now == image)) {
+          EXPECT_NE(Message.find("P" + std::to_string(k)), std::string::npos) << k << " damaged unnamed: " << Message;
+        }
+      }
+      const CProgFile* entry = Files()->GetProgCount() == 1 ? Files()->GetProg(0) : nullptr;
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->GetProgNr(), Stored ? slot : -100 - slot) << "recorded as the drive holds it";
+      if (c.Kind == e2e::SSweepCase::Clean) {
+        EXPECT_TRUE(Stored) << Message;
+      }
+    };
+  }
+  std::string File;
+  bool Stored = false;
+  std::string Message;
+};
+
+TEST_F(StoreSweep, FailureSweepOfAStoreIntoAFreeSlot)
+{
+  e2e::CFailureSweep sweep(*Link.Drive);
+  Attach(sweep, 4, Sized("four", 300));
+  sweep.SweepRequests();
+}
+
+TEST_F(StoreSweep, FailureSweepOfAStoreThatMovesThePrograms)
+{
+  e2e::CFailureSweep sweep(*Link.Drive);
+  Attach(sweep, 1, Grown);
+  sweep.SweepRequests();
 }
 
 TEST_F(ProgSeq, NothingCountsAsDoneBeforeTheInterpreterConfirmsIt)
