@@ -850,13 +850,29 @@ bool TFrameEditorBas::ShowExecutionPosition(int offset)
   return true;
 }
 
+bool TFrameEditorBas::ProgNrForDownload(int& code)
+{
+  std::string message;
+  Executor->TakeMessage(message);  // left by an earlier step
+  code = Executor->GetProgNrOfFile(FileName);
+  message.clear();
+  if (code == kNoFreeSlot)
+    Executor->TakeMessage(message);
+  if (message.empty())
+    return true;
+  editor::ShowError(this, Q(LoadText(kTextNoAnswer)));
+  return false;
+}
+
 bool TFrameEditorBas::DownloadForRun()
 {
   if (AdvMemo->lines() == 0 || !Executor) {
     editor::ShowError(this, Q(LoadText(kTextNoFile)));
     return false;
   }
-  const int code = Executor->GetProgNrOfFile(FileName);
+  int code = 0;
+  if (!ProgNrForDownload(code))
+    return false;
   const int recorded = RecordedProgNr(code, IsModified() || SavedSinceDownload);
   if (code == kNoFreeSlot && editor::Ask(this, QMessageBox::Question, editor::TextOf(kTextRunWithoutSlot),
                                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -903,7 +919,9 @@ bool TFrameEditorBas::DownloadProgram()
     editor::ShowError(this, Q(LoadText(kTextNoFile)));
     return false;
   }
-  const int code = Executor->GetProgNrOfFile(FileName);
+  int code = 0;
+  if (!ProgNrForDownload(code))
+    return false;
   // Every slot holds a program of another file: storing would replace one the user did not pick.
   if (code == kNoFreeSlot) {
     editor::ShowError(this, editor::TextOf(kTextNoFreeSlot));

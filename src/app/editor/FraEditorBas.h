@@ -52,6 +52,9 @@ public:
   bool DownloadForRun();
   bool DownloadProgram();
   void ShowDownloadError(int result);
+  // The file's program number for a download; false (and said) when the drive did not answer
+  // which slots are free.
+  bool ProgNrForDownload(int& code);
   // A virtual drive runs no program: said before anything is saved or downloaded.
   bool RefuseOnVirtualDrive();
   void ActionRunExecute();

@@ -996,6 +996,7 @@ int CProgSeqVX5::GetProgNrOfFile(const std::string& file)
     if (const CProgFile* e = ProgFiles->GetProg(i); e && ClaimedSlot(e->GetProgNr()) >= 1)
       used[ClaimedSlot(e->GetProgNr())] = true;
   const CLogPause pause(*this);
+  bool unanswered = false;
   for (int k = 1; k <= kSlots; ++k) {
     if (used[k])
       continue;
@@ -1003,10 +1004,17 @@ int CProgSeqVX5::GetProgNrOfFile(const std::string& file)
       if (Read(kStartRef[k - 1]) != kEmptySlot)
         continue;
     } catch (...) {
-      // Not answered: the list alone decides, and the download reports the drive.
+      // Not answered: free only where the table read before says so; a program the drive may
+      // hold there is never suggested for replacing.
+      if (!TableRead || Slots[k - 1].Start != kEmptySlot) {
+        unanswered = true;
+        continue;
+      }
     }
     return -k;
   }
+  if (unanswered)
+    Message = "The drive did not answer which program slots are free";
   return -10;
 }
 

@@ -347,6 +347,46 @@ TEST_F(EditorRun, FailureSweepOfTheStoreOfAChangedProgram)
   sweep.SweepRequests();
 }
 
+// The first store of a file while the drive holds programs the file list does not know (from
+// another PC), every request refused or never answered: neither of them is replaced, and the
+// file is recorded only for the slot the drive confirmed its program in.
+TEST_F(EditorRun, FailureSweepOfAFirstStoreBesideProgramsTheListDoesNotKnow)
+{
+  const std::string one = "REM <File: One.bas,1>\nB=1\n";
+  const std::string two = "REM <File: Two.bas,1>\nB=2\n";
+  const std::string main = WriteFile("Main.bas", "a = 1\r\n");
+  TFrameEditorBas* page = nullptr;
+  bool result = false;
+  e2e::CFailureSweep sweep(*Link.Drive);
+  sweep.Reset = [&] {
+    Window.reset();
+    Seq.reset();
+    Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
+    Program->Preload(1, 0, one);
+    Program->Preload(2, 512, two);
+    Files()->DeleteChildren();
+    Start(Make());
+    page = Open(main);
+    ASSERT_NE(page, nullptr);
+    Questions.clear();
+  };
+  sweep.Run = [&](const e2e::SSweepCase&) { result = page->DownloadProgram(); };
+  sweep.Check = [&](const e2e::SSweepCase& c) {
+    EXPECT_EQ(Program->Slot(1).Text, one);
+    EXPECT_EQ(Program->Slot(2).Text, two);
+    const int recorded = Seq->GetProgNrOfFile(main);
+    if (result) {
+      ASSERT_GE(recorded, 3);
+      EXPECT_NE(Program->Slot(recorded).Text.find("a = 1"), std::string::npos);
+    } else {
+      EXPECT_NE(c.Kind, e2e::SSweepCase::Clean);
+      EXPECT_EQ(Questions.size(), 1u) << "the failure is shown";
+      EXPECT_LE(recorded, 0) << "not recorded as stored";
+    }
+  };
+  sweep.SweepRequests();
+}
+
 TEST_F(EditorRun, TheWaitCursorGoesWhenTheReadBackFails)
 {
   // An executor that throws while the stored programs are read back.
