@@ -115,7 +115,13 @@ TEST(DownloaderVX5Rules, TheBootInjectorComesOnlyFromFilesWithinTheBound)
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(injector.data()), std::streamsize(injector.size()));
   SFirmwareImage found;
   EXPECT_TRUE(engine.LoadBootInjector(0, found));
-  std::filesystem::resize_file(file, kMaxImageFileBytes + 1);
+  // Padded by a record nobody reads to one byte beyond the bound: still a valid image, so only
+  // the bound keeps it out.
+  {
+    const Bytes big = Join({injector, Record('V', 9, Bytes(kMaxImageFileBytes + 1 - injector.size() - 8))});
+    ASSERT_EQ(big.size(), kMaxImageFileBytes + 1);
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(big.data()), std::streamsize(big.size()));
+  }
   EXPECT_FALSE(engine.LoadBootInjector(0, found));
   std::filesystem::remove_all(dir);
 }

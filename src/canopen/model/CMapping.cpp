@@ -40,18 +40,26 @@ void CopyTextFormMembers(SObjEntry& to, const SObjEntry& from)
   to.Unit = from.Unit;
 }
 
+// "%25", "%2C" or "%2c" at `at`: the sequences that reading turns back.
+bool IsEscapeAt(const std::string& text, size_t at)
+{
+  return text.compare(at, 3, "%25") == 0 || text.compare(at, 3, "%2C") == 0 || text.compare(at, 3, "%2c") == 0;
+}
+
 }  // namespace
 
 std::string EscapeObjEntryField(const std::string& text)
 {
+  // A "%" is escaped only where it would be read as an escape: a unit "%" stays "%", so that
+  // older versions still read such a file as they wrote it.
   std::string out;
-  for (const char c : text) {
-    if (c == '%')
-      out += "%25";
-    else if (c == ',')
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ',')
       out += "%2C";
+    else if (text[i] == '%' && IsEscapeAt(text, i))
+      out += "%25";
     else
-      out += c;
+      out += text[i];
   }
   return out;
 }
@@ -60,11 +68,8 @@ std::string UnescapeObjEntryField(const std::string& field)
 {
   std::string out;
   for (size_t i = 0; i < field.size(); ++i) {
-    if (field.compare(i, 3, "%25") == 0) {
-      out += '%';
-      i += 2;
-    } else if (field.compare(i, 3, "%2C") == 0 || field.compare(i, 3, "%2c") == 0) {
-      out += ',';
+    if (IsEscapeAt(field, i)) {
+      out += field[i + 1] == '2' && field[i + 2] == '5' ? '%' : ',';
       i += 2;
     } else {
       out += field[i];

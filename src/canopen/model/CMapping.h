@@ -11,8 +11,9 @@
 constexpr uint32_t kMappingUnlimited = 0xFFFFFFFFu;
 
 // The eleven persisted members of an entry as one comma-separated line ("IniObj"). In the text
-// fields (object name, name, unique id, unit) "%" is written "%25" and "," "%2C", so that a name
-// with a comma comes back whole; texts without these sequences read as they always did.
+// fields (object name, name, unique id, unit) "," is written "%2C", and a "%" that starts "%25" or
+// "%2C" is written "%25", so that a name with a comma comes back whole. Any other text is written
+// and read as it always was, also by older versions (a unit "%" stays "%").
 std::string ObjEntryToText(const SObjEntry& entry);
 // False, entry unchanged, when the text has not exactly eleven fields or its sub-index lies
 // outside 0..255 (it would spill into the index of a mapping word).

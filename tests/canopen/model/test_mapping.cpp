@@ -87,7 +87,9 @@ TEST(ObjEntryText, TextsWithTheSeparatorComeBackWhole)
   e.UniqueIdRef = "100%2C";
   e.Unit = "%";
   const std::string text = ObjEntryToText(e);
-  EXPECT_EQ(text, "Speed%2C filtered,a%2Cb,100%252C,24640,0,6,3,0,1,0,%25");
+  // A "%" is written as it is unless it would read as an escape: older versions read the unit
+  // "%" of a newer file as "%".
+  EXPECT_EQ(text, "Speed%2C filtered,a%2Cb,100%252C,24640,0,6,3,0,1,0,%");
   CMapEntry node("n");
   node.SetProperty("IniObj", text);
   EXPECT_TRUE(node.IsValid());
@@ -96,6 +98,17 @@ TEST(ObjEntryText, TextsWithTheSeparatorComeBackWhole)
   EXPECT_EQ(node.GetObjEntry().UniqueIdRef, "100%2C");
   EXPECT_EQ(node.GetObjEntry().Unit, "%");
   EXPECT_EQ(node.GetObjEntry().Index, 0x6040);
+  // Every text comes back whole, however its "%" and "," stand.
+  for (const std::string t : {"%", "%%", "%2", "%25", "%2C", "%2c", "%%2C", "%,", ",%25,", "100%2C%"})
+  {
+    SObjEntry a = Controlword();
+    a.Name = t;
+    a.Unit = t;
+    SObjEntry back;
+    ASSERT_TRUE(ObjEntryFromText(back, ObjEntryToText(a))) << t;
+    EXPECT_EQ(back.Name, t);
+    EXPECT_EQ(back.Unit, t);
+  }
   // Texts written before read as they always did.
   node.SetProperty("IniObj", "Gain 50%,Gain,,24640,0,6,3,0,1,0,%");
   EXPECT_EQ(node.GetObjEntry().ObjectName, "Gain 50%");
