@@ -620,7 +620,9 @@ SDeviceStrings TFormControllerBase::ReadDeviceStrings()
 bool TFormControllerBase::GetProgramFolder(std::string& folder)
 {
   IDevice* device = Controller->GetDevice();
-  if (!device)
+  folder.clear();
+  // A drive without a folder has no program files: never a "ProgSeq" of the working folder.
+  if (!device || device->GetDriveFolder().empty())
     return false;
   folder = device->GetDriveFolder() + "ProgSeq";
   // Program files worth exporting: anything but the compiled images, which the drive gives back.

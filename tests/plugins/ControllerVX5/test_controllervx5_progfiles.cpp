@@ -350,6 +350,12 @@ TEST_F(ProgramFolder, ADriveWithoutFolderWritesNothingAnywhere)
     EXPECT_FALSE(page.ImportDriveSettings(other.string() + "/"));
     EXPECT_FALSE(page.ImportProgramFile((other / "ProgSeq" / "B.bas").string()));
     EXPECT_FALSE(page.DownloadProgram("B.bas", 3));
+    // Nor are the working folder's program files offered for export as the drive's.
+    Write(cwd / "ProgSeq" / "C.bas", "C=1\n");
+    std::string folder = "x";
+    EXPECT_FALSE(page.GetProgramFolder(folder));
+    EXPECT_EQ(folder, "");
+    fs::remove_all(cwd / "ProgSeq");
     page.Deactivate();
   }
   fs::current_path(before);
