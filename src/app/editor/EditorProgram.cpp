@@ -1,5 +1,6 @@
 #include "EditorProgram.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -75,10 +76,14 @@ std::vector<std::string> OwnIncludedFiles(CBasicProgram& program, const std::str
                                           const std::string& includeFolder, std::vector<SBasicDiagnostic>& messages)
 {
   program.ExpandIncludes("", fileName, messages);
+  const auto refused = [&messages](const std::string& f) {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&f](const SBasicDiagnostic& m) { return m.file == f && m.text == kIncludeOutsideText; });
+  };
   std::vector<std::string> out;
   for (const auto& f : program.includedFiles) {
     std::error_code ec;
-    if (FolderOf(f) != includeFolder && std::filesystem::is_regular_file(f, ec))
+    if (FolderOf(f) != includeFolder && !refused(f) && std::filesystem::is_regular_file(f, ec))
       out.push_back(f);
   }
   return out;

@@ -37,7 +37,8 @@ SBuildResult BuildSourceImage(CBasicProgram& program, const std::string& source,
                               const std::string& header);
 
 // The files a saved program includes, except those of the include folder (they stay there):
-// what goes along when the program is copied or exported. Only files that exist are named.
+// what goes along when the program is copied or exported. Only files that exist are named, and
+// none that the expansion refused to read (outside the program's folder and the include folder).
 std::vector<std::string> OwnIncludedFiles(CBasicProgram& program, const std::string& fileName,
                                           const std::string& includeFolder, std::vector<SBasicDiagnostic>& messages);
 

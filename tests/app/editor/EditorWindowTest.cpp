@@ -368,18 +368,21 @@ TEST_F(EditorWindow, RenameCopyDeleteAndExportFromTheFileList)
   Window->FindFileEntry("Main.bas")->setSelected(true);
 
   // Export: the includes are listed before they are copied; No copies the program and its image.
+  // An include from outside the program's folder and the include folder is never read: neither
+  // listed nor copied, whatever the answer.
   fs::create_directories(Dir + "/Export");
   Answer = QMessageBox::No;
   ASSERT_TRUE(Window->ExportSelected(Dir + "/Export/Copy.bas"));
   ASSERT_EQ(Questions.size(), 1u);
-  EXPECT_NE(Questions[0].find(far), std::string::npos);
+  EXPECT_NE(Questions[0].find(lib), std::string::npos);
+  EXPECT_EQ(Questions[0].find(far), std::string::npos);
   EXPECT_TRUE(fs::exists(Dir + "/Export/Copy.bas"));
   EXPECT_TRUE(fs::exists(Dir + "/Export/Main.bas.out"));
-  EXPECT_FALSE(fs::exists(Dir + "/Export/Far.bi"));
+  EXPECT_FALSE(fs::exists(Dir + "/Export/Lib.bi"));
   Answer = QMessageBox::Yes;
   ASSERT_TRUE(Window->ExportSelected(Dir + "/Export/Copy.bas"));
-  EXPECT_TRUE(fs::exists(Dir + "/Export/Far.bi"));
   EXPECT_TRUE(fs::exists(Dir + "/Export/Lib.bi"));
+  EXPECT_FALSE(fs::exists(Dir + "/Export/Far.bi"));
 
   // Copy proposes Main1.bas; the copy gets its entry and tab.
   std::vector<std::string> proposals;
