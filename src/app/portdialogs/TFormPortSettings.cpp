@@ -169,7 +169,8 @@ void TFormPortSettings::SelectPortRate()
 void TFormPortSettings::RefreshPorts()
 {
   CWaitCursor wait;
-  const std::vector<CNodePort> listed = NodeFinder.EnumeratePorts(Port->GetType());
+  std::vector<std::string> listingErrors;
+  const std::vector<CNodePort> listed = NodeFinder.EnumeratePorts(Port->GetType(), &listingErrors);
   IPortManager* manager = PortManager;
   const SPortChoice choice = BuildPortChoice(listed, *Port, [manager](const CNodePort& p) {
     CNodePort port = p;
@@ -185,6 +186,9 @@ void TFormPortSettings::RefreshPorts()
     keep = previous;
   PortCombo->SetValues(choice.Ports);
   PortCombo->Select(keep);
+  // A list that could not be made is said at every attempt, not shown as one without ports.
+  if (!listingErrors.empty())
+    GetSys().ShowMessage(CNodeFinder::ListingErrorText(listingErrors), eMsgError, eMsgOk);
 }
 
 bool TFormPortSettings::RebindPort(const CNodePort& selected)

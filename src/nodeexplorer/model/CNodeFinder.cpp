@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLibraryExt = ".so";
+constexpr int kTextPortsNotListed = 15406;
 
 std::string InterfaceFolder() { return hlp::settings::GetPaths()->Plugin.Interface; }
 std::string ProtocolFolder() { return hlp::settings::GetPaths()->Plugin.Protocol; }
@@ -120,6 +121,16 @@ std::vector<CNodePort> CNodeFinder::EnumeratePorts(int32_t type, std::vector<std
       ports.emplace_back(type, library, info);
   }
   return ports;
+}
+
+std::string CNodeFinder::ListingErrorText(const std::vector<std::string>& errors)
+{
+  if (errors.empty())
+    return {};
+  std::string text = LoadText(kTextPortsNotListed);
+  for (const std::string& e : errors)
+    text += "\n" + e;
+  return text;
 }
 
 std::vector<CNodeProtocol> CNodeFinder::GetProtocolLibraries(int32_t type)

@@ -48,6 +48,8 @@ public:
   // Discovery. A library whose listing fails adds "<library>: <reason>" to `errors` (when given):
   // a failed listing is no empty one.
   std::vector<CNodePort> EnumeratePorts(int32_t type, std::vector<std::string>* errors = nullptr);
+  // What the user reads about those errors: "" for none, else the heading and one line each.
+  static std::string ListingErrorText(const std::vector<std::string>& errors);
   eOpenPortResult OpenPort(CNodePort& port);
   static std::vector<int32_t> GetInterfaceTypes();
   static std::vector<std::string> GetInterfaceLibraries(int32_t type);

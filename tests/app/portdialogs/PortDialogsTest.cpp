@@ -19,6 +19,7 @@
 #include "E2eVirtualDevice.h"
 #include "GuiStub.h"
 #include "PortHub.h"
+#include "Registry.h"
 #include "TComboVector.h"
 #include "TFormPortSettings.h"
 #include "TFramePort.h"
@@ -148,6 +149,32 @@ TEST_F(PortDialogs, SettingsListOtherPortsAndTheOwnPortLast)
   combo->setCurrentIndex(0);
   form.ButtonRefreshPortsClick();
   EXPECT_EQ(combo->currentIndex(), 0);
+}
+
+// The USB library cannot list anything while the family's vendor id is not set: the settings say
+// so at every listing instead of offering an empty list.
+TEST_F(PortDialogs, SettingsThatCannotListThePortsSayWhyAtEveryAttempt)
+{
+  const std::string key = "\\Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb";
+  {
+    platform::CRegistry reg(platform::eRootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    reg.WriteString("VendorId", "0");
+  }
+  auto* usb = new CNodePort(portmanager::eIntfUSB, "VX5Usb", PortInfo{0x1234, 0, "usb"});
+  Explorer->AddChild(usb);
+  {
+    TFormPortSettings form(nullptr, Explorer.get(), usb);
+    form.ButtonRefreshPortsClick();
+    ASSERT_EQ(Sys.Messages.size(), 2u);
+    for (const std::string& m : Sys.Messages) {
+      EXPECT_EQ(m.rfind("Die Anschlüsse konnten nicht aufgelistet werden:\nVX5Usb", 0), 0u) << m;
+      EXPECT_NE(m.find("VendorId"), std::string::npos) << m;
+    }
+  }
+  platform::CRegistry reg(platform::eRootKey::CurrentUser);
+  ASSERT_TRUE(reg.OpenKey(key, true));
+  reg.DeleteValue("VendorId");
 }
 
 TEST_F(PortDialogs, SettingsMoveThePortOntoTheChosenPort)

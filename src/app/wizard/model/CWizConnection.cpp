@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t kNetworkType = portmanager::eIntfNET;
 constexpr int32_t kDefaultIntfType = portmanager::eIntfUSB;
-constexpr int kTextPortsNotListed = 15406;
 
 std::string Format(std::string text, const std::string& value)
 {
@@ -561,12 +560,9 @@ void CWizConnection::ShowListingErrors(const std::vector<std::string>& errors)
 {
   if (errors.empty())
     return;
-  std::string text = LoadText(kTextPortsNotListed);
-  for (const std::string& e : errors)
-    text += "\n" + e;
   ViewState.PortOptionsVisible = true;
   ViewState.PortErrorVisible = true;
-  ViewState.PortErrorText = text;
+  ViewState.PortErrorText = CNodeFinder::ListingErrorText(errors);
 }
 
 void CWizConnection::UpdateAddEnabled()
