@@ -1,14 +1,12 @@
 // XML form of a node tree: one element per node, properties as attributes, children by "Name".
 
 #include <tinyxml2.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
+#include "AtomicFile.h"
 #include "CNode.h"
 #include "CNodeXmlError.h"
 #include "PlainFile.h"
@@ -105,34 +103,6 @@ void ParseFile(const std::string& fileName, tinyxml2::XMLDocument& doc)
     throw ENodeXmlError(fileName + ": more than one document element");
 }
 
-// Writes text to a temporary file beside fileName, then renames it over fileName.
-void WriteFileAtomically(const fs::path& target, const char* text, size_t size)
-{
-  fs::path folder = target.parent_path();
-  std::string pattern = (folder.empty() ? fs::path(".") : folder).string() + "/." +
-                        target.filename().string() + ".XXXXXX";
-  int fd = mkstemp(pattern.data());
-  if (fd < 0)
-    throw std::system_error(errno, std::generic_category(), "cannot create a temporary file in " + folder.string());
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < size) {
-    ssize_t n = ::write(fd, text + done, size - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    ok = n > 0;
-    if (ok)
-      done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(pattern.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(pattern.c_str());
-    throw std::system_error(err, std::generic_category(), "cannot write " + target.string());
-  }
-}
-
 }  // namespace
 
 bool CNode::SaveToFile(const std::string& fileName)
@@ -148,7 +118,8 @@ bool CNode::SaveToFile(const std::string& fileName)
     WriteXml(root, this);
     tinyxml2::XMLPrinter printer;  // indented by depth
     doc.Print(&printer);
-    WriteFileAtomically(path, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+    // The file keeps its permissions: a project another user shares stays readable to them.
+    platform::WriteFileAtomic(fileName, std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)));
     LastFileError.clear();
     return true;
   } catch (const std::exception& e) {

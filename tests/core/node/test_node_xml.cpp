@@ -78,9 +78,13 @@ TEST_F(CNodeXml, SaveWritesTagsAndAttributesAndLoadRebuildsTheTree)
 TEST_F(CNodeXml, SaveReplacesExistingFileAndFailsWhenFolderIsAFile)
 {
   const std::string file = Write("t.xml", "old");
+  fs::permissions(file, fs::perms(0640));
   CNode n("n");
   ASSERT_TRUE(n.SaveToFile(file));
   EXPECT_NE(Read(file).find("<n Name=\"n\"/>"), std::string::npos);
+  // Replaced, the file keeps its permissions, and nothing is left beside it.
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
 
   const std::string blocker = Write("file", "x");
   EXPECT_FALSE(n.SaveToFile(blocker + "/t.xml"));
