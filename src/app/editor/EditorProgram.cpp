@@ -97,10 +97,10 @@ bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slo
   const int code = executor.GetProgNrOfFile(fileName);
   if (code < 1)
     return false;
-  const bool occupied = executor.SelectProgram(slot);
+  // A program in the target slot is never overwritten: the drive must say the slot is free.
+  const bool free = code != slot && executor.IsSlotFree(slot);
   executor.SelectProgram(code);
-  // A program in the target slot is never overwritten.
-  if (occupied || code == slot)
+  if (!free)
     return false;
   // The copy must be in the target slot before the old one goes: a failed store keeps the
   // program where it was.
@@ -126,7 +126,9 @@ bool RemoveProgramOfFile(IExecutor& executor, const std::string& fileName)
   }
   const int slot = executor.SlotOfProgNr(code);
   if (!executor.SelectProgram(slot)) {
-    executor.SetFileProgNr(fileName, 0);
+    // The record goes only with the program: a slot the drive did not answer for may hold it.
+    if (executor.IsSlotFree(slot))
+      executor.SetFileProgNr(fileName, 0);
     return false;
   }
   const bool result = executor.DeleteProgram();

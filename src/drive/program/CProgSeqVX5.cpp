@@ -218,6 +218,18 @@ bool CProgSeqVX5::SelectProgram(int slot)
   return false;
 }
 
+bool CProgSeqVX5::IsSlotFree(int slot)
+{
+  if (slot < 1 || slot > kSlots)
+    return false;
+  const CLogPause pause(*this);
+  try {
+    return Read(kStartRef[slot - 1]) == kEmptySlot;
+  } catch (...) {
+    return false;
+  }
+}
+
 int CProgSeqVX5::ReadProgramTable()
 {
   const CLogPause pause(*this);
@@ -702,13 +714,17 @@ bool CProgSeqVX5::DeleteProgram()
     const int c = CurrentProgram;
     Write(kCommandRef, eCmdDelete);
     if (c > 0) {
+      // The drive took the command: the program is gone, whatever the selection write below does.
       Slots[c - 1].Start = kEmptySlot;
-      Write(kCurrentRef, 0);
       CurrentProgram = 0;
       if (CProgFile* entry = EntryOfSlot(c)) {
         entry->SetProgNr(0);
         entry->SetFileName({});
         ProgFiles->NotifyChanged();
+      }
+      try {
+        Write(kCurrentRef, 0);
+      } catch (...) {
       }
     }
     return true;

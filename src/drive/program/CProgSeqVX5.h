@@ -64,6 +64,7 @@ public:
   int ReadProgramTable() override;
   bool GetProgramText(int slot, std::string& text, std::string& info) override;
   bool SelectProgram(int slot) override;
+  bool IsSlotFree(int slot) override;
   bool DeleteProgram() override;
   void ClearProgramMemory() override;
   bool SetBreakpoint(int offset) override;

@@ -34,6 +34,9 @@ public:
   virtual int ReadProgramTable() = 0;
   virtual bool GetProgramText(int slot, std::string& text, std::string& info) = 0;
   virtual bool SelectProgram(int slot) = 0;
+  // True only when the drive answered that slot holds no program (a refused or unanswered
+  // question is no free slot).
+  virtual bool IsSlotFree(int slot) = 0;
   virtual bool DeleteProgram() = 0;
   virtual void ClearProgramMemory() = 0;
   // offset: character offset into the program text as downloaded.

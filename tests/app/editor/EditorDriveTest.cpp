@@ -1,6 +1,10 @@
 // The editor's work with the drive's program memory, through the real program sequences and
 // protocol stack against the scripted VX5 drive.
+#include <algorithm>
+#include <functional>
+
 #include "EditorProgram.h"
+#include "FailureSweep.h"
 #include "ProgSeqFixture.h"
 
 namespace {
@@ -105,4 +109,65 @@ TEST_F(EditorDrive, OneSlotHasOneRecord)
   for (unsigned i = 0; i < Files()->GetProgCount(); ++i)
     claims += Files()->GetProg(i)->GetProgNr() == 1;
   EXPECT_EQ(claims, 1);
+}
+
+// Moving a program and removing it, every request refused or never answered. Axis is stored in
+// slot 1 (and recorded), Other in slot 5: Other is never touched, Axis's program is never lost,
+// and the record names the slot the drive holds it in, or none only when it is gone.
+class EditorDriveSweep : public EditorDrive
+{
+protected:
+  void Attach(e2e::CFailureSweep& sweep, std::function<bool(CProgSeqVX5&)> run)
+  {
+    File = WriteFile("Axis.bas", "A=1\n");
+    sweep.Reset = [this] {
+      Seq.reset();
+      Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
+      Program->Preload(1, 0, Image("Axis.bas"));
+      Program->Preload(5, 2048, Image("Other.bas"));
+      Files()->DeleteChildren();
+      Make().SetFileProgNr(File, 1);
+      Result = false;
+    };
+    sweep.Run = [this, run](const e2e::SSweepCase&) { Result = run(*Seq); };
+    sweep.Check = [this](const e2e::SSweepCase& c) {
+      EXPECT_EQ(Program->Slot(5).Text, Image("Other.bas"));
+      EXPECT_EQ(Program->Slot(5).Start, 2048);
+      std::vector<int> held;
+      for (int k = 1; k <= 8; ++k)
+        if (Program->Slot(k).Text == Image("Axis.bas"))
+          held.push_back(k);
+      const int recorded = Seq->GetProgNrOfFile(File);
+      if (recorded >= 1)
+        EXPECT_NE(std::find(held.begin(), held.end(), recorded), held.end()) << "recorded for slot " << recorded;
+      else
+        EXPECT_TRUE(held.empty()) << "the program is in slot " << held.front() << " but not recorded";
+      if (c.Kind == e2e::SSweepCase::Clean) {
+        EXPECT_TRUE(Result);
+      }
+    };
+  }
+  std::string File;
+  bool Result = false;
+};
+
+TEST_F(EditorDriveSweep, FailureSweepOfAMoveToAFreeSlot)
+{
+  e2e::CFailureSweep sweep(*Link.Drive);
+  Attach(sweep, [this](CProgSeqVX5& seq) { return editor::MoveProgramToSlot(seq, File, 3); });
+  sweep.SweepRequests();
+}
+
+TEST_F(EditorDriveSweep, FailureSweepOfAMoveOntoAnotherProgram)
+{
+  e2e::CFailureSweep sweep(*Link.Drive);
+  Attach(sweep, [this](CProgSeqVX5& seq) { return !editor::MoveProgramToSlot(seq, File, 5); });
+  sweep.SweepRequests();
+}
+
+TEST_F(EditorDriveSweep, FailureSweepOfARemoval)
+{
+  e2e::CFailureSweep sweep(*Link.Drive);
+  Attach(sweep, [this](CProgSeqVX5& seq) { return editor::RemoveProgramOfFile(seq, File); });
+  sweep.SweepRequests();
 }

@@ -105,6 +105,7 @@ public:
   int ReadProgramTable() override { return 0; }
   bool GetProgramText(int, std::string&, std::string&) override { return false; }
   bool SelectProgram(int) override { return true; }
+  bool IsSlotFree(int) override { return false; }
   bool DeleteProgram() override { return true; }
   void ClearProgramMemory() override {}
   bool SetBreakpoint(int) override { return true; }
