@@ -121,11 +121,7 @@ protected:
   {
     File = WriteFile("Axis.bas", "A=1\n");
     sweep.Reset = [this] {
-      Seq.reset();
-      Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
-      Program->Preload(1, 0, Image("Axis.bas"));
-      Program->Preload(5, 2048, Image("Other.bas"));
-      Files()->DeleteChildren();
+      ResetPrograms({{1, 0, Image("Axis.bas")}, {5, 2048, Image("Other.bas")}});
       Make().SetFileProgNr(File, 1);
       Result = false;
     };

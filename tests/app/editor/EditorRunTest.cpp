@@ -311,10 +311,7 @@ TEST_F(EditorRun, FailureSweepOfTheStoreOfAChangedProgram)
   e2e::CFailureSweep sweep(*Link.Drive);
   sweep.Reset = [&] {
     Window.reset();
-    Seq.reset();
-    Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
-    Program->Preload(2, 4096, other);
-    Files()->DeleteChildren();
+    ResetPrograms({{2, 4096, other}});
     WriteFile("Main.bas", "a = 1\r\n");
     Start(Make());
     page = Open(main);
@@ -360,11 +357,7 @@ TEST_F(EditorRun, FailureSweepOfAFirstStoreBesideProgramsTheListDoesNotKnow)
   e2e::CFailureSweep sweep(*Link.Drive);
   sweep.Reset = [&] {
     Window.reset();
-    Seq.reset();
-    Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
-    Program->Preload(1, 0, one);
-    Program->Preload(2, 512, two);
-    Files()->DeleteChildren();
+    ResetPrograms({{1, 0, one}, {2, 512, two}});
     Start(Make());
     page = Open(main);
     ASSERT_NE(page, nullptr);

@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <initializer_list>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -79,6 +81,18 @@ protected:
     return *Seq;
   }
   CProgFiles* Files() { return Settings.GetProgFiles(); }
+  // The drive's program memory and the file list as new, each slot of programs (slot, start,
+  // text) preloaded: a run of a failure sweep never sees what the one before left. The
+  // sequences go first, then Make them again.
+  void ResetPrograms(std::initializer_list<std::tuple<int, uint16_t, std::string>> programs)
+  {
+    Seq.reset();
+    // The new model takes over every hook of the old one before that goes.
+    Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
+    for (const auto& [slot, start, text] : programs)
+      Program->Preload(slot, start, text);
+    Files()->DeleteChildren();
+  }
   std::string WriteFile(const std::string& relative, const std::string& text)
   {
     const std::filesystem::path path = Folder + relative;

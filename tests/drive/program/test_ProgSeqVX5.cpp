@@ -186,12 +186,7 @@ protected:
   {
     File = WriteFile("Axis.bas", "");
     sweep.Reset = [this, slot] {
-      Seq.reset();
-      Program = std::make_unique<e2e::CScriptedVX5Program>(*Link.Drive);
-      Program->Preload(1, 0, One);
-      Program->Preload(2, 1088, Two);
-      Program->Preload(3, 1664, Three);
-      Files()->DeleteChildren();
+      ResetPrograms({{1, 0, One}, {2, 1088, Two}, {3, 1664, Three}});
       Make().SetFileProgNr(File, -100 - slot);
       Stored = false;
       Message.clear();
