@@ -62,7 +62,8 @@ TEST(MainContent, PaneWidthIsCappedRememberedAndRaisedToTheMinimum)
   QCoreApplication::processEvents();
 
   content->ShowExtraContentFor(help);
-  EXPECT_EQ(content->PaneWidth(), 600);  // three quarters of 800
+  // Half of 800: the windows beside the pane keep the other half.
+  EXPECT_EQ(content->PaneWidth(), 400);
   EXPECT_EQ(helpBar->parentWidget(), content->GetPaneHeader());
   content->ShowExtraContentFor(tools);
   // The help's tool bar went back to the top of the help pane.

@@ -524,7 +524,7 @@ void TDockPanel::keyPressEvent(QKeyEvent* event)
 }
 
 TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
-  : QWidget(owner), m_site(new QMainWindow(this)), m_placeholder(new QWidget), m_mode(mode), m_number(TakeSiteNumber())
+  : QWidget(owner), m_site(new QMainWindow(this)), m_placeholder(nullptr), m_mode(mode), m_number(TakeSiteNumber())
 {
   setObjectName(QStringLiteral("FrameDockSite%1").arg(m_number));
   m_site->setWindowFlags(Qt::Widget);
@@ -533,7 +533,7 @@ TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
   // The right group reaches down to the bottom edge: the cockpit needs the height, the bottom
   // group only the width of the centre.
   m_site->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
-  m_site->setCentralWidget(m_placeholder);
+  SetPlaceholder();
   // The site with a bar at each edge for the tabs of collapsed panels; an empty bar is hidden.
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -782,6 +782,16 @@ void TFrameDockSite::ReportLayoutError(const QString& text)
   box->open();
 }
 
+void TFrameDockSite::SetPlaceholder()
+{
+  // A page without a document keeps no empty centre: a hidden centre leaves its room to the
+  // panels, so the cockpit and the trace are not squeezed beside a blank area.
+  m_placeholder = new QWidget;
+  m_placeholder->setObjectName(QStringLiteral("DockSitePlaceholder"));
+  m_placeholder->hide();
+  m_site->setCentralWidget(m_placeholder);
+}
+
 void TFrameDockSite::PlaceDocument()
 {
   TDockPanel* document = nullptr;
@@ -804,16 +814,12 @@ void TFrameDockSite::PlaceDocument()
         if (m_mode != eDockSiteLocked)
           previous->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                 QDockWidget::DockWidgetFloatable);
-        m_placeholder = new QWidget;
-        m_site->setCentralWidget(m_placeholder);
+        SetPlaceholder();
         PutInDefaultPlace(previous);
         previous->hide();
       }
       else
-      {
-        m_placeholder = new QWidget;
-        m_site->setCentralWidget(m_placeholder);
-      }
+        SetPlaceholder();
     }
     return;
   }
@@ -881,6 +887,8 @@ void TFrameDockSite::DockWindows(const std::vector<TFormDockable*>& windows)
   ShowDefaultPanels(newcomers);
   UpdateAutoHideTabs();
   RequestUpdatePanels();
+  // Once the site has laid the windows out.
+  QTimer::singleShot(0, this, [this] { KeepRightGroupShare(); });
   m_layoutUnsaved = true;
 }
 
@@ -1180,9 +1188,29 @@ void TFrameDockSite::ForgetSlidOut()
   UpdateTabChecks();
 }
 
+void TFrameDockSite::KeepRightGroupShare()
+{
+  // The site gives a change of its width to the centre and the bottom group beside it; the
+  // right group keeps what it had. It gets no more than two fifths (or what its windows need
+  // at the least), so that a pane opening beside the site or a narrower window does not crush
+  // the document and the trace next to it.
+  const int share = m_site->width() * 2 / 5;
+  for (TDockPanel* panel : m_panels)
+  {
+    if (panel->isHidden() || panel->isFloating() || !panel->HasForm() ||
+        m_site->dockWidgetArea(panel) != Qt::RightDockWidgetArea)
+      continue;
+    const int least = panel->GetForm()->minimumSizeHint().width();
+    if (panel->width() > std::max(share, least))
+      m_site->resizeDocks({panel}, {std::max(share, least)}, Qt::Horizontal);
+    return;
+  }
+}
+
 void TFrameDockSite::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
+  KeepRightGroupShare();
   if (m_slidOut != nullptr)
   {
     for (QPropertyAnimation* slide : m_slidOut->findChildren<QPropertyAnimation*>())

@@ -149,6 +149,8 @@ protected:
 private:
   bool ApplyLayout(const std::string& path);
   void WriteLayoutFile(const std::string& path);
+  void SetPlaceholder();
+  void KeepRightGroupShare();
   void PlaceDocument();
   // The panel's place while no layout says otherwise: its area, as a tab of its group.
   void PutInDefaultPlace(TDockPanel* panel);

@@ -198,7 +198,11 @@ void TFrameMainContent::ShowExtraContent(SExtraContent& entry)
   SExtraContent* previous = m_pane->isHidden() ? nullptr : ActiveEntry();
   if (previous != &entry)
     ReturnHeaderControl(previous);
-  const int width = std::min(entry.Width, (this->width() * 3) / 4);
+  // The pane leaves the windows beside it at least half of the content (and what they need at
+  // the least): a wide pane such as the help does not crush the docked windows.
+  const int keep = std::max(m_client->minimumSizeHint().width(), this->width() / 2);
+  const int width =
+    std::max(std::min(entry.Width, this->width() - keep), std::min(entry.Width, ScaleToDpi(kMinimumPaneWidth)));
   m_cards->setCurrentWidget(entry.Card);
   if (entry.HeaderControl != nullptr)
   {

@@ -275,6 +275,10 @@ void TFrameNavigation::RefreshPage()
 
 void TFrameNavigation::AddWindow(TFormDockable* window)
 {
+  // A window waits hidden for its page: made while the main window was not yet shown (a
+  // project reopened at start), it would otherwise show with it as a piece over the header.
+  if (DockableFormPanel(window) == nullptr && !window->isWindow())
+    window->hide();
   m_windows.push_back(window);
 }
 

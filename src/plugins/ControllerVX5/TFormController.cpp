@@ -265,6 +265,11 @@ void TFormController::CreateToolWindows()
     FormContParams = new TFormContParams(owner, Controller.get());
   if (!FormDeviceState)
     FormDeviceState = new TFormDeviceState(owner, Controller.get());
+  // The windows wait hidden for their panels; made before the main window shows, they would
+  // otherwise show with it.
+  for (TFormDockable* form : ToolWindows())
+    if (DockableFormPanel(form) == nullptr && !form->isWindow())
+      form->hide();
   if (Gui && Activated && !WindowsAdded) {
     WindowsAdded = true;
     for (TFormDockable* form : ToolWindows())

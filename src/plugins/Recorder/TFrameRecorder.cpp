@@ -587,7 +587,7 @@ void TFrameRecorder::BuildForm()
   });
   connect(acSpeichernToClipboard, &QAction::triggered, this, [this] { RunGuarded([this] { CopyToClipboard(); }); });
 
-  // Header: left tool bar, time range box, right tool bar.
+  // Header: the "..." menu, left tool bar, time range box, right tool bar.
   auto* header = new QHBoxLayout;
   header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(0);
@@ -601,6 +601,11 @@ void TFrameRecorder::BuildForm()
   ToolButtonStart = qobject_cast<QToolButton*>(ToolBarLeft->widgetForAction(ActionStart));
   ToolButtonStop = qobject_cast<QToolButton*>(ToolBarLeft->widgetForAction(ActionStop));
   ToolButtonXAxis = qobject_cast<QToolButton*>(ToolBarLeft->widgetForAction(ActionAutoScaleX));
+  // Export, print and help stay in reach however narrow the panel, at its left edge: the
+  // button is no item of a tool bar, whose overflow would hide it (a tool bar's "»" lists its
+  // actions, not its widgets), and a window wider than its panel scrolls from the left.
+  auto* more = new QToolButton(this);
+  header->addWidget(more);
   header->addWidget(ToolBarLeft);
   FrameTimeRange = new TFrameUpDownEdit(this);
   FrameTimeRange->setObjectName("FrameTimeRange");
@@ -619,13 +624,12 @@ void TFrameRecorder::BuildForm()
   PopupMenuMore->addAction(ActionPrint);
   PopupMenuMore->addSeparator();
   PopupMenuMore->addAction(ActionHelp);
-  auto* more = new QToolButton(this);
   more->setObjectName("ToolButtonMore");
   more->setText("...");
   more->setToolTip("Mehr");
   more->setMenu(PopupMenuMore);
   more->setPopupMode(QToolButton::InstantPopup);
-  ToolBarRight->addWidget(more);
+  more->setAutoRaise(true);
   header->addWidget(ToolBarRight, 1);
   layout->addLayout(header);
 
@@ -662,10 +666,14 @@ void TFrameRecorder::BuildForm()
     UpdateMarks();
   });
   for (QValueAxis* axis : FAxes)
+  {
     connect(axis, &QValueAxis::rangeChanged, this, [this] {
       RepaintCurves();
       UpdateMarks();
+      FitChartToAxes();
     });
+    connect(axis, &QAbstractAxis::visibleChanged, this, [this] { FitChartToAxes(); });
+  }
   connect(Chart1, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
     if (FCurveItem)
       FCurveItem->SetPlotArea(plot);
@@ -1068,6 +1076,30 @@ void TFrameRecorder::ReduceCurves()
       listener();
   if (PlotArea() != plot)
     trace();
+}
+
+void TFrameRecorder::FitChartToAxes()
+{
+  // The chart gives its value axes together at most this share of its width and cuts their
+  // labels to "..." beyond it.
+  constexpr int kAxesShareInPercent = 40;
+  int axes = 0;
+  for (const QValueAxis* axis : FAxes)
+  {
+    if (!axis->isVisible())
+      continue;
+    const QFontMetrics labels(axis->labelsFont());
+    // The labels show one decimal more than the ends need at the most.
+    const auto width = [&](double v) { return labels.horizontalAdvance(QString::number(v, 'f', 2)); };
+    axes += std::max(width(axis->min()), width(axis->max())) + 2 * labels.averageCharWidth();
+    if (axis->isTitleVisible() && !axis->titleText().isEmpty())
+      axes += QFontMetrics(axis->titleFont()).lineSpacing();
+  }
+  const QMargins margins = Chart1->margins();
+  const int least = std::max(fontMetrics().averageCharWidth() * kChartMinChars,
+                             axes * 100 / kAxesShareInPercent + margins.left() + margins.right() + 2 * FChartView->frameWidth());
+  if (FChartView->minimumWidth() != least)
+    FChartView->setMinimumWidth(least);
 }
 
 void TFrameRecorder::RepaintCurves()

@@ -239,6 +239,8 @@ private:
   void SetCurveMarked(QLineSeries* series, bool marked);
   void PaintCurves(QPainter& painter) const;
   void RepaintCurves();
+  // The chart view's least width: room for the labels of every shown value axis in full.
+  void FitChartToAxes();
   // Look of the chart for a picture or a printout, undone by the returned guard.
   class CExportLook;
 

@@ -113,8 +113,15 @@ TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTrac
   ToolButtonPanel->setDefaultAction(ActionCollapsePanel);
   ToolButtonPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   ToolBarPanel->addWidget(ToolButtonPanel);
-  connect(ActionCollapsePanel, &QAction::triggered, this, [this] { ActionCollapsePanelExecute(); });
-  connect(ActionExpandPanel, &QAction::triggered, this, [this] { ActionExpandPanelExecute(); });
+  // What the user chooses holds: the panel gives way by itself only until then.
+  connect(ActionCollapsePanel, &QAction::triggered, this, [this] {
+    FPanelGaveWay = false;
+    ActionCollapsePanelExecute();
+  });
+  connect(ActionExpandPanel, &QAction::triggered, this, [this] {
+    FPanelGaveWay = false;
+    ActionExpandPanelExecute();
+  });
 
   PanelSettings->setObjectName(QStringLiteral("PanelSettings"));
   auto* settings = new QVBoxLayout(PanelSettings);
@@ -211,8 +218,9 @@ TFormTrace::~TFormTrace()
     FTrace.reset();
     ReleaseRecorder();
     if (FInitialised) {
-      // A collapsed panel keeps the width it had before.
-      const bool shown = !PanelSettings->isHidden();
+      // A collapsed panel keeps the width it had before; one that only gave way to a narrow
+      // place is still the user's choice of shown.
+      const bool shown = !PanelSettings->isHidden() || FPanelGaveWay;
       hlp::settings::WriteInteger("Trace", "CurvePanelWidth", shown ? PanelSettings->width() : FPanelWidth);
       hlp::settings::WriteInteger("Trace", "CurvePanelVisible", shown ? 1 : 0);
     }
@@ -624,8 +632,55 @@ void TFormTrace::ActionExpandPanelExecute()
   PanelMain->setUpdatesEnabled(true);
 }
 
+void TFormTrace::WatchPlace()
+{
+  QWidget* place = parentWidget();
+  if (place == FPlace)
+    return;
+  if (FPlace != nullptr)
+    FPlace->removeEventFilter(this);
+  FPlace = place;
+  if (FPlace != nullptr)
+    FPlace->installEventFilter(this);
+}
+
+bool TFormTrace::event(QEvent* event)
+{
+  if (event->type() == QEvent::ParentChange)
+    WatchPlace();
+  return TFormTraceBase::event(event);
+}
+
+bool TFormTrace::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == FPlace && event->type() == QEvent::Resize)
+    RunGuarded([this] { FitCurvePanel(FPlace->width()); });
+  return TFormTraceBase::eventFilter(watched, event);
+}
+
+void TFormTrace::FitCurvePanel(int available)
+{
+  // Docked in a narrow panel the chart with its start, stop and "..." menu stays in sight: the
+  // curve selection gives way while the place is too narrow for both, and comes back with room.
+  QWidget* chart = Splitter1->widget(1);
+  if (chart == nullptr)
+    return;
+  const int both = PanelSettings->minimumWidth() + ToolBarPanel->sizeHint().width() + Splitter1->handleWidth() +
+                   chart->minimumSizeHint().width();
+  if (!FPanelGaveWay && !PanelSettings->isHidden() && available < both) {
+    ActionCollapsePanelExecute();
+    FPanelGaveWay = true;
+  } else if (FPanelGaveWay && available >= both) {
+    FPanelGaveWay = false;
+    ActionExpandPanelExecute();
+  }
+}
+
 void TFormTrace::showEvent(QShowEvent* event)
 {
+  WatchPlace();
+  if (FPlace != nullptr)
+    FitCurvePanel(FPlace->width());
   TFormTraceBase::showEvent(event);
   if (FRecorderFrame != nullptr)
     FRecorderFrame->RequestRefresh();

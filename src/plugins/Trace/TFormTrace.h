@@ -4,6 +4,8 @@
 // Recorder mode arms the drive's recorder and reads its buffer back; logger mode streams up to
 // four channels. Main thread only; samples reach the chart through the recorder frame.
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,9 @@ public:
   void ActionStopExecute();
   // Opens the trace settings dialog on a clone of the settings; OK takes the clone over.
   void ActionConfigExecute();
+  // The window's place (its parent) is watched for its width.
+  void WatchPlace();
+  void FitCurvePanel(int available);
   void ActionCollapsePanelExecute();
   void ActionExpandPanelExecute();
   QAction* GetCollapseAction() const { return ActionCollapsePanel; }
@@ -77,6 +82,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -124,6 +131,9 @@ private:
   bool FRegistered = false;
 
   int FPanelWidth = 0;  // PanelSettings' width to restore on expanding
+  // The curve selection is hidden only because the window's place is too narrow for it.
+  bool FPanelGaveWay = false;
+  QPointer<QWidget> FPlace;  // the parent whose width decides that
   CRecorderIdleWatch FRecorderWatch;
   QTimer* TimerRecorderWatch = nullptr;
 

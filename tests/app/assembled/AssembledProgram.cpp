@@ -122,6 +122,20 @@ void ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button)
   QTest::mouseClick(window, button, {}, inWindow);
 }
 
+bool WaitUntilItStays(const std::function<QPoint()>& where, int ms)
+{
+  QPoint last(-1, -1);
+  return WaitFor(
+    [&] {
+      const QPoint now = where();
+      const bool still = now == last;
+      last = now;
+      QTest::qWait(50);
+      return still;
+    },
+    ms);
+}
+
 void ClickEntry(QWidget* root, const QString& text)
 {
   QAbstractButton* button = nullptr;
@@ -150,6 +164,8 @@ void ClickEntry(QWidget* root, const QString& text)
     return Click(label);
   ASSERT_NE(list, nullptr) << "nothing named \"" << text.toStdString() << "\" to click";
   list->scrollToItem(found);
+  // A pane that slides in moves its tiles: the click waits until the tile stays where it is.
+  WaitUntilItStays([&] { return list->viewport()->mapToGlobal(list->visualItemRect(found).center()); });
   ClickAt(list->viewport(), list->visualItemRect(found).center());
 }
 

@@ -69,6 +69,8 @@ void Click(QWidget* widget);
 void ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 // Clicks the visible button, or list entry, with that text.
 void ClickEntry(QWidget* root, const QString& text);
+// Waits until the point (a control's place on the screen) has stopped moving.
+bool WaitUntilItStays(const std::function<QPoint()>& where, int ms = 3000);
 // Opens the combo box's list with a click and picks that entry.
 void PickComboItem(QComboBox* combo, const QString& text);
 // Picks the item with that text (without '&' marks) from the open pop-up menu, by mouse.

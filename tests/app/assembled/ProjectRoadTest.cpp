@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "TFormDockable.h"
+
 namespace assembled {
 namespace {
 
@@ -67,6 +69,14 @@ TEST_F(ProjectRoad, AnAppliedAndSavedSettingIsThereAfterARestart)
   ASSERT_TRUE(Quit());
   Start();
   ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+  // The drive's windows made while the project was reopened wait for their pages: none shows as
+  // a stray piece over the main window's header.
+  for (QWidget* w : Main().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+  {
+    auto* form = qobject_cast<TFormDockable*>(w);
+    EXPECT_TRUE(form == nullptr || !form->isVisible() || form->isWindow())
+      << w->objectName().toStdString() << " at " << w->x() << "," << w->y();
+  }
   // The overview shows what the drive holds, and so does the motor's page.
   QTreeWidgetItem* motor = nullptr;
   EXPECT_TRUE(WaitFor([&] { return (motor = OverviewRow(QStringLiteral("Motor"))) && motor->text(1) == QStringLiteral("2057B024B"); }))

@@ -6,7 +6,9 @@
 
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -120,6 +122,37 @@ TEST_F(ToolWindows, TheTerminalWritesAndReadsAndShowsTheTelegrams)
     return telegrams.filter(QStringLiteral("60 60 00 03")).size() >= 2 && telegrams.filter(QStringLiteral("60 60 00")).size() >= 4;
   })) << Column(history, 2).mid(std::max(0, static_cast<int>(history->model()->rowCount()) - 8)).join(" | ").toStdString();
   Screenshot(&Main(), QStringLiteral("terminal"));
+}
+
+// Docked beside the other windows, the trace window keeps its "..." menu in sight: the export
+// is reached there, without floating or widening the window first.
+TEST_F(ToolWindows, TheDockedTraceWindowsExportIsInReach)
+{
+  QWidget* trace = OpenTool(QStringLiteral("Grafische Analyse"), QStringLiteral("FormTrace"));
+  ASSERT_NE(trace, nullptr);
+  EXPECT_EQ(trace->window(), &Main());
+  auto* more = qobject_cast<QToolButton*>(WidgetNamed(trace, QStringLiteral("ToolButtonMore")));
+  ASSERT_NE(more, nullptr) << DescribeTree(trace);
+  // In the visible part of its panel, not scrolled out of it.
+  QScrollArea* scroll = nullptr;
+  for (QWidget* w = trace; w && !scroll; w = w->parentWidget())
+    scroll = qobject_cast<QScrollArea*>(w);
+  ASSERT_NE(scroll, nullptr);
+  const QRect shown(more->mapTo(scroll->viewport(), QPoint(0, 0)), more->size());
+  EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
+    << shown.x() << "," << shown.y() << " in " << scroll->viewport()->width() << "x" << scroll->viewport()->height();
+  Screenshot(&Main(), QStringLiteral("trace-docked"));
+
+  // Through the menu to the CSV export: without a recording it says that there is nothing.
+  QString said;
+  auto box = AnswerMessageBox(QStringLiteral("OK"), &said);
+  QTimer::singleShot(300, [] {
+    PickMenuItem(QStringLiteral("Exportieren"));
+    QTimer::singleShot(300, [] { PickMenuItem(QStringLiteral("alles als CSV-Datei")); });
+  });
+  Click(more);
+  ASSERT_TRUE(WaitFor([&] { return box->Handled(); }, 5000)) << "the export did not run";
+  EXPECT_EQ(said, QStringLiteral("Die Aufzeichnung enthält keine Messwerte. Es wurde nichts exportiert."));
 }
 
 // Every tile of the tools pane opens its window docked inside the main window, big enough to

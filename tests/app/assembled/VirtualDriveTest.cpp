@@ -29,6 +29,8 @@ protected:
     SCOPED_TRACE(what);
     ASSERT_NE(control, nullptr) << DescribeTree(WidgetNamed(&Main(), QStringLiteral("PanelContent")));
     ASSERT_TRUE(WaitFor([&] { return control->isEnabled(); })) << "disabled";
+    // A page that scrolls its item into view moves the button: the click waits until it stays.
+    ASSERT_TRUE(WaitUntilItStays([&] { return control->mapToGlobal(control->rect().center()); }, 10000));
     QString text;
     auto box = AnswerMessageBox(QStringLiteral("OK"), &text);
     Click(control);

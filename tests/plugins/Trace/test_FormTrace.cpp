@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QLineSeries>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -456,6 +457,37 @@ TEST_F(FormTrace, CollapsedSettingsPanelIsRememberedWithItsWidth)
   EXPECT_FALSE(form->GetSettingsPanel()->isHidden());
   EXPECT_NEAR(form->GetSettingsPanel()->width(), width, 4);
   EXPECT_EQ(form->GetPanelButton()->defaultAction(), form->GetCollapseAction());
+}
+
+// In a place too narrow for both, the curve selection gives way to the chart (with its start
+// and "..." menu) and comes back once there is room; the user's own choice stays what is kept.
+TEST_F(FormTrace, TheCurveSelectionGivesWayInANarrowPlace)
+{
+  auto* place = new QScrollArea(Owner.get());
+  place->setWidgetResizable(true);
+  Owner->layout()->addWidget(place);
+  auto* form = new TFormTrace(nullptr, nullptr);
+  place->setWidget(form);
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->resize(1000, 500);
+  Owner->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->GetSettingsPanel()->isHidden());
+  Owner->resize(330, 500);
+  QApplication::processEvents();
+  EXPECT_TRUE(form->GetSettingsPanel()->isHidden());
+  auto* more = form->GetRecorderFrame()->findChild<QWidget*>(QStringLiteral("ToolButtonMore"));
+  ASSERT_NE(more, nullptr);
+  const QRect shown(more->mapTo(place->viewport(), QPoint(0, 0)), more->size());
+  EXPECT_TRUE(place->viewport()->rect().contains(shown)) << shown.x() << " of " << place->viewport()->width();
+  Owner->resize(1000, 500);
+  QApplication::processEvents();
+  EXPECT_FALSE(form->GetSettingsPanel()->isHidden());
+  // Narrow again and closed: the panel was only out of the way, the next window shows it.
+  Owner->resize(330, 500);
+  QApplication::processEvents();
+  delete place;
+  EXPECT_EQ(hlp::settings::ReadInteger("Trace", "CurvePanelVisible", 0), 1);
 }
 
 // A drive on the V-USB port, as the program reaches an emulated drive.

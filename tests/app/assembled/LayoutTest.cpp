@@ -1,0 +1,107 @@
+#include "AssembledProgram.h"
+
+#include <QAbstractAxis>
+#include <QChartView>
+#include <QDockWidget>
+#include <QLabel>
+#include <QSplitter>
+#include <QTest>
+
+#include <set>
+#include <string>
+
+
+namespace assembled {
+namespace {
+
+// The areas' windows at the size of the test screen: none is squeezed beside empty room or
+// crushed by a pane.
+class Layouts : public AssembledProgram
+{
+protected:
+  void SetUp() override
+  {
+    AssembledProgram::SetUp();
+    StartWithADrive();
+  }
+  void ShowArea(const QString& name)
+  {
+    QLabel* tab = FindVisible<QLabel>(&Main(), [&](QLabel* l) { return l->text() == name; });
+    ASSERT_NE(tab, nullptr) << name.toStdString();
+    Click(tab);
+  }
+  QDockWidget* Dock(const QString& title)
+  {
+    return FindVisible<QDockWidget>(&Main(), [&](QDockWidget* d) { return d->windowTitle() == title; });
+  }
+};
+
+// "Betrieb" has no document in its centre: its windows share the whole area instead of leaving
+// an empty centre beside them.
+TEST_F(Layouts, AnAreaWithoutADocumentGivesItsRoomToItsWindows)
+{
+  OpenTool(QStringLiteral("Drive Cockpit"), QStringLiteral("FormCockpit"));
+  OpenTool(QStringLiteral("Grafische Analyse"), QStringLiteral("FormTrace"));
+  ShowArea(QStringLiteral("Betrieb"));
+  QDockWidget* cockpit = nullptr;
+  QDockWidget* trace = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    return (cockpit = Dock(QStringLiteral("Drive Cockpit"))) && (trace = Dock(QStringLiteral("Grafische Analyse")));
+  }));
+  QTest::qWait(200);
+  QWidget* site = cockpit->parentWidget();
+  EXPECT_EQ(WidgetNamed(site, QStringLiteral("DockSitePlaceholder")), nullptr) << "an empty centre is shown";
+  EXPECT_GE(trace->width() + cockpit->width(), site->width() - 20)
+    << "trace " << trace->width() << ", cockpit " << cockpit->width() << " of " << site->width();
+  EXPECT_GE(trace->height(), site->height() * 3 / 4);
+  // The chart's axes show their labels whole, not cut to "...".
+  auto* chart = trace->findChild<QChartView*>(QStringLiteral("ChartView"));
+  ASSERT_NE(chart, nullptr);
+  for (QAbstractAxis* axis : chart->chart()->axes())
+    EXPECT_TRUE(!axis->isVisible() || !axis->labelsTruncated()) << axis->objectName().toStdString();
+  Screenshot(&Main(), QStringLiteral("area-Betrieb"));
+}
+
+// The help pane takes at most half of the content: the windows beside it keep the rest.
+TEST_F(Layouts, TheHelpPaneLeavesTheWindowsBesideItHalfTheRoom)
+{
+  Click(ButtonNamed(&Main(), QStringLiteral("Hilfe")));
+  auto* splitter = qobject_cast<QSplitter*>(WidgetNamed(&Main(), QStringLiteral("Splitter1")));
+  ASSERT_NE(splitter, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return splitter->sizes().value(1) > 0 && splitter->widget(1)->isVisible(); }));
+  const QList<int> sizes = splitter->sizes();
+  EXPECT_GE(sizes[0], sizes[1]) << sizes[0] << " beside a pane of " << sizes[1];
+  Screenshot(&Main(), QStringLiteral("help-pane"));
+}
+
+// The windows docked in "Programmierung" are there again after a restart, where they were.
+TEST_F(Layouts, TheProgrammingAreaKeepsItsWindowsOverARestart)
+{
+  // Plain copies: a title may be text of a plug-in that the restart unloads.
+  const auto docked = [&] {
+    std::set<std::string> shown;
+    for (QDockWidget* dock : Main().findChildren<QDockWidget*>())
+      if (dock->isVisible() && !dock->isFloating())
+        shown.insert(dock->windowTitle().toStdString());
+    return shown;
+  };
+  ShowArea(QStringLiteral("Programmierung"));
+  ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("FormEditor")) != nullptr; }));
+  QTest::qWait(500);
+  const std::set<std::string> before = docked();
+  EXPECT_GE(before.size(), 2u);
+  {
+    auto save = AnswerMessageBox(QStringLiteral("Ja"));
+    ASSERT_TRUE(Quit());
+  }
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+  ShowArea(QStringLiteral("Programmierung"));
+  ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("FormEditor")) != nullptr; }));
+  QTest::qWait(500);
+  EXPECT_EQ(docked(), before);
+  Screenshot(&Main(), QStringLiteral("area-Programmierung-restarted"));
+}
+
+}  // namespace
+}  // namespace assembled
