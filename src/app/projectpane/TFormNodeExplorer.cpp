@@ -289,6 +289,9 @@ TFormNodeExplorer::TFormNodeExplorer(QWidget* owner, IGUI* gui)
 
 TFormNodeExplorer::~TFormNodeExplorer()
 {
+  // A drive's page may still wait for its drive on its way out (a halt): no click reaches the
+  // pane meanwhile, whose node explorer is going.
+  setEnabled(false);
   NodeExplorer->Unregister(&TFormNodeExplorer::OnNotify, this);
   // The drives too: tearing the node explorer down below changes them, and this pane must
   // hear nothing of it any more.

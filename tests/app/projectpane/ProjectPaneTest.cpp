@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,11 +45,14 @@
 
 namespace {
 std::vector<std::string> g_events;
+std::function<void(const std::string&)> g_onEvent;  // what the test does at a plug-in's event
 }
 
 extern "C" __attribute__((visibility("default"))) void ksTestDriveEvent(const char* event)
 {
   g_events.emplace_back(event);
+  if (g_onEvent)
+    g_onEvent(event);
 }
 
 namespace {
@@ -103,6 +108,7 @@ protected:
   }
   void TearDown() override
   {
+    g_onEvent = nullptr;
     Pane.reset();
     GetProjectPaneHooks() = SProjectPaneHooks();
     SetProjectNameDialog(nullptr);
@@ -300,6 +306,34 @@ TEST_F(ProjectPane, EmulatedDriveFoundShownAndRemovedAgain)
   EXPECT_TRUE(Pane->GetDriveGroups().empty());
   EXPECT_TRUE(Pane->GetHeaderToolBar()->isHidden());
   EXPECT_EQ(g_events, (std::vector<std::string>{"controller unloaded Antrieb 1", "canopen unloaded Antrieb 1"}));
+}
+
+// The pane goes with the program while a drive's page, on its way out, still waits for its
+// drive in a nested loop (the cockpit halts a drive it moved): a click on the pane meanwhile
+// reaches nothing of it.
+TEST_F(ProjectPane, AClickWhileThePaneGoesReachesNothing)
+{
+  Open();
+  ASSERT_NE(NewProjectWithDrive("Werk"), nullptr);
+  // The "Antrieb hinzufügen" tile.
+  QPointer<QListWidget> tiles = Pane->GetDriveToolGroup()->findChild<QListWidget*>();
+  ASSERT_FALSE(tiles.isNull());
+  ASSERT_GT(tiles->count(), 0);
+  ASSERT_EQ(tiles->item(0)->text(), QStringLiteral("Antrieb hinzufügen"));
+  const QPoint at = tiles->visualItemRect(tiles->item(0)).center();
+  Wizards.clear();
+  bool clicked = false;
+  g_onEvent = [&](const std::string& event) {
+    if (event.rfind("controller unloaded", 0) != 0 || !tiles || !tiles->isVisible())
+      return;
+    clicked = true;
+    QTimer::singleShot(0, tiles, [tiles, at] { QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, at); });
+    QTest::qWait(50);
+  };
+  Pane.reset();
+  g_onEvent = nullptr;
+  EXPECT_TRUE(clicked) << "the page went without the pane's tile to click";
+  EXPECT_TRUE(Wizards.empty()) << "the click reached the pane that was going";
 }
 
 TEST_F(ProjectPane, ClosingStoresTheProjectAndTheNextStartReopensIt)
