@@ -43,6 +43,8 @@
 
 namespace {
 
+constexpr int kTextNeedsADrive = 15596;
+
 QString Text(int id)
 {
   return QString::fromStdString(platform::LoadString(id));
@@ -589,10 +591,13 @@ void TFormMain::SetHintOffset(int offset)
 {
   m_hintOffset = offset;
   m_hintPanel->setContentsMargins(12, 0, 0, offset);
+  // Without a drive in a project the areas and the tools have nothing to work on: they say so.
+  const QString why = offset == 0 ? QString() : Text(kTextNeedsADrive);
+  m_hintPanel->setToolTip(why);
   if (m_navigation != nullptr)
-    m_navigation->SetEnabled(offset == 0);
+    m_navigation->SetEnabled(offset == 0, why);
   if (m_mainContent != nullptr)
-    m_mainContent->SetExtraContentEnabled(m_tools, offset == 0);
+    m_mainContent->SetExtraContentEnabled(m_tools, offset == 0, why);
 }
 
 void TFormMain::ShowHintPanel(bool show)

@@ -276,12 +276,13 @@ int TFrameMainContent::GetExtraContentWidth(QWidget* control)
   return entry != nullptr ? entry->Width : 0;
 }
 
-void TFrameMainContent::SetExtraContentEnabled(QWidget* control, bool enabled)
+void TFrameMainContent::SetExtraContentEnabled(QWidget* control, bool enabled, const QString& why)
 {
   SExtraContent* entry = EntryFor(control);
   if (entry == nullptr)
     return;
   entry->Button->setEnabled(enabled);
+  entry->Button->setToolTip(enabled || why.isEmpty() ? entry->Caption : why);
   if (m_images)
     entry->Button->setIcon(m_images(enabled ? entry->ImageIndex : entry->DisabledImageIndex));
   if (!enabled && entry->Button->isChecked())

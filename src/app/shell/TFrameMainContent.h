@@ -39,7 +39,8 @@ public:
   void AutoShowExtraContentFor(QWidget* control);
   void AutoCloseExtraContent();
   int GetExtraContentWidth(QWidget* control);
-  void SetExtraContentEnabled(QWidget* control, bool enabled);
+  // A disabled button says why in its tool tip, when a reason is given.
+  void SetExtraContentEnabled(QWidget* control, bool enabled, const QString& why = {});
 
   // For the tests: whether a pane is open, and which control it shows.
   bool IsExtraContentOpen() const;

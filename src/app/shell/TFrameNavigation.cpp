@@ -289,7 +289,7 @@ void TFrameNavigation::RemoveWindow(TFormDockable* window)
   m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
 }
 
-void TFrameNavigation::SetEnabled(bool enabled)
+void TFrameNavigation::SetEnabled(bool enabled, const QString& why)
 {
   m_enabled = enabled;
   for (SPage& page : m_pages)
@@ -297,6 +297,7 @@ void TFrameNavigation::SetEnabled(bool enabled)
     if (m_icons)
       page.Item->SetIcon(m_icons(enabled ? page.ImageIndex : page.DisabledImageIndex));
     page.Item->SetEnabled(enabled);
+    page.Item->setToolTip(enabled ? QString() : why);
   }
 }
 

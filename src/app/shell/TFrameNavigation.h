@@ -75,7 +75,8 @@ public:
   void RefreshPage();
   void AddWindow(TFormDockable* window);
   void RemoveWindow(TFormDockable* window);
-  void SetEnabled(bool enabled);
+  // Disabled pages say why in their tool tips, when a reason is given.
+  void SetEnabled(bool enabled, const QString& why = {});
   bool IsNavigationEnabled() const { return m_enabled; }
   void SetOnPageChanged(std::function<void(ePageId)> callback) { m_onPageChanged = std::move(callback); }
 
