@@ -344,40 +344,49 @@ TEST_F(EditorRun, FailureSweepOfTheStoreOfAChangedProgram)
   sweep.SweepRequests();
 }
 
-// The first store of a file while the drive holds programs the file list does not know (from
-// another PC), every request refused or never answered: neither of them is replaced, and the
-// file is recorded only for the slot the drive confirmed its program in.
+// The first store of a file, and its download for a run, while the drive holds programs the
+// file list does not know (from another PC), every request refused or never answered: neither
+// of them is replaced, and the file is recorded only for the slot the drive confirmed its
+// program in (stored) or a free one it waits for (run).
 TEST_F(EditorRun, FailureSweepOfAFirstStoreBesideProgramsTheListDoesNotKnow)
 {
   const std::string one = "REM <File: One.bas,1>\nB=1\n";
   const std::string two = "REM <File: Two.bas,1>\nB=2\n";
   const std::string main = WriteFile("Main.bas", "a = 1\r\n");
-  TFrameEditorBas* page = nullptr;
-  bool result = false;
-  e2e::CFailureSweep sweep(*Link.Drive);
-  sweep.Reset = [&] {
-    Window.reset();
-    ResetPrograms({{1, 0, one}, {2, 512, two}});
-    Start(Make());
-    page = Open(main);
-    ASSERT_NE(page, nullptr);
-    Questions.clear();
-  };
-  sweep.Run = [&](const e2e::SSweepCase&) { result = page->DownloadProgram(); };
-  sweep.Check = [&](const e2e::SSweepCase& c) {
-    EXPECT_EQ(Program->Slot(1).Text, one);
-    EXPECT_EQ(Program->Slot(2).Text, two);
-    const int recorded = Seq->GetProgNrOfFile(main);
-    if (result) {
-      ASSERT_GE(recorded, 3);
-      EXPECT_NE(Program->Slot(recorded).Text.find("a = 1"), std::string::npos);
-    } else {
-      EXPECT_NE(c.Kind, e2e::SSweepCase::Clean);
-      EXPECT_EQ(Questions.size(), 1u) << "the failure is shown";
-      EXPECT_LE(recorded, 0) << "not recorded as stored";
-    }
-  };
-  sweep.SweepRequests();
+  for (const bool forRun : {false, true}) {
+    SCOPED_TRACE(forRun ? "download for a run" : "store");
+    TFrameEditorBas* page = nullptr;
+    bool result = false;
+    e2e::CFailureSweep sweep(*Link.Drive);
+    sweep.Reset = [&] {
+      Window.reset();
+      ResetPrograms({{1, 0, one}, {2, 512, two}});
+      Start(Make());
+      page = Open(main);
+      ASSERT_NE(page, nullptr);
+      Questions.clear();
+    };
+    sweep.Run = [&](const e2e::SSweepCase&) { result = forRun ? page->DownloadForRun() : page->DownloadProgram(); };
+    sweep.Check = [&](const e2e::SSweepCase& c) {
+      EXPECT_EQ(Program->Slot(1).Text, one);
+      EXPECT_EQ(Program->Slot(2).Text, two);
+      const int recorded = Seq->GetProgNrOfFile(main);
+      if (result && forRun) {
+        EXPECT_LE(recorded, -103) << "waits for a free slot";
+        EXPECT_GE(recorded, -108);
+        EXPECT_TRUE(Program->Slot(-100 - recorded).Text.empty());
+      } else if (result) {
+        ASSERT_GE(recorded, 3);
+        EXPECT_NE(Program->Slot(recorded).Text.find("a = 1"), std::string::npos);
+      } else {
+        EXPECT_NE(c.Kind, e2e::SSweepCase::Clean);
+        EXPECT_EQ(Questions.size(), 1u) << "the failure is shown";
+        EXPECT_LE(recorded, 0) << "not recorded as stored";
+        EXPECT_GT(recorded, -100) << "no slot waits for it";
+      }
+    };
+    sweep.SweepRequests();
+  }
 }
 
 TEST_F(EditorRun, TheWaitCursorGoesWhenTheReadBackFails)
