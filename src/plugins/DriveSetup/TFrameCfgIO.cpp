@@ -1,7 +1,7 @@
 #include "TFrameCfgIO.h"
 
 #include <QBoxLayout>
-#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kTextInputLevel = 15628;
+constexpr int kTextLevel5V = 10043;
+constexpr int kTextLevel24V = 10044;
 constexpr int kTextErrorMask = 15629;
 constexpr int kTextErrorMaskInfo = 15630;
 // The texts of the bits of the drive's error register.
@@ -34,14 +36,13 @@ TFrameCfgIO::TFrameCfgIO(QWidget* owner, CCfgOptional* group, CCfgIO* item)
   : TFrameCfgPage(owner, item, nullptr), m_group(group)
 {
   setObjectName("FrameCfgIO");
-  CheckBoxInputLevel = AddCheckBox("CheckBoxInputLevel", QString());
+  ComboBoxInputLevel = NewCombo("ComboBoxInputLevel");
+  // The levels by value, for a description that names none; the object's own texts replace them.
+  ComboBoxInputLevel->addItems({Q(LoadText(kTextLevel5V)), Q(LoadText(kTextLevel24V))});
+  AddRow("StackPanelInputLevel", Q(LoadText(kTextInputLevel)), ComboBoxInputLevel);
   m_binder = CCfgControlBinder::Attach(m_group);
-  SObjEntry* entry = m_binder->BindControl(CheckBoxInputLevel, kInputLevel);
+  SObjEntry* entry = m_binder->BindControl(ComboBoxInputLevel, kInputLevel);
   m_group->SetLinkedEntry(entry);
-  // The binding names the box after the object; the page says it in the program's language
-  // and keeps the object's own name as the tip.
-  CheckBoxInputLevel->setToolTip(CheckBoxInputLevel->text());
-  CheckBoxInputLevel->setText(Q(LoadText(kTextInputLevel)));
   UpdateTabOrder();
 }
 
@@ -91,6 +92,8 @@ void TFrameCfgErrorHandling::ButtonMaskClick()
   if (!self || result != QDialog::Accepted)
     return;
   const QString text = Q(dialog.GetValueText());
+  if (text == EditErrorMask->text())
+    return;
   EditErrorMask->setText(text);
   // As if typed: the binding stages it and the group counts the change.
   emit EditErrorMask->textEdited(text);

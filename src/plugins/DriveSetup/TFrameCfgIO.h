@@ -1,6 +1,6 @@
 #pragma once
 // The I/O and diagnosis pages of the Optional group, both on drive objects bound to their
-// controls: the I/O page's input option (0x2310.17), which the group also hands on to the
+// controls: the I/O page's input level (0x2310.17, picked by its value texts), which the group also hands on to the
 // drive's input configuration when it is applied; the diagnosis page's error mask (0x2321.2),
 // whose set bits make an error of the drive's error register a fault and whose clear bits a
 // warning, typed or clicked together bit by bit in the bit-mask dialog ("..."). Nothing
@@ -26,7 +26,7 @@ public:
   TFrameCfgIO(QWidget* owner, CCfgOptional* group, CCfgIO* item);
   ~TFrameCfgIO() override;
 
-  QCheckBox* CheckBoxInputLevel;
+  QComboBox* ComboBoxInputLevel;
 
 private:
   CCfgOptional* m_group;  // not owned

@@ -20,12 +20,12 @@ TFrameCfgOptional::TFrameCfgOptional(QWidget* owner, CCfgOptional* group)
 
 void TFrameCfgOptional::UpdateItems()
 {
-  // Process data travel over CAN: a drive whose node has no CAN bit rates has none.
-  m_items = {&m_commParams};
+  // Process data travel over CAN: a drive whose node has no CAN bit rates has none; where it
+  // has them, they come first.
+  m_items.clear();
   if (m_group->HasCanBaudrates())
     m_items.push_back(&m_processData);
-  m_items.push_back(&m_io);
-  m_items.push_back(&m_errorHandling);
+  m_items.insert(m_items.end(), {&m_io, &m_commParams, &m_errorHandling});
   m_pagedItems.assign(m_items.begin(), m_items.end());
 }
 
@@ -33,12 +33,12 @@ void TFrameCfgOptional::CreateItemFrames()
 {
   UpdateItems();
   m_processDataPage = nullptr;
-  AddItemFrame(new TFrameCfgCommParams(this, m_group, &m_commParams));
   if (m_group->HasCanBaudrates()) {
     m_processDataPage = new TFrameCfgProcessData(this, m_group, &m_processData);
     AddItemFrame(m_processDataPage);
   }
   AddItemFrame(new TFrameCfgIO(this, m_group, &m_io));
+  AddItemFrame(new TFrameCfgCommParams(this, m_group, &m_commParams));
   AddItemFrame(new TFrameCfgErrorHandling(this, m_group, &m_errorHandling));
 }
 

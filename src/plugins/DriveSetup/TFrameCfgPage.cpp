@@ -130,6 +130,8 @@ QLabel* TFrameCfgPage::AddInfo(const char* name, QWidget* stack)
   auto* label = new QLabel;
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
+  // A long remark takes more lines in a narrow panel instead of widening the page.
+  label->setWordWrap(true);
   PlaceControl(label, stack ? stack : StackPanelMain);
   label->hide();
   return label;

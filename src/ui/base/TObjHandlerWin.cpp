@@ -665,7 +665,7 @@ void TObjHandlerWin::HandleCheckBoxClick(QCheckBox* box)
   if (!binding || !m_active) return;
   const std::weak_ptr<char> life = m_life;
   binding->Entry->NewValue = box->isChecked() ? 1 : 0;
-  binding->Entry->NewValueText = box->isChecked() ? "1" : "0";
+  binding->Entry->NewValueText = m_dictn->GetNewValueText(binding->Entry);
   if (binding->WriteThrough) Write(*binding);
   // A click is a user change like a pick or a typed value: the observers hear of it.
   if (!life.expired()) NotifyChanged();

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -128,8 +129,20 @@ TEST_F(ProjectRoad, EveryItemOpensItsPageAndALimitIsReadBackAfterARestart)
     ASSERT_TRUE(WaitFor([&] { return (row = OverviewRow(QString::fromUtf8(i.Item))) != nullptr; }));
     EXPECT_FALSE(row->text(2).contains(QStringLiteral("Wird hier nicht bearbeitet.")));
     OpenItem(QString::fromUtf8(i.Item));
-    EXPECT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QString::fromLatin1(i.Page)) != nullptr; }))
+    QWidget* page = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (page = WidgetNamed(&Main(), QString::fromLatin1(i.Page))) != nullptr; }))
       << DescribeTree(WidgetNamed(&Main(), QStringLiteral("PanelContent")));
+    // The clicked item's page comes into view and stays there once the pages have their heights:
+    // at the top, or whole where the group ends below it.
+    auto* content = qobject_cast<QScrollArea*>(WidgetNamed(&Main(), QStringLiteral("ScrollBoxContent")));
+    ASSERT_NE(content, nullptr);
+    const auto inView = [&] {
+      const int top = page ? page->mapTo(content->viewport(), QPoint(0, 0)).y() : -1;
+      return top == 0 || (top > 0 && top + page->height() <= content->viewport()->height());
+    };
+    EXPECT_TRUE(WaitFor(inView));
+    QTest::qWait(300);
+    EXPECT_TRUE(inView()) << (page ? page->mapTo(content->viewport(), QPoint(0, 0)).y() : -1);
     Screenshot(&Main(), QStringLiteral("page-") + QString::fromLatin1(i.Page));
     // "Abbrechen" where the page filled in a default the drive lacked (a limit of 0).
     Click(WidgetNamed(&Main(), QStringLiteral("ButtonDone")));

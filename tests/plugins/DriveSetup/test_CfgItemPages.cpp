@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -868,7 +869,10 @@ TEST_F(ItemPages, EachItemIsChangedOnItsPageAppliedAndReadBackFromTheDrive)
      [&] {
        auto* page = TitledPage<TFrameCfgIO>(shown, "I/Os");
        ASSERT_NE(page, nullptr);
-       ClickOn(page->CheckBoxInputLevel);
+       // The level is picked by the object's own texts, not by a box whose ticks mean nothing.
+       EXPECT_EQ(Texts(page->ComboBoxInputLevel), (QStringList{"5V TTL", "24V PLC"}));
+       EXPECT_EQ(page->ComboBoxInputLevel->currentText(), "5V TTL");
+       PickText(page->ComboBoxInputLevel, "24V PLC");
        EXPECT_TRUE(Form->ActionApply->isEnabled());
      },
      [&] {
@@ -881,6 +885,15 @@ TEST_F(ItemPages, EachItemIsChangedOnItsPageAppliedAndReadBackFromTheDrive)
        ASSERT_NE(page, nullptr);
        const SObjEntry* mask = OptionalGroup->GetObject({0x2321, 2, eObjDataTypeUnsigned16, 0, 0xFFFF});
        const QString before = page->EditErrorMask->text();
+       // The dialog left with OK and no bit clicked changes nothing.
+       QTimer::singleShot(0, Form, [&] {
+         auto* dialog = qobject_cast<TFormBitMask*>(QApplication::activeModalWidget());
+         ASSERT_NE(dialog, nullptr);
+         QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+       });
+       ClickOn(page->ButtonMask);
+       EXPECT_EQ(page->EditErrorMask->text(), before);
+       EXPECT_FALSE(Form->ActionApply->isEnabled());
        // More than the drive's mask holds is refused where it is typed.
        page->EditErrorMask->setFocus();
        page->EditErrorMask->selectAll();
@@ -1024,8 +1037,11 @@ TEST_F(ItemPages, TheRecommendedThresholdIsMeasuredOrTheFailureIsSaid)
 // The page of the item clicked in the list is what the content shows, also far down a group.
 TEST_F(ItemPages, TheClickedItemsPageIsBroughtIntoView)
 {
-  // A low window: the groups are longer than it.
-  Form->resize(900, 420);
+  // A low and narrow window (the main window with its docked tools): the groups are longer
+  // than it, and a long remark takes two lines.
+  Device->CanRates = {125000, 250000, 500000, 1000000};
+  Form->ListGroups();
+  Form->resize(480, 420);
   const struct {
     int Group;
     const char* Row;
@@ -1044,6 +1060,52 @@ TEST_F(ItemPages, TheClickedItemsPageIsBroughtIntoView)
     QWidget* viewport = Form->ScrollBoxContent->viewport();
     const QRect shown(page->mapTo(viewport, QPoint(0, 0)), QSize(page->width(), 1));
     EXPECT_TRUE(viewport->rect().contains(shown)) << "page top at " << shown.y();
+    // And it stays there once the pages have their heights: at the top, or whole when the group
+    // ends below it.
+    Settle();
+    const int top = page->mapTo(viewport, QPoint(0, 0)).y();
+    EXPECT_TRUE(top == 0 || (top > 0 && top + page->height() <= viewport->height()))
+      << "page at " << top << ".." << top + page->height() << " of " << viewport->height();
+    QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+  }
+}
+
+// In a narrow panel (the main window with its docked tools) the pages keep to its width: a long
+// remark takes more lines, shown whole, instead of pushing the page out sideways. The mapping
+// editor's tree has a width of its own: with process data the panel is wider.
+TEST_F(ItemPages, LongRemarksWrapInANarrowPanel)
+{
+  const QSize wide = Form->size();
+  const struct {
+    int Group;
+    const char* Row;
+    bool Can;
+    int Width;
+  } rows[] = {{5, "Diagnose", true, 480}, {5, "Diagnose", false, 340}, {2, "Maximaler Strom", false, 400}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.Row) + " " + std::to_string(r.Width));
+    Device->CanRates = r.Can ? std::vector<int32_t>{125000, 500000} : std::vector<int32_t>{};
+    Form->resize(wide);
+    Form->ListGroups();
+    Click(Row(r.Group, QString::fromUtf8(r.Row)));
+    ASSERT_EQ(Form->GetShownGroup(), r.Group);
+    ASSERT_TRUE(PumpUntil([&] { return !Form->TimerContent->isActive(); }, 5000));
+    Form->resize(r.Width, wide.height());
+    PumpUntil([] { return false; }, 300);
+    QWidget* viewport = Form->ScrollBoxContent->viewport();
+    EXPECT_EQ(Form->ScrollBoxContent->horizontalScrollBar()->maximum(), 0);
+    bool remark = false;
+    for (TFrameCfgItem* page : Form->GetContainer(r.Group)->GetItemFrames())
+      for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->wordWrap() && label->isVisible() && !label->text().isEmpty()) {
+          remark = true;
+          SCOPED_TRACE(label->text().toStdString());
+          EXPECT_LE(label->mapTo(viewport, QPoint(label->width(), 0)).x(), viewport->width());
+          EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line shown";
+          EXPECT_GE(page->mapTo(viewport, QPoint(0, page->height())).y(),
+                    label->mapTo(viewport, QPoint(0, label->height())).y()) << "inside its page";
+        }
+    EXPECT_TRUE(remark);
     QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
   }
 }
@@ -1144,7 +1206,8 @@ TEST_F(ItemPages, PageScreenshots)
   Form->resize(size);
   Device->CanRates = {125000, 250000, 500000, 1000000};
   Form->ListGroups();
-  const QString folder = QString::fromUtf8(KS_SCREENSHOT_DIR);
+  const QString folder = qEnvironmentVariableIsSet("KS_SCREENSHOT_DIR") ? qEnvironmentVariable("KS_SCREENSHOT_DIR")
+                                                                       : QString::fromUtf8(KS_SCREENSHOT_DIR);
   const struct {
     int Group;
     const char* Row;

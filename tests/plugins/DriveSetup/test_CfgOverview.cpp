@@ -65,6 +65,20 @@ TEST_F(Overview, ListsTheSixGroupsWithTheirItems)
   }
   ASSERT_NE(Row(2, "Maximaler Strom"), nullptr);
   EXPECT_NE(Row(5, "Kommunikation"), nullptr);
+
+  // The Optional group: I/O, communication, diagnosis; the process data in front of them only
+  // where the drive's node offers CAN bit rates.
+  const auto optionalTitles = [this] {
+    QStringList list;
+    QTreeWidgetItem* optional = Form->TreeGroups->topLevelItem(5);
+    for (int i = 0; optional && i < optional->childCount(); ++i)
+      list << optional->child(i)->text(0);
+    return list;
+  };
+  EXPECT_EQ(optionalTitles(), (QStringList{"I/Os", "Kommunikation", "Diagnose"}));
+  Device->CanRates = {125000, 500000};
+  Form->ListGroups();
+  EXPECT_EQ(optionalTitles(), (QStringList{"Prozessdaten", "I/Os", "Kommunikation", "Diagnose"}));
 }
 
 TEST_F(Overview, ApplyingTheDriveGroupSwitchesOffFirstAndBringsTheLaterGroupsInLine)

@@ -200,7 +200,8 @@ TEST_F(BindingTest, ACheckBoxClickIsStagedAndTold)
   Focus(check);
   QTest::keyClick(check, Qt::Key_Space);
   EXPECT_EQ(brake->NewValue, 1);
-  EXPECT_EQ(brake->NewValueText, "1");
+  // Staged in the entry's own notation, as typed and picked values are.
+  EXPECT_EQ(brake->NewValueText, "0x01");
   EXPECT_TRUE(Writes().empty());
   EXPECT_EQ(events, (std::vector<eNotify>{eNotifyConfigChanged, eNotifySettingsChanged}));
   Binder->Unregister(&BindingTest::CountNotifications, &events);
