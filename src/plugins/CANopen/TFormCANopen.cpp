@@ -12,6 +12,9 @@ TFormCANopen::TFormCANopen(QWidget* owner, IGUI* gui, IDevice* device)
 {
   ++CreatedPages;
   setObjectName(QStringLiteral("FormCANopen%1").arg(CreatedPages));
+  // The page holds the drive's CANopen object and shows nothing: made before the main window
+  // shows (a project reopened at start), it would show with it as a piece over the header.
+  hide();
 }
 
 TFormCANopen::~TFormCANopen() = default;

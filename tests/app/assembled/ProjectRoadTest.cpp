@@ -8,8 +8,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "TFormDockable.h"
-
 namespace assembled {
 namespace {
 
@@ -70,13 +68,17 @@ TEST_F(ProjectRoad, AnAppliedAndSavedSettingIsThereAfterARestart)
   ASSERT_TRUE(Quit());
   Start();
   ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
-  // The drive's windows made while the project was reopened wait for their pages: none shows as
-  // a stray piece over the main window's header.
-  for (QWidget* w : Main().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+  // What the drive's plug-ins made while the project was reopened waits for its page: nothing
+  // shows as a stray piece over the main window's header.
+  QWidget* header = WidgetNamed(&Main(), QStringLiteral("PanelHeader"));
+  ASSERT_NE(header, nullptr);
+  for (QWidget* w : Main().findChildren<QWidget*>())
   {
-    auto* form = qobject_cast<TFormDockable*>(w);
-    EXPECT_TRUE(form == nullptr || !form->isVisible() || form->isWindow())
-      << w->objectName().toStdString() << " at " << w->x() << "," << w->y();
+    const QRect place(w->mapTo(&Main(), QPoint(0, 0)), w->size());
+    if (!w->isVisible() || w->isWindow() || !place.intersects(header->geometry()))
+      continue;
+    EXPECT_TRUE(w == header->parentWidget() || w == header || header->isAncestorOf(w))
+      << w->metaObject()->className() << " " << w->objectName().toStdString() << " at " << place.x() << "," << place.y();
   }
   // The overview shows what the drive holds, and so does the motor's page.
   QTreeWidgetItem* motor = nullptr;
