@@ -399,6 +399,42 @@ using CreateFn = IDriveSetupPlugin* (*)(QWidget*, IGUI*, CCfgDrive*, CCfgSystem*
                                         CCfgOperation*, CCfgOptional*);
 using DestroyFn = void (*)(IDriveSetupPlugin*);
 
+// An overview made through the installed library's export, as the controller page makes it, on
+// a drive whose power stage is on, with a new motor chosen and "Übernehmen" ready.
+struct SLibraryOverview
+{
+  QPointer<IDriveSetupPlugin> Window;
+  QAction* Apply = nullptr;
+};
+
+class OverviewFromLibrary : public Overview
+{
+protected:
+  void MakeWithNewMotor(const std::string& motor, SLibraryOverview& made)
+  {
+    ASSERT_NE(Create, nullptr);
+    ASSERT_NE(Destroy, nullptr);
+    ASSERT_TRUE(Controller->EnablePowerStage());
+    made.Window = Create(nullptr, nullptr, DriveGroup.get(), SystemGroup.get(), LimitsGroup.get(), TuningGroup.get(),
+                         OperationGroup.get(), OptionalGroup.get());
+    ASSERT_FALSE(made.Window.isNull());
+    made.Window->resize(900, 700);
+    made.Window->show();
+    auto* tree = made.Window->findChild<QTreeWidget*>("TreeGroups");
+    made.Apply = made.Window->findChild<QAction*>("ActionApply");
+    ASSERT_TRUE(tree && made.Apply);
+    QTreeWidgetItem* motorRow = tree->topLevelItem(0)->child(0);
+    ASSERT_EQ(motorRow->text(0), "Motor");
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(motorRow).center());
+    ChooseMotor(motor);
+    ASSERT_TRUE(made.Apply->isEnabled());
+  }
+
+  platform::CSharedLibrary Library{std::string(KS_DIST_DIR) + "/DriveSetup.so"};
+  CreateFn Create = Library.Function<CreateFn>("ksCreateCfgOverview");
+  DestroyFn Destroy = Library.Function<DestroyFn>("ksDestroyCfgOverview");
+};
+
 // The installed library's exports, as the controller plug-in reaches them.
 TEST_F(Overview, TheLibraryExportsRefuseWhatTheyDidNotMake)
 {
@@ -431,32 +467,15 @@ TEST_F(Overview, TheLibraryExportsRefuseWhatTheyDidNotMake)
 // Let go of through the library's export while its apply waits for the drive (the controller page
 // does so when it goes): the overview is hidden at once and goes once the apply has ended, which
 // leaves the drive as it always does. A second release meanwhile changes nothing.
-TEST_F(Overview, ReleasedWhileApplyingItGoesOnceTheApplyHasEnded)
+TEST_F(OverviewFromLibrary, ReleasedWhileApplyingItGoesOnceTheApplyHasEnded)
 {
-  platform::CSharedLibrary library(std::string(KS_DIST_DIR) + "/DriveSetup.so");
-  auto create = library.Function<CreateFn>("ksCreateCfgOverview");
-  auto destroy = library.Function<DestroyFn>("ksDestroyCfgOverview");
-  ASSERT_NE(create, nullptr);
-  ASSERT_NE(destroy, nullptr);
   for (int releases : {1, 2}) {
     SCOPED_TRACE(releases);
-    ASSERT_TRUE(Controller->EnablePowerStage());
-    QPointer<IDriveSetupPlugin> overview = create(nullptr, nullptr, DriveGroup.get(), SystemGroup.get(),
-                                                  LimitsGroup.get(), TuningGroup.get(), OperationGroup.get(),
-                                                  OptionalGroup.get());
-    ASSERT_FALSE(overview.isNull());
-    overview->resize(900, 700);
-    overview->show();
-    auto* tree = overview->findChild<QTreeWidget*>("TreeGroups");
-    auto* apply = overview->findChild<QAction*>("ActionApply");
-    ASSERT_NE(tree, nullptr);
-    ASSERT_NE(apply, nullptr);
-    QTreeWidgetItem* motorRow = tree->topLevelItem(0)->child(0);
-    ASSERT_EQ(motorRow->text(0), "Motor");
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(motorRow).center());
     const std::string motor = "MOT-R" + std::to_string(releases);
-    ChooseMotor(motor);
-    ASSERT_TRUE(apply->isEnabled());
+    SLibraryOverview made;
+    ASSERT_NO_FATAL_FAILURE(MakeWithNewMotor(motor, made));
+    QPointer<IDriveSetupPlugin>& overview = made.Window;
+    QAction* apply = made.Apply;
 
     bool released = false;
     bool keptInTheWait = false;
@@ -466,7 +485,7 @@ TEST_F(Overview, ReleasedWhileApplyingItGoesOnceTheApplyHasEnded)
         return;
       released = true;
       for (int i = 0; i < releases; ++i)
-        destroy(overview.data());
+        Destroy(overview.data());
       keptInTheWait = !overview.isNull();
       hiddenInTheWait = keptInTheWait && overview->isHidden();
     };
@@ -487,36 +506,21 @@ TEST_F(Overview, ReleasedWhileApplyingItGoesOnceTheApplyHasEnded)
 // "Übernehmen" clicked again and the overview let go of in each of the apply's waits in turn (the
 // power stage switched off first): the second click starts nothing, the apply runs to its end
 // once, and the released overview goes only after it.
-TEST_F(Overview, AClickAndAReleaseInAnyApplyWait)
+TEST_F(OverviewFromLibrary, AClickAndAReleaseInAnyApplyWait)
 {
-  platform::CSharedLibrary library(std::string(KS_DIST_DIR) + "/DriveSetup.so");
-  auto create = library.Function<CreateFn>("ksCreateCfgOverview");
-  auto destroy = library.Function<DestroyFn>("ksDestroyCfgOverview");
-  ASSERT_NE(create, nullptr);
-  ASSERT_NE(destroy, nullptr);
   // One apply of a new motor, clicked again and released at the given wait (none: -1).
   const auto apply = [&](int at, const std::string& motor, int& waits, size_t& nameWrites) {
-    ASSERT_TRUE(Controller->EnablePowerStage());
-    QPointer<IDriveSetupPlugin> overview = create(nullptr, nullptr, DriveGroup.get(), SystemGroup.get(),
-                                                  LimitsGroup.get(), TuningGroup.get(), OperationGroup.get(),
-                                                  OptionalGroup.get());
-    ASSERT_FALSE(overview.isNull());
-    overview->resize(900, 700);
-    overview->show();
-    auto* tree = overview->findChild<QTreeWidget*>("TreeGroups");
-    auto* action = overview->findChild<QAction*>("ActionApply");
-    ASSERT_TRUE(tree && action);
-    QTreeWidgetItem* motorRow = tree->topLevelItem(0)->child(0);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(motorRow).center());
-    ChooseMotor(motor);
-    ASSERT_TRUE(action->isEnabled());
+    SLibraryOverview made;
+    ASSERT_NO_FATAL_FAILURE(MakeWithNewMotor(motor, made));
+    QPointer<IDriveSetupPlugin>& overview = made.Window;
+    QAction* action = made.Apply;
     bool kept = at < 0;
     waits = 0;
     Sys.OnDelay = [&](unsigned) {
       if (waits++ != at || overview.isNull())
         return;
       action->trigger();
-      destroy(overview.data());
+      Destroy(overview.data());
       kept = !overview.isNull() && overview->isHidden();
     };
     Drive().ClearRequests();
@@ -530,7 +534,7 @@ TEST_F(Overview, AClickAndAReleaseInAnyApplyWait)
     EXPECT_EQ(Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Name, motor);
     EXPECT_TRUE(DriveGroup->GetError().Text.empty()) << DriveGroup->GetError().Text;
     if (at < 0)
-      destroy(overview.data());
+      Destroy(overview.data());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(overview.isNull());
   };
