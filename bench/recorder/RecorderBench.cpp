@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -156,5 +157,31 @@ void BM_CurveRecordAndReduce(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kSamples);
 }
 BENCHMARK(BM_CurveRecordAndReduce)->Unit(benchmark::kMillisecond);
+
+// What a redraw asks of four curves of `samples` points: their traces on 1,200 pixel columns,
+// whole recording in view, panned by 2 % back and forth.
+void BM_CurveTrace(benchmark::State& state)
+{
+  const auto samples = static_cast<int>(state.range(0));
+  static std::map<int, std::vector<CCurve>> curves;
+  std::vector<CCurve>& four = curves[samples];
+  if (four.empty())
+  {
+    four.resize(4);
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i < samples; ++i)
+        four[static_cast<size_t>(c)].Add(i, static_cast<double>(((i * 2654435761u) >> 24) * (c + 1)) + 1000 * ((i / (5000 + 1000 * c)) % 2));
+  }
+  SCurveTrace trace;
+  int step = 0;
+  for (auto _ : state)
+  {
+    const double shift = (step++ % 2 ? 1 : -1) * samples / 50.0;
+    for (const CCurve& curve : four)
+      curve.Trace(shift, samples + shift, 1200, trace);
+    benchmark::DoNotOptimize(trace.Columns.data());
+  }
+}
+BENCHMARK(BM_CurveTrace)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,23 +3,34 @@
 // columns and the chart painted into an image of the frame's size (offscreen platform). The
 // goal is one screen frame (16 ms) per redraw whatever the length of the recording or the
 // number of samples in view. Also the frame's side of recording: samples through the engine
-// and the frame's drain, with the redraw that follows each drain.
+// and the frame's drain, with the redraw that follows each drain. And the other windows that
+// show this frame, the same way: the trace window's chart (1600 x 1000, its four channels'
+// axis settings beside it, each scaling its axis to the curve) and the tuning window's charts
+// (the live frame fitting its axes to the curves, the stored step response with its band).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QStackedWidget>
 #include <QImage>
 #include <QPainter>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
+#include "CChartFunctions.h"
 #include "CRecorder.h"
 #include "ISys.h"
+#include "SStepResponse.h"
+#include "TFrameCurveSettings.h"
 #include "TFrameRecorder.h"
 #include "TSysWin.h"
 
@@ -48,25 +59,56 @@ void SampleValues(int i, int32_t values[4])
     values[c] = static_cast<int32_t>(1000 * ((i / (5000 + 1000 * c)) % 2 ? 1 : -1) / 2) + noise * (c + 1);
 }
 
-// A 1280 x 720 frame with four curves on four axes, recorded into a fixed buffer.
+enum class eLook
+{
+  Recorder,  // the frame alone, 1280 x 720
+  Trace,     // as the trace window holds it: 1600 x 1000, the channels' axis settings beside it
+};
+
+// A frame with four curves on four axes, recorded into a fixed buffer.
 struct SChart
 {
-  explicit SChart(int samples) : Samples(samples)
+  explicit SChart(int samples, eLook look = eLook::Recorder) : Samples(samples)
   {
     App();
     SetSys(&Sys);
     Owner = std::make_unique<QWidget>();
-    new QVBoxLayout(Owner.get());
-    Owner->resize(1280, 720);
+    QWidget* frameOwner = Owner.get();
+    if (look == eLook::Trace)
+    {
+      auto* row = new QHBoxLayout(Owner.get());
+      Panel = new QWidget(Owner.get());
+      new QVBoxLayout(Panel);
+      Panel->setFixedWidth(250);
+      row->addWidget(Panel);
+      frameOwner = new QWidget(Owner.get());
+      new QVBoxLayout(frameOwner);
+      row->addWidget(frameOwner, 1);
+      Owner->resize(1600, 1000);
+    }
+    else
+    {
+      new QVBoxLayout(Owner.get());
+      Owner->resize(1280, 720);
+    }
     Engine = std::make_unique<CRecorder>(Sys);
-    Frame = new TFrameRecorder(Owner.get(), nullptr, *Engine);
+    Frame = new TFrameRecorder(frameOwner, nullptr, *Engine);
     Owner->show();
     QApplication::processEvents();
     Frame->SetChannelCount(4);
     for (int c = 0; c < 4; ++c)
     {
-      Frame->AddCurve(c, 4, 1.0);
+      QLineSeries* curve = Frame->AddCurve(c, 4, 1.0);
       Frame->GetValueAxis(c)->setRange(-1100, 1100);
+      if (look == eLook::Trace)
+      {
+        curve->setName(QStringLiteral("Channel %1").arg(c + 1));
+        Frame->GetValueAxis(c)->setTitleText(curve->name());
+        auto* settings = new TFrameCurveSettings(Panel, nullptr, Frame, curve);
+        Panel->layout()->addWidget(settings);
+        settings->SetRange(-1100, 1100);
+        settings->EnableAutoScale();
+      }
     }
     Frame->SetBufferSettings(2 * samples, false);
     Frame->SetFixedBuffer(samples, 1);
@@ -111,21 +153,22 @@ struct SChart
   const int Samples;
   TSysWin Sys;
   std::unique_ptr<QWidget> Owner;
+  QWidget* Panel = nullptr;
   std::unique_ptr<CRecorder> Engine;
   TFrameRecorder* Frame = nullptr;
   QChartView* View = nullptr;
   QImage Image;
 };
 
-// One recorded chart per length for all benchmarks of the run; left to the end of the process
-// like the application, whose widgets cannot outlive it.
-SChart& Chart(int samples)
+// One recorded chart per length and look for all benchmarks of the run; left to the end of the
+// process like the application, whose widgets cannot outlive it.
+SChart& Chart(int samples, eLook look = eLook::Recorder)
 {
-  static auto* charts = new std::map<int, std::unique_ptr<SChart>>;
-  std::unique_ptr<SChart>& chart = (*charts)[samples];
+  static auto* charts = new std::map<std::pair<int, eLook>, std::unique_ptr<SChart>>;
+  std::unique_ptr<SChart>& chart = (*charts)[{samples, look}];
   if (!chart)
   {
-    chart = std::make_unique<SChart>(samples);
+    chart = std::make_unique<SChart>(samples, look);
     chart->Record(samples);
   }
   return *chart;
@@ -133,9 +176,9 @@ SChart& Chart(int samples)
 
 // Panning across a window of `span` samples of a recording of `samples`: each step moves it by
 // 2 % of its width, back and forth around the middle of the recording.
-void BM_PanRedraw(benchmark::State& state)
+void PanRedraw(benchmark::State& state, eLook look)
 {
-  SChart& chart = Chart(static_cast<int>(state.range(0)));
+  SChart& chart = Chart(static_cast<int>(state.range(0)), look);
   const double span = static_cast<double>(state.range(1));
   const double base = (chart.Samples - span) / 2;
   int step = 0;
@@ -145,6 +188,10 @@ void BM_PanRedraw(benchmark::State& state)
     chart.Frame->SetTimeWindow(left, left + span);
     chart.Paint();
   }
+}
+void BM_PanRedraw(benchmark::State& state)
+{
+  PanRedraw(state, eLook::Recorder);
 }
 BENCHMARK(BM_PanRedraw)
   ->Args({kMillion, kMillion})
@@ -156,9 +203,9 @@ BENCHMARK(BM_PanRedraw)
   ->Unit(benchmark::kMillisecond);
 
 // Wheel zoom in and out by steps over the whole recording, about the middle of the plot.
-void BM_ZoomRedraw(benchmark::State& state)
+void ZoomRedraw(benchmark::State& state, eLook look)
 {
-  SChart& chart = Chart(static_cast<int>(state.range(0)));
+  SChart& chart = Chart(static_cast<int>(state.range(0)), look);
   chart.Frame->SetTimeWindow(0, chart.Samples);
   const QPoint centre = chart.Frame->PlotArea().center().toPoint();
   int step = 0;
@@ -168,7 +215,83 @@ void BM_ZoomRedraw(benchmark::State& state)
     chart.Paint();
   }
 }
+void BM_ZoomRedraw(benchmark::State& state)
+{
+  ZoomRedraw(state, eLook::Recorder);
+}
 BENCHMARK(BM_ZoomRedraw)->Arg(kMillion)->Arg(10 * kMillion)->Unit(benchmark::kMillisecond);
+
+void BM_TracePanRedraw(benchmark::State& state)
+{
+  PanRedraw(state, eLook::Trace);
+}
+BENCHMARK(BM_TracePanRedraw)
+  ->Args({kMillion, kMillion})
+  ->Args({kMillion, 2000})
+  ->Args({10 * kMillion, 10 * kMillion})
+  ->Args({10 * kMillion, 2000})
+  ->Unit(benchmark::kMillisecond);
+
+void BM_TraceZoomRedraw(benchmark::State& state)
+{
+  ZoomRedraw(state, eLook::Trace);
+}
+BENCHMARK(BM_TraceZoomRedraw)->Arg(kMillion)->Arg(10 * kMillion)->Unit(benchmark::kMillisecond);
+
+// The tuning window's live chart after a step: the frame with four curves of 500 samples, its
+// value axes fitted to what the curves show, then painted.
+void BM_TuningLiveFit(benchmark::State& state)
+{
+  SChart chart(500);
+  chart.Record(500);
+  QStackedWidget stack;
+  CChartFunctions functions(chart.Frame, &stack);
+  for (auto _ : state)
+  {
+    // The next step starts on narrow axes (not timed).
+    state.PauseTiming();
+    for (int c = 0; c < 4; ++c)
+      chart.Frame->GetValueAxis(c)->setRange(-10, 10);
+    state.ResumeTiming();
+    functions.ScaleAxes();
+    chart.Paint();
+  }
+}
+BENCHMARK(BM_TuningLiveFit)->Unit(benchmark::kMillisecond);
+
+// The tuning window's stored step response: 500 samples of actual and demand with the target
+// corridor as a band, shown and painted at 1280 x 720.
+void BM_TuningResponseShow(benchmark::State& state)
+{
+  App();
+  TSysWin sys;
+  SetSys(&sys);
+  QStackedWidget stack;
+  stack.resize(1280, 720);
+  CChartFunctions functions(nullptr, &stack);
+  stack.show();
+  QApplication::processEvents();
+  SStepResponse response;
+  response.Chart = std::make_shared<CResponseChart>();
+  response.StartValue = 0;
+  response.TargetValue = 1000;
+  response.UnitText = "rpm";
+  for (int i = 0; i < 500; ++i)
+  {
+    const double t = i * 0.1;
+    response.Chart->Demand.Add(t, 1000);
+    response.Chart->Actual.Add(t, 1000 * (1 - std::exp(-t / 5)) * (1 + 0.1 * std::sin(t)));
+  }
+  QImage image(stack.size(), QImage::Format_RGB32);
+  for (auto _ : state)
+  {
+    functions.ShowStepResponse(response);
+    QPainter painter(&image);
+    functions.ResponseView()->render(&painter);
+  }
+  SetSys(nullptr);
+}
+BENCHMARK(BM_TuningResponseShow)->Unit(benchmark::kMillisecond);
 
 // The reduction alone, all four curves, whole recording in view.
 void BM_ReduceOnly(benchmark::State& state)

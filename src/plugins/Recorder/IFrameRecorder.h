@@ -76,8 +76,9 @@ public:
   // lowest and highest value. Empty for a series that is not one of the frame's curves.
   virtual std::vector<QPointF> GetShownPoints(const QAbstractSeries* curve) = 0;
   // listener runs on the main thread each time the shown points may have changed, for as long
-  // as context lives.
-  virtual void AddShownPointsListener(QObject* context, std::function<void()> listener) = 0;
+  // as context lives; added: samples were taken into the curves since the last call (a drain
+  // while recording, a new recording), not only the time window or the plot changed.
+  virtual void AddShownPointsListener(QObject* context, std::function<void(bool added)> listener) = 0;
 
   // A sample listener of the trace data, registered with the frame as its context.
   static void PushSampleEntry(void* frame, int unused, const int32_t* values, int timeTag)

@@ -47,6 +47,7 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "CurveRuns.h"
@@ -278,7 +279,6 @@ public:
   TRecorderCurveItem(QGraphicsItem* chart, const TFrameRecorder& frame) : QGraphicsItem(chart), m_frame(frame)
   {
     setZValue(kCurveZ);
-    setFlag(QGraphicsItem::ItemClipsToShape);
     setAcceptedMouseButtons(Qt::NoButton);
   }
 
@@ -293,15 +293,10 @@ public:
     m_plot = plot;
   }
   QRectF boundingRect() const override { return m_plot; }
-  QPainterPath shape() const override
-  {
-    QPainterPath path;
-    path.addRect(m_plot);
-    return path;
-  }
   void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
   {
     painter->save();
+    // A rectangle, not a shape: the raster engine fills within a rectangular clip at full speed.
     painter->setClipRect(m_plot, Qt::IntersectClip);
     m_frame.PaintCurves(*painter);
     painter->restore();
@@ -658,6 +653,7 @@ void TFrameRecorder::BuildForm()
     FAxes[i]->setGridLinePen(grid);
     FAxes[i]->setGridLineVisible(i == 0);
     FAxes[i]->setVisible(false);
+    FitValueAxisFormat(FAxes[i]);
     Chart1->addAxis(FAxes[i], i % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
   }
   FCurveItem = new TRecorderCurveItem(Chart1, *this);
@@ -667,16 +663,19 @@ void TFrameRecorder::BuildForm()
   });
   for (QValueAxis* axis : FAxes)
   {
-    connect(axis, &QValueAxis::rangeChanged, this, [this] {
+    connect(axis, &QValueAxis::rangeChanged, this, [this, axis] {
+      FitValueAxisFormat(axis);
       RepaintCurves();
       UpdateMarks();
       FitChartToAxes();
     });
     connect(axis, &QAbstractAxis::visibleChanged, this, [this] { FitChartToAxes(); });
+    connect(axis, &QAbstractAxis::labelsTruncatedChanged, this, [this] { FitValueAxisLabels(); });
   }
   connect(Chart1, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
     if (FCurveItem)
       FCurveItem->SetPlotArea(plot);
+    FitValueAxisLabels();
     // The plot has its size now: from here on the helper may arrange the axes.
     if (FChartHelper)
       FChartHelper->OnChartNotify();
@@ -1071,9 +1070,10 @@ void TFrameRecorder::ReduceCurves()
   // without asking the listeners again (they would scale again).
   std::erase_if(FShownPointsListeners, [](const auto& listener) { return listener.first.isNull(); });
   const auto listeners = FShownPointsListeners;
+  const bool added = std::exchange(FSamplesAdded, false);
   for (const auto& [context, listener] : listeners)
     if (!context.isNull() && listener)
-      listener();
+      listener(added);
   if (PlotArea() != plot)
     trace();
 }
@@ -1102,6 +1102,55 @@ void TFrameRecorder::FitChartToAxes()
     FChartView->setMinimumWidth(least);
 }
 
+void TFrameRecorder::FitValueAxisFormat(QValueAxis* axis)
+{
+  // The curves hold whole numbers: so do the labels wherever every tick is one, which keeps
+  // them short enough for four axes beside a narrow plot. Other ranges keep Qt's decimals.
+  const QString format = TicksAreWhole(axis->min(), axis->max(), axis->tickCount() - 1) ? QStringLiteral("%.0f") : QString();
+  if (axis->labelFormat() != format)
+    axis->setLabelFormat(format);
+}
+
+void TFrameRecorder::FitValueAxisLabels()
+{
+  // Judged once the chart's layout has settled: on the way there the axes may be cut for a
+  // moment.
+  if (FDestroying || FFitPending)
+    return;
+  FFitPending = true;
+  QTimer::singleShot(0, this, [this] {
+    FFitPending = false;
+    if (!FDestroying)
+      FitValueAxisLabelsNow();
+  });
+}
+
+void TFrameRecorder::FitValueAxisLabelsNow()
+{
+  // A longer label waits for the layout that widens its axis: that comes first.
+  if (QGraphicsLayout* layout = Chart1->layout())
+    layout->activate();
+  const qreal width = Chart1->size().width();
+  const bool truncated = std::any_of(std::begin(FAxes), std::end(FAxes),
+                                     [](const QValueAxis* a) { return a->isVisible() && a->labelsTruncated(); });
+  // Qt Charts gives the value axes at most a share of the chart's width and cuts labels that do
+  // not fit. Their titles (the curves' names, also in their colours beside the chart) give way
+  // first; they come back when the chart has grown beyond the width at which they went.
+  if (truncated && !FValueTitlesHidden)
+  {
+    FValueTitlesHidden = true;
+    FTitlesHiddenWidth = width;
+    for (QValueAxis* axis : FAxes)
+      axis->setTitleVisible(false);
+  }
+  else if (FValueTitlesHidden && width > FTitlesHiddenWidth)
+  {
+    FValueTitlesHidden = false;
+    for (QValueAxis* axis : FAxes)
+      axis->setTitleVisible(true);
+  }
+}
+
 void TFrameRecorder::RepaintCurves()
 {
   if (FCurveItem)
@@ -1121,7 +1170,7 @@ std::vector<QPointF> TFrameRecorder::GetShownPoints(const QAbstractSeries* curve
   return points;
 }
 
-void TFrameRecorder::AddShownPointsListener(QObject* context, std::function<void()> listener)
+void TFrameRecorder::AddShownPointsListener(QObject* context, std::function<void(bool added)> listener)
 {
   if (context && listener)
     FShownPointsListeners.emplace_back(context, std::move(listener));
@@ -1764,6 +1813,7 @@ void TFrameRecorder::ClearRecording()
     channel.Points.Clear();
     channel.Archive.Clear();
   }
+  FSamplesAdded = true;
   ReduceCurves();
   RequestRefresh();
   StatusBar1->Panels[5].Text.clear();
@@ -1858,6 +1908,7 @@ void TFrameRecorder::DrainSamples()
     }
     if (!any)
       return;
+    FSamplesAdded = true;
     if (!FFixedBuffer && FWrapped && !ActionAutoScaleX->isChecked())
       SetTimeWindow(FRecordedTime - FTimeRange, FRecordedTime);
     if (ActionAutoScaleX->isChecked() && !FFixedBuffer)

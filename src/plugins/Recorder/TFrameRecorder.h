@@ -101,7 +101,7 @@ public:
   QChart* GetChart() override { return Chart1; }
   QValueAxis* GetValueAxis(int axis) override;
   std::vector<QPointF> GetShownPoints(const QAbstractSeries* curve) override;
-  void AddShownPointsListener(QObject* context, std::function<void()> listener) override;
+  void AddShownPointsListener(QObject* context, std::function<void(bool added)> listener) override;
 
   // The time window; the curves are reduced to it at once.
   void SetTimeRange(int range);
@@ -241,6 +241,11 @@ private:
   void RepaintCurves();
   // The chart view's least width: room for the labels of every shown value axis in full.
   void FitChartToAxes();
+  // Whole-number labels where the ticks allow them; room for the value axes' labels when they
+  // would be cut (see the .cpp).
+  void FitValueAxisFormat(QValueAxis* axis);
+  void FitValueAxisLabels();
+  void FitValueAxisLabelsNow();
   // Look of the chart for a picture or a printout, undone by the returned guard.
   class CExportLook;
 
@@ -303,6 +308,10 @@ private:
   bool FReducing = false;
   bool FSyncingScrollBar = false;
   TRecorderCurveItem* FCurveItem = nullptr;  // owned by the chart
-  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> FShownPointsListeners;
+  bool FValueTitlesHidden = false;
+  bool FFitPending = false;
+  qreal FTitlesHiddenWidth = 0;
+  std::vector<std::pair<QPointer<QObject>, std::function<void(bool)>>> FShownPointsListeners;
+  bool FSamplesAdded = false;  // since the listeners were last called
   float FAverageStep = 0;
 };

@@ -56,7 +56,7 @@ TFrameCurveSettings::TFrameCurveSettings(QWidget* owner, std::function<void(TFra
   }
   if (Series != nullptr && Recorder != nullptr) {
     FShown = Recorder->GetShownPoints(Series);
-    Recorder->AddShownPointsListener(this, [this] { SeriesPointsReplaced(); });
+    Recorder->AddShownPointsListener(this, [this](bool added) { SeriesPointsReplaced(added); });
   }
   connect(acScaleAuto, &QAction::triggered, this, [this](bool on) { Axis->SetAutoScaleByUser(on); });
   connect(ActionSync, &QAction::triggered, this, [this](bool on) { Axis->SetSynchronizedByUser(on); });
@@ -153,15 +153,16 @@ void TFrameCurveSettings::ShowSwitches(bool autoScale, bool synchronized)
   ActionSync->setChecked(synchronized);
 }
 
-void TFrameCurveSettings::SeriesPointsReplaced()
+void TFrameCurveSettings::SeriesPointsReplaced(bool added)
 {
-  // The recorder frame shows new points in blocks: each new point counts as added.
   FShown = Recorder->GetShownPoints(Series);
   const int count = GetPointCount();
-  if (count < FSeen)
-    FSeen = 0;
-  for (int i = FSeen; i < count; ++i) {
-    FSeen = i + 1;
-    Axis->SeriesAfterAdd(i);
+  // Only points the recording brought count as added (a new time window adds none); the
+  // frame shows them in blocks, each new point after the ones already looked at.
+  if (added) {
+    if (count < FSeen)
+      FSeen = 0;
+    Axis->SeriesAfterAddRange(FSeen, count);
   }
+  FSeen = count;
 }

@@ -63,7 +63,7 @@ private:
   void ShowSwitches(bool autoScale, bool synchronized) override;
   QValueAxis* VerticalAxis() const;
   QValueAxis* HorizontalAxis() const;
-  void SeriesPointsReplaced();
+  void SeriesPointsReplaced(bool added);
 
   IFrameRecorder* Recorder;
   QLineSeries* Series;  // the recorder frame's

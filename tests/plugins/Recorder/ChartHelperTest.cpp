@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "CChartHelper.h"
@@ -178,3 +179,22 @@ TEST_F(ChartHelper, MeanTimeStepIsRenewedPerBlock)
 }
 
 }  // namespace
+
+TEST(RecorderChartTicks, LabelsGoWithoutDecimalsWhereEveryTickIsAWholeNumber)
+{
+  struct SCase
+  {
+    double Minimum;
+    double Maximum;
+    bool Whole;
+  } const cases[] = {
+    {0, 3000, true},       {-750, 750, true},  {-100000, 100000, true}, {-1100, 1100, true},
+    {0, 10, false},        // 2.5 between the ticks
+    {0.5, 100.5, false},   // every tick half-way
+    {-52.5, 1052.5, false}, // a step's range with 5 % around it
+    {5, 5, false},         // no range
+    {3000, 0, true},       // reversed bounds
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(TicksAreWhole(c.Minimum, c.Maximum), c.Whole) << c.Minimum << " .. " << c.Maximum;
+}

@@ -13,8 +13,16 @@ class CAxisView final : public ICurveAxisView
 public:
   double GetAxisMin() const override { return Min; }
   double GetAxisMax() const override { return Max; }
-  void SetAxisMin(double value) override { Min = value; }
-  void SetAxisMax(double value) override { Max = value; }
+  void SetAxisMin(double value) override
+  {
+    Min = value;
+    ++Sets;
+  }
+  void SetAxisMax(double value) override
+  {
+    Max = value;
+    ++Sets;
+  }
   int GetPointCount() const override { return int(Points.size()); }
   double GetPointY(int index) const override { return Points[size_t(index)]; }
   int GetFirstDisplayed() const override { return 0; }
@@ -43,6 +51,7 @@ public:
   bool BoxesEnabled = true;
   bool AutoMark = false;
   bool SyncMark = false;
+  int Sets = 0;  // changes of the axis
 };
 
 struct SAxis
@@ -106,6 +115,33 @@ TEST(CurveAxis, AutomaticScalingFollowsArrivingPointsAndTheShownData)
   a.Axis.CenterByUser();
   EXPECT_EQ(a.View.Min, 2);
   EXPECT_EQ(a.View.Max, 4);
+}
+
+TEST(CurveAxis, PointsAddedInABlockLeaveTheAxisAsPointAfterPointDoesWithOneChange)
+{
+  // The recorder frame shows new points in blocks; each block changes the axis once at most,
+  // and not at all when it stays within.
+  const std::vector<std::vector<double>> blocks = {{12.7, 20.5, 5, 8}, {7, 9}, {30, -40.5, 2}, {1e6}};
+  SAxis one;
+  SAxis all;
+  one.Axis.EnableAutoScale();
+  all.Axis.EnableAutoScale();
+  for (const std::vector<double>& block : blocks) {
+    const int first = all.View.GetPointCount();
+    for (double y : block) {
+      one.View.Add(y);
+      one.Axis.SeriesAfterAdd(one.View.GetPointCount() - 1);
+      all.View.Add(y);
+    }
+    const int sets = all.View.Sets;
+    all.Axis.SeriesAfterAddRange(first, all.View.GetPointCount());
+    EXPECT_DOUBLE_EQ(all.View.Min, one.View.Min) << "block from " << first;
+    EXPECT_DOUBLE_EQ(all.View.Max, one.View.Max) << "block from " << first;
+    EXPECT_LE(all.View.Sets - sets, 3) << "block from " << first;
+    if (first == 4) {
+      EXPECT_EQ(all.View.Sets, sets) << "inside the axis: unchanged";
+    }
+  }
 }
 
 TEST(CurveAxis, CentringKeepsTheSpan)

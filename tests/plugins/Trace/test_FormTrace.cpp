@@ -692,4 +692,59 @@ TEST(FormEditSource, ShowsTheRecordAndWritesItOnOk)
   EXPECT_EQ(source.Flags, 0);
 }
 
+// Four channels whose value axes stand two on each side of the plot, the widest labels six
+// digits and a sign: every label is a whole number, and none is cut while the window has room
+// for it; when the plot gets narrow the axes' titles give way, and come back with the room.
+TEST_F(FormTrace, ValueAxesShowWholeNumbersInTheRoomTheyHave)
+{
+  CTraceConfig* config = VX.Settings.GetTraceSettings()->GetConfig(0);
+  const SObjEntry current = Entry("Current actual value", 0x6078, 3);
+  const SObjEntry position = Entry("Position actual value", 0x6064, 4);
+  config->GetChannelMapping()->AddEntry(&current, -1);
+  config->GetChannelMapping()->AddEntry(&position, -1);
+  const int64_t limits[4][2] = {{0, 100}, {-750, 750}, {-300, 300}, {-100000, 100000}};
+  for (int c = 0; c < 4; ++c) {
+    config->GetChannelMapping()->GetSource(c)->SetYMin(limits[c][0]);
+    config->GetChannelMapping()->GetSource(c)->SetYMax(limits[c][1]);
+  }
+  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->show();
+  IFrameRecorder* frame = form->GetRecorderFrame();
+  ASSERT_EQ(frame->GetCurveCount(), 4);
+  auto settle = [] {
+    for (int i = 0; i < 10; ++i) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  auto expectWhole = [&](const char* what) {
+    for (int a = 0; a < 4; ++a) {
+      QValueAxis* axis = frame->GetValueAxis(a);
+      ASSERT_TRUE(axis->isVisible()) << what << " axis " << a;
+      EXPECT_FALSE(axis->labelsTruncated()) << what << " axis " << a;
+      EXPECT_EQ(axis->labelFormat(), "%.0f") << what << " axis " << a;
+    }
+  };
+  // A range that grows after the layout, as automatic scaling does it.
+  Owner->resize(1600, 1000);
+  settle();
+  frame->GetValueAxis(0)->setRange(0, 3000);
+  settle();
+  expectWhole("1600 x 1000");
+  EXPECT_TRUE(frame->GetValueAxis(0)->isTitleVisible());
+  Owner->resize(1366, 768);
+  settle();
+  expectWhole("1366 x 768");
+  Owner->resize(900, 600);
+  settle();
+  expectWhole("900 x 600");
+  Owner->resize(1600, 1000);
+  settle();
+  expectWhole("1600 x 1000 again");
+  for (int a = 0; a < 4; ++a)
+    EXPECT_TRUE(frame->GetValueAxis(a)->isTitleVisible()) << a;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "CChartHelper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -113,4 +114,13 @@ void CChartHelper::ResetAverage()
   m_count = 0;
   m_sum = 0;
   m_average = -1;
+}
+
+bool TicksAreWhole(double minimum, double maximum, int intervals)
+{
+  if (!std::isfinite(minimum) || !std::isfinite(maximum) || intervals < 1)
+    return false;
+  const double step = (maximum - minimum) / intervals;
+  auto whole = [](double v) { return std::abs(v - std::round(v)) <= 1e-9 * std::max(1.0, std::abs(v)); };
+  return step != 0 && whole(minimum) && whole(step);
 }

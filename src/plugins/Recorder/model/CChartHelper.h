@@ -32,6 +32,11 @@ public:
   virtual int GetEndPixel(int axis) const = 0;
 };
 
+// True when every tick of a value axis from minimum to maximum with `intervals` equal intervals
+// (Qt Charts' fixed ticks) falls on a whole number: then its labels need no decimals (the curves
+// hold whole numbers).
+KS_RECORDER_API bool TicksAreWhole(double minimum, double maximum, int intervals = 4);
+
 class KS_RECORDER_API CChartHelper
 {
 public:

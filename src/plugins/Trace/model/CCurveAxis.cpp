@@ -221,15 +221,41 @@ void CCurveAxis::EnableSynchronization()
 
 void CCurveAxis::SeriesAfterAdd(int index)
 {
-  if (!AutoScale || index < 0 || index >= View->GetPointCount())
+  SeriesAfterAddRange(index, index + 1);
+}
+
+void CCurveAxis::SeriesAfterAddRange(int first, int end)
+{
+  first = std::max(first, 0);
+  end = std::min(end, View->GetPointCount());
+  if (!AutoScale || first >= end)
     return;
-  const double y = View->GetPointY(index);
-  if (index == 0) {  // the series's first point
-    const int64_t t = Truncated(y);
-    ApplyAxisRange(t, t);
+  double low = View->GetAxisMin();
+  double high = View->GetAxisMax();
+  const double before[2] = {low, high};
+  for (int index = first; index < end; ++index) {
+    const double y = View->GetPointY(index);
+    if (index == 0) {  // the series's first point
+      const auto t = static_cast<double>(Truncated(y));
+      low = t - 1.0;
+      high = t + 1.0;
+    }
+    if (y > high)
+      high = y + 1.0;
+    else if (y < low)
+      low = y - 1.0;
   }
-  if (y > View->GetAxisMax())
-    View->SetAxisMax(y + 1.0);
-  else if (y < View->GetAxisMin())
-    View->SetAxisMin(y - 1.0);
+  if (low == before[0]) {
+    if (high != before[1])
+      View->SetAxisMax(high);
+    return;
+  }
+  if (high == before[1]) {
+    View->SetAxisMin(low);
+    return;
+  }
+  // Maximum first out of the way, so that any minimum is accepted.
+  View->SetAxisMax(9.223372036854775808e18);
+  View->SetAxisMin(low);
+  View->SetAxisMax(high);
 }

@@ -58,6 +58,9 @@ public:
   void CenterByUser();
   // Every point added to the series while recording.
   void SeriesAfterAdd(int index);
+  // The points first .. end - 1 added at once: the axis ends as point after point would leave
+  // it, changed once.
+  void SeriesAfterAddRange(int first, int end);
 
   // The axes whose synchronisation is on, in the order it was switched on.
   static const std::vector<CCurveAxis*>& SyncedAxes();
