@@ -1,6 +1,9 @@
 // A full node scan (ids 1..127) of a V-USB port, with one and with 8 emulated drives set up,
 // and the two costs it is made of: a node that answers and a node that times out. The time-out
-// per missing node is the floor; the scan adds no waits of its own.
+// per missing node is the floor; the scan adds no waits of its own. And the same scan of a CAN
+// port (PcanLink and ProtoCan behind the port manager, the driver stand-in's seam as the bus,
+// one to eight emulated drives on it), where all nodes are asked at once: one SDO time-out, the
+// node queries of the drives, and the LSS wait for unconfigured nodes before them.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,8 +13,16 @@
 #include <memory>
 #include <string>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
 #include "CNodeFinder.h"
+#include "CanInterfaces.h"
+#include "EmuCanBridge.h"
 #include "ISys.h"
+#include "PCANBasic.h"
 #include "PortHub.h"
 #include "Settings.h"
 
@@ -47,7 +58,7 @@ void MakeDrives(int count)
     const std::string file = std::to_string(kFirstSerial + i) + ".xdc";
     fs::copy_file(xdc, folder / file, fs::copy_options::overwrite_existing, ec);
     ini << "[" << file << "]\nDeviceName=VX5-CORS\nSN=" << kFirstSerial + i << "\nNodeId=" << i + 1
-        << "\nInterfaces=USB\nFamily=0\nFactName=VX5-CORS\n";
+        << "\nInterfaces=USB,CAN\nFamily=0\nFactName=VX5-CORS\n";
   }
 }
 
@@ -58,15 +69,36 @@ struct SScan
   CNodePort Port;
 };
 
-std::unique_ptr<SScan> Prepare(benchmark::State& state, int drives)
+// The port manager of the installation and a finder that counts the drives it finds.
+std::unique_ptr<SScan> MakeScan()
 {
-  MakeDrives(drives);
   const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
   IPortManager* pm = ksCreatePortman((plugins + "Interface/").c_str(), (plugins + "Protocol/").c_str());
   auto scan = std::make_unique<SScan>();
   SScan* s = scan.get();
   scan->Finder = std::make_unique<CNodeFinder>(
     pm, [s](CNodePort, protocol::SNode) { ++s->Found; }, [](CNodePort, eOpenPortResult) {}, [](std::string) {});
+  return scan;
+}
+
+// Scans 1..127 of the port once per iteration; the drives found the last time.
+int ScanFullRange(benchmark::State& state, SScan& scan)
+{
+  int found = 0;
+  for (auto _ : state) {
+    scan.Found = 0;
+    scan.Finder->StartRangeScan(scan.Port, 1, 127);
+    scan.Finder->WaitForScan();
+    GetSys().Synchronize([] {});  // the found signals have arrived
+    found = scan.Found;
+  }
+  return found;
+}
+
+std::unique_ptr<SScan> Prepare(benchmark::State& state, int drives)
+{
+  MakeDrives(drives);
+  auto scan = MakeScan();
   scan->Port = CNodePort(portmanager::eIntfVUSB, "VUsbLink", PortInfo{int32_t(kFirstSerial), 0, ""});
   scan->Port.SetProtocol("ProtoUsb");
   if (scan->Finder->OpenPort(scan->Port) != OpenOk) {
@@ -87,14 +119,7 @@ void BM_FullNodeScanVUsb(benchmark::State& state)
   auto scan = Prepare(state, static_cast<int>(state.range(0)));
   if (!scan)
     return;
-  int found = 0;
-  for (auto _ : state) {
-    scan->Found = 0;
-    scan->Finder->StartRangeScan(scan->Port, 1, 127);
-    scan->Finder->WaitForScan();
-    GetSys().Synchronize([] {});  // the found signals have arrived
-    found = scan->Found;
-  }
+  const int found = ScanFullRange(state, *scan);
   state.counters["answers"] = found;
   state.counters["timeouts"] = 127 - found;
   Finish(std::move(scan));
@@ -115,5 +140,62 @@ void BM_OneNodeVUsb(benchmark::State& state)
   Finish(std::move(scan));
 }
 BENCHMARK(BM_OneNodeVUsb)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CAN bus: the seam's socket pair with the emulated drives on its far end, and the port
+// PcanLink lists for it.
+struct SCanBus
+{
+  explicit SCanBus(int drives)
+  {
+    PcanSeamClear();
+    int fds[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0)
+      return;
+    Fd = fds[0];
+    socketcan::SCanInterface itf;
+    itf.name = "can0";
+    itf.driver = "peak_usb";
+    itf.device = "/sys/devices/bench/can0";
+    itf.product = "USB";
+    itf.serial = "HW4711";
+    itf.bitrate = 500000;
+    itf.up = true;
+    PcanSeamAdd(itf, fds[1]);
+    close(fds[1]);
+    std::vector<uint32_t> serials;
+    for (int i = 0; i < drives; ++i)
+      serials.push_back(kFirstSerial + static_cast<uint32_t>(i));
+    Bridge = std::make_unique<e2e::CEmuCanBridge>(Fd, serials);
+  }
+  ~SCanBus()
+  {
+    Bridge.reset();
+    if (Fd >= 0)
+      close(Fd);
+    PcanSeamClear();
+  }
+  int Fd = -1;
+  std::unique_ptr<e2e::CEmuCanBridge> Bridge;
+};
+
+void BM_FullNodeScanCan(benchmark::State& state)
+{
+  const int drives = static_cast<int>(state.range(0));
+  MakeDrives(drives);
+  SCanBus bus(drives);
+  if (!bus.Bridge || !bus.Bridge->Missing().empty()) {
+    state.SkipWithError("the emulated CAN bus is not there");
+    return;
+  }
+  auto scan = MakeScan();
+  for (CNodePort& port : scan->Finder->EnumeratePorts(portmanager::eIntfCAN))
+    if (port.GetInterface().GetName() == "PcanLink" && port.GetInfo().find("0x51") != std::string::npos)
+      scan->Port = port;
+  scan->Port.SetProtocol("ProtoCan");
+  scan->Port.SetBaudrate(500000);
+  state.counters["answers"] = ScanFullRange(state, *scan);
+  Finish(std::move(scan));
+}
+BENCHMARK(BM_FullNodeScanCan)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

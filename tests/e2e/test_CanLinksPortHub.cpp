@@ -1,22 +1,16 @@
 // CAN ports through nothing but PortHub's C API: PortHub loads PcanLink or VciLink and
 // ProtoCan from the installation's plug-in folders; the driver stand-in's seam leads to a bus
 // on which an emulated drive's CANopen stack answers. Only the wire is stood in for.
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "CanSeamBus.h"
 #include "E2eVirtualDevice.h"
-#include "EmuApi.h"
+#include "EmuCanBridge.h"
 #include "PCANBasic.h"
 #include "PortHub.h"
 #include "VciNpl.h"
@@ -28,69 +22,6 @@ using namespace e2e;
 constexpr int32_t PortCan = 0;
 constexpr uint32_t Serial = 999900061;
 constexpr int Node = 5;
-
-// Carries frames between the seam's bus end and the emulated drive, in both directions.
-class CEmuBridge {
- public:
-  CEmuBridge(int busFd, uint32_t serial) : bus_(busFd), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    mgr_ = CreateEmuMgr("CAN", &CEmuBridge::OnAnswers, this, serial);
-    if (mgr_ == nullptr || !mgr_->Open()) {
-      ADD_FAILURE() << "the emulator has no CAN drive " << serial;
-      return;
-    }
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~CEmuBridge() {
-    stop_ = true;
-    Wake();
-    if (thread_.joinable()) thread_.join();
-    if (mgr_ != nullptr) DeInitLib(mgr_);
-    close(wake_);
-  }
-  CEmuBridge(const CEmuBridge&) = delete;
-  CEmuBridge& operator=(const CEmuBridge&) = delete;
-
- private:
-  static void OnAnswers(void* context) { static_cast<CEmuBridge*>(context)->Wake(); }
-  void Wake() {
-    const uint64_t one = 1;
-    if (write(wake_, &one, sizeof one) < 0) {
-      // The counter is full: the bridge is awake anyway.
-    }
-  }
-
-  void Run() {
-    while (!stop_) {
-      pollfd fds[2] = {{bus_, POLLIN, 0}, {wake_, POLLIN, 0}};
-      if (poll(fds, 2, 100) <= 0) continue;
-      if (fds[0].revents & POLLIN) {
-        can_frame frame{};
-        if (recv(bus_, &frame, sizeof frame, 0) == sizeof frame && !(frame.can_id & CAN_RTR_FLAG)) {
-          SEmuFrame request{frame.can_id & CAN_SFF_MASK, std::vector<uint8_t>(frame.data, frame.data + frame.can_dlc)};
-          mgr_->Send(&request);
-        }
-      }
-      if (fds[1].revents & POLLIN) {
-        uint64_t count = 0;
-        if (read(wake_, &count, sizeof count) < 0) count = 0;
-      }
-      SEmuFrame answer;
-      while (mgr_->Receive(&answer)) {
-        can_frame frame{};
-        frame.can_id = answer.Id;
-        frame.can_dlc = static_cast<uint8_t>(std::min<size_t>(answer.Data.size(), CAN_MAX_DLEN));
-        std::memcpy(frame.data, answer.Data.data(), frame.can_dlc);
-        send(bus_, &frame, sizeof frame, MSG_NOSIGNAL);
-      }
-    }
-  }
-
-  const int bus_;
-  const int wake_;
-  IEmuMgr* mgr_ = nullptr;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 struct SLink {
   const char* name;  // as a port description names it
@@ -115,7 +46,8 @@ class CanPortThroughPortHub : public ::testing::TestWithParam<SLink> {
     itf.serial = "HW4711";
     itf.product = "USB";
     bus_ = std::make_unique<cantest::CSeamBus>(itf, GetParam().seamAdd);
-    bridge_ = std::make_unique<CEmuBridge>(bus_->Fd(), Serial);
+    bridge_ = std::make_unique<CEmuCanBridge>(bus_->Fd(), std::vector<uint32_t>{Serial});
+    ASSERT_TRUE(bridge_->Missing().empty()) << "the emulator has no CAN drive " << Serial;
     const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
     ASSERT_NE(ksCreatePortman((plugins + "Interface/").c_str(), (plugins + "Protocol/").c_str()), nullptr);
   }
@@ -143,7 +75,7 @@ class CanPortThroughPortHub : public ::testing::TestWithParam<SLink> {
   }
 
   std::unique_ptr<cantest::CSeamBus> bus_;
-  std::unique_ptr<CEmuBridge> bridge_;
+  std::unique_ptr<CEmuCanBridge> bridge_;
 };
 
 TEST_P(CanPortThroughPortHub, ObjectsAreReadAndWrittenOnTheDrive) {

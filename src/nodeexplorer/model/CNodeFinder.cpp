@@ -7,6 +7,7 @@
 
 #include "IPortManager.h"
 #include "IProt.h"
+#include "IProtNodeProbe.h"
 #include "ISys.h"
 #include "Settings.h"
 
@@ -358,10 +359,15 @@ eOpenPortResult CNodeFinder::RangeScan(CNodePort& port, int first, int last, uin
   protocol::SNode unconfigured = NewRecord();
   if (!Stopped(generation) && GetUnconfiguredNode(prot, unconfigured))
     SignalNodeFound(generation, port, unconfigured);
+  // Where the link can ask all nodes at once (CAN), one SDO timeout tells which of them are
+  // there; the loop then queries only those, and skips the others' timeouts.
+  const std::vector<int32_t> answers = ProbeRange(prot, first, last, generation);
   for (int n = first; n <= last; ++n) {
     if (Stopped(generation))
       break;
     SignalScanState(generation, Join({LoadText(1030), LoadText(1502), std::to_string(n)}));
+    if (!answers.empty() && answers[static_cast<size_t>(n - first)] == eProbeSilent)
+      continue;
     // A fresh record per node: the query leaves version texts it cannot read as they were,
     // and an earlier drive's versions must not show up with this one.
     protocol::SNode node = NewRecord();
@@ -371,6 +377,17 @@ eOpenPortResult CNodeFinder::RangeScan(CNodePort& port, int first, int last, uin
   if (!wasOpen)
     port.Close();
   return OpenOk;
+}
+
+std::vector<int32_t> CNodeFinder::ProbeRange(IProt* prot, int first, int last, uint64_t generation) const
+{
+  auto* probe = dynamic_cast<IProtNodeProbe*>(prot);
+  std::vector<int32_t> answers;
+  if (!probe || first > last || Stopped(generation))
+    return {};
+  if (probe->ProbeNodes(first, last, answers) != 0 || answers.size() != static_cast<size_t>(last - first) + 1)
+    return {};
+  return answers;
 }
 
 // Checked twice: a stopped scan queues nothing more, and what it queued before the stop is

@@ -79,6 +79,9 @@ private:
   eOpenPortResult BroadcastScan(CNodePort& port, uint64_t generation);
   eOpenPortResult RangeScan(CNodePort& port, int first, int last, uint64_t generation);
   eOpenPortResult OpenPort(CNodePort& port, uint64_t generation);
+  // Per node of first .. last what a probe of them all at once found (eProbeAnswer); empty
+  // when the protocol object offers no probe or the probe failed: every node is queried.
+  std::vector<int32_t> ProbeRange(IProt* prot, int first, int last, uint64_t generation) const;
   bool Stopped(uint64_t generation) const { return generation != Generation; }
   void SignalNodeFound(uint64_t generation, CNodePort port, protocol::SNode node);
   void SignalScanFinished(uint64_t generation, CNodePort port, eOpenPortResult result);

@@ -28,6 +28,18 @@ bool CProtProtoCan::SetBaudrate(int32_t bitRate) {
   return true;
 }
 
+int32_t CProtProtoCan::ProbeNodes(int32_t first, int32_t last, std::vector<int32_t>& answers) {
+  if (first > last) return -4;
+  std::lock_guard lock(accessMutex_);
+  if (!portOpen_) return -5;
+  try {
+    answers = can_->ProbeNodes(first, last);
+    return 0;
+  } catch (...) {
+    return -1;
+  }
+}
+
 void CProtProtoCan::SetupMessageFilter(int32_t node, int32_t mode, const std::vector<int32_t>& ids) {
   std::lock_guard lock(accessMutex_);
   const std::vector<int> copy(ids.begin(), ids.end());

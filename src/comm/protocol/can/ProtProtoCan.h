@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "IAdapter.h"
+#include "IProtNodeProbe.h"
 #include "ProtCO.h"
 #include "ProtocolCAN.h"
 
@@ -12,7 +13,7 @@ namespace protocol {
 
 inline constexpr int32_t kCanBaudrates[] = {10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000};
 
-class CProtProtoCan : public CProtCO {
+class CProtProtoCan : public CProtCO, public IProtNodeProbe {
  public:
   CProtProtoCan(int32_t portId, IAdapterCAN* adapter);
   ~CProtProtoCan() override;
@@ -27,6 +28,8 @@ class CProtProtoCan : public CProtCO {
   bool LSSChangeBaudrate(int32_t bitRate, int32_t mode) override;
   bool LSSGetNodeNr(int32_t* nodeNr) override;
   int32_t UnconfiguredSlavesCount() override;
+  // IProtNodeProbe
+  int32_t ProbeNodes(int32_t first, int32_t last, std::vector<int32_t>& answers) override;
 
   CProtocolCAN* CanTransport() { return can_; }
 

@@ -64,6 +64,11 @@ class CProtocolCAN : public CProtocol {
   bool PopEventFrame(CanFrame& out);
   bool PopExchangeFrame(CanFrame& out);
 
+  // Sends the upload of 0x1000 to every node first .. last back to back and waits one SDO
+  // timeout after the last for their answers; one eProbeAnswer per node (IProtNodeProbe.h).
+  // Nodes without an SDO channel (outside 1 .. 127) are not asked.
+  std::vector<int32_t> ProbeNodes(int first, int last);
+
   void SetTimings(const SCanTimings& timings);
   int CurrentNode() const { return currentNode_.load(); }
   std::vector<SGuardEntry> GuardEntries();
