@@ -4,8 +4,11 @@
 
 namespace {
 
-// A shared rectangle pays only while it covers this many rows.
+// A shared rectangle pays only while it covers this many rows, and while every run of the group
+// keeps most of its rows in it: a short run among tall ones, or a tall one among short ones,
+// starts a group of its own instead of leaving the others long ragged ends.
 constexpr int kMinShared = 4;
+constexpr int kKeptEighths = 7;
 
 }  // namespace
 
@@ -32,6 +35,7 @@ void FillRuns(std::vector<SPixelRun>& runs, int width, std::vector<SPixelRect>& 
   {
     int top = runs[first].Top;
     int bottom = runs[first].Bottom;
+    int tallest = bottom - top;
     size_t end = first + 1;
     for (; end < runs.size(); ++end)
     {
@@ -41,10 +45,12 @@ void FillRuns(std::vector<SPixelRun>& runs, int width, std::vector<SPixelRect>& 
         break;
       const int sharedTop = std::max(top, next.Top);
       const int sharedBottom = std::min(bottom, next.Bottom);
-      if (sharedBottom - sharedTop < std::max(kMinShared, (bottom - top) / 2))
+      const int height = std::max(tallest, next.Bottom - next.Top);
+      if (sharedBottom - sharedTop < std::max(kMinShared, height * kKeptEighths / 8))
         break;
       top = sharedTop;
       bottom = sharedBottom;
+      tallest = height;
     }
     if (end - first == 1)
     {
