@@ -519,12 +519,7 @@ int GetStackPanelHeight(const QWidget* panel)
     QLayoutItem* item = layout->itemAt(i);
     if (QWidget* w = item->widget()) {
       if (w->isHidden()) continue;
-      if (qobject_cast<const QBoxLayout*>(w->layout()))
-        height += GetStackPanelHeight(w);
-      else if (w->hasHeightForWidth() && w->width() > 0)
-        height += w->heightForWidth(w->width());  // wrapped text: as many lines as its width needs
-      else
-        height += w->sizeHint().height();
+      height += qobject_cast<const QBoxLayout*>(w->layout()) ? GetStackPanelHeight(w) : w->sizeHint().height();
     } else if (QLayout* row = item->layout()) {
       // Controls side by side in a layout of their own (a caption's row): as high as they need.
       if (row->isEmpty()) continue;
