@@ -64,7 +64,7 @@ void CCfgGroup::Close()
 void CCfgGroup::SwitchPowerStageOff() const
 {
   if (m_device && m_device->IsPowerStageEnabled() && !m_device->DisablePowerStage())
-    throw std::runtime_error(kPowerStageStillOn);
+    throw std::runtime_error(LoadText(kTextPowerStageStillOn));
 }
 
 bool CCfgGroup::Apply()

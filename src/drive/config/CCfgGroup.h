@@ -35,8 +35,7 @@ struct SDriveParameterInfo {
 };
 
 // Why a group's apply ended before its first write: the drive kept its power stage on.
-inline constexpr const char* kPowerStageStillOn =
-  "Die Endstufe des Antriebs lässt sich nicht ausschalten; es wurde nichts geschrieben.";
+inline constexpr int kTextPowerStageStillOn = 15005;
 
 class CCfgGroup : public CNotifier
 {
@@ -98,7 +97,7 @@ public:
 protected:
   // For a BeginApply whose settings steer the motor (motor data, operating mode, set-point
   // sources, limits): an enabled drive is switched off first, or the apply ends before its
-  // first write (std::runtime_error kPowerStageStillOn).
+  // first write (std::runtime_error with text kTextPowerStageStillOn).
   void SwitchPowerStageOff() const;
   void RecordWrite(const SObjRef& ref) const;
   // Derived groups register it with their working copy, and unregister it before it goes.

@@ -16,6 +16,7 @@ constexpr int kTextCleared = 1574;
 constexpr int kTextSucceeded = 1575;
 constexpr int kTextCancelled = 1576;
 constexpr int kTextFault = 1579;
+constexpr int kTextPowerStageNotOff = 15006;
 }  // namespace
 
 CAlgProc::CAlgProc()
@@ -207,7 +208,14 @@ bool CAlgProcVX::Execute()
   // Taken before the run touches the drive and let go after its last finishing step.
   const std::shared_ptr<void> hold = RunHold ? RunHold() : nullptr;
   FinishFailed = false;
+  PowerOffFailed = false;
   const bool result = CAlgProc::Execute();
+  if (PowerOffFailed) {
+    // The drive may still be powered: that is what the user has to know first.
+    FailRun();
+    SetStatusText(GetSys().LoadText(kTextPowerStageNotOff));
+    return false;
+  }
   if (!FinishFailed)
     return result;
   // A finishing step the drive refused (a set-point left in it, say): no success, and the text
@@ -228,8 +236,9 @@ void CAlgProcVX::OnFinished()
     FinishFailed = true;
   }
   try {
-    Controller->DisablePowerStage();
+    PowerOffFailed = !Controller->DisablePowerStage();
   } catch (...) {
+    PowerOffFailed = true;
   }
   try {
     OnAfterFinish();

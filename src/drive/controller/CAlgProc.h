@@ -104,4 +104,5 @@ private:
 
   THold RunHold;
   bool FinishFailed = false;  // a finishing hook threw during this run
+  bool PowerOffFailed = false;  // the drive did not confirm its power stage off at the end
 };

@@ -116,6 +116,8 @@ public:
   virtual bool WriteDeviceStrings(const SDeviceStrings& strings) = 0;
   virtual SDeviceStrings ReadDeviceStrings() = 0;
   virtual bool EnablePowerStage() = 0;
+  // True only when the drive reported operation no longer enabled or, its statusword unread,
+  // took the disable command; a drive that answered neither counts as on.
   virtual bool DisablePowerStage() = 0;
   virtual bool IsPowerStageEnabled() = 0;
   virtual bool ActivateOperatingMode(int mode) = 0;

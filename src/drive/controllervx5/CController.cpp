@@ -451,19 +451,21 @@ bool CController::EnablePowerStage()
 bool CController::DisablePowerStage()
 {
   IDeviceControl* control = CANopen->GetDeviceControl();
-  control->DisableVoltage();
-  control->RefreshStatusword();
+  const bool sent = control->DisableVoltage();
+  bool read = control->RefreshStatusword();
   Wait(100, true);
-  if (control->IsOperationEnabled() && control->IsSwitchedOn()) {
+  if (!read || (control->IsOperationEnabled() && control->IsSwitchedOn())) {
     const int64_t deadline = NowMs() + 1000;
     while (NowMs() < deadline) {
-      control->RefreshStatusword();
+      read = control->RefreshStatusword();
       Wait(100, true);
-      if (!control->IsSwitchedOn())
+      if (read && !control->IsSwitchedOn())
         break;
     }
   }
-  return !control->IsOperationEnabled();
+  // Off as the statusword shows it or, when that cannot be read, as the drive took the command;
+  // with neither the power stage may still be on.
+  return read ? !control->IsOperationEnabled() : sent;
 }
 
 std::string CController::GetOperatingModeName(int mode)

@@ -212,27 +212,35 @@ protected:
 
 // An enabled drive would act at once on a new operating mode, set-point source or limit (an
 // analog input the motor starts to follow): those groups switch the power stage off before
-// their first write, and write nothing when the drive keeps it on.
+// their first write, and write nothing when the drive keeps it on or does not answer at all.
 TEST_F(MotionGroups, ModeSourceAndLimitsAreWrittenWithThePowerStageOff)
 {
-  for (const bool keepsPowerOn : {false, true}) {
+  enum eDrive { Obeys, KeepsPowerOn, Unreachable };
+  for (const eDrive drive : {Obeys, KeepsPowerOn, Unreachable}) {
+    const bool keepsPowerOn = drive != Obeys;
     // From here the drive ignores the controlword: its power stage stays on.
-    if (keepsPowerOn) {
+    if (drive == KeepsPowerOn) {
       ASSERT_TRUE(Controller->EnablePowerStage());
       Drive().OnWrite(0x6040, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
     }
     for (const SGroup& c : Cases) {
-      SCOPED_TRACE(std::string(c.Name) + (keepsPowerOn ? ", power stage stays on" : ""));
+      SCOPED_TRACE(std::string(c.Name) + (drive == KeepsPowerOn ? ", power stage stays on" : drive == Unreachable ? ", controlword and statusword refused" : ""));
       ASSERT_TRUE(Controller->EnablePowerStage());
       c.Group->Open();
       c.Edit();
       Drive().ClearRequests();
+      // Neither the controlword nor the statusword comes through: nothing says the stage is off.
+      if (drive == Unreachable)
+        Drive().SetFaultHook([](bool write, uint16_t index, uint8_t) {
+          return index == (write ? 0x6040 : 0x6041) ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
+        });
       const bool applied = c.Group->Apply();
+      Drive().SetFaultHook(nullptr);
       const auto writes = Drive().Writes();
       const auto firstOther = std::find_if(writes.begin(), writes.end(), [](const auto& w) { return std::get<0>(w) != 0x6040; });
       if (keepsPowerOn) {
         EXPECT_FALSE(applied);
-        EXPECT_EQ(c.Group->GetError().Text, kPowerStageStillOn);
+        EXPECT_EQ(c.Group->GetError().Text, LoadText(kTextPowerStageStillOn));
         EXPECT_EQ(firstOther, writes.end()) << "nothing but the controlword was written";
       } else {
         EXPECT_TRUE(applied) << c.Group->GetError().Text;

@@ -217,16 +217,43 @@ TEST_F(CockpitOnScriptedDrive, AnUntouchedDriveIsLeftAlone)
   EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::OperationEnabled);
 }
 
+// A drive that does not take the controlword, or whose statusword cannot be read either, has
+// not confirmed anything: it may still be powered, so the cockpit stays engaged.
 TEST_F(CockpitOnScriptedDrive, AStopThatCannotReachTheDriveIsTriedAgain)
 {
-  ASSERT_NO_FATAL_FAILURE(StartLongMove());
-  Drive().OnWrite(0x6040, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortGeneral); });
-  Cockpit->StopDrive();
-  EXPECT_TRUE(Cockpit->IsEngaged());
-  Drive().RemoveHooks(0x6040, 0);
-  Drive().ClearRequests();
-  Cockpit.reset();
-  ExpectHaltedAndOff();
+  using eFault = CScriptedVX5::eFault;
+  struct SCase
+  {
+    const char* Name;
+    eFault Controlword;
+    eFault Statusword;
+  };
+  const SCase cases[] = {
+      {"controlword refused", eFault::Refuse, eFault::None},
+      {"controlword and statusword refused", eFault::Refuse, eFault::Refuse},
+      {"controlword and statusword never answered", eFault::Silent, eFault::Silent},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Cockpit)
+      Cockpit = std::make_unique<CCockpit>(Controller.get());
+    ASSERT_NO_FATAL_FAILURE(StartLongMove());
+    Drive().SetFaultHook([c](bool write, uint16_t index, uint8_t) {
+      if (write && index == 0x6040)
+        return c.Controlword;
+      if (!write && index == 0x6041)
+        return c.Statusword;
+      return eFault::None;
+    });
+    EXPECT_FALSE(Cockpit->StopDrive());
+    EXPECT_TRUE(Cockpit->IsEngaged());
+    EXPECT_FALSE(Controller->DisablePowerStage());
+    EXPECT_TRUE(Controller->IsPowerStageEnabled()) << "shown as on while unconfirmed";
+    Drive().SetFaultHook(nullptr);
+    Drive().ClearRequests();
+    Cockpit.reset();
+    ExpectHaltedAndOff();
+  }
 }
 
 // Automatic sending against the real controller: the sends are the page's buttons.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "CHoming.h"
@@ -260,6 +261,32 @@ TEST_F(HomingRun, TheRunHoldsWhatItUsesUntilItHasEnded)
 // inside every wait: the power stage ends off, the mode is back or the text says it is not, a
 // success is a homing the drive attained, and the device's modified flag and the object logging
 // work again.
+// Once the drive has homed, it takes no controlword and its statusword cannot be read: nothing
+// confirms the power stage off, so the run is no success and says why.
+TEST_F(HomingRun, APowerOffTheDriveDoesNotConfirmIsNoSuccess)
+{
+  using eFault = CScriptedVX5::eFault;
+  for (const eFault fault : {eFault::Refuse, eFault::Silent}) {
+    SCOPED_TRACE(fault == eFault::Refuse ? "refused" : "never answered");
+    ASSERT_TRUE(Controller->DisablePowerStage());
+    CScriptedVX5::SMotion m = Drive().Motion();
+    m.HomingAttained = false;
+    Drive().SetMotion(m);
+    // The first controlword after the homing (the power-off) and all after it fail.
+    std::atomic<bool> cut{false};
+    Drive().SetFaultHook([&](bool write, uint16_t index, uint8_t) {
+      if (write && index == 0x6040 && Drive().Motion().HomingAttained)
+        cut = true;
+      return cut && (write ? index == 0x6040 : index == 0x6041) ? fault : eFault::None;
+    });
+    CHoming homing(Controller.get(), kMethod);
+    EXPECT_FALSE(homing.Execute());
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(homing.GetStatusText(), GetSys().LoadText(15006));
+    Drive().SetFaultHook(nullptr);
+  }
+}
+
 TEST_F(HomingRun, FailureSweepLeavesTheDriveAsItWasOrSaysSo)
 {
   CProcedureRuns<CHoming> runs;

@@ -128,11 +128,15 @@ bool CDeviceControl::FaultReset()
 
 bool CDeviceControl::RefreshStatusword()
 {
+  // Zeroed so that an unchanged answer is decoded and reported again.
+  const int32_t before = StatuswordValue;
   StatuswordValue = 0;
   try {
     Dictionary->GetObjectByRef(Statusword);
     return true;
   } catch (const std::exception&) {
+    // Unread is unknown, not off: the drive may still have its power stage on.
+    StatuswordValue = before;
     return false;
   }
 }

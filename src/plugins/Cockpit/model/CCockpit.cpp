@@ -130,10 +130,12 @@ bool CCockpit::DisablePowerStage()
   return off;
 }
 
-void CCockpit::StopDrive()
+bool CCockpit::StopDrive()
 {
-  if (!Engaged || Stopping)
-    return;
+  if (!Engaged)
+    return true;
+  if (Stopping)
+    return false;
   Stopping = true;
   try {
     Controller->Halt();
@@ -148,6 +150,7 @@ void CCockpit::StopDrive()
   // A drive that could not be reached stays engaged: the next way out tries again.
   if (off)
     Engaged = false;
+  return off;
 }
 
 void CCockpit::OnParameterValue(void* context, int parameter, int64_t value)

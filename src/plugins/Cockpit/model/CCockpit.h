@@ -36,8 +36,9 @@ public:
   bool EnablePowerStage();
   bool DisablePowerStage();
   // Halts the drive and switches its power stage off when the cockpit engaged it; each
-  // step is tried even when the one before failed (the drive may be gone).
-  void StopDrive();
+  // step is tried even when the one before failed (the drive may be gone). False while the
+  // drive has not confirmed its power stage off: the cockpit stays engaged and tries again.
+  bool StopDrive();
   // Whether the cockpit moved the drive (a set-point, an activated mode) or switched it on
   // since the last stop.
   bool IsEngaged() const { return Engaged; }
