@@ -29,6 +29,8 @@ public:
     facts.AnalogAsDigitalLimit = GetObject(kRefAnalogAsDigitalInputs)->HighLimit;
     return BuildConnectorList(request, facts);
   }
+  // No power stage: switching it off always succeeds.
+  bool DisablePowerStage() override { return true; }
   bool HasEncoderConnector() override { return Facts.HasEncoderConnector; }
   int GetDigitalInputCount() override { return Facts.DigitalInputs; }
   int GetDigitalOutputCount() override { return Facts.DigitalOutputs; }
