@@ -359,7 +359,7 @@ void AssembledProgram::EnterNewValue(QWidget* view, const QString& value)
   ASSERT_TRUE(WaitFor([&] { return editor.Handled(); }));
 }
 
-void AssembledProgram::AddVirtualDrive(const QString& deviceType)
+void AssembledProgram::AddVirtualDrive(const QString& deviceType, const std::function<void(QWidget*)>& listed)
 {
   bool added = false;
   CModalHandler wizard(
@@ -402,6 +402,8 @@ void AssembledProgram::AddVirtualDrive(const QString& deviceType)
         ClickAt(devices->viewport(), devices->visualRect(first).center());
         QTest::keyClick(devices, Qt::Key_Space);
       }
+      if (listed)
+        listed(dialog);
       QAbstractButton* take = ButtonNamed(dialog, QStringLiteral("Übernehmen"));
       ASSERT_TRUE(WaitFor([&] { return Usable(take); }));
       Click(take);

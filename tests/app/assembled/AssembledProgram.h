@@ -119,8 +119,9 @@ protected:
 
   // Steps of the first-use road.
   void NewProject(const QString& name);
-  // Adds one emulated drive of that device type through the connection wizard.
-  void AddVirtualDrive(const QString& deviceType);
+  // Adds one emulated drive of that device type through the connection wizard; `listed` sees
+  // the wizard once the new drive is listed, before it is taken over.
+  void AddVirtualDrive(const QString& deviceType, const std::function<void(QWidget*)>& listed = {});
   // The drive row of the project pane that shows this name; null when none.
   QWidget* DriveRow(const QString& driveName = {});
   // A new project with one virtual VX5-CO, its row shown.

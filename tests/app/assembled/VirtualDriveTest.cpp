@@ -1,10 +1,12 @@
 #include "AssembledProgram.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
 
+#include "CWizConnection.h"
 #include "ISys.h"
 #include "VirtualDrive.h"
 
@@ -110,6 +112,26 @@ TEST_F(VirtualDriveRefusals, TheSensorOptimisationsOfTheDriveMenuSayWhy)
     EXPECT_EQ(text, QString::fromStdString(LoadText(kTextVirtualDriveNoMotion)));
     EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
   }
+}
+
+// Every new virtual drive has node number 1 on a port of its own, and the project shows all of
+// them under one "V-USB" header: the wizard says so when the second one is listed.
+TEST_F(AssembledProgram, ASecondVirtualDriveIsAddedWithAWordOnItsOwnPort)
+{
+  StartWithADrive();
+  const QString told = QString::fromStdString(LoadText(CWizConnection::kTextVirtualPortsOwnNodes));
+  QString shown;
+  AddVirtualDrive(QStringLiteral("VX5-CO"), [&](QWidget* wizard) {
+    WaitFor([&] {
+      auto* info = qobject_cast<QLabel*>(WidgetNamed(wizard, QStringLiteral("LabelInfo")));
+      shown = info ? info->text() : QString();
+      return shown == told;
+    });
+    Screenshot(wizard, QStringLiteral("wizard-second-virtual-drive"));
+  });
+  EXPECT_EQ(shown, told);
+  EXPECT_TRUE(WaitFor([&] { return DriveRow(QStringLiteral("Antrieb 2")) != nullptr; }));
+  EXPECT_NE(DriveRow(QStringLiteral("Antrieb 1")), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "CWizConnection.h"
 #include "E2eVirtualDevice.h"
 #include "ExplorerFixture.h"
+#include "ISys.h"
 #include "PortHub.h"
 #include "Registry.h"
 #include "Settings.h"
@@ -119,6 +120,36 @@ TEST_F(WizConnection, VirtualTypeSearchesEveryPortAndListsEachDrive)
     EXPECT_GT(Changes, 0);
   });
   EXPECT_EQ(ListedSerials(), (std::vector<uint32_t>{kFirst, kSecond}));
+}
+
+// New virtual drives all have node number 1, each on a port of its own, shown in the project
+// under one header: the list says that equal numbers there are no clash, and only then.
+TEST_F(WizConnection, VirtualDrivesWithEqualNodeNumbersAreToldApartByTheirPorts)
+{
+  struct SCase
+  {
+    int32_t SecondNode;
+    bool Told;
+  };
+  for (const SCase& c : {SCase{1, true}, SCase{2, false}}) {
+    SCOPED_TRACE(c.SecondNode);
+    e2e::ClearOfflineFolder();
+    ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kFirst, 1, "USB,CAN", "VX5-CORS"}));
+    ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({kSecond, c.SecondNode, "USB,CAN", "VX5-CORS"}));
+    Open();
+    Settle();
+    OnMain([&] {
+      const auto& nodes = Wizard->GetFoundNodes();
+      ASSERT_EQ(nodes.size(), 2U);
+      EXPECT_FALSE(nodes[0].Port == nodes[1].Port);
+      const SWizView& v = Wizard->View();
+      EXPECT_EQ(v.InfoVisible, c.Told);
+      if (c.Told) {
+        EXPECT_EQ(v.InfoText, LoadText(CWizConnection::kTextVirtualPortsOwnNodes));
+      }
+      Wizard.reset();
+    });
+  }
 }
 
 TEST_F(WizConnection, APortThatDoesNotOpenEndsNeitherTheOthersSearchNorItsList)

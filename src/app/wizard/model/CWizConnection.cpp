@@ -516,6 +516,13 @@ void CWizConnection::OnNodeFound(CNodePort port, protocol::SNode node)
   SProductRow row;
   item.Image = LookUpProduct(ProductTable, node.deviceName, row) == 2 ? 0 : row.Picture;
   item.Group = port.GetProtocolDesc().HasNetworkSupport() ? port.GetCaption() : port.GetInterface().GetDispName();
+  // Virtual drives are all made with node number 1, each on a port of its own, and the project
+  // shows them under one header: the user reads why equal numbers there are no clash.
+  if (IsVirtualView() && !ViewState.Reconnect &&
+      std::any_of(FoundNodes.begin(), FoundNodes.end(), [&](const SFoundNode& f) { return f.Node.nodeId == node.nodeId; })) {
+    ViewState.InfoText = LoadText(kTextVirtualPortsOwnNodes);
+    ViewState.InfoVisible = true;
+  }
   FoundNodes.push_back(SFoundNode{port, node});
   Items.push_back(item);
   std::set<std::string> groups;

@@ -87,6 +87,8 @@ class CWizConnection
 public:
   static constexpr const char* kSection = "FormWizConnection";
   static constexpr int kDelayedSearchMs = 500;
+  // Shown when listed virtual drives have equal node numbers.
+  static constexpr int kTextVirtualPortsOwnNodes = 15597;
 
   // device null: drives are added; else that drive is reconnected. Nothing runs before Start.
   CWizConnection(CNodeExplorer* explorer, CDevice* device);
