@@ -53,6 +53,21 @@ protected:
     std::filesystem::remove_all(Folder);
     std::filesystem::create_directories(Folder);
     Device->Folder = Folder.string() + "/";
+    MakeController();
+    Encoder = std::make_unique<CScriptedVX5Encoder>(Drive(), 100.0, [](double t) { return 0.02 * std::sin(t); });
+    Sys.OnDelay = [this](unsigned ms) {
+      Encoder->Tick(int(ms));
+      if (OnDelay)
+        OnDelay(ms);
+    };
+    Drive().Store(0x2605, 0, CScriptedVX5::Bytes(0x0C, 4));
+    Drive().OnWrite(0x2605, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+    ASSERT_TRUE(Shared->ActivateOperatingMode(1));
+    Drive().ClearRequests();
+  }
+  // A controller on the drive, with the VX5's types at the Hall objects and a rotary motor.
+  void MakeController()
+  {
     Shared = std::make_shared<CController>(Device.get(), CANopen.get(), &Sys);
     // The test drive's description differs from a VX5's at the Hall objects: the VX5's types.
     using namespace halladapt;
@@ -75,16 +90,6 @@ protected:
     motor.Data.Values[5] = 10.0;
     motor.Data.PolePairs = 10;
     data->SetMotor(motor);
-    Encoder = std::make_unique<CScriptedVX5Encoder>(Drive(), 100.0, [](double t) { return 0.02 * std::sin(t); });
-    Sys.OnDelay = [this](unsigned ms) {
-      Encoder->Tick(int(ms));
-      if (OnDelay)
-        OnDelay(ms);
-    };
-    Drive().Store(0x2605, 0, CScriptedVX5::Bytes(0x0C, 4));
-    Drive().OnWrite(0x2605, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
-    ASSERT_TRUE(Shared->ActivateOperatingMode(1));
-    Drive().ClearRequests();
   }
   void TearDown() override
   {
@@ -307,32 +312,56 @@ protected:
     EXPECT_TRUE(seen);
   }
   // The drive leaves the project during a run: the page, which holds the only reference to
-  // the controller, goes at the run's fifth wait and takes the dialog with it. The run ends on
-  // the controller it started with, the power stage off; nothing of the page is touched after.
-  void PageGoesDuringTheRun(QAction* TFormController::*action)
+  // the controller, goes at the run's given wait (from 0) and takes the dialog with it. The run
+  // ends on the controller it started with, the power stage off; nothing of the page is touched
+  // after. False when the run ended before that wait.
+  bool PageGoesDuringTheRun(QAction* TFormController::*action, int at, int* waits = nullptr)
   {
+    if (!Shared)
+      MakeController();
     const std::weak_ptr<CController> controller = Shared;
     auto page = std::make_unique<TFormController>(nullptr, std::move(Shared), nullptr);
     bool started = false;
+    int delays = 0;
     QTimer::singleShot(0, [&] {
       auto* form = qobject_cast<TFormAlgProc*>(QApplication::activeModalWidget());
       ASSERT_NE(form, nullptr);
       auto* frame = form->findChild<TFrameAlgProc*>();
       ASSERT_NE(frame, nullptr);
-      int delays = 0;
       OnDelay = [&](unsigned) {
-        if (++delays == 5)
+        if (delays++ == at)
           page.reset();
       };
+      const QPointer<TFormAlgProc> dialog = form;
       started = true;
       frame->ButtonStartStop->click();
       OnDelay = nullptr;
+      if (dialog)
+        dialog->close();
     });
     ((*page).*action)->trigger();
     EXPECT_TRUE(started);
-    EXPECT_EQ(page, nullptr) << "the run never waited";
+    const bool removed = page == nullptr;
+    if (waits)
+      *waits = delays;
+    page.reset();
     EXPECT_TRUE(controller.expired());
     EXPECT_TRUE(PowerOff());
+    EXPECT_EQ(Drive().Motion().Mode, 1) << "the previous mode comes back";
+    return removed;
+  }
+  // The page goes in each of the run's waits in turn (every `stride`-th of a long run, whose
+  // waits are alike), until a run has no such wait.
+  void PageGoesInEveryWait(QAction* TFormController::*action, int stride = 1)
+  {
+    int waits = 0;
+    ASSERT_FALSE(PageGoesDuringTheRun(action, -1, &waits));
+    ASSERT_GT(waits, 0) << "the run never waited";
+    for (int at = 0;; at += stride) {
+      SCOPED_TRACE("page gone in wait " + std::to_string(at));
+      if (!PageGoesDuringTheRun(action, at) || ::testing::Test::HasFailure())
+        break;
+    }
   }
 };
 
@@ -456,15 +485,16 @@ TEST_F(PageActions, EncoderCompensationWithTheInstalledRecorder)
   EXPECT_EQ(Drive().Motion().Mode, 1);
 }
 
-TEST_F(PageActions, ThePageMayGoDuringAHallAdaptation)
+TEST_F(PageActions, ThePageMayGoInAnyWaitOfAHallAdaptation)
 {
   CScriptedVX5Hall hall(Drive(), 10.0, 500);
-  PageGoesDuringTheRun(&TFormController::ActionHallAdapt);
+  PageGoesInEveryWait(&TFormController::ActionHallAdapt);
 }
 
-TEST_F(PageActions, ThePageMayGoDuringAnEncoderCompensation)
+// Every third wait: the recordings' waits are alike.
+TEST_F(PageActions, ThePageMayGoInAnyWaitOfAnEncoderCompensation)
 {
-  PageGoesDuringTheRun(&TFormController::ActionEncComp);
+  PageGoesInEveryWait(&TFormController::ActionEncComp, 3);
 }
 
 }  // namespace
