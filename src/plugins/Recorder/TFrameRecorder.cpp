@@ -77,6 +77,27 @@ constexpr int kNoDataHint = 13703;
 constexpr int kNothingRecorded = 13704;
 constexpr int kNothingInView = 13705;
 
+// The labels of a value axis as the chart draws them: with the axis's format, or without one
+// with one decimal more than the step between the ticks needs.
+QStringList ValueAxisLabels(const QValueAxis& axis)
+{
+  QStringList labels;
+  const double minimum = axis.min();
+  const double maximum = axis.max();
+  const int ticks = axis.tickCount();
+  if (!(maximum > minimum) || ticks < 2)
+    return labels;
+  const double step = (maximum - minimum) / (ticks - 1);
+  const QByteArray format = axis.labelFormat().toLatin1();
+  const int decimals = std::max(static_cast<int>(-std::floor(std::log10(step))), 0) + 1;
+  for (int i = 0; i < ticks; ++i)
+  {
+    const double value = minimum + i * step;
+    labels << (format.isEmpty() ? QString::number(value, 'f', decimals) : QString::asprintf(format.constData(), value));
+  }
+  return labels;
+}
+
 // Channel colours: red, green, orange, blue.
 const QColor kChannelColours[4] = {QColor(255, 72, 80), QColor(31, 179, 0), QColor(244, 171, 0), QColor(0, 128, 192)};
 
@@ -1089,11 +1110,16 @@ void TFrameRecorder::FitChartToAxes()
     if (!axis->isVisible())
       continue;
     const QFontMetrics labels(axis->labelsFont());
-    // The labels show one decimal more than the ends need at the most.
-    const auto width = [&](double v) { return labels.horizontalAdvance(QString::number(v, 'f', 2)); };
-    axes += std::max(width(axis->min()), width(axis->max())) + 2 * labels.averageCharWidth();
+    int widest = 0;
+    for (const QString& label : ValueAxisLabels(*axis))
+      widest = std::max(widest, labels.horizontalAdvance(label));
+    // The gap between the labels and the axis line; the title's line and its padding.
+    axes += widest + labels.averageCharWidth();
     if (axis->isTitleVisible() && !axis->titleText().isEmpty())
-      axes += QFontMetrics(axis->titleFont()).lineSpacing();
+    {
+      const QFontMetrics title(axis->titleFont());
+      axes += title.lineSpacing() + title.averageCharWidth() / 2;
+    }
   }
   const QMargins margins = Chart1->margins();
   const int least = std::max(fontMetrics().averageCharWidth() * kChartMinChars,
@@ -1142,12 +1168,14 @@ void TFrameRecorder::FitValueAxisLabelsNow()
     FTitlesHiddenWidth = width;
     for (QValueAxis* axis : FAxes)
       axis->setTitleVisible(false);
+    FitChartToAxes();
   }
   else if (FValueTitlesHidden && width > FTitlesHiddenWidth)
   {
     FValueTitlesHidden = false;
     for (QValueAxis* axis : FAxes)
       axis->setTitleVisible(true);
+    FitChartToAxes();
   }
 }
 

@@ -4,6 +4,9 @@
 #include <QChartView>
 #include <QDockWidget>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 
@@ -34,32 +37,60 @@ protected:
   {
     return FindVisible<QDockWidget>(&Main(), [&](QDockWidget* d) { return d->windowTitle() == title; });
   }
+  // The screen's size in a screenshot's name: the layouts run at more than one.
+  void Shot(QWidget* window, const QString& name)
+  {
+    const QSize screen = Main().screen()->size();
+    Screenshot(window, name + QStringLiteral("-%1x%2").arg(screen.width()).arg(screen.height()));
+  }
+  // The trace's chart is shown whole in its dock: nothing to scroll sideways, the time axis's
+  // right end inside the dock, and every axis's labels whole, not cut to "...".
+  void ExpectChartFits(QDockWidget* trace)
+  {
+    auto* chart = trace->findChild<QChartView*>(QStringLiteral("ChartView"));
+    ASSERT_NE(chart, nullptr);
+    for (QScrollArea* scroll : trace->findChildren<QScrollArea*>())
+    {
+      if (!scroll->isVisible() || !scroll->isAncestorOf(chart))
+        continue;
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+        << "the chart needs " << chart->minimumWidth() << " px, the dock shows " << scroll->viewport()->width();
+    }
+    const QRect shown(chart->mapTo(trace, QPoint(0, 0)), chart->size());
+    EXPECT_LE(shown.right(), trace->rect().right()) << "the chart ends beyond its dock";
+    for (QAbstractAxis* axis : chart->chart()->axes())
+      EXPECT_TRUE(!axis->isVisible() || !axis->labelsTruncated()) << axis->objectName().toStdString();
+  }
+  // The cockpit and the trace in "Betrieb", the trace's dock given back.
+  QDockWidget* ShowOperation()
+  {
+    OpenTool(QStringLiteral("Drive Cockpit"), QStringLiteral("FormCockpit"));
+    OpenTool(QStringLiteral("Grafische Analyse"), QStringLiteral("FormTrace"));
+    ShowArea(QStringLiteral("Betrieb"));
+    QDockWidget* trace = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      return Dock(QStringLiteral("Drive Cockpit")) && (trace = Dock(QStringLiteral("Grafische Analyse")));
+    }));
+    QTest::qWait(200);
+    return trace;
+  }
 };
 
 // "Betrieb" has no document in its centre: its windows share the whole area instead of leaving
 // an empty centre beside them.
 TEST_F(Layouts, AnAreaWithoutADocumentGivesItsRoomToItsWindows)
 {
-  OpenTool(QStringLiteral("Drive Cockpit"), QStringLiteral("FormCockpit"));
-  OpenTool(QStringLiteral("Grafische Analyse"), QStringLiteral("FormTrace"));
-  ShowArea(QStringLiteral("Betrieb"));
-  QDockWidget* cockpit = nullptr;
-  QDockWidget* trace = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    return (cockpit = Dock(QStringLiteral("Drive Cockpit"))) && (trace = Dock(QStringLiteral("Grafische Analyse")));
-  }));
-  QTest::qWait(200);
+  QDockWidget* trace = ShowOperation();
+  QDockWidget* cockpit = Dock(QStringLiteral("Drive Cockpit"));
+  ASSERT_TRUE(trace && cockpit);
   QWidget* site = cockpit->parentWidget();
   EXPECT_EQ(WidgetNamed(site, QStringLiteral("DockSitePlaceholder")), nullptr) << "an empty centre is shown";
   EXPECT_GE(trace->width() + cockpit->width(), site->width() - 20)
     << "trace " << trace->width() << ", cockpit " << cockpit->width() << " of " << site->width();
   EXPECT_GE(trace->height(), site->height() * 3 / 4);
-  // The chart's axes show their labels whole, not cut to "...".
-  auto* chart = trace->findChild<QChartView*>(QStringLiteral("ChartView"));
-  ASSERT_NE(chart, nullptr);
-  for (QAbstractAxis* axis : chart->chart()->axes())
-    EXPECT_TRUE(!axis->isVisible() || !axis->labelsTruncated()) << axis->objectName().toStdString();
-  Screenshot(&Main(), QStringLiteral("area-Betrieb"));
+  ExpectChartFits(trace);
+  Shot(&Main(), QStringLiteral("area-Betrieb"));
+  Shot(trace, QStringLiteral("trace-docked"));
 }
 
 // The help pane takes at most half of the content: the windows beside it keep the rest.
@@ -71,7 +102,7 @@ TEST_F(Layouts, TheHelpPaneLeavesTheWindowsBesideItHalfTheRoom)
   ASSERT_TRUE(WaitFor([&] { return splitter->sizes().value(1) > 0 && splitter->widget(1)->isVisible(); }));
   const QList<int> sizes = splitter->sizes();
   EXPECT_GE(sizes[0], sizes[1]) << sizes[0] << " beside a pane of " << sizes[1];
-  Screenshot(&Main(), QStringLiteral("help-pane"));
+  Shot(&Main(), QStringLiteral("help-pane"));
 }
 
 // The windows docked in "Programmierung" are there again after a restart, where they were.
@@ -100,7 +131,7 @@ TEST_F(Layouts, TheProgrammingAreaKeepsItsWindowsOverARestart)
   ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("FormEditor")) != nullptr; }));
   QTest::qWait(500);
   EXPECT_EQ(docked(), before);
-  Screenshot(&Main(), QStringLiteral("area-Programmierung-restarted"));
+  Shot(&Main(), QStringLiteral("area-Programmierung-restarted"));
 }
 
 }  // namespace
