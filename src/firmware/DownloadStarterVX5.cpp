@@ -265,7 +265,8 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
     std::string refusal;  // why the package's files cannot be taken, already in words
     std::string unusable;  // why the package cannot be read at all, or holds no firmware
     if (!OpenPackage(*archive, path)) {
-      unusable = archive->Error();
+      // The archive's reason is in English (libzip's among them): the box says it in the program's words.
+      unusable = platform::LoadString(kTextPackageUnreadable);
     } else {
       std::vector<uint8_t> image;
       packageStatus = 2;

@@ -24,6 +24,8 @@ inline constexpr int kTextPackageHasFactoryFile = 14000;
 inline constexpr int kTextReplaceUserFile = 15310;
 inline constexpr int kTextPackageNotExtracted = 14001;
 inline constexpr int kTextPackageWithoutImage = 15404;
+// A file that is no package, or one refused as a whole (links, names, sizes).
+inline constexpr int kTextPackageUnreadable = 12048;
 
 enum eUpdateMode : int32_t {
   umPlain = 0,

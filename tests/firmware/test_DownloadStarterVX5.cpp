@@ -427,9 +427,9 @@ TEST_F(DownloadStarterVX5, PackageFilesAreTakenOnlyFromAFittingPackage)
       {"forged key", files, forged, {}, platform::LoadString(12060)},
       {"this drive's factory file", with({{"4711_Fact.xdc", "<forged/>"}}), fits, {}, "\"4711_Fact.xdc\""},
       {"another drive's factory file", with({{"815_FACT.XDC/x.xdd", "<forged/>"}}), fits, {}, "815_FACT.XDC"},
-      // The package's own reason is in the one box.
+      // A package refused as a whole says so in the one box, in the program's language.
       {"file and folder of one name", with({{"m.xdd", "a"}, {"m.xdd/n.xdd", "b"}}), fits, {},
-       platform::LoadString(12060) + "\n\nentry name is also a folder of the package: m.xdd"},
+       platform::LoadString(12060) + "\n\n" + platform::LoadString(kTextPackageUnreadable)},
       {"name 3000 folders deep", with({{deep + "x.xdd", "a"}}), fits, {}, platform::LoadString(12060)},
       {"no firmware in it", {{"cfg.xdc", "<new/>"}}, fits, {},
        platform::LoadString(12060) + "\n\n" + platform::LoadString(15404)},
@@ -489,8 +489,7 @@ TEST_F(DownloadStarterVX5, PackageFilesAreTakenOnlyFromAFittingPackage)
   bool downgrade = false;
   EXPECT_FALSE(Make().CheckLoadedFile(junk.string(), device, version, downgrade));
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0].second.rfind(platform::LoadString(12060) + "\n\nnot a valid ZIP archive", 0), 0u)
-      << Messages[0].second;
+  EXPECT_EQ(Messages[0].second, platform::LoadString(12060) + "\n\n" + platform::LoadString(kTextPackageUnreadable));
 }
 
 // A package comes into the description folder whole or not at all; a user's own file of the
