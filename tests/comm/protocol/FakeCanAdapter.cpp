@@ -54,6 +54,14 @@ int CFakeCanAdapter::SendData(int cobId, const uint8_t* data, int length) {
   if (cobId > 0x8FF || (length > 8 && length != 255) || length < 0) return -1;
   const int result = sendResult.load();
   if (result != 0) return result;
+  int room = sendRoom.load();
+  while (room > 0 && !sendRoom.compare_exchange_weak(room, room - 1)) {
+  }
+  if (room == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(fullWaitMs.load()));
+    ++refusedSends;
+    return -1;
+  }
   CanFrame frame{};
   frame.cobId = static_cast<uint32_t>(cobId);
   frame.length = static_cast<uint8_t>(length);
@@ -151,6 +159,14 @@ void CFakeCanAdapter::Deliver(const CanFrame& frame) {
   }
 }
 
+void CFakeCanAdapter::OnTheWire() {
+  if (!wireTime.load()) return;
+  const int rate = std::max(GetBaudrate(), 1);
+  // Scheduled from when the bus is free, so that late wake-ups do not add up.
+  busFree_ = std::max(busFree_, std::chrono::steady_clock::now()) + std::chrono::microseconds(135LL * 1000000 / rate);
+  std::this_thread::sleep_until(busFree_);
+}
+
 void CFakeCanAdapter::ReceiveThread() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -161,7 +177,11 @@ void CFakeCanAdapter::ReceiveThread() {
     busy_ = true;
     lock.unlock();
     if (item.fromPc) {
-      for (const auto& f : node_.Handle(item.frame)) Deliver(f);
+      OnTheWire();
+      for (const auto& f : node_.Handle(item.frame)) {
+        OnTheWire();
+        Deliver(f);
+      }
     } else {
       Deliver(item.frame);
     }

@@ -4,6 +4,7 @@
 // real interface library does; in inline mode the node answers on the sending thread.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -50,6 +51,14 @@ class CFakeCanAdapter : public IAdapterCAN {
   std::atomic<int> sendResult{0};
   std::atomic<bool> busError{false};
   std::atomic<bool> deliverWhenClosed{true};
+  // A bus whose frames take their wire time: each request and each answer holds the bus for
+  // one frame at the set bit rate, one after the other.
+  std::atomic<bool> wireTime{false};
+  // The frames the transmit queue still takes (-1: no end); a send that finds it full waits
+  // fullWaitMs for room that never comes and fails, as on a bus where nobody acknowledges.
+  std::atomic<int> sendRoom{-1};
+  std::atomic<int> fullWaitMs{0};
+  std::atomic<int> refusedSends{0};
 
  private:
   struct SItem {
@@ -58,6 +67,7 @@ class CFakeCanAdapter : public IAdapterCAN {
   };
   void ReceiveThread();
   void Deliver(const CanFrame& frame);
+  void OnTheWire();
 
   const int portNumber_;
   const int channel_;
@@ -78,6 +88,7 @@ class CFakeCanAdapter : public IAdapterCAN {
   std::vector<int32_t> filterIds_;
   SMessageFilter lastFilter_{};
   CScriptedNode node_;                       // used only by the thread that answers
+  std::chrono::steady_clock::time_point busFree_;  // used only by the receive thread
   std::thread thread_;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -123,6 +124,57 @@ TEST_F(ProtCanProbe, NodesThatCannotBeAskedAreLeftToTheirOwnQuery)
   EXPECT_TRUE(Probe(10, 9, -4).empty());
   prot->CloseCom();
   EXPECT_TRUE(Probe(1, 10, -5).empty());
+}
+
+TEST_F(ProtCanProbe, NodesFarUpTheRangeAnswerAfterTheBusCarriedTheRequestsBeforeThem)
+{
+  // At 20 kbit/s a frame takes almost 7 ms on the wire: node 77's request reaches the bus half
+  // a second after the adapter took the last one, far later than one timeout.
+  adapter->Node().bitRate = 20000;
+  adapter->wireTime = true;
+  Open(20000);
+  prot->SetObjTimeout(100);
+  const std::vector<int32_t> answers = Probe(1, 127);
+  ASSERT_EQ(answers.size(), 127U);
+  for (int n = 1; n <= 127; ++n)
+  {
+    const bool there = n == 5 || n == 9 || n == 40 || n == 77;
+    EXPECT_EQ(answers[static_cast<size_t>(n - 1)], there ? eProbeAnswered : eProbeSilent) << n;
+  }
+}
+
+TEST_F(ProtCanProbe, AQueueThatStaysFullEndsTheSendingAndLeavesTheRestToTheirOwnQuery)
+{
+  // As on a bus where nobody acknowledges: the transmit queue takes 20 frames, then every send
+  // waits for room in vain. The probe neither waits for each node in turn nor tries again.
+  Open();
+  prot->SetObjTimeout(100);
+  History();
+  adapter->sendRoom = 20;
+  adapter->fullWaitMs = 300;
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<int32_t> answers = Probe(1, 127);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ASSERT_EQ(answers.size(), 127U);
+  for (int n = 1; n <= 127; ++n)
+  {
+    const int32_t want = n > 20 ? eProbeNotAsked : n == 5 || n == 9 ? eProbeAnswered : eProbeSilent;
+    EXPECT_EQ(answers[static_cast<size_t>(n - 1)], want) << n;
+  }
+  // The request that found the queue full, and the first timeout abort; the other 17 silent
+  // nodes get their timeout record without another wait for room.
+  EXPECT_EQ(adapter->refusedSends.load(), 2);
+  int timeouts = 0;
+  for (const SHistoryRecord& r : History())
+    timeouts += r.kind == HistoryAnswer && r.status == HistoryTimeout ? 1 : 0;
+  EXPECT_EQ(timeouts, 18);
+
+  // Once the bus takes frames again, the nodes are read as before.
+  adapter->sendRoom = -1;
+  uint32_t value = 0;
+  uint32_t abortCode = 0;
+  EXPECT_EQ(prot->GetObj(5, 0x1000, 0, &value, &abortCode), 0);
+  EXPECT_EQ(value, 0x00020192u);
 }
 
 }  // namespace

@@ -284,6 +284,24 @@ TEST(SdoFrames, UploadDeadlineFollowsTheSizeAndTheBusRate) {
   EXPECT_EQ(sdo::UploadDeadlineMs(-1, 0, 500000), 0);
 }
 
+TEST(SdoFrames, ProbeDeadlineCoversTheRequestsAndAnswersOnTheBus) {
+  // The requests of a whole range may all still wait in the adapter's queue when the last one
+  // is handed over; a node far up the range answers only after the bus carried every request
+  // and the answers before it, and still has its whole timeout.
+  struct SCase {
+    int32_t bitRate;
+    int64_t atMostMs;  // over the timeout, for 127 nodes
+  } cases[] = {{10000, 3600}, {20000, 1800}, {125000, 300}, {1000000, 40}};
+  for (const SCase& c : cases) {
+    const int64_t busMs = 127 * 2 * 135 * 1000 / c.bitRate;
+    EXPECT_GE(sdo::ProbeDeadlineMs(100, 127, c.bitRate), 100 + busMs) << c.bitRate;
+    EXPECT_LE(sdo::ProbeDeadlineMs(100, 127, c.bitRate), 100 + c.atMostMs) << c.bitRate;
+  }
+  EXPECT_EQ(sdo::ProbeDeadlineMs(100, 127, 0), sdo::ProbeDeadlineMs(100, 127, kSdoSlowestBitRate))
+      << "a bus of unknown rate counts as the slowest";
+  EXPECT_EQ(sdo::ProbeDeadlineMs(250, 0, 500000), 250) << "nothing asked: the timeout alone";
+}
+
 TEST(SdoTransfer, SegmentedUploadLastSegmentWithUnusedBytes) {
   std::vector<uint8_t> data;
   CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, 5, 0x1008, 0, &data);

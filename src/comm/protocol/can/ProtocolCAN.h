@@ -65,8 +65,9 @@ class CProtocolCAN : public CProtocol {
   bool PopExchangeFrame(CanFrame& out);
 
   // Sends the upload of 0x1000 to every node first .. last back to back and waits one SDO
-  // timeout after the last for their answers; one eProbeAnswer per node (IProtNodeProbe.h).
-  // Nodes without an SDO channel (outside 1 .. 127) are not asked.
+  // timeout, plus the time the requests and answers take on the bus, after the last for their
+  // answers; one eProbeAnswer per node (IProtNodeProbe.h). Nodes without an SDO channel
+  // (outside 1 .. 127) are not asked, nor any node after a request the adapter did not take.
   std::vector<int32_t> ProbeNodes(int first, int last);
 
   void SetTimings(const SCanTimings& timings);
@@ -97,11 +98,14 @@ class CProtocolCAN : public CProtocol {
   int WaitDownload(CSdoTransfer& transfer, const SSentTelegram& request, uint32_t* abortCode);
   void WriteCompletion(CSdoTransfer& transfer, const SSentTelegram& request, int result);
   void WriteTimeout();
-  // A transfer that timed out: the timeout record, then the client's abort 0x05040000.
-  void EndByTimeout(CSdoTransfer& transfer);
-  // Logs and sends an abort of the client (toggle error, timeout).
-  void SendClientAbort(const CanFrame& abort);
-  void SendFrame(const CanFrame& frame);
+  // A transfer that timed out: the timeout record, then (with sendAbort) the client's abort
+  // 0x05040000. False when the adapter did not take the abort.
+  bool EndByTimeout(CSdoTransfer& transfer, bool sendAbort = true);
+  // Logs and sends an abort of the client (toggle error, timeout); false when the adapter did
+  // not take it.
+  bool SendClientAbort(const CanFrame& abort);
+  // False when the adapter did not take the frame.
+  bool SendFrame(const CanFrame& frame);
 
   bool WaitLssAnswer(int timeoutMs, int cobId, CanFrame* answer);
   bool LssRequestAnswer(const STelegram& request, const std::string& text, CanFrame* answer);

@@ -14,10 +14,20 @@ namespace protocol {
 
 namespace {
 
-// A full transmit queue empties within a frame time or two; a request that still finds no
-// room after this many tries is left to the caller.
-constexpr int kSendTries = 50;
+// A full transmit queue empties within a frame time or two. A request that still finds no room
+// after a few frame times, or that the adapter held that long itself (a bus where nobody
+// acknowledges), ends the sending: the rest of the range is left to the node queries, which
+// a stop gets through.
+constexpr int64_t kFrameWireBits = 135;
+constexpr int64_t kSendRetryFrames = 4;
+constexpr auto kMinSendRetry = std::chrono::milliseconds(10);
 constexpr auto kSendPause = std::chrono::microseconds(200);
+
+std::chrono::microseconds SendRetryWindow(int32_t bitRate) {
+  const int64_t rate = bitRate > 0 ? bitRate : kSdoSlowestBitRate;
+  const std::chrono::microseconds frames(kSendRetryFrames * kFrameWireBits * 1000000 / rate);
+  return std::max<std::chrono::microseconds>(frames, kMinSendRetry);
+}
 constexpr uint32_t kSdoAbortGeneral = 0x08000000;
 
 struct SProbe {
@@ -42,17 +52,19 @@ std::vector<int32_t> CProtocolCAN::ProbeNodes(int first, int last) {
   for (int node = from; node <= to; ++node)
     probes.push_back(std::make_unique<SProbe>(node, &data[static_cast<size_t>(node - from)]));
   int waiting = 0;
+  const std::chrono::microseconds retryWindow = SendRetryWindow(GetLinkRate());
   BeginExchange();
   try {
     for (int node = from; node <= to; ++node) {
       SProbe& probe = *probes[static_cast<size_t>(node - from)];
       const CanFrame frame = sdo::InitiateUpload(node, 0x1000, 0);
-      bool sent = false;
-      for (int tries = 0; tries < kSendTries && !sent; ++tries) {
-        sent = adapter_->SendData(static_cast<int>(frame.cobId), frame.data, 8) == 0;
-        if (!sent) std::this_thread::sleep_for(kSendPause);
+      const auto giveUp = std::chrono::steady_clock::now() + retryWindow;
+      bool sent = SendFrame(frame);
+      while (!sent && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(kSendPause);
+        sent = SendFrame(frame);
       }
-      if (!sent) continue;
+      if (!sent) break;
       probe.request.kind = 0;
       probe.request.sdo.node = node;
       probe.request.sdo.index = 0x1000;
@@ -65,9 +77,11 @@ std::vector<int32_t> CProtocolCAN::ProbeNodes(int first, int last) {
       probe.open = true;
       ++waiting;
     }
-    // Each node has its whole timeout: the wait ends one timeout after the last request, or
-    // when every node asked has answered.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GetTimeout());
+    // Each node has its whole timeout from when its request is on the bus: the adapter may still
+    // hold all of them, and the answers share the bus. The wait ends then, or when every node
+    // asked has answered.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(sdo::ProbeDeadlineMs(GetTimeout(), waiting, GetLinkRate()));
     while (waiting > 0 && WaitExchangeFrame(deadline)) {
       CanFrame frame{};
       while (PopExchangeFrame(frame)) {
@@ -98,8 +112,10 @@ std::vector<int32_t> CProtocolCAN::ProbeNodes(int first, int last) {
         --waiting;
       }
     }
+    // Once the adapter refuses an abort, the others would wait for room in vain as well.
+    bool aborting = true;
     for (const auto& probe : probes)
-      if (probe->open) EndByTimeout(probe->transfer);
+      if (probe->open) aborting = EndByTimeout(probe->transfer, aborting) && aborting;
   } catch (...) {
     EndExchangeToEvents();
     throw;

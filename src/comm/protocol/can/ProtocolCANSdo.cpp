@@ -7,11 +7,11 @@
 
 namespace protocol {
 
-void CProtocolCAN::SendFrame(const CanFrame& frame) {
+bool CProtocolCAN::SendFrame(const CanFrame& frame) {
   // A frame the adapter does not take shows up as a timeout; so does one whose id a wild node
   // number pushed past the adapter's range.
-  if (frame.cobId > kMaxCobId) return;
-  adapter_->SendData(static_cast<int>(frame.cobId), frame.data, 8);
+  if (frame.cobId > kMaxCobId) return false;
+  return adapter_->SendData(static_cast<int>(frame.cobId), frame.data, 8) == 0;
 }
 
 void CProtocolCAN::WriteTimeout() {
@@ -21,7 +21,7 @@ void CProtocolCAN::WriteTimeout() {
   GetHistory()->Write(record);
 }
 
-void CProtocolCAN::SendClientAbort(const CanFrame& abort) {
+bool CProtocolCAN::SendClientAbort(const CanFrame& abort) {
   // Logged as SendAbort logs its request, then sent; the node does not answer it.
   SSentTelegram request;
   request.kind = -1;
@@ -33,15 +33,16 @@ void CProtocolCAN::SendClientAbort(const CanFrame& abort) {
   request.text = BuildSdoText(request.sdo, false);
   request.frameText = TransmitFrameText(abort);
   LogSentTelegram(request);
-  SendFrame(abort);
+  return SendFrame(abort);
 }
 
-void CProtocolCAN::EndByTimeout(CSdoTransfer& transfer) {
+bool CProtocolCAN::EndByTimeout(CSdoTransfer& transfer, bool sendAbort) {
   WriteTimeout();
   transfer.AnswerText().clear();
   // The node may still be inside the transfer: CiA 301 has the client abort it. The abort
   // transfer itself is not confirmed, so its own timeout sends nothing.
-  if (transfer.Phase() != CSdoTransfer::ePhase::Abort) SendClientAbort(transfer.TimeoutAbort());
+  if (!sendAbort || transfer.Phase() == CSdoTransfer::ePhase::Abort) return true;
+  return SendClientAbort(transfer.TimeoutAbort());
 }
 
 void CProtocolCAN::WriteCompletion(CSdoTransfer& transfer, const SSentTelegram& request, int result) {

@@ -83,6 +83,12 @@ int64_t UploadDeadlineMs(int timeoutMs, uint32_t bytes, int32_t bitRate) {
   return protocol::UploadDeadlineMs(timeoutMs, segments, SegmentAllowanceUs(kSdoSegmentWireBits, rate));
 }
 
+int64_t ProbeDeadlineMs(int timeoutMs, int nodes, int32_t bitRate) {
+  const int64_t rate = bitRate > 0 ? bitRate : kSdoSlowestBitRate;
+  const int64_t wireBits = std::max(nodes, 0) * kSdoSegmentWireBits;  // a request and its answer each
+  return std::max(timeoutMs, 0) + (wireBits * 1000 + rate - 1) / rate;
+}
+
 }  // namespace sdo
 
 CSdoTransfer::CSdoTransfer(ePhase phase, int node, int index, int subIndex, std::vector<uint8_t>* data,

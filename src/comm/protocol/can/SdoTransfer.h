@@ -54,6 +54,11 @@ bool IsPlainText(const std::string& text);
 // The longest a whole segmented upload of at most `bytes` bytes may take on a bus of `bitRate`
 // bit/s (0: not known), however often the node keeps answering within the SDO timeout.
 int64_t UploadDeadlineMs(int timeoutMs, uint32_t bytes, int32_t bitRate);
+// How long after its last request went to the adapter a probe of `nodes` nodes waits for their
+// answers on a bus of `bitRate` bit/s (0: not known): the adapter may still hold every request,
+// and the bus carries each request and its answer one after the other before the last node's
+// timeout begins.
+int64_t ProbeDeadlineMs(int timeoutMs, int nodes, int32_t bitRate);
 }  // namespace sdo
 
 class CSdoTransfer {
