@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -63,6 +64,12 @@ class CEmuCanBridge {
     return sent_;
   }
   static constexpr size_t kKept = 4096;
+  // Once the adapter sent this COB-ID, the bus takes nothing for `pause` (as when nobody
+  // acknowledges for a while): the adapter's transmit queue runs full.
+  void StallAfter(uint32_t cobId, std::chrono::milliseconds pause) {
+    stallPause_ = pause;
+    stallId_ = cobId;
+  }
 
  private:
   static void OnAnswers(void* context) { static_cast<CEmuCanBridge*>(context)->Wake(); }
@@ -87,6 +94,10 @@ class CEmuCanBridge {
           }
           SEmuFrame request{frame.can_id & CAN_SFF_MASK, std::vector<uint8_t>(frame.data, frame.data + frame.can_dlc)};
           for (IEmuMgr* mgr : mgrs_) mgr->Send(&request);
+          if (stallId_.load() == (frame.can_id & CAN_SFF_MASK)) {
+            stallId_ = kNoStall;
+            std::this_thread::sleep_for(stallPause_.load());
+          }
         }
       }
       if (fds[1].revents & POLLIN) {
@@ -111,6 +122,9 @@ class CEmuCanBridge {
   std::vector<IEmuMgr*> mgrs_;  // set before the thread starts, freed after it ended
   std::vector<uint32_t> missing_;
   std::atomic<bool> stop_{false};
+  static constexpr uint32_t kNoStall = 0xFFFFFFFF;
+  std::atomic<uint32_t> stallId_{kNoStall};
+  std::atomic<std::chrono::milliseconds> stallPause_{std::chrono::milliseconds(0)};
   std::mutex countLock_;
   std::map<uint32_t, int> counts_;  // guarded by countLock_
   std::vector<can_frame> sent_;     // guarded by countLock_

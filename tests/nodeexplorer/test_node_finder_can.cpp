@@ -5,6 +5,7 @@
 // ThreadSanitizer too.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ void ExpectSameNodes(const std::vector<protocol::SNode>& got, const std::vector<
 class CanNodeFinder : public ::testing::Test
 {
 protected:
+  explicit CanNodeFinder(int sendBuffer = 0) : SendBuffer(sendBuffer) {}
+
   void SetUp() override
   {
     e2e::ClearOfflineFolder();
@@ -60,7 +63,7 @@ protected:
     socketcan::SCanInterface itf = cantest::Interface("can0", "peak_usb", 500000);
     itf.serial = "HW4711";
     itf.product = "USB";
-    Bus = std::make_unique<cantest::CSeamBus>(itf, PcanSeamAdd);
+    Bus = std::make_unique<cantest::CSeamBus>(itf, PcanSeamAdd, SendBuffer);
     Bridge = std::make_unique<e2e::CEmuCanBridge>(Bus->Fd(), serials);
     ASSERT_TRUE(Bridge->Missing().empty());
     const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
@@ -120,6 +123,7 @@ protected:
     return states;
   }
 
+  const int SendBuffer;
   std::unique_ptr<cantest::CSeamBus> Bus;
   std::unique_ptr<e2e::CEmuCanBridge> Bridge;
   IPortManager* Portman = nullptr;
@@ -184,6 +188,42 @@ TEST_F(CanNodeFinder, AStopWhileAllAreAskedQueriesNoneOfThem)
   Scan(4, 4);
   ASSERT_EQ(R.Found.size(), 1U);
   EXPECT_EQ(R.Found[0].nodeId, 4);
+}
+
+// The adapter's transmit queue holds a few frames only, so that a pause of the bus makes it
+// run full while all nodes are asked.
+class CanNodeFinderShortQueue : public CanNodeFinder
+{
+protected:
+  CanNodeFinderShortQueue() : CanNodeFinder(1) {}
+};
+
+TEST_F(CanNodeFinderShortQueue, NodesWhoseRequestFoundTheQueueFullAreQueriedOneByOne)
+{
+  // The bus takes nothing for a while after the upload to node 2; the uploads after the few
+  // the queue holds cannot go out, and those nodes are queried on their own afterwards.
+  Bridge->StallAfter(0x602, std::chrono::milliseconds(50));
+  Scan(1, 12);
+  ASSERT_EQ(R.Finished, std::vector<eOpenPortResult>{OpenOk});
+  EXPECT_EQ(std::vector<std::string>(R.States.begin() + 1, R.States.end()), LoopStates(1, 12));
+  const std::vector<can_frame> sent = Bridge->Sent();
+  const std::vector<protocol::SNode> oneByOne = AskOneByOne(1, 12);
+  ASSERT_EQ(oneByOne.size(), 3U);  // 1, 4 and 10
+  ExpectSameNodes(R.Found, oneByOne);
+
+  // Node 12 was not among the uploads back to back: its first request came after node 1's
+  // query had begun.
+  const auto first = [&](uint32_t id, size_t from) {
+    for (size_t i = from; i < sent.size(); ++i)
+      if ((sent[i].can_id & CAN_SFF_MASK) == id)
+        return i;
+    return sent.size();
+  };
+  const size_t upload1 = first(0x601, 0);
+  const size_t query1 = first(0x601, upload1 + 1);
+  ASSERT_LT(query1, sent.size());
+  EXPECT_GT(first(0x60C, 0), query1);
+  EXPECT_LT(first(0x60C, 0), sent.size());
 }
 
 }  // namespace

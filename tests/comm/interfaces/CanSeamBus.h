@@ -39,13 +39,16 @@ inline socketcan::SCanInterface Interface(const std::string& name, const std::st
 class CSeamBus {
  public:
   // The stand-in's side goes to `add` (PcanSeamAdd or VciSeamAdd), which keeps a copy.
+  // sendBuffer > 0 makes its transmit queue short (a handful of frames at the least size),
+  // so that it runs full while the test reads nothing.
   CSeamBus(const socketcan::SCanInterface& itf,
-           const std::function<void(const socketcan::SCanInterface&, int)>& add) {
+           const std::function<void(const socketcan::SCanInterface&, int)>& add, int sendBuffer = 0) {
     int fds[2] = {-1, -1};
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) {
       ADD_FAILURE() << "no socket pair";
       return;
     }
+    if (sendBuffer > 0) setsockopt(fds[1], SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     fd_ = fds[0];
     add(itf, fds[1]);
     close(fds[1]);
