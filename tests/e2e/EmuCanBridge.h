@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -41,7 +42,11 @@ class CEmuCanBridge {
     thread_ = std::thread([this] { Run(); });
   }
   ~CEmuCanBridge() {
-    stop_ = true;
+    {
+      const std::lock_guard<std::mutex> lock(stallLock_);
+      stop_ = true;
+    }
+    stallEnd_.notify_all();
     Wake();
     if (thread_.joinable()) thread_.join();
     for (IEmuMgr* mgr : mgrs_) DeInitLib(mgr);
@@ -65,7 +70,7 @@ class CEmuCanBridge {
   }
   static constexpr size_t kKept = 4096;
   // Once the adapter sent this COB-ID, the bus takes nothing for `pause` (as when nobody
-  // acknowledges for a while): the adapter's transmit queue runs full.
+  // acknowledges) or until the bridge goes away: the adapter's transmit queue runs full.
   void StallAfter(uint32_t cobId, std::chrono::milliseconds pause) {
     stallPause_ = pause;
     stallId_ = cobId;
@@ -96,7 +101,8 @@ class CEmuCanBridge {
           for (IEmuMgr* mgr : mgrs_) mgr->Send(&request);
           if (stallId_.load() == (frame.can_id & CAN_SFF_MASK)) {
             stallId_ = kNoStall;
-            std::this_thread::sleep_for(stallPause_.load());
+            std::unique_lock<std::mutex> lock(stallLock_);
+            stallEnd_.wait_for(lock, stallPause_.load(), [this] { return stop_.load(); });
           }
         }
       }
@@ -125,6 +131,8 @@ class CEmuCanBridge {
   static constexpr uint32_t kNoStall = 0xFFFFFFFF;
   std::atomic<uint32_t> stallId_{kNoStall};
   std::atomic<std::chrono::milliseconds> stallPause_{std::chrono::milliseconds(0)};
+  std::mutex stallLock_;  // with stallEnd_: a stall ends early when the bridge goes away
+  std::condition_variable stallEnd_;
   std::mutex countLock_;
   std::map<uint32_t, int> counts_;  // guarded by countLock_
   std::vector<can_frame> sent_;     // guarded by countLock_

@@ -17,6 +17,7 @@
 #include "ExplorerFixture.h"
 #include "PCANBasic.h"
 #include "PortHub.h"
+#include "VciNpl.h"
 
 namespace {
 
@@ -48,7 +49,20 @@ void ExpectSameNodes(const std::vector<protocol::SNode>& got, const std::vector<
 class CanNodeFinder : public ::testing::Test
 {
 protected:
-  explicit CanNodeFinder(int sendBuffer = 0) : SendBuffer(sendBuffer) {}
+  // The adapter of the port: its interface library, a text of its port's description, its
+  // driver stand-in's seam and the Linux driver of its interfaces.
+  struct SLink
+  {
+    const char* Name;
+    const char* PortText;
+    void (*SeamAdd)(const socketcan::SCanInterface&, int);
+    void (*SeamClear)();
+    const char* Driver;
+  };
+  static inline const SLink kPcan{"PcanLink", "0x51", PcanSeamAdd, PcanSeamClear, "peak_usb"};
+  static inline const SLink kVci{"VciLink", "HW4711", VciSeamAdd, VciSeamClear, "ixx_usb"};
+
+  explicit CanNodeFinder(int sendBuffer = 0, const SLink& link = kPcan) : SendBuffer(sendBuffer), Link(link) {}
 
   void SetUp() override
   {
@@ -59,11 +73,11 @@ protected:
       serials.push_back(kFirstSerial + static_cast<uint32_t>(i));
       ASSERT_NO_FATAL_FAILURE(e2e::AddVirtualDevice({serials.back(), kNodes[i], "CAN", "VX5-CO"}));
     }
-    PcanSeamClear();
-    socketcan::SCanInterface itf = cantest::Interface("can0", "peak_usb", 500000);
+    Link.SeamClear();
+    socketcan::SCanInterface itf = cantest::Interface("can0", Link.Driver, 500000);
     itf.serial = "HW4711";
     itf.product = "USB";
-    Bus = std::make_unique<cantest::CSeamBus>(itf, PcanSeamAdd, SendBuffer);
+    Bus = std::make_unique<cantest::CSeamBus>(itf, Link.SeamAdd, SendBuffer);
     Bridge = std::make_unique<e2e::CEmuCanBridge>(Bus->Fd(), serials);
     ASSERT_TRUE(Bridge->Missing().empty());
     const std::string plugins = std::string(KS_DIST_DIR) + "/Plugin/";
@@ -75,10 +89,10 @@ protected:
         [this](CNodePort, eOpenPortResult r) { R.Finished.push_back(r); },
         [this](std::string s) { R.States.push_back(s); });
       for (CNodePort& port : Finder->EnumeratePorts(portmanager::eIntfCAN))
-        if (port.GetInterface().GetName() == "PcanLink" && port.GetInfo().find("0x51") != std::string::npos)
+        if (port.GetInterface().GetName() == Link.Name && port.GetInfo().find(Link.PortText) != std::string::npos)
           Port = port;
     });
-    ASSERT_EQ(Port.GetInterface().GetName(), "PcanLink") << "PcanLink lists no port of the seam's interface";
+    ASSERT_EQ(Port.GetInterface().GetName(), Link.Name) << Link.Name << " lists no port of the seam's interface";
     Port.SetProtocol("ProtoCan");
     Port.SetBaudrate(500000);  // the rate the interface runs at
   }
@@ -88,7 +102,7 @@ protected:
     ksDestroyPortman();
     Bridge.reset();
     Bus.reset();
-    PcanSeamClear();
+    Link.SeamClear();
   }
   void Scan(int first, int last)
   {
@@ -124,6 +138,7 @@ protected:
   }
 
   const int SendBuffer;
+  const SLink Link;
   std::unique_ptr<cantest::CSeamBus> Bus;
   std::unique_ptr<e2e::CEmuCanBridge> Bridge;
   IPortManager* Portman = nullptr;
@@ -200,9 +215,10 @@ protected:
 
 TEST_F(CanNodeFinderShortQueue, NodesWhoseRequestFoundTheQueueFullAreQueriedOneByOne)
 {
-  // The bus takes nothing for a while after the upload to node 2; the uploads after the few
-  // the queue holds cannot go out, and those nodes are queried on their own afterwards.
-  Bridge->StallAfter(0x602, std::chrono::milliseconds(50));
+  // The bus takes nothing for a while after the upload to node 1; the uploads after the few
+  // the queue holds cannot go out, and those nodes are queried on their own afterwards. (The
+  // timeout aborts of the nodes asked, all but node 4, leave room for node 1's query.)
+  Bridge->StallAfter(0x601, std::chrono::milliseconds(50));
   Scan(1, 12);
   ASSERT_EQ(R.Finished, std::vector<eOpenPortResult>{OpenOk});
   EXPECT_EQ(std::vector<std::string>(R.States.begin() + 1, R.States.end()), LoopStates(1, 12));
@@ -224,6 +240,34 @@ TEST_F(CanNodeFinderShortQueue, NodesWhoseRequestFoundTheQueueFullAreQueriedOneB
   ASSERT_LT(query1, sent.size());
   EXPECT_GT(first(0x60C, 0), query1);
   EXPECT_LT(first(0x60C, 0), sent.size());
+}
+
+// An IXXAT adapter with a short transmit queue: a send that finds it full waits a second for
+// room.
+class CanNodeFinderVci : public CanNodeFinder
+{
+protected:
+  CanNodeFinderVci() : CanNodeFinder(1, kVci) {}
+};
+
+TEST_F(CanNodeFinderVci, OnABusWhereNobodyAcknowledgesTheNodeQueriesBeginSoonAndAStopGetsThrough)
+{
+  // After node 2's upload the bus takes nothing more. The probe gives up on the rest of the
+  // range instead of waiting for room node after node, and the queries that follow stop.
+  Bridge->StallAfter(0x602, std::chrono::minutes(10));
+  OnMain([this] { Finder->StartRangeScan(Port, 1, 127); });
+  const auto querying = [this] {
+    bool begun = false;
+    OnMain([&] { begun = R.States.size() > 1; });  // the first "Scanne Node"
+    return begun;
+  };
+  ASSERT_TRUE(cantest::Eventually(querying, 30000));
+  const auto stopped = std::chrono::steady_clock::now();
+  OnMain([this] { Finder->StopScan(); });
+  Settle();
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(30));
+  EXPECT_TRUE(R.Finished.empty());
+  EXPECT_TRUE(R.Found.empty());
 }
 
 }  // namespace
