@@ -247,6 +247,68 @@ TEST_F(CockpitWindow, ASecondClickDuringTheStopStartsNothing)
     EXPECT_FALSE(std::get<0>(w) == 0x607A && std::llabs(std::get<2>(w)) == 2000000) << "a set-point during the halt";
 }
 
+// The window destroyed (its drive removed, the program closed) in each wait of a session in turn:
+// power on, profile position activated, a move by hand, the automatic sending started and
+// stopped while the motor turns, a halt. Whatever wait it goes in, nothing of it is used after,
+// and the motor ends standing with its power stage off.
+TEST_F(CockpitWindow, TheWindowMayGoInAnyWaitOfASession)
+{
+  CScriptedVX5::SMotion m = Drive().Motion();
+  m.Acceleration = 1000;
+  Drive().SetMotion(m);
+  // One session, the window destroyed at the given wait (none: -1); false when it had no such wait.
+  const auto session = [&](int at) {
+    if (!Form)
+      Form = std::make_unique<TFormCockpit>(nullptr, Controller.get());
+    EXPECT_TRUE(Controller->ActivateOperatingMode(3));
+    int waits = 0;
+    Sys.OnDelay = [&](unsigned) {
+      if (waits++ == at)
+        Form.reset();
+    };
+    ShowWindow();
+    if (Form)
+      Form->ActionEnable->trigger();
+    if (Form)
+      Form->ButtonOpmodeClick();
+    if (Form)
+      Form->OnControllerEvent(Form.get(), eNotifyStateOn);
+    if (TFrameCockpitPP* pp = Form ? PPFrame() : nullptr) {
+      pp->NumberBoxVal1->SetText("2000000");
+      pp->NumberBoxVal2->SetText("-2000000");
+      pp->ComboBoxSeqMode->setCurrentIndex(1);
+      QTest::mouseClick(pp->ButtonVal1, Qt::LeftButton);
+    }
+    Drive().Tick(300);
+    if (TFrameCockpitPP* pp = Form ? PPFrame() : nullptr)
+      QTest::mouseClick(pp->ButtonSeq, Qt::LeftButton);
+    Drive().Tick(300);
+    if (TFrameCockpitPP* pp = Form ? PPFrame() : nullptr)
+      QTest::mouseClick(pp->ButtonSeq, Qt::LeftButton);
+    if (Form && PPFrame())
+      QTest::mouseClick(PPFrame()->ButtonVal2, Qt::LeftButton);
+    Drive().Tick(300);
+    if (Form)
+      Form->ActionStop->trigger();
+    if (Form)
+      Form->close();
+    Sys.OnDelay = nullptr;
+    Sys.Inner.RunQueued();
+    const bool gone = !Form;
+    Form.reset();
+    Drive().Tick(3000);
+    EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+    return gone || at < 0 ? waits : -1;
+  };
+  const int all = session(-1);
+  ASSERT_GT(all, 0) << "the session never waited";
+  for (int at = 0; at < all; ++at) {
+    SCOPED_TRACE("window gone in wait " + std::to_string(at));
+    session(at);
+  }
+}
+
 TEST_F(CockpitWindow, HomingPageReadsTheMethodAndStartsHoming)
 {
   ASSERT_NO_FATAL_FAILURE(PowerOnInProfilePosition());
