@@ -1,6 +1,8 @@
 // The exports of the cockpit plug-in: ksCreate3 (owner, the drive's IVX) gives the window,
-// ksDestroy takes it back. No exception leaves them: a window that cannot be built is shown
-// with its reason and reported as null.
+// ksDestroy takes it back: at once, or once a handler of it that waits for the drive has
+// returned (the host keeps the library and the controller until the window is gone). No
+// exception leaves them: a window that cannot be built is shown with its reason and reported
+// as null.
 #include <QWidget>
 
 #include <cstdio>
@@ -53,7 +55,9 @@ KS_PLUGIN_EXPORT void* ksCreate3(QObject* owner, void* controller)
 KS_PLUGIN_EXPORT void ksDestroy(void* object)
 {
   try {
-    delete static_cast<TFormCockpit*>(object);
+    // A window whose handler still waits for the drive goes once that handler has returned.
+    if (object != nullptr)
+      static_cast<TFormCockpit*>(object)->Release();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Cockpit: %s\n", e.what());
   }

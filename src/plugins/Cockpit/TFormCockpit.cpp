@@ -15,7 +15,9 @@
 
 #include <exception>
 
+#include "CockpitHold.h"
 #include "CockpitSizes.h"
+#include "ISys.h"
 #include "IVX.h"
 #include "Settings.h"
 #include "TFrameCockpit.h"
@@ -25,6 +27,9 @@
 #include "WaitCursor.h"
 
 namespace {
+
+constexpr int kTextPowerOffUnconfirmed = 15007;
+constexpr int kTextHaltUnconfirmed = 15008;
 
 // The tool-bar text buttons get a margin on both sides.
 void PadCaption(QAction* action)
@@ -44,7 +49,8 @@ bool MakerMode()
 }  // namespace
 
 TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
-  : TFormDockable(owner, 8, 0, false), Controller(controller), CockpitModel(controller)
+  : TFormDockable(owner, 8, 0, false), Hold(std::make_shared<CCockpitHold>(this)), Controller(controller),
+    CockpitModel(controller)
 {
   setObjectName(QStringLiteral("FormCockpit"));
   setWindowTitle(QStringLiteral("Drive Cockpit"));
@@ -60,9 +66,10 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
   addAction(ActionDisable);
   for (QAction* a : {ActionEnable, ActionDisable, ActionStop})
     PadCaption(a);
-  connect(ActionEnable, &QAction::triggered, this, [this] { ActionEnableExecute(); });
-  connect(ActionDisable, &QAction::triggered, this, [this] { ActionDisableExecute(); });
-  connect(ActionStop, &QAction::triggered, this, [this] { ActionStopExecute(); });
+  connect(ActionEnable, &QAction::triggered, this, [this] { CCockpitHold::Run(Hold, [this] { ActionEnableExecute(); }); });
+  connect(ActionDisable, &QAction::triggered, this,
+          [this] { CCockpitHold::Run(Hold, [this] { ActionDisableExecute(); }); });
+  connect(ActionStop, &QAction::triggered, this, [this] { CCockpitHold::Run(Hold, [this] { ActionStopExecute(); }); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -113,8 +120,9 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
   modeRow->addStretch(1);
   modeLayout->addLayout(modeRow);
   contentLayout->addWidget(modePanel);
-  connect(ComboBoxOpmode, &QComboBox::activated, this, [this](int) { ComboBoxOpmodeSelect(); });
-  connect(ButtonOpmode, &QPushButton::clicked, this, [this] { ButtonOpmodeClick(); });
+  connect(ComboBoxOpmode, &QComboBox::activated, this,
+          [this](int) { CCockpitHold::Run(Hold, [this] { ComboBoxOpmodeSelect(); }); });
+  connect(ButtonOpmode, &QPushButton::clicked, this, [this] { CCockpitHold::Run(Hold, [this] { ButtonOpmodeClick(); }); });
 
   PageHost = new QWidget(content);
   PageHost->setObjectName(QStringLiteral("PageHost"));
@@ -157,6 +165,7 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
     else
       frame = new TFrameCockpit(nullptr, row, &CockpitModel, Controller);
     frame->setVisible(false);
+    frame->SetHold(Hold);
     Pages.push_back({frame, row});
     ComboBoxOpmode->addItem(QString::fromStdString(Controller->GetOperatingModeName(row.Mode)));
   }
@@ -164,7 +173,10 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
 
   // The program ends: stop what the cockpit moved while the drive can still be reached.
   if (QCoreApplication* app = QCoreApplication::instance())
-    connect(app, &QCoreApplication::aboutToQuit, this, [this] { FormClose(); });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+      const CCockpitHold::CScope scope(Hold);
+      RunGuarded([this] { FormClose(); });
+    });
 }
 
 TFormCockpit::~TFormCockpit()
@@ -178,6 +190,22 @@ TFormCockpit::~TFormCockpit()
   Pages.clear();
   CurrentPage = nullptr;
   // CockpitModel goes next and stops the drive it moved.
+}
+
+void TFormCockpit::Release()
+{
+  if (Hold->Release()) {
+    delete this;
+    return;
+  }
+  // Hidden, the window stops what it moved at once (FormClose); the waiting handler finds it
+  // whole when it returns.
+  hide();
+}
+
+bool TFormCockpit::IsReleased() const
+{
+  return Hold->IsReleased();
 }
 
 bool TFormCockpit::IsSequenceRunning()
@@ -291,20 +319,40 @@ void TFormCockpit::ActionEnableExecute()
 void TFormCockpit::ActionDisableExecute()
 {
   StopSequence();
-  CWaitCursor wait;
-  CockpitModel.DisablePowerStage();
+  bool off = false;
+  {
+    CWaitCursor wait;
+    off = CockpitModel.DisablePowerStage();
+  }
+  if (!off)
+    ShowUnconfirmed(kTextPowerOffUnconfirmed);
 }
 
 void TFormCockpit::ActionStopExecute()
 {
   StopSequence();
-  CWaitCursor wait;
-  Controller->Halt();
+  bool standing = false;
+  {
+    CWaitCursor wait;
+    standing = CockpitModel.Halt();
+  }
+  if (!standing)
+    ShowUnconfirmed(kTextHaltUnconfirmed);
+}
+
+void TFormCockpit::ShowUnconfirmed(int textId)
+{
+  // The window went meanwhile (its drive removed): nobody is left to read it.
+  if (Hold->IsReleased())
+    return;
+  GetSys().ShowMessage(GetSys().LoadText(textId), eMsgWarning, eMsgOk);
 }
 
 void TFormCockpit::OnControllerEvent(void* context, eNotify event)
 {
   auto* self = static_cast<TFormCockpit*>(context);
+  // The power-off report's stop of the sending halts the drive and waits for it.
+  const CCockpitHold::CScope scope(self->Hold);
   if ((event == eNotifyStateChanged || event == eNotifyStateOn || event == eNotifyStateOff) && self->CurrentPage != nullptr) {
     if (self->Controller->IsPowerStageEnabled()) {
       self->ToolButtonPower->setDefaultAction(self->ActionDisable);
@@ -321,19 +369,27 @@ void TFormCockpit::OnControllerEvent(void* context, eNotify event)
 void TFormCockpit::showEvent(QShowEvent* event)
 {
   TFormDockable::showEvent(event);
-  FormShow();
+  if (Hold->IsReleased())
+    return;
+  const CCockpitHold::CScope scope(Hold);
+  RunGuarded([this] { FormShow(); });
 }
 
 void TFormCockpit::hideEvent(QHideEvent* event)
 {
   TFormDockable::hideEvent(event);
-  // The window itself was hidden (its dock panel closed), not merely an ancestor.
-  if (isHidden())
-    FormClose();
+  // The window itself was hidden (its dock panel closed, or released), not merely an ancestor.
+  if (isHidden()) {
+    const CCockpitHold::CScope scope(Hold);
+    RunGuarded([this] { FormClose(); });
+  }
 }
 
 void TFormCockpit::closeEvent(QCloseEvent* event)
 {
-  FormClose();
+  {
+    const CCockpitHold::CScope scope(Hold);
+    RunGuarded([this] { FormClose(); });
+  }
   TFormDockable::closeEvent(event);
 }

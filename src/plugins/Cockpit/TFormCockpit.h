@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 #include "CCockpit.h"
 #include "TFormDockable.h"
 
+class CCockpitHold;
 class IVX;
 class QAction;
 class QComboBox;
@@ -32,6 +34,12 @@ class TFormCockpit final : public TFormDockable
 public:
   TFormCockpit(QWidget* owner, IVX* controller);
   ~TFormCockpit() override;
+
+  // The host is done with the window (ksDestroy): deleted at once, or, while one of its
+  // handlers waits for the drive, hidden now (which stops the drive) and deleted once that
+  // handler has returned. Once released it starts nothing new.
+  void Release();
+  bool IsReleased() const;
 
   bool IsSequenceRunning();
   void StopSequence();
@@ -67,7 +75,10 @@ protected:
 private:
   void ShowPage(SCockpitPage& page);
   void UpdateControls();
+  // A stop the user asked for that the drive did not confirm is said in a message.
+  void ShowUnconfirmed(int textId);
 
+  std::shared_ptr<CCockpitHold> Hold;
   IVX* Controller;
   CCockpit CockpitModel;
   bool FirstShow = true;

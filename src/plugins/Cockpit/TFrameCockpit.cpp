@@ -15,6 +15,7 @@
 
 #include "CCockpit.h"
 #include "CDriveParameter.h"
+#include "CockpitHold.h"
 #include "CockpitSizes.h"
 #include "CNumberInputHandler.h"
 #include "HlpVcl.h"
@@ -51,7 +52,8 @@ QPushButton* SendButton(QWidget* parent, const QString& hint)
 }  // namespace
 
 TFrameCockpit::TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpit* model, IVX* controller)
-  : QWidget(owner), Controller(controller), CockpitModel(model), OperatingMode(mode),
+  : QWidget(owner), Hold(std::make_shared<CCockpitHold>(nullptr)), Controller(controller), CockpitModel(model),
+    OperatingMode(mode),
     Sequence(
         controller, [this](int box) { box == 0 ? ButtonVal1Click() : ButtonVal2Click(); },
         [this] { OnSequenceStopped(); })
@@ -148,7 +150,7 @@ TFrameCockpit::TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpi
 
   TimerSeq = new QTimer(this);
   TimerSeq->setInterval(CCockpitSequence::kTickMs);
-  connect(TimerSeq, &QTimer::timeout, this, [this] { Sequence.Tick(); });
+  connect(TimerSeq, &QTimer::timeout, this, [this] { RunHandler([this] { Sequence.Tick(); }); });
 
   // Both boxes check against the target object's range (0..0 for a drive without it).
   SParamLimits limits;
@@ -159,15 +161,17 @@ TFrameCockpit::TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpi
   parameter.SetValue(0.0);
   InputVal2 = std::make_unique<CNumberInputHandler>(NumberBoxVal2, parameter, 100, true);
 
-  connect(ButtonVal1, &QPushButton::clicked, this, [this] { ButtonVal1Click(); });
-  connect(ButtonVal2, &QPushButton::clicked, this, [this] { ButtonVal2Click(); });
-  connect(NumberBoxVal1->Edit(), &QLineEdit::returnPressed, this, [this] { ButtonVal1Click(); });
-  connect(NumberBoxVal2->Edit(), &QLineEdit::returnPressed, this, [this] { ButtonVal2Click(); });
+  connect(ButtonVal1, &QPushButton::clicked, this, [this] { RunHandler([this] { ButtonVal1Click(); }); });
+  connect(ButtonVal2, &QPushButton::clicked, this, [this] { RunHandler([this] { ButtonVal2Click(); }); });
+  connect(NumberBoxVal1->Edit(), &QLineEdit::returnPressed, this, [this] { RunHandler([this] { ButtonVal1Click(); }); });
+  connect(NumberBoxVal2->Edit(), &QLineEdit::returnPressed, this, [this] { RunHandler([this] { ButtonVal2Click(); }); });
   connect(ButtonSeq, &QPushButton::clicked, this, [this] {
-    if (Sequence.IsRunning())
-      StopSequence();
-    else
-      ActionSeqStartExecute();
+    RunHandler([this] {
+      if (Sequence.IsRunning())
+        StopSequence();
+      else
+        ActionSeqStartExecute();
+    });
   });
 
   UpdateUnits();
@@ -179,6 +183,16 @@ TFrameCockpit::~TFrameCockpit()
   TimerSeq->stop();
   CockpitModel->Unregister(&TFrameCockpit::OnNotify, this);
   Controller->Unregister(&TFrameCockpit::OnNotify, this);
+}
+
+void TFrameCockpit::SetHold(std::shared_ptr<CCockpitHold> hold)
+{
+  Hold = std::move(hold);
+}
+
+void TFrameCockpit::RunHandler(const std::function<void()>& body)
+{
+  CCockpitHold::Run(Hold, body);
 }
 
 void TFrameCockpit::SetActive(bool active)

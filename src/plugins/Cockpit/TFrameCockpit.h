@@ -5,12 +5,14 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "CCockpitSequence.h"
 #include "OperatingModes.h"
 
 class CCockpit;
+class CCockpitHold;
 class CNumberInputHandler;
 class IVX;
 class QComboBox;
@@ -30,6 +32,9 @@ public:
   TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpit* model, IVX* controller);
   ~TFrameCockpit() override;
 
+  // The window's hold on its destruction, which the page's handlers count in (the window
+  // gives its own; until then the page has one of its own).
+  void SetHold(std::shared_ptr<CCockpitHold> hold);
   void SetActive(bool active);
   void SetInputEnabled(bool enabled);
   void StopSequence();
@@ -72,6 +77,11 @@ protected:
   // Sends the edit's text; a text that is no 32-bit integer is shown as an error.
   void SendTargetValue(QWidget* edit, const QString& text, bool absolute, bool immediately);
 
+  // Runs a handler of the page's controls as one of the window's: counted while it waits,
+  // its exceptions shown, nothing once the window was released.
+  void RunHandler(const std::function<void()>& body);
+
+  std::shared_ptr<CCockpitHold> Hold;
   IVX* Controller;
   CCockpit* CockpitModel;
   SOperatingMode OperatingMode;

@@ -41,9 +41,9 @@ TFrameCockpitHoming::TFrameCockpitHoming(QWidget* owner, const SOperatingMode& m
   StackPanelTargetValues->hide();
   StackPanelSeq->hide();
 
-  connect(ButtonHoming, &QPushButton::clicked, this, [this] { ButtonVal1Click(); });
-  connect(EditMethod, &QLineEdit::returnPressed, this, [this] { ButtonVal1Click(); });
-  connect(pick, &QAction::triggered, this, [this] { ButtonSelectMethodClick(); });
+  connect(ButtonHoming, &QPushButton::clicked, this, [this] { RunHandler([this] { ButtonVal1Click(); }); });
+  connect(EditMethod, &QLineEdit::returnPressed, this, [this] { RunHandler([this] { ButtonVal1Click(); }); });
+  connect(pick, &QAction::triggered, this, [this] { RunHandler([this] { ButtonSelectMethodClick(); }); });
 }
 
 void TFrameCockpitHoming::OnActivate(bool active)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -262,9 +263,14 @@ TEST_F(CockpitWindow, TheWindowMayGoInAnyWaitOfASession)
       Form = std::make_unique<TFormCockpit>(nullptr, Controller.get());
     EXPECT_TRUE(Controller->ActivateOperatingMode(3));
     int waits = 0;
+    QPointer<TFormCockpit> released;
     Sys.OnDelay = [&](unsigned) {
-      if (waits++ == at)
-        Form.reset();
+      if (waits++ != at)
+        return;
+      // As the host's ksDestroy: the window waiting further up the stack hides and goes later.
+      released = Form.get();
+      Form.release()->Release();
+      EXPECT_TRUE(released.isNull() || released->isHidden());
     };
     ShowWindow();
     if (Form)
@@ -294,6 +300,8 @@ TEST_F(CockpitWindow, TheWindowMayGoInAnyWaitOfASession)
       Form->close();
     Sys.OnDelay = nullptr;
     Sys.Inner.RunQueued();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(released.isNull()) << "the window goes once its wait has ended";
     const bool gone = !Form;
     Form.reset();
     Drive().Tick(3000);
@@ -306,6 +314,69 @@ TEST_F(CockpitWindow, TheWindowMayGoInAnyWaitOfASession)
   for (int at = 0; at < all; ++at) {
     SCOPED_TRACE("window gone in wait " + std::to_string(at));
     session(at);
+  }
+}
+
+// "Endstufe ausschalten" and "Antrieb anhalten" on a moving drive that does not take the
+// controlword, or never answers it: the window says that the stop is not confirmed (and keeps
+// the power stage shown on); a stop the drive took says nothing. Closing the window afterwards,
+// with the drive answering again, leaves it standing and off.
+TEST_F(CockpitWindow, AStopTheDriveDoesNotConfirmIsSaid)
+{
+  using eFault = CScriptedVX5::eFault;
+  const std::string offText =
+    "Der Antrieb hat das Ausschalten der Endstufe nicht bestätigt; sie kann noch eingeschaltet sein. Bitte die "
+    "Verbindung zum Antrieb prüfen und die Endstufe erneut ausschalten.";
+  const std::string haltText =
+    "Der Antrieb hat das Anhalten nicht bestätigt; er kann sich noch bewegen. Bitte die Verbindung zum Antrieb "
+    "prüfen und die Endstufe ausschalten.";
+  struct SCase
+  {
+    const char* Name;
+    bool PowerOff;  // else the halt
+    eFault Controlword;
+    std::string Message;  // empty: none
+  };
+  const SCase cases[] = {
+    {"power off taken", true, eFault::None, ""},
+    {"halt taken", false, eFault::None, ""},
+    {"power off refused", true, eFault::Refuse, offText},
+    {"halt refused", false, eFault::Refuse, haltText},
+    {"halt never answered", false, eFault::Silent, haltText},
+  };
+  // The window's messages go to the test's list.
+  struct SRestoreSys
+  {
+    ISys* Previous = &GetSys();
+    ~SRestoreSys() { SetSys(Previous); }
+  } restore;
+  SetSys(&Sys);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Form)
+      Form = std::make_unique<TFormCockpit>(nullptr, Controller.get());
+    ASSERT_NO_FATAL_FAILURE(PowerOnInProfilePosition());
+    Form->OnControllerEvent(Form.get(), eNotifyStateOn);
+    ASSERT_TRUE(Form->GetModel().SetTargetValue(2000000, true, true));
+    Drive().Tick(200);
+    ASSERT_NE(Drive().Motion().Velocity, 0);
+    Drive().SetFaultHook([&c](bool write, uint16_t index, uint8_t) {
+      return write && index == 0x6040 ? c.Controlword : eFault::None;
+    });
+    Sys.Inner.Messages.clear();
+    (c.PowerOff ? Form->ActionDisable : Form->ActionStop)->trigger();
+    Drive().SetFaultHook(nullptr);
+    if (c.Message.empty()) {
+      EXPECT_TRUE(Sys.Inner.Messages.empty());
+    } else {
+      ASSERT_EQ(Sys.Inner.Messages.size(), 1u);
+      EXPECT_EQ(Sys.Inner.Messages[0].Text, c.Message);
+      EXPECT_NE(Drive().Motion().Velocity, 0) << "the drive did move on";
+      EXPECT_TRUE(Controller->IsPowerStageEnabled()) << "shown as on while unconfirmed";
+    }
+    Form.reset();
+    EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
   }
 }
 

@@ -5,7 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -20,6 +23,8 @@
 #include "Settings.h"
 #include "TFormCockpit.h"
 #include "TFormDockable.h"
+#include "TFrameCockpit.h"
+#include "TNumberBox.h"
 
 namespace {
 
@@ -117,6 +122,84 @@ TEST_F(PageOnScriptedDrive, ActivationOpensCockpitAndTraceAndTheirEndStopsTheDri
   EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
   EXPECT_EQ(Drive().Motion().Velocity, 0);
   EXPECT_EQ(controller.use_count(), 1);
+}
+
+// The drive leaves the project (its page goes) in each wait of a cockpit session in turn: power
+// on, a move by hand, the automatic sending started and stopped while the motor turns, a halt.
+// The cockpit window goes once its wait has returned, the page leaving it the controller and its
+// library until then; nothing freed is touched, and the motor ends standing and off.
+TEST_F(PageOnScriptedDrive, ThePageMayGoInAnyWaitOfACockpitSession)
+{
+  hlp::settings::GetPaths()->Plugin.Root = std::string(KS_DIST_DIR) + "/Plugin/";
+  CScriptedVX5::SMotion m = Drive().Motion();
+  m.Acceleration = 1000;
+  Drive().SetMotion(m);
+  // One session, the page gone at the given wait (none: -1); -1 when it had no such wait.
+  const auto session = [&](int at) {
+    auto controller = std::make_shared<CController>(Device.get(), CANopen.get(), &Sys);
+    CDriveData* data = controller->GetDeviceSettings()->GetDriveData();
+    SMotor motor = data->GetMotor();
+    motor.Name = "Motor";
+    motor.Data.Type = eMotorBrushless;
+    data->SetMotor(motor);
+    EXPECT_TRUE(controller->ActivateOperatingMode(3));
+    const std::weak_ptr<CController> held = controller;
+    auto page = std::make_unique<TFormController>(nullptr, std::move(controller), nullptr);
+    page->Activate();
+    const QPointer<TFormCockpit> cockpit = static_cast<TFormCockpit*>(page->GetCockpitPage());
+    EXPECT_FALSE(cockpit.isNull());
+    if (!cockpit)
+      return -1;
+    cockpit->show();
+    Sys.Inner.RunQueued();
+    QApplication::processEvents();
+    int waits = 0;
+    Sys.OnDelay = [&](unsigned) {
+      if (waits++ == at)
+        page.reset();
+    };
+    // The user's steps, while the page is there.
+    const auto frame = [&]() -> TFrameCockpit* { return page && cockpit ? cockpit->GetShownFrame() : nullptr; };
+    if (page)
+      cockpit->ActionEnable->trigger();
+    if (page)
+      cockpit->ButtonOpmodeClick();
+    if (page)
+      cockpit->OnControllerEvent(cockpit.data(), eNotifyStateOn);
+    if (TFrameCockpit* f = frame()) {
+      f->NumberBoxVal1->SetText("2000000");
+      f->NumberBoxVal2->SetText("-2000000");
+      f->ComboBoxSeqMode->setCurrentIndex(1);
+      QTest::mouseClick(f->ButtonVal1, Qt::LeftButton);
+    }
+    Drive().Tick(300);
+    if (TFrameCockpit* f = frame())
+      QTest::mouseClick(f->ButtonSeq, Qt::LeftButton);
+    Drive().Tick(300);
+    if (TFrameCockpit* f = frame())
+      QTest::mouseClick(f->ButtonSeq, Qt::LeftButton);
+    Drive().Tick(300);
+    if (page)
+      cockpit->ActionStop->trigger();
+    Sys.OnDelay = nullptr;
+    const bool gone = page == nullptr;
+    page.reset();
+    // The window's deferred deletion, then the library's unloading behind it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(cockpit.isNull());
+    EXPECT_TRUE(held.expired()) << "the controller outlived the page and its window";
+    Drive().Tick(3000);
+    EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+    return gone || at < 0 ? waits : -1;
+  };
+  const int all = session(-1);
+  ASSERT_GT(all, 0) << "the session never waited";
+  for (int at = 0; at < all && !::testing::Test::HasFatalFailure(); ++at) {
+    SCOPED_TRACE("page gone in wait " + std::to_string(at));
+    EXPECT_GT(session(at), 0);
+  }
 }
 
 // A drive whose description has a number where the program text goes: the download fails with

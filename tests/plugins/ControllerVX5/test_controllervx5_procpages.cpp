@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -212,6 +213,22 @@ TEST_F(EncCompPage, CancelOrClosingDuringARunRestoresAndSwitchesOff)
   }
 }
 
+// A well-formed table file of the given size: its values, each written with leading zeros.
+std::string PaddedTable(const std::vector<int>& table, size_t bytes)
+{
+  std::string text;
+  for (int v : table)
+    text += std::to_string(v) + "\r\n";
+  const size_t pad = bytes - text.size();
+  std::string out;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const int v = table[i];
+    const size_t zeros = pad / table.size() + (i < pad % table.size() ? 1 : 0);
+    out += (v < 0 ? "-" : "") + std::string(zeros, '0') + std::to_string(std::abs(v)) + "\r\n";
+  }
+  return out;
+}
+
 TEST_F(EncCompPage, ExportAndImportTheTableFile)
 {
   std::vector<int> table(64);
@@ -264,6 +281,7 @@ TEST_F(EncCompPage, ExportAndImportTheTableFile)
      "Ungültiger Wert -32769 in Zeile 1: Die Kompensationswerte müssen zwischen -32768 und 32767 liegen. Es wurde "
      "nichts in den Antrieb geschrieben."},
     {"a huge file", expected.str() + std::string(100000, ' '), badFile},
+    {"a whole table past 64 KiB", PaddedTable(table, 64 * 1024 + 1), badFile},
   };
   for (const SBad& c : bad) {
     SCOPED_TRACE(c.Name);
@@ -275,6 +293,13 @@ TEST_F(EncCompPage, ExportAndImportTheTableFile)
     EXPECT_EQ(Sys.Inner.Messages[0].Text, c.Message);
     EXPECT_TRUE(WritesTo(0x2506).empty());
   }
+  // A whole table of exactly 64 KiB is still read.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << PaddedTable(table, 64 * 1024);
+  Drive().ClearRequests();
+  Sys.Inner.Messages.clear();
+  Frame->FileOpen1Accept(QString::fromStdString(file));
+  EXPECT_TRUE(Sys.Inner.Messages.empty());
+  EXPECT_EQ(WritesTo(0x2506).size(), 64u);
   // The limits themselves are entries.
   std::ofstream(file, std::ios::binary | std::ios::trunc) << "32767\r\n-32768\r\n" << lines;
   Drive().ClearRequests();

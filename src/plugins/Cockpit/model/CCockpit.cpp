@@ -1,10 +1,18 @@
 #include "CCockpit.h"
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "ICANopen.h"
 #include "IDeviceControl.h"
+
+namespace {
+
+// Below this speed (the drive's velocity units) a halted drive counts as standing.
+constexpr int64_t kStandingVelocity = 5;
+
+}  // namespace
 
 CCockpit::CCockpit(IVX* controller) : Controller(controller)
 {
@@ -118,20 +126,51 @@ bool CCockpit::SetTargetValue(int32_t value, bool absolute, bool immediately)
 
 bool CCockpit::EnablePowerStage()
 {
+  if (PoweringOn)
+    return false;
   Engaged = true;
-  return Controller->EnablePowerStage();
+  PoweringOn = true;
+  OffAsked = false;
+  bool on = false;
+  try {
+    on = Controller->EnablePowerStage();
+  } catch (...) {
+    PoweringOn = false;
+    throw;
+  }
+  PoweringOn = false;
+  if (!OffAsked)
+    return on;
+  // The power-on went on after the stop and may have switched the drive on behind it.
+  OffAsked = false;
+  Engaged = true;
+  StopDrive();
+  return false;
 }
 
 bool CCockpit::DisablePowerStage()
 {
+  if (PoweringOn)
+    OffAsked = true;
   const bool off = Controller->DisablePowerStage();
   if (off)
     Engaged = false;
   return off;
 }
 
+bool CCockpit::Halt()
+{
+  Controller->Halt();
+  if (!Controller->IsPowerStageEnabled())
+    return true;
+  int64_t velocity = 0;
+  return Controller->GetParameter(eParamVelocityActual, velocity) && std::llabs(velocity) < kStandingVelocity;
+}
+
 bool CCockpit::StopDrive()
 {
+  if (PoweringOn)
+    OffAsked = true;
   if (!Engaged)
     return true;
   if (Stopping)

@@ -32,9 +32,15 @@ public:
   // A failed send stops the drive (halt, power stage off) before it answers false.
   bool SetTargetValue(int32_t value, bool absolute, bool immediately);
 
-  // The power stage as the window switches it; switching on engages the safety rule.
+  // The power stage as the window switches it; switching on engages the safety rule. A stop
+  // or a power-off asked for while the power-on waits for the drive (the window going, F5)
+  // switches the drive off again once the power-on has returned, which then answers false;
+  // a second power-on meanwhile is refused.
   bool EnablePowerStage();
   bool DisablePowerStage();
+  // Halts the drive (IVX::Halt); true when the drive is seen standing afterwards or its power
+  // stage off, false while it may still move (the halt refused, the drive not answering).
+  bool Halt();
   // Halts the drive and switches its power stage off when the cockpit engaged it; each
   // step is tried even when the one before failed (the drive may be gone). False while the
   // drive has not confirmed its power stage off: the cockpit stays engaged and tries again.
@@ -56,4 +62,6 @@ private:
   int32_t ActualValue = 0;
   bool Engaged = false;
   bool Stopping = false;  // a stop's own waits may deliver events that ask for a stop
+  bool PoweringOn = false;
+  bool OffAsked = false;  // during the power-on
 };
