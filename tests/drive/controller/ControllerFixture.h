@@ -207,9 +207,10 @@ protected:
     return last;
   }
   // A drive system that passes the controller's check.
-  void SetUpDriveSystem(int32_t motorType = eMotorBrushless)
+  void SetUpDriveSystem(int32_t motorType = eMotorBrushless) { SetUpDriveSystem(*Controller, motorType); }
+  static void SetUpDriveSystem(CController& controller, int32_t motorType = eMotorBrushless)
   {
-    CDriveData* data = Controller->GetDeviceSettings()->GetDriveData();
+    CDriveData* data = controller.GetDeviceSettings()->GetDriveData();
     SMotor motor = data->GetMotor();
     motor.Name = "Motor";
     motor.Data.Type = motorType;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "CockpitSession.h"
 #include "ControllerFixture.h"
 #include "SharedLibrary.h"
 #include "TFormCockpit.h"
@@ -257,7 +258,7 @@ TEST_F(CockpitWindow, TheWindowMayGoInAnyWaitOfASession)
   CScriptedVX5::SMotion m = Drive().Motion();
   m.Acceleration = 1000;
   Drive().SetMotion(m);
-  // One session, the window destroyed at the given wait (none: -1); false when it had no such wait.
+  // One session, the window destroyed at the given wait (none: -1); -1 when it had no such wait.
   const auto session = [&](int at) {
     if (!Form)
       Form = std::make_unique<TFormCockpit>(nullptr, Controller.get());
@@ -273,29 +274,7 @@ TEST_F(CockpitWindow, TheWindowMayGoInAnyWaitOfASession)
       EXPECT_TRUE(released.isNull() || released->isHidden());
     };
     ShowWindow();
-    if (Form)
-      Form->ActionEnable->trigger();
-    if (Form)
-      Form->ButtonOpmodeClick();
-    if (Form)
-      Form->OnControllerEvent(Form.get(), eNotifyStateOn);
-    if (TFrameCockpitPP* pp = Form ? PPFrame() : nullptr) {
-      pp->NumberBoxVal1->SetText("2000000");
-      pp->NumberBoxVal2->SetText("-2000000");
-      pp->ComboBoxSeqMode->setCurrentIndex(1);
-      QTest::mouseClick(pp->ButtonVal1, Qt::LeftButton);
-    }
-    Drive().Tick(300);
-    if (TFrameCockpitPP* pp = Form ? PPFrame() : nullptr)
-      QTest::mouseClick(pp->ButtonSeq, Qt::LeftButton);
-    Drive().Tick(300);
-    if (TFrameCockpitPP* pp = Form ? PPFrame() : nullptr)
-      QTest::mouseClick(pp->ButtonSeq, Qt::LeftButton);
-    if (Form && PPFrame())
-      QTest::mouseClick(PPFrame()->ButtonVal2, Qt::LeftButton);
-    Drive().Tick(300);
-    if (Form)
-      Form->ActionStop->trigger();
+    cockpittest::WorkASession([&] { return Form.get(); }, Drive());
     if (Form)
       Form->close();
     Sys.OnDelay = nullptr;
@@ -309,12 +288,7 @@ TEST_F(CockpitWindow, TheWindowMayGoInAnyWaitOfASession)
     EXPECT_EQ(Drive().Motion().Velocity, 0);
     return gone || at < 0 ? waits : -1;
   };
-  const int all = session(-1);
-  ASSERT_GT(all, 0) << "the session never waited";
-  for (int at = 0; at < all; ++at) {
-    SCOPED_TRACE("window gone in wait " + std::to_string(at));
-    session(at);
-  }
+  cockpittest::GoInEveryWait(session, "window");
 }
 
 // "Endstufe ausschalten" and "Antrieb anhalten" on a moving drive that does not take the

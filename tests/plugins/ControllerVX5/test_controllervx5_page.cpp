@@ -5,10 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QPointer>
-#include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -17,14 +14,13 @@
 #include <memory>
 
 #include "CDeviceSettings.h"
+#include "CockpitSession.h"
 #include "CTraceSettings.h"
 #include "IDriveSetupPlugin.h"
 #include "PageFixture.h"
 #include "Settings.h"
 #include "TFormCockpit.h"
 #include "TFormDockable.h"
-#include "TFrameCockpit.h"
-#include "TNumberBox.h"
 
 namespace {
 
@@ -71,11 +67,7 @@ TEST_F(PageOnScriptedDrive, ActivationOpensCockpitAndTraceAndTheirEndStopsTheDri
 {
   hlp::settings::GetPaths()->Plugin.Root = std::string(KS_DIST_DIR) + "/Plugin/";
   auto controller = std::make_shared<CController>(Device.get(), CANopen.get(), &Sys);
-  CDriveData* data = controller->GetDeviceSettings()->GetDriveData();
-  SMotor motor = data->GetMotor();
-  motor.Name = "Motor";
-  motor.Data.Type = eMotorBrushless;
-  data->SetMotor(motor);
+  SetUpDriveSystem(*controller);
 
   auto page = std::make_unique<TFormController>(nullptr, controller, nullptr);
   EXPECT_EQ(page->GetCockpitPage(), nullptr);
@@ -137,11 +129,7 @@ TEST_F(PageOnScriptedDrive, ThePageMayGoInAnyWaitOfACockpitSession)
   // One session, the page gone at the given wait (none: -1); -1 when it had no such wait.
   const auto session = [&](int at) {
     auto controller = std::make_shared<CController>(Device.get(), CANopen.get(), &Sys);
-    CDriveData* data = controller->GetDeviceSettings()->GetDriveData();
-    SMotor motor = data->GetMotor();
-    motor.Name = "Motor";
-    motor.Data.Type = eMotorBrushless;
-    data->SetMotor(motor);
+    SetUpDriveSystem(*controller);
     EXPECT_TRUE(controller->ActivateOperatingMode(3));
     const std::weak_ptr<CController> held = controller;
     auto page = std::make_unique<TFormController>(nullptr, std::move(controller), nullptr);
@@ -158,29 +146,7 @@ TEST_F(PageOnScriptedDrive, ThePageMayGoInAnyWaitOfACockpitSession)
       if (waits++ == at)
         page.reset();
     };
-    // The user's steps, while the page is there.
-    const auto frame = [&]() -> TFrameCockpit* { return page && cockpit ? cockpit->GetShownFrame() : nullptr; };
-    if (page)
-      cockpit->ActionEnable->trigger();
-    if (page)
-      cockpit->ButtonOpmodeClick();
-    if (page)
-      cockpit->OnControllerEvent(cockpit.data(), eNotifyStateOn);
-    if (TFrameCockpit* f = frame()) {
-      f->NumberBoxVal1->SetText("2000000");
-      f->NumberBoxVal2->SetText("-2000000");
-      f->ComboBoxSeqMode->setCurrentIndex(1);
-      QTest::mouseClick(f->ButtonVal1, Qt::LeftButton);
-    }
-    Drive().Tick(300);
-    if (TFrameCockpit* f = frame())
-      QTest::mouseClick(f->ButtonSeq, Qt::LeftButton);
-    Drive().Tick(300);
-    if (TFrameCockpit* f = frame())
-      QTest::mouseClick(f->ButtonSeq, Qt::LeftButton);
-    Drive().Tick(300);
-    if (page)
-      cockpit->ActionStop->trigger();
+    cockpittest::WorkASession([&]() -> TFormCockpit* { return page ? cockpit.data() : nullptr; }, Drive());
     Sys.OnDelay = nullptr;
     const bool gone = page == nullptr;
     page.reset();
@@ -194,12 +160,7 @@ TEST_F(PageOnScriptedDrive, ThePageMayGoInAnyWaitOfACockpitSession)
     EXPECT_EQ(Drive().Motion().Velocity, 0);
     return gone || at < 0 ? waits : -1;
   };
-  const int all = session(-1);
-  ASSERT_GT(all, 0) << "the session never waited";
-  for (int at = 0; at < all && !::testing::Test::HasFatalFailure(); ++at) {
-    SCOPED_TRACE("page gone in wait " + std::to_string(at));
-    EXPECT_GT(session(at), 0);
-  }
+  cockpittest::GoInEveryWait(session, "page");
 }
 
 // A drive whose description has a number where the program text goes: the download fails with
