@@ -202,11 +202,20 @@ TFormCfgOverview::TFormCfgOverview(QWidget* owner, IGUI* /*gui*/, CCfgDrive* dri
   TimerContent->setInterval(kContentDelayMs);
   connect(TimerContent, &QTimer::timeout, this, [this] {
     RealignStackPanel(PanelContent);
-    // The page of the item that was clicked comes to the top; the group's first otherwise.
-    TFrameCfgContainer* container = GetContainer(m_shown);
-    TFrameCfgItem* page = container ? container->PageOf(m_clickedItem) : nullptr;
-    ScrollBoxContent->verticalScrollBar()->setValue(page ? page->mapTo(PanelContent, QPoint(0, 0)).y() : 0);
+    m_keepClickedInView = true;
+    ScrollToClickedPage();
   });
+  // Pages get their heights after they are shown (values read, texts wrapped): until the user
+  // scrolls, the clicked page is brought back into view whenever the content's height changes.
+  QScrollBar* scroll = ScrollBoxContent->verticalScrollBar();
+  connect(scroll, &QAbstractSlider::rangeChanged, this, [this] {
+    if (m_keepClickedInView)
+      QTimer::singleShot(0, this, [this] {
+        if (m_keepClickedInView)
+          ScrollToClickedPage();
+      });
+  });
+  connect(scroll, &QAbstractSlider::actionTriggered, this, [this] { m_keepClickedInView = false; });
 
   m_containers = {new TFrameCfgDrive(PanelContent, drive, m_database.get()),
                   new TFrameCfgSystem(PanelContent, system, m_database.get()),
@@ -355,11 +364,20 @@ void TFormCfgOverview::OpenGroup(int group)
   UpdateApplyAction();
 }
 
+void TFormCfgOverview::ScrollToClickedPage()
+{
+  // The page of the item that was clicked comes to the top; the group's first otherwise.
+  TFrameCfgContainer* container = GetContainer(m_shown);
+  TFrameCfgItem* page = container ? container->PageOf(m_clickedItem) : nullptr;
+  ScrollBoxContent->verticalScrollBar()->setValue(page ? page->mapTo(PanelContent, QPoint(0, 0)).y() : 0);
+}
+
 void TFormCfgOverview::LeaveGroup()
 {
   TFrameCfgContainer* container = GetContainer(m_shown);
   if (!container || m_applying)
     return;
+  m_keepClickedInView = false;
   container->Deactivate();
   container->Clear();
   container->hide();

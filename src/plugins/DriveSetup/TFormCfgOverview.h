@@ -91,6 +91,7 @@ private:
   void ShowError(const std::string& text);
   void UpdateApplyAction();
   void TreeGroupsClicked(QTreeWidgetItem* row);
+  void ScrollToClickedPage();
   // Reads every group from the drive and lists them again (after an import or a restore).
   void ReloadGroups();
   static QString GroupTitle(int group);
@@ -106,5 +107,6 @@ private:
   int m_busy = 0;
   bool m_released = false;
   bool m_readFromDrive = false;  // the groups were read from the drive once
+  bool m_keepClickedInView = false;  // until the user scrolls the shown group
   const CCfgItem* m_clickedItem = nullptr;  // the item whose row opened the group; the container's
 };

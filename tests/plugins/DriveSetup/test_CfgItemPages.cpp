@@ -1066,6 +1066,23 @@ TEST_F(ItemPages, TheClickedItemsPageIsBroughtIntoView)
     const int top = page->mapTo(viewport, QPoint(0, 0)).y();
     EXPECT_TRUE(top == 0 || (top > 0 && top + page->height() <= viewport->height()))
       << "page at " << top << ".." << top + page->height() << " of " << viewport->height();
+    // A page that gets its height later (the pages above it or itself grow once their values
+    // are read) is brought back: at the top, or whole.
+    QWidget* first = Form->GetContainer(r.Group)->findChildren<TFrameCfgItem*>().value(0);
+    for (QWidget* grown : {page, first}) {
+      grown->setFixedHeight(grown->height() + viewport->height() / 2);
+      Settle();
+      const int after = page->mapTo(viewport, QPoint(0, 0)).y();
+      EXPECT_TRUE(after == 0 || (after > 0 && after + page->height() <= viewport->height()))
+        << grown->objectName().toStdString() << " grew: page at " << after << ".." << after + page->height()
+        << " of " << viewport->height();
+    }
+    // Once the user scrolls, the content stays where the user put it.
+    QScrollBar* scroll = Form->ScrollBoxContent->verticalScrollBar();
+    scroll->triggerAction(QAbstractSlider::SliderToMinimum);
+    page->setFixedHeight(page->height() + 40);
+    Settle();
+    EXPECT_EQ(scroll->value(), 0);
     QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
   }
 }
