@@ -1188,29 +1188,132 @@ void TFrameDockSite::ForgetSlidOut()
   UpdateTabChecks();
 }
 
+namespace
+{
+
+// The room a shown window needs beside its neighbours: what its content needs at the least (or
+// would like) plus its panel's frame and scroll bar.
+int PanelWidthFor(const TDockPanel* panel, int contentWidth)
+{
+  const QScrollArea* scroll = panel->GetScrollArea();
+  const int overhead = scroll != nullptr ? std::max(0, panel->width() - scroll->viewport()->width()) : 0;
+  return contentWidth + overhead;
+}
+
+}  // namespace
+
+TDockPanel* TFrameDockSite::FrontPanel(Qt::DockWidgetArea area) const
+{
+  // Of tabbed windows only the one in front shows its window; the others keep the geometry they
+  // had when they were last in front, so only the front one tells the group's width.
+  for (TDockPanel* panel : m_panels)
+  {
+    if (!panel->isHidden() && !panel->isFloating() && panel->IsFormVisible() && m_site->centralWidget() != panel &&
+        m_site->dockWidgetArea(panel) == area)
+      return panel;
+  }
+  return nullptr;
+}
+
+int TFrameDockSite::SeparatorWidth() const
+{
+  return m_site->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, m_site);
+}
+
+int TFrameDockSite::NeededWidth(bool withRightGroup) const
+{
+  // The shown windows side by side: those whose spans overlap stand above one another and share
+  // one column; the columns add up.
+  struct SColumn
+  {
+    int Left;
+    int Right;
+    int Need;
+  };
+  std::vector<SColumn> spans;
+  QWidget* centre = m_site->centralWidget();
+  const bool document = centre != nullptr && centre->isVisible();
+  for (TDockPanel* panel : m_panels)
+  {
+    if (panel->isHidden() || panel->isFloating() || !panel->IsFormVisible() || centre == panel ||
+        (!withRightGroup && m_site->dockWidgetArea(panel) == Qt::RightDockWidgetArea))
+      continue;
+    // The right group beside no document gets what its window would like, so that is left.
+    const bool wish = !document && m_site->dockWidgetArea(panel) == Qt::RightDockWidgetArea;
+    const QWidget* form = panel->GetForm();
+    spans.push_back({panel->x(), panel->x() + panel->width(),
+                     PanelWidthFor(panel, std::max(form->minimumSizeHint().width(), wish ? form->sizeHint().width() : 0))});
+  }
+  if (document)
+    spans.push_back({centre->x(), centre->x() + centre->width(), std::max(0, centre->minimumSizeHint().width())});
+  std::sort(spans.begin(), spans.end(), [](const SColumn& a, const SColumn& b) { return a.Left < b.Left; });
+  std::vector<SColumn> columns;
+  for (const SColumn& span : spans)
+  {
+    if (!columns.empty() && span.Left < columns.back().Right)
+    {
+      columns.back().Right = std::max(columns.back().Right, span.Right);
+      columns.back().Need = std::max(columns.back().Need, span.Need);
+    }
+    else
+      columns.push_back(span);
+  }
+  if (columns.empty())
+    return 0;
+  int need = SeparatorWidth() * static_cast<int>(columns.size() - 1);
+  for (const SColumn& column : columns)
+    need += column.Need;
+  return need + (withRightGroup ? width() - m_site->width() : 0);
+}
+
 void TFrameDockSite::KeepRightGroupShare()
 {
   // The site gives a change of its width to the centre and the bottom group beside it; the
-  // right group keeps what it had. It gets no more than two fifths (or what its windows need
-  // at the least), so that a pane opening beside the site or a narrower window does not crush
-  // the document and the trace next to it.
-  const int share = m_site->width() * 2 / 5;
-  for (TDockPanel* panel : m_panels)
-  {
-    if (panel->isHidden() || panel->isFloating() || !panel->HasForm() ||
-        m_site->dockWidgetArea(panel) != Qt::RightDockWidgetArea)
-      continue;
-    const int least = panel->GetForm()->minimumSizeHint().width();
-    if (panel->width() > std::max(share, least))
-      m_site->resizeDocks({panel}, {std::max(share, least)}, Qt::Horizontal);
+  // right group keeps what it had. Beside a document it gets no more than two fifths; without
+  // one it gets what its window would like, no more, and the windows beside it the rest. Either
+  // way it leaves the windows beside it what they need at the least while it has its own least,
+  // so that a pane opening beside the site or a narrower window crushes neither the document
+  // nor the trace.
+  TDockPanel* front = FrontPanel(Qt::RightDockWidgetArea);
+  if (front == nullptr)
     return;
+  const int least = PanelWidthFor(front, front->GetForm()->minimumSizeHint().width());
+  QWidget* centre = m_site->centralWidget();
+  const bool document = centre != nullptr && centre->isVisible();
+  int most = document ? std::max(m_site->width() * 2 / 5, least)
+                      : std::max(PanelWidthFor(front, front->GetForm()->sizeHint().width()), least);
+  if (const int beside = NeededWidth(false); beside > 0)
+    most = std::min(most, std::max(least, m_site->width() - beside - SeparatorWidth()));
+  // Narrower than its least (the windows beside needed more while the site shrank and give
+  // some back once they have laid themselves out) it gets what it may have again.
+  if (front->width() <= most && front->width() >= least)
+    return;
+  // The site shares the width by what each side had: the window beside gets the rest outright,
+  // or the site would hand the room taken from the right group back to it.
+  QList<QDockWidget*> docks{front};
+  QList<int> widths{most};
+  if (TDockPanel* beside = FrontPanel(Qt::BottomDockWidgetArea); beside != nullptr && !document)
+  {
+    docks.push_back(beside);
+    widths.push_back(m_site->width() - most - SeparatorWidth());
   }
+  m_site->resizeDocks(docks, widths, Qt::Horizontal);
 }
 
 void TFrameDockSite::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
   KeepRightGroupShare();
+  // Once more when the windows have laid themselves out at their new widths: the trace, for
+  // one, needs less once its curve selection has given way.
+  if (!m_sharePending)
+  {
+    m_sharePending = true;
+    QTimer::singleShot(0, this, [this] {
+      m_sharePending = false;
+      KeepRightGroupShare();
+    });
+  }
   if (m_slidOut != nullptr)
   {
     for (QPropertyAnimation* slide : m_slidOut->findChildren<QPropertyAnimation*>())

@@ -140,6 +140,9 @@ public:
   TDockPanel* GetSlidOutPanel() const { return m_slidOut; }
   // The tab of a collapsed panel that hosts a window; null otherwise.
   QAbstractButton* GetAutoHideTab(int id) const;
+  // The width the shown docked windows need side by side at the least (a pane beside the site
+  // leaves it that much).
+  int GetNeededWidth() const { return NeededWidth(true); }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -151,6 +154,11 @@ private:
   void WriteLayoutFile(const std::string& path);
   void SetPlaceholder();
   void KeepRightGroupShare();
+  // The front window of a dock area's group; null when none is shown there.
+  TDockPanel* FrontPanel(Qt::DockWidgetArea area) const;
+  // Without the right group: what the windows beside it need.
+  int NeededWidth(bool withRightGroup) const;
+  int SeparatorWidth() const;
   void PlaceDocument();
   // The panel's place while no layout says otherwise: its area, as a tab of its group.
   void PutInDefaultPlace(TDockPanel* panel);
@@ -184,6 +192,7 @@ private:
   std::string m_layoutFolder;
   bool m_updatePending = false;
   bool m_layoutUnsaved = true;
+  bool m_sharePending = false;  // a second look at the right group once the site has laid out
   bool m_applying = false;
   // Panels that a saved layout has seen with a window (bit per id): their place is the user's.
   uint32_t m_known = 0;

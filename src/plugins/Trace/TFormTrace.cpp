@@ -658,6 +658,14 @@ bool TFormTrace::eventFilter(QObject* watched, QEvent* event)
   return TFormTraceBase::eventFilter(watched, event);
 }
 
+QSize TFormTrace::minimumSizeHint() const
+{
+  QSize hint = TFormTraceBase::minimumSizeHint();
+  if (PanelSettings != nullptr && !PanelSettings->isHidden())
+    hint.setWidth(std::max(0, hint.width() - PanelSettings->minimumWidth() - Splitter1->handleWidth()));
+  return hint;
+}
+
 void TFormTrace::FitCurvePanel(int available)
 {
   // Docked in a narrow panel the chart with its start, stop and "..." menu stays in sight: the

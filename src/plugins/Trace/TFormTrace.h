@@ -52,6 +52,9 @@ public:
 
   bool Init(IVX* controller, ICANopen* canopen, const std::vector<SObjEntry*>& proposedSources) override;
   void StopTrace() override;
+  // What the window needs at the least: the curve selection gives way while the place is too
+  // narrow for it, so the chart with its tool bars is the least.
+  QSize minimumSizeHint() const override;
 
   // For the host and tests: the window's own actions.
   void ActionStartExecute();

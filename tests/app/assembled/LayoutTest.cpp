@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
 
 #include <set>
@@ -93,6 +94,23 @@ TEST_F(Layouts, AnAreaWithoutADocumentGivesItsRoomToItsWindows)
   Shot(trace, QStringLiteral("trace-docked"));
 }
 
+// Beside the trace the cockpit takes the room its window would like and no more; the trace,
+// which draws more the more room it has, gets the rest.
+TEST_F(Layouts, TheCockpitTakesTheRoomItNeedsAndTheTraceTheRest)
+{
+  QDockWidget* trace = ShowOperation();
+  QDockWidget* cockpit = Dock(QStringLiteral("Drive Cockpit"));
+  ASSERT_TRUE(trace && cockpit);
+  QWidget* form = cockpit->findChild<QWidget*>(QStringLiteral("FormCockpit"));
+  ASSERT_NE(form, nullptr);
+  const int frame = cockpit->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10;
+  EXPECT_LE(cockpit->width(), form->sizeHint().width() + frame)
+    << "the cockpit keeps " << cockpit->width() << " of " << cockpit->parentWidget()->width();
+  EXPECT_GE(cockpit->width(), form->minimumSizeHint().width());
+  EXPECT_GT(trace->width(), cockpit->width());
+  ExpectChartFits(trace);
+}
+
 // The help pane takes at most half of the content: the windows beside it keep the rest.
 TEST_F(Layouts, TheHelpPaneLeavesTheWindowsBesideItHalfTheRoom)
 {
@@ -104,6 +122,22 @@ TEST_F(Layouts, TheHelpPaneLeavesTheWindowsBesideItHalfTheRoom)
   EXPECT_GE(sizes[0], sizes[1]) << sizes[0] << " beside a pane of " << sizes[1];
   Shot(&Main(), QStringLiteral("help-pane"));
 }
+
+// Beside the help pane the trace gets less room: its chart still fits it.
+TEST_F(Layouts, TheTraceBesideTheHelpPaneShowsItsChartWhole)
+{
+  QDockWidget* trace = ShowOperation();
+  ASSERT_NE(trace, nullptr);
+  Click(ButtonNamed(&Main(), QStringLiteral("Hilfe")));
+  auto* splitter = qobject_cast<QSplitter*>(WidgetNamed(&Main(), QStringLiteral("Splitter1")));
+  ASSERT_NE(splitter, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return splitter->sizes().value(1) > 0 && splitter->widget(1)->isVisible(); }));
+  QTest::qWait(200);
+  ExpectChartFits(trace);
+  Shot(&Main(), QStringLiteral("help-pane-trace"));
+  Shot(trace, QStringLiteral("trace-beside-help"));
+}
+
 
 // The windows docked in "Programmierung" are there again after a restart, where they were.
 TEST_F(Layouts, TheProgrammingAreaKeepsItsWindowsOverARestart)
