@@ -9,11 +9,13 @@ namespace {
 
 // A line is Prefix + middle + Suffix; the text's "%s" takes the middle (itself looked up, so a
 // boot loader's error name is shown in the program's language too). Without "%s" only the
-// line with nothing between prefix and suffix matches.
+// line with nothing between prefix and suffix matches. With an Infix the middle is two values,
+// before and after it, for the text's two "%s" in turn.
 struct SLogText {
   std::string_view Prefix;
   std::string_view Suffix;
   int TextId;
+  std::string_view Infix = {};
 };
 
 constexpr SLogText kLogTexts[] = {
@@ -94,6 +96,7 @@ constexpr SLogText kLogTexts[] = {
     {"Timeout Error", "", 15583},
     {"Error loading Bootinjector", "", 15584},
     {"Bootloader Update Refused", "", 15585},
+    {"Bootloader = ", "\"!)", 15311, " (not \""},
 };
 
 }  // namespace
@@ -113,6 +116,13 @@ std::string FirmwareLogText(const std::string& line)
   if (best == nullptr)
     return line;
   const std::string middle(text.substr(best->Prefix.size(), text.size() - best->Prefix.size() - best->Suffix.size()));
+  if (!best->Infix.empty()) {
+    const size_t at = middle.find(best->Infix);
+    if (at == std::string::npos)
+      return line;
+    return platform::LoadString(best->TextId,
+                                {std::string_view(middle).substr(0, at), std::string_view(middle).substr(at + best->Infix.size())});
+  }
   std::string shown = platform::LoadString(best->TextId);
   const size_t at = shown.find("%s");
   if (at == std::string::npos)

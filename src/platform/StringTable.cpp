@@ -98,6 +98,18 @@ std::string LoadString(int id) {
   return it == t.German.end() ? std::string() : it->second;
 }
 
+std::string LoadString(int id, std::initializer_list<std::string_view> values) {
+  std::string text = LoadString(id);
+  size_t from = 0;
+  for (std::string_view value : values) {
+    const size_t at = text.find("%s", from);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
 bool LoadLanguage(const std::string& code) {
   std::string lower = code;
   std::transform(lower.begin(), lower.end(), lower.begin(),

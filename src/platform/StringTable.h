@@ -5,12 +5,17 @@
 // German. Catalogue format: one line per id, "<id><TAB><text>", UTF-8,
 // printf formats as they are, "\n" "\t" "\\" as escapes, '#' comment lines.
 // Safe to call from any thread.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 // The text of `id` in the current language; empty when no table has it.
 std::string LoadString(int id);
+
+// The text of `id` with its "%s" replaced by the values in turn (a "%s" inside a value stays).
+std::string LoadString(int id, std::initializer_list<std::string_view> values);
 
 // Switches to the language `code` (case-insensitive, e.g. "EN"); "DE" or an
 // empty code selects the compiled-in German table only. Returns false and

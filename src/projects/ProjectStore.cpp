@@ -262,15 +262,16 @@ namespace
 
 constexpr int kTextImportFailed = 15586;
 constexpr int kTextNoProjectArchive = 15587;
+constexpr int kTextNoFolderName = 15312;
+constexpr int kTextNoProjectsFolder = 15313;
+constexpr int kTextNoTemporaryFolder = 15314;
+constexpr int kTextNoFolder = 15315;
+constexpr int kTextNoProjectFolder = 15316;
 
 // "The project could not be imported from <file>: <reason>", in the program's language.
 std::string ImportFailedText(const std::string& archive, const std::string& reason)
 {
-  std::string text = platform::LoadString(kTextImportFailed);
-  for (const std::string& part : {fs::path(archive).filename().string(), reason})
-    if (const size_t at = text.find("%s"); at != std::string::npos)
-      text.replace(at, 2, part);
-  return text;
+  return platform::LoadString(kTextImportFailed, {fs::path(archive).filename().string(), reason});
 }
 
 }  // namespace
@@ -286,7 +287,7 @@ bool ImportProject(const std::string& archive)
   const std::string root = ProjectPath();
   const fs::path target = ProjectFolder(name);
   if (target.empty())
-    throw EProjectStoreError("'" + name + "' cannot name a project folder");
+    throw EProjectStoreError(ImportFailedText(archive, platform::LoadString(kTextNoFolderName, {name})));
 
   platform::CFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0)
@@ -294,11 +295,11 @@ bool ImportProject(const std::string& archive)
   std::error_code ec;
   fs::create_directories(root, ec);
   if (ec)
-    throw EProjectStoreError("Cannot create the projects folder '" + root + "': " + ec.message());
+    throw EProjectStoreError(ImportFailedText(archive, platform::LoadString(kTextNoProjectsFolder, {root, ec.message()})));
   // Its top level never holds "DriveList.xml", so it is never listed as a project.
   CTempFolder temp(root);
   if (temp.Path().empty())
-    throw EProjectStoreError("Cannot create a temporary folder in '" + root + "': " + temp.Error());
+    throw EProjectStoreError(ImportFailedText(archive, platform::LoadString(kTextNoTemporaryFolder, {root, temp.Error()})));
   // What was extracted goes again; when it cannot, the user hears of that too.
   const auto failure = [&temp](std::string text) {
     if (const std::string error = temp.Remove(); !error.empty())
@@ -308,7 +309,7 @@ bool ImportProject(const std::string& archive)
   const fs::path staging = temp.Path() / "Project";
   fs::create_directory(staging, ec);
   if (ec)
-    throw failure("Cannot create '" + staging.string() + "': " + ec.message());
+    throw failure(ImportFailedText(archive, platform::LoadString(kTextNoFolder, {staging.string(), ec.message()})));
   try
   {
     platform::ExtractArchive(fd.Get(), staging.string(), false, ProjectArchiveLimits(), nullptr);
@@ -320,7 +321,7 @@ bool ImportProject(const std::string& archive)
   // An existing empty folder gives way; a folder with content is never merged into.
   fs::rename(staging, target, ec);
   if (ec)
-    throw failure("Cannot create the project folder '" + target.string() + "': " + ec.message());
+    throw failure(ImportFailedText(archive, platform::LoadString(kTextNoProjectFolder, {target.string(), ec.message()})));
   return true;
 }
 

@@ -26,8 +26,10 @@ TEST(FirmwareLogText, EveryKindOfLineIsShownInTheProgramsLanguage)
       // The longest known beginning decides.
       {"Error: Invalid CommandSet", "Fehler: Ungültiger Befehlssatz"},
       {"Error: Datei fehlt", "Fehler: Datei fehlt"},
+      // Two values: the boot loader's interfaces and the one the port needs.
+      {"Bootloader = USB CAN (not \"USART\"!)", "Schnittstellen des Bootloaders: USB CAN – „USART“ fehlt!"},
       // A line the table does not know, and a fixed line with something after it, stay as written.
-      {"Bootloader = USB (not \"CAN\"!)", "Bootloader = USB (not \"CAN\"!)"},
+      {"Bootloader = USB", "Bootloader = USB"},
       {"Restart Drive now", "Restart Drive now"},
       {"", ""},
   };

@@ -2,6 +2,7 @@
 #include <zip.h>
 
 #include <csignal>
+#include <functional>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -167,6 +168,43 @@ TEST_F(ProjectArchiveTest, TruncatedOrForeignArchivesChangeNothing)
                                      "Projektarchiv, oder sie ist beschädigt.");
   }
   EXPECT_EQ(Read(Projects / "Fremd" / "notes.txt"), "mine");
+}
+
+// Where the project's folder cannot be made, the user reads why in the program's language.
+TEST_F(ProjectArchiveTest, AnImportThatCannotMakeItsFolderSaysWhyInGerman)
+{
+  MakeProject("Projekt 1");
+  const fs::path archive = Tmp / "Fremd.zip";
+  ASSERT_TRUE(ExportProject("Projekt 1", archive.string()));
+  const struct
+  {
+    const char* Case;
+    std::function<void()> Arrange;
+    std::string Reason;
+  } cases[] = {
+    // A folder of that name that is no project: nothing is merged into it.
+    {"a folder with content", [&] { Write(Projects / "Fremd" / "notes.txt", "mine"); },
+     "Der Projektordner „" + (Projects / "Fremd").string() + "“ kann nicht angelegt werden: "},
+    {"a file in place of the projects folder", [&] {
+       fs::remove_all(Projects);
+       Write(Projects, "no folder");
+     },
+     "Der Ordner der Projekte „" + Projects.string() + "/“ kann nicht angelegt werden: "},
+  };
+  for (const auto& c : cases)
+  {
+    c.Arrange();
+    try
+    {
+      ImportProject(archive.string());
+      ADD_FAILURE() << c.Case << ": imported";
+    }
+    catch (const EProjectStoreError& e)
+    {
+      EXPECT_EQ(std::string(e.what()).rfind("Das Projekt konnte nicht aus „Fremd.zip“ importiert werden: " + c.Reason, 0), 0u)
+        << c.Case << ": " << e.what();
+    }
+  }
 }
 
 // Names too deep or too long to handle again once on disk: the project could then be neither
