@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
@@ -92,11 +93,12 @@ TEST_F(VirtualDriveRefusals, NoTuningStepHomingOrIdentificationStarts)
 
 // The drive menu's sensor optimisations move the motor: on a virtual drive each says so before
 // its procedure window opens.
-TEST_F(VirtualDriveRefusals, TheSensorOptimisationsOfTheDriveMenuSayWhy)
+// The drive menu: what would switch the power stage on, and the sensor optimisations. The
+// state machine's commands that would switch it on are never offered: the drive has no device
+// state and stays "Switch On Disabled".
+TEST_F(VirtualDriveRefusals, TheDriveMenuSwitchesNoPowerStageOnAndOptimisesNoSensor)
 {
-  for (const QString& item : {QStringLiteral("Sensorsignale optimieren"), QStringLiteral("Encodersignale optimieren")})
-  {
-    SCOPED_TRACE(item.toStdString());
+  const auto openDriveMenu = [&] {
     QWidget* row = DriveRow();
     ASSERT_NE(row, nullptr);
     QTest::mouseMove(row->window()->windowHandle(), row->mapTo(row->window(), row->rect().center()));
@@ -104,6 +106,13 @@ TEST_F(VirtualDriveRefusals, TheSensorOptimisationsOfTheDriveMenuSayWhy)
     ASSERT_TRUE(WaitFor([&] { return (power = ButtonNamed(row, QStringLiteral("Endstufe und Zustandsmaschinen"))) != nullptr; }))
       << DescribeTree(row);
     Click(power);
+    ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }, 3000));
+  };
+  for (const QString& item : {QStringLiteral("Endstufe einschalten"), QStringLiteral("Sensorsignale optimieren"),
+                              QStringLiteral("Encodersignale optimieren")})
+  {
+    SCOPED_TRACE(item.toStdString());
+    ASSERT_NO_FATAL_FAILURE(openDriveMenu());
     QString text;
     auto box = AnswerMessageBox(QStringLiteral("OK"), &text);
     PickMenuItem(item);
@@ -111,6 +120,18 @@ TEST_F(VirtualDriveRefusals, TheSensorOptimisationsOfTheDriveMenuSayWhy)
       << "modal: " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName().toStdString() : "none");
     EXPECT_EQ(text, QString::fromStdString(LoadText(kTextVirtualDriveNoMotion)));
     EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+  }
+  ASSERT_NO_FATAL_FAILURE(openDriveMenu());
+  QMenu* menu = OpenMenu();
+  PickMenuItem(QStringLiteral("Device Control"));
+  ASSERT_TRUE(WaitFor([menu] { return OpenMenu() != nullptr && OpenMenu() != menu; }, 3000)) << "no submenu";
+  const QStringList offered = MenuItems(OpenMenu());
+  EXPECT_FALSE(offered.contains(QStringLiteral("Switch On"))) << offered.join(", ").toStdString();
+  EXPECT_FALSE(offered.contains(QStringLiteral("Enable Operation"))) << offered.join(", ").toStdString();
+  while (QMenu* open = OpenMenu())
+  {
+    open->close();
+    QTest::qWait(50);
   }
 }
 
