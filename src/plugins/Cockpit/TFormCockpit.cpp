@@ -15,7 +15,7 @@
 
 #include <exception>
 
-#include "CockpitHold.h"
+#include "CHandlerHold.h"
 #include "CockpitSizes.h"
 #include "ISys.h"
 #include "IVX.h"
@@ -49,7 +49,7 @@ bool MakerMode()
 }  // namespace
 
 TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
-  : TFormDockable(owner, 8, 0, false), Hold(std::make_shared<CCockpitHold>(this)), Controller(controller),
+  : TFormDockable(owner, 8, 0, false), Hold(std::make_shared<CHandlerHold>(this)), Controller(controller),
     CockpitModel(controller)
 {
   setObjectName(QStringLiteral("FormCockpit"));
@@ -66,10 +66,10 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
   addAction(ActionDisable);
   for (QAction* a : {ActionEnable, ActionDisable, ActionStop})
     PadCaption(a);
-  connect(ActionEnable, &QAction::triggered, this, [this] { CCockpitHold::Run(Hold, [this] { ActionEnableExecute(); }); });
+  connect(ActionEnable, &QAction::triggered, this, [this] { CHandlerHold::Run(Hold, [this] { ActionEnableExecute(); }); });
   connect(ActionDisable, &QAction::triggered, this,
-          [this] { CCockpitHold::Run(Hold, [this] { ActionDisableExecute(); }); });
-  connect(ActionStop, &QAction::triggered, this, [this] { CCockpitHold::Run(Hold, [this] { ActionStopExecute(); }); });
+          [this] { CHandlerHold::Run(Hold, [this] { ActionDisableExecute(); }); });
+  connect(ActionStop, &QAction::triggered, this, [this] { CHandlerHold::Run(Hold, [this] { ActionStopExecute(); }); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -121,8 +121,8 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
   modeLayout->addLayout(modeRow);
   contentLayout->addWidget(modePanel);
   connect(ComboBoxOpmode, &QComboBox::activated, this,
-          [this](int) { CCockpitHold::Run(Hold, [this] { ComboBoxOpmodeSelect(); }); });
-  connect(ButtonOpmode, &QPushButton::clicked, this, [this] { CCockpitHold::Run(Hold, [this] { ButtonOpmodeClick(); }); });
+          [this](int) { CHandlerHold::Run(Hold, [this] { ComboBoxOpmodeSelect(); }); });
+  connect(ButtonOpmode, &QPushButton::clicked, this, [this] { CHandlerHold::Run(Hold, [this] { ButtonOpmodeClick(); }); });
 
   PageHost = new QWidget(content);
   PageHost->setObjectName(QStringLiteral("PageHost"));
@@ -174,7 +174,7 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
   // The program ends: stop what the cockpit moved while the drive can still be reached.
   if (QCoreApplication* app = QCoreApplication::instance())
     connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-      const CCockpitHold::CScope scope(Hold);
+      const CHandlerHold::CScope scope(Hold);
       RunGuarded([this] { FormClose(); });
     });
 }
@@ -352,7 +352,7 @@ void TFormCockpit::OnControllerEvent(void* context, eNotify event)
 {
   auto* self = static_cast<TFormCockpit*>(context);
   // The power-off report's stop of the sending halts the drive and waits for it.
-  const CCockpitHold::CScope scope(self->Hold);
+  const CHandlerHold::CScope scope(self->Hold);
   if ((event == eNotifyStateChanged || event == eNotifyStateOn || event == eNotifyStateOff) && self->CurrentPage != nullptr) {
     if (self->Controller->IsPowerStageEnabled()) {
       self->ToolButtonPower->setDefaultAction(self->ActionDisable);
@@ -371,7 +371,7 @@ void TFormCockpit::showEvent(QShowEvent* event)
   TFormDockable::showEvent(event);
   if (Hold->IsReleased())
     return;
-  const CCockpitHold::CScope scope(Hold);
+  const CHandlerHold::CScope scope(Hold);
   RunGuarded([this] { FormShow(); });
 }
 
@@ -380,7 +380,7 @@ void TFormCockpit::hideEvent(QHideEvent* event)
   TFormDockable::hideEvent(event);
   // The window itself was hidden (its dock panel closed, or released), not merely an ancestor.
   if (isHidden()) {
-    const CCockpitHold::CScope scope(Hold);
+    const CHandlerHold::CScope scope(Hold);
     RunGuarded([this] { FormClose(); });
   }
 }
@@ -388,7 +388,7 @@ void TFormCockpit::hideEvent(QHideEvent* event)
 void TFormCockpit::closeEvent(QCloseEvent* event)
 {
   {
-    const CCockpitHold::CScope scope(Hold);
+    const CHandlerHold::CScope scope(Hold);
     RunGuarded([this] { FormClose(); });
   }
   TFormDockable::closeEvent(event);

@@ -11,7 +11,7 @@
 #include "CCockpit.h"
 #include "TFormDockable.h"
 
-class CCockpitHold;
+class CHandlerHold;
 class IVX;
 class QAction;
 class QComboBox;
@@ -78,7 +78,7 @@ private:
   // A stop the user asked for that the drive did not confirm is said in a message.
   void ShowUnconfirmed(int textId);
 
-  std::shared_ptr<CCockpitHold> Hold;
+  std::shared_ptr<CHandlerHold> Hold;
   IVX* Controller;
   CCockpit CockpitModel;
   bool FirstShow = true;

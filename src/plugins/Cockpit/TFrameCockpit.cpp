@@ -15,7 +15,7 @@
 
 #include "CCockpit.h"
 #include "CDriveParameter.h"
-#include "CockpitHold.h"
+#include "CHandlerHold.h"
 #include "CockpitSizes.h"
 #include "CNumberInputHandler.h"
 #include "HlpVcl.h"
@@ -52,7 +52,7 @@ QPushButton* SendButton(QWidget* parent, const QString& hint)
 }  // namespace
 
 TFrameCockpit::TFrameCockpit(QWidget* owner, const SOperatingMode& mode, CCockpit* model, IVX* controller)
-  : QWidget(owner), Hold(std::make_shared<CCockpitHold>(nullptr)), Controller(controller), CockpitModel(model),
+  : QWidget(owner), Hold(std::make_shared<CHandlerHold>(nullptr)), Controller(controller), CockpitModel(model),
     OperatingMode(mode),
     Sequence(
         controller, [this](int box) { box == 0 ? ButtonVal1Click() : ButtonVal2Click(); },
@@ -185,14 +185,14 @@ TFrameCockpit::~TFrameCockpit()
   Controller->Unregister(&TFrameCockpit::OnNotify, this);
 }
 
-void TFrameCockpit::SetHold(std::shared_ptr<CCockpitHold> hold)
+void TFrameCockpit::SetHold(std::shared_ptr<CHandlerHold> hold)
 {
   Hold = std::move(hold);
 }
 
 void TFrameCockpit::RunHandler(const std::function<void()>& body)
 {
-  CCockpitHold::Run(Hold, body);
+  CHandlerHold::Run(Hold, body);
 }
 
 void TFrameCockpit::SetActive(bool active)

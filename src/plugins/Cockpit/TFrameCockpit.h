@@ -12,7 +12,7 @@
 #include "OperatingModes.h"
 
 class CCockpit;
-class CCockpitHold;
+class CHandlerHold;
 class CNumberInputHandler;
 class IVX;
 class QComboBox;
@@ -34,7 +34,7 @@ public:
 
   // The window's hold on its destruction, which the page's handlers count in (the window
   // gives its own; until then the page has one of its own).
-  void SetHold(std::shared_ptr<CCockpitHold> hold);
+  void SetHold(std::shared_ptr<CHandlerHold> hold);
   void SetActive(bool active);
   void SetInputEnabled(bool enabled);
   void StopSequence();
@@ -81,7 +81,7 @@ protected:
   // its exceptions shown, nothing once the window was released.
   void RunHandler(const std::function<void()>& body);
 
-  std::shared_ptr<CCockpitHold> Hold;
+  std::shared_ptr<CHandlerHold> Hold;
   IVX* Controller;
   CCockpit* CockpitModel;
   SOperatingMode OperatingMode;

@@ -19,6 +19,7 @@
 #include "CCfgSystem.h"
 #include "CCfgTuning.h"
 #include "CController.h"
+#include "CHandlerHold.h"
 #include "HandlerGuard.h"
 #include "IDriveSetupPlugin.h"
 #include "ICANopen.h"
@@ -62,14 +63,6 @@ struct SHeldGroups
   std::unique_ptr<CCfgTuning> Tuning;
   std::unique_ptr<CCfgOperation> Operation;
   std::unique_ptr<CCfgOptional> Optional;
-};
-
-// What a page that goes leaves to its cockpit window while one of the window's handlers still
-// waits for the drive: the controller, and the library whose code that is.
-struct SHeldCockpit
-{
-  std::shared_ptr<CController> Controller;
-  TPluginModule Library = nullptr;
 };
 
 QAction* NewAction(QWidget* owner, const char* name, const char* caption, const char* hint = nullptr)
@@ -500,22 +493,10 @@ void TFormControllerBase::LoadTrace()
 void TFormControllerBase::UnloadPages()
 {
   // A page the main window already took down is not destroyed twice.
-  if (CockpitLibrary) {
-    const QPointer<TFormDockable> cockpit = CockpitPage;
-    CallDestroy(CockpitLibrary, cockpit.data());
-    if (cockpit) {
-      // Still there: one of its handlers waits for the drive further up the stack, and the
-      // window goes once that has returned. Its library and the controller it works on stay
-      // until then; the library is freed once the window's code has left the stack.
-      auto held = std::make_shared<SHeldCockpit>(SHeldCockpit{Controller, CockpitLibrary});
-      CockpitLibrary = nullptr;
-      QObject::connect(cockpit.data(), &QObject::destroyed, [held] {
-        QTimer::singleShot(0, QCoreApplication::instance(), [held] { UnloadPlugin(held->Library, nullptr, nullptr); });
-      });
-    } else {
-      UnloadPlugin(CockpitLibrary, nullptr, nullptr);
-    }
-  }
+  // A window whose handler still waits for the drive further up the stack goes once that has
+  // returned; the controller it works on stays until then.
+  if (CockpitLibrary)
+    CHandlerHold::DestroyAndUnload(CockpitLibrary, CockpitPage.data(), CockpitPage.data(), Controller);
   CockpitPage = nullptr;
   if (TraceLibrary)
     UnloadPlugin(TraceLibrary, static_cast<TFormTraceBase*>(TracePage.data()), nullptr);

@@ -2,11 +2,13 @@
 
 #include <QHideEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "CCfgTuning.h"
+#include "CHandlerHold.h"
 #include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "ISys.h"
@@ -118,7 +120,13 @@ void TFrameCfgTuningWizard::UnloadWizard()
   m_group->Unregister(&TFrameCfgTuningWizard::OnGroupNotify, this);
   ITuningWizard* wizard = m_wizard;
   m_wizard = nullptr;
-  UnloadPlugin(m_module, wizard, nullptr);
+  QWidget* window = wizard->GetWindow();
+  // A window whose handler still waits for the drive goes once that has returned: it leaves the
+  // page, which may go first, and keeps its library until then.
+  const QPointer<QWidget> alive = window;
+  CHandlerHold::DestroyAndUnload(m_module, wizard, window);
+  if (alive)
+    alive->setParent(nullptr);
 }
 
 void TFrameCfgTuningWizard::OnGroupNotify(void* context, eNotify event)

@@ -151,7 +151,8 @@ int32_t Trunc32(long double v)
 }  // namespace
 
 TFormTuningWizard::TFormTuningWizard(QWidget* owner, IVX* controller, ISys* sys)
-  : QWidget(owner), m_Sys(sys != nullptr ? *sys : GetSys()), m_Controller(controller)
+  : QWidget(owner), m_Sys(sys != nullptr ? *sys : GetSys()), m_Controller(controller),
+    m_Hold(std::make_shared<CHandlerHold>(this))
 {
   if (controller == nullptr)
     throw std::runtime_error("No controller");
@@ -169,7 +170,7 @@ TFormTuningWizard::TFormTuningWizard(QWidget* owner, IVX* controller, ISys* sys)
   m_Sequence = std::make_unique<CStepSequence>(*controller, m_Sys, static_cast<ISequenceHost&>(*this));
   TimerMain = new QTimer(this);
   TimerMain->setInterval(CStepSequence::kTickMs);
-  connect(TimerMain, &QTimer::timeout, this, [this] { TimerMainTimer(); });
+  connect(TimerMain, &QTimer::timeout, this, Held([this] { TimerMainTimer(); }));
   TimerMain->start();
 }
 
@@ -367,27 +368,27 @@ void TFormTuningWizard::BuildForm()
   advMain->addStretch(1);
   tuning->addLayout(advMain, 1);
 
-  connect(ComboBoxContMode, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+  connect(ComboBoxContMode, qOverload<int>(&QComboBox::currentIndexChanged), this, Held([this] {
     if (m_Initialised)
       ComboBoxContModeChange();
-  });
+  }));
   for (QSlider* s : {TrackBarKpVel, TrackBarKpPos, TrackBarFFCur, TrackBarFFVel})
     connect(s, &QSlider::valueChanged, this, [this, s] { TrackBarTuneChange(s); });
   connect(ToggleSwitchParamsAdv, &QCheckBox::toggled, this, [this] { ToggleSwitchParamsAdvClick(); });
   connect(ToggleSwitchRecOptions, &QCheckBox::toggled, this,
           [this] { StackPanelRecOptionsAdv->setVisible(ToggleSwitchRecOptions->isChecked()); });
-  connect(ButtonSeqSingle, &QPushButton::clicked, this, [this] {
+  connect(ButtonSeqSingle, &QPushButton::clicked, this, Held([this] {
     if (m_Sequence->IsRunning())
       ActionSeqStopExecute();
     else
       ActionSeqStartExecute(true);
-  });
-  connect(ButtonSeq, &QPushButton::clicked, this, [this] {
+  }));
+  connect(ButtonSeq, &QPushButton::clicked, this, Held([this] {
     if (m_Sequence->IsRunning())
       ActionSeqStopExecute();
     else
       ActionSeqStartExecute(false);
-  });
+  }));
   connect(CheckBoxDurAuto, &QCheckBox::clicked, this, [this] { CheckBoxDurAutoClick(); });
   connect(NumberBoxTargetVal, &TNumberBox::ChangeValue, this, [this] { NumberBoxTargetValChangeValue(); });
   connect(ButtonPrevStep, &QPushButton::clicked, this, [this] { ButtonPrevStepClick(); });
@@ -693,8 +694,10 @@ void TFormTuningWizard::OnControllerNotify(void* context, eNotify event)
 
 void TFormTuningWizard::OnDeviceNotify(void* context, eNotify event)
 {
+  auto* self = static_cast<TFormTuningWizard*>(context);
+  // The stop halts the drive and waits for it.
   if (event == eNotifyOffline)
-    static_cast<TFormTuningWizard*>(context)->m_Sequence->DriveLost();
+    CHandlerHold::Run(self->m_Hold, [self] { self->m_Sequence->DriveLost(); });
 }
 
 void TFormTuningWizard::OnParamChanged(void* context, SObjEntry* entry)
@@ -784,6 +787,9 @@ void TFormTuningWizard::TrackBarTuneChange(QSlider* slider)
 
 void TFormTuningWizard::TimerMainTimer()
 {
+  if (m_Hold->IsReleased())
+    return;
+  const CHandlerHold::CScope scope(m_Hold);
   const bool pass = m_SliderPass.Due(CStepSequence::kTickMs);
   m_Sequence->Tick();
   if (pass)
@@ -1030,8 +1036,9 @@ int64_t TFormTuningWizard::ProfileVelocityBox() { return Trunc64(NumberBoxProfil
 
 void TFormTuningWizard::ActionSeqStartExecute(bool single)
 {
-  if (m_Sequence->IsRunning() || m_Sequence->IsReturning() || !m_Initialised)
+  if (m_Sequence->IsRunning() || m_Sequence->IsReturning() || !m_Initialised || m_Hold->IsReleased())
     return;
+  const CHandlerHold::CScope scope(m_Hold);
   if (RefuseOnVirtualDrive(m_Controller->GetDevice(), m_Sys))
     return;
   SSequenceStart s;
@@ -1047,10 +1054,22 @@ void TFormTuningWizard::ActionSeqStartExecute(bool single)
   else if (m_ContMode == 1)
     m_TargetVel = Trunc32(NumberBoxTargetVal->Value());
   (m_ContMode == 1 ? m_DurationVel : m_DurationPos) = Trunc32(NumberBoxDuration->Value());
+  // The power-on waits for the drive: no second start meanwhile.
+  const bool singleEnabled = ButtonSeqSingle->isEnabled();
+  const bool contEnabled = ButtonSeq->isEnabled();
+  ButtonSeqSingle->setEnabled(false);
+  ButtonSeq->setEnabled(false);
   const int result = m_Sequence->Start(s, [this] { return SetupRecording(); });
+  if (m_Hold->IsReleased())
+    return;  // the window goes; the start has ended with the drive halted
+  if (result != 0) {
+    ButtonSeqSingle->setEnabled(singleEnabled);
+    ButtonSeq->setEnabled(contEnabled);
+  }
   switch (result) {
     case 0: StartSequence(); break;
     case eSeqMsgBusy: break;
+    case eSeqMsgStopped: break;
     case eSeqMsgContMode: m_Sys.ShowMessage("Internal Error: ContMode!", eMsgInformation, eMsgOk); break;
     case eSeqMsgCorridorWrite: ShowErrorText(m_Sequence->LastError()); break;
     default: ShowError(result); break;
@@ -1081,6 +1100,7 @@ void TFormTuningWizard::SetRecordingInputsEnabled(bool enabled)
 
 void TFormTuningWizard::ActionSeqStopExecute()
 {
+  const CHandlerHold::CScope scope(m_Hold);
   if (m_Sequence->IsRunning())
     m_Sequence->Stop(0);
 }
@@ -1249,16 +1269,36 @@ void TFormTuningWizard::ShowResponse(const SStepResponse& r)
 
 void TFormTuningWizard::closeEvent(QCloseEvent* event)
 {
-  if (m_Sequence->IsRunning() || m_Sequence->IsReturning())
-    m_Sequence->Stop(0, false);
-  if (m_Recorder != nullptr)
-    m_Recorder->LeaveEvalMode();
+  {
+    const CHandlerHold::CScope scope(m_Hold);
+    RunGuarded([this] {
+      StopForTeardown();
+      if (m_Recorder != nullptr)
+        m_Recorder->LeaveEvalMode();
+    });
+  }
   QWidget::closeEvent(event);
+}
+
+void TFormTuningWizard::Release()
+{
+  if (m_Hold->Release()) {
+    delete this;
+    return;
+  }
+  // A handler waits for the drive further up the stack: hidden now and the drive stopped; the
+  // handler finds the window whole when it returns, and the window goes then.
+  hide();
+  const CHandlerHold::CScope scope(m_Hold);
+  RunGuarded([this] { StopForTeardown(); });
 }
 
 void TFormTuningWizard::StopForTeardown()
 {
-  if (m_Sequence && (m_Sequence->IsRunning() || m_Sequence->IsReturning()))
+  // A start still waiting for the power stage ends with it as it was.
+  if (TimerMain != nullptr)
+    TimerMain->stop();
+  if (m_Sequence)
     m_Sequence->Stop(0, false);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CHandlerHold.h"
 #include "CParameter.h"
 #include "CStepSequence.h"
 #include "DefaultGains.h"
@@ -60,6 +61,11 @@ public:
   // Throws std::runtime_error "Couldn't create Recorder-Plugin!" without a recorder frame.
   TFormTuningWizard(QWidget* owner, IVX* controller, ISys* sys = nullptr);
   ~TFormTuningWizard() override;
+
+  // The host is done with the window (ksDestroy): deleted at once, or, while one of its
+  // handlers waits for the drive, hidden now with the drive stopped and deleted once that
+  // handler has returned.
+  void Release();
 
   // The host's calls (ITuningWizard).
   QWidget* GetWindow() override { return this; }
@@ -199,6 +205,12 @@ private:
   void ParamChanged(SObjEntry* entry);
   void ReadSettings();
   void WriteSettings();
+  // A handler that may wait for the drive, counted while it runs (see CHandlerHold).
+  template <class F>
+  auto Held(F body)
+  {
+    return [this, body] { CHandlerHold::Run(m_Hold, body); };
+  }
 
   ISys& m_Sys;
   bool m_LinearMotor = false;
@@ -242,4 +254,5 @@ private:
   std::mutex m_SampleLock;
   std::vector<double> m_SamplesActual, m_SamplesDemand;  // guarded by m_SampleLock
   std::shared_ptr<char> m_Life = std::make_shared<char>();
+  std::shared_ptr<CHandlerHold> m_Hold;
 };

@@ -1,6 +1,7 @@
 // The exports of the tuning wizard: ksCreate3 (owner, the drive's IVX) gives the window as an
-// ITuningWizard, ksDestroy takes it back. No exception leaves them: the window's own failure to
-// start is shown and reported as null.
+// ITuningWizard, ksDestroy takes it back: at once, or once a handler of it that waits for the
+// drive has returned (the host keeps the library until the window is gone). No exception
+// leaves them: the window's own failure to start is shown and reported as null.
 #include <QWidget>
 
 #include <cstdio>
@@ -51,7 +52,8 @@ KS_PLUGIN_EXPORT void* ksCreate3(QObject* owner, void* controller)
 KS_PLUGIN_EXPORT void ksDestroy(void* object)
 {
   try {
-    delete static_cast<ITuningWizard*>(object);
+    if (object != nullptr)
+      static_cast<TFormTuningWizard*>(static_cast<ITuningWizard*>(object))->Release();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "TuningWizard: %s\n", e.what());
   }

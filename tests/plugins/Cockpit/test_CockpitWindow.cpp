@@ -291,6 +291,39 @@ TEST_F(CockpitWindow, TheWindowMayGoInAnyWaitOfASession)
   cockpittest::GoInEveryWait(session, "window");
 }
 
+// A window released while its power-on waits, under an ancestor already hidden: its own hide
+// still brings the hide event, so it stops the drive at once, not only when its deferred
+// deletion runs.
+TEST_F(CockpitWindow, AWindowReleasedUnderAHiddenAncestorStopsTheDriveAtOnce)
+{
+  QWidget host;
+  Form->setParent(&host, Qt::Widget);
+  host.show();
+  ShowWindow();
+  QPointer<TFormCockpit> released;
+  bool stoppedAtOnce = false;
+  Sys.OnDelay = [&](unsigned) {
+    if (released || !Form)
+      return;
+    host.hide();
+    Drive().ClearRequests();
+    released = Form.get();
+    Form.release()->Release();
+    for (const auto& w : Drive().Writes())
+      stoppedAtOnce = stoppedAtOnce || std::get<0>(w) == 0x6040;
+  };
+  Form->ActionEnable->trigger();
+  Sys.OnDelay = nullptr;
+  ASSERT_FALSE(released.isNull()) << "the power-on never waited, or the window went at once";
+  EXPECT_TRUE(stoppedAtOnce) << "the drive was left to the deferred deletion";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(released.isNull());
+  Drive().Tick(1000);
+  EXPECT_FALSE(Controller->IsPowerStageEnabled());
+  if (Form)
+    Form->setParent(nullptr);
+}
+
 // "Endstufe ausschalten" and "Antrieb anhalten" on a moving drive that does not take the
 // controlword, or never answers it: the window says that the stop is not confirmed (and keeps
 // the power stage shown on); a stop the drive took says nothing. Closing the window afterwards,

@@ -541,6 +541,70 @@ TEST_F(ItemPages, TheTuningPageRecordsAStepAndTheGroupsApplyWritesItsGains)
   EXPECT_FALSE(Controller->IsPowerStageEnabled());
 }
 
+// "Fertig" clicked in each wait of a velocity step for the drive in turn (the power-on's first):
+// the tuning window goes once its wait has ended, with its library still there until then; the
+// drive ends standing with its power stage off, as it was.
+TEST_F(ItemPages, TheTuningPageMayBeLeftInAnyWaitOfAStep)
+{
+  CScriptedVX5Tuning tuning(Drive());
+  TickDriveInRealTime();
+  CloseStrayModals(240000);
+  ASSERT_FALSE(Controller->IsPowerStageEnabled());
+  // One step, the page left at the given wait (none: -1); the waits it had.
+  const auto step = [&](int at) {
+    Click(Row(3, "Reglerparameter"));
+    auto* page = Page<TFrameCfgTuningWizard>(3);
+    EXPECT_NE(page, nullptr);
+    if (page == nullptr || !PumpUntil([&] { return page->GetWizard() != nullptr; }, 10000))
+      return 0;
+    QPointer<QWidget> window = page->GetWizard()->GetWindow();
+    QComboBox* mode = nullptr;
+    for (QComboBox* box : window->findChildren<QComboBox*>())
+      if (box->findText("Geschwindigkeit") >= 0)
+        mode = box;
+    EXPECT_NE(mode, nullptr);
+    if (mode == nullptr)
+      return 0;
+    mode->setCurrentIndex(mode->findText("Geschwindigkeit"));
+    QPushButton* once = Button(window, "Einmal");
+    int waits = 0;
+    bool left = false;
+    Sys.OnDelay = [&](unsigned) {
+      if (waits++ != at || left)
+        return;
+      left = true;
+      QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+      EXPECT_TRUE(window.isNull() || window->isHidden());
+    };
+    const int before = tuning.Recordings();
+    once->click();
+    PumpUntil([&] { return left || (tuning.Recordings() > before && once->isEnabled()); }, 20000);
+    Sys.OnDelay = nullptr;
+    if (!left)
+      QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+    // Clicked from outside an event loop here: its deferred deletion is handed on by hand.
+    EXPECT_TRUE(PumpUntil(
+      [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull();
+      },
+      5000))
+      << "the window goes once its wait has ended";
+    Settle();
+    Drive().Tick(500);
+    EXPECT_FALSE(Controller->IsPowerStageEnabled()) << "it was off when the page was opened";
+    EXPECT_EQ(Drive().Motion().TargetVelocity, 0);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+    return at < waits ? waits : -1;
+  };
+  const int all = step(-1);
+  ASSERT_GT(all, 0) << "the step never waited for the drive";
+  for (int at = 0; at < all && !HasFatalFailure(); ++at) {
+    SCOPED_TRACE("left in wait " + std::to_string(at));
+    EXPECT_GT(step(at), 0) << "the step ended before that wait";
+  }
+}
+
 // ---- System group
 
 TEST_F(ItemPages, TheIdentifiedLoadIsStoredAndWrittenWithTheGroup)

@@ -393,6 +393,55 @@ TEST_F(StepSequence, DefaultGainsOfTheTestMotor)
 // A velocity step with the move back to the start, every request of it refused or never
 // answered: the test ends once, the motor stands (or its power stage is off), and the profile
 // velocity the return borrowed is the drive's again.
+// A stop (the window closed, the drive lost) asked while the start waits for the power stage: the
+// start ends there, with the drive halted and its power stage as it was, and no test runs.
+TEST_F(StepSequence, AStopAskedDuringThePowerOnEndsTheStart)
+{
+  const struct SCase
+  {
+    const char* Name;
+    bool PoweredBefore;
+    bool Lost;  // else a stop
+    int Result;
+  } cases[] = {
+    {"stopped, power stage was off", false, false, eSeqMsgStopped},
+    {"stopped, power stage was on", true, false, eSeqMsgStopped},
+    {"drive lost, power stage was off", false, true, eSeqMsgDeviceLost},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.PoweredBefore)
+      ASSERT_TRUE(Controller->EnablePowerStage());
+    else
+      Controller->DisablePowerStage();
+    Host->Stops.clear();
+    bool asked = false;
+    Sys.OnDelay = [&](unsigned) {
+      if (asked)
+        return;
+      asked = true;
+      if (c.Lost)
+        Seq->DriveLost();
+      else
+        Seq->Stop(0, false);
+    };
+    EXPECT_EQ(Start(1, 1000), c.Result);
+    Sys.OnDelay = nullptr;
+    EXPECT_TRUE(asked) << "the start never waited";
+    EXPECT_FALSE(Seq->IsRunning());
+    EXPECT_TRUE(Host->Stops.empty()) << "no test ended, none ran";
+    EXPECT_EQ(Controller->IsPowerStageEnabled(), c.PoweredBefore);
+    // Nothing more is sent: the next ticks leave the drive alone.
+    Drive().ClearRequests();
+    for (int i = 0; i < 5; ++i) {
+      Advance();
+      Seq->Tick();
+    }
+    EXPECT_TRUE(Drive().Writes().empty());
+    ExpectHalted(1);
+  }
+}
+
 TEST_F(StepSequence, FailureSweepEndsWithTheDriveStandingAndItsProfileBack)
 {
   const SObjRef profileVel{0x6081, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};

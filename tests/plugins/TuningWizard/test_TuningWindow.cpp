@@ -7,11 +7,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -344,6 +346,92 @@ TEST_F(TuningWindow, ZeroTargetAndALostDriveAreReported)
   EXPECT_EQ(Messages().back(), Sys.LoadText(1540));
   EXPECT_EQ(Drive().Motion().TargetVelocity, 0);
   EXPECT_TRUE(Form->ButtonSeqSingle->isEnabled());
+}
+
+// A single velocity step with something done in each wait of it in turn (the power-on's first):
+// a second click on the start button, the window closed, the window released by its host (the
+// page left). Whatever wait it comes in, nothing of the window is used after it has gone, the
+// drive ends standing with its power stage off as it was; a start broken off in its power-on
+// stores no response and says nothing, and a second click during it starts nothing.
+TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
+{
+  enum eAction { eClick, eClose, eRelease };
+  const struct SCase
+  {
+    const char* Name;
+    eAction Action;
+  } cases[] = {{"second click", eClick}, {"window closed", eClose}, {"window released", eRelease}};
+  ASSERT_FALSE(Controller->IsPowerStageEnabled());
+  // One step; the action in wait `at` (-1: none). The number of waits, or -1 without wait `at`.
+  const auto step = [&](eAction action, int at) {
+    if (!Form) {
+      Form = new TFormTuningWizard(Owner.get(), Controller.get(), &Sys);
+      Owner->layout()->addWidget(Form);
+    }
+    Form->TimerMain->start();  // no event loop runs: the test ticks
+    EXPECT_TRUE(Form->Init(Group.get()));
+    Owner->show();
+    Form->ComboBoxContMode->setCurrentIndex(1);
+    Form->NumberBoxTargetVal->SetValueInt64(1000);
+    Form->CheckBoxGoToStart->setChecked(false);
+    Sys.Inner.Messages.clear();
+    int waits = 0;
+    bool inStart = false;
+    bool gone = false;  // closed or released: nothing ticks it any more
+    QPointer<TFormTuningWizard> window = Form;
+    Sys.OnDelay = [&](unsigned) {
+      if (waits++ != at || !window)
+        return;
+      inStart = !window->Sequence().IsRunning();
+      gone = action != eClick;
+      switch (action) {
+        case eClick: QTest::mouseClick(window->ButtonSeqSingle, Qt::LeftButton); break;
+        case eClose: window->close(); break;
+        case eRelease:
+          Form = nullptr;
+          window->Release();
+          EXPECT_TRUE(window.isNull() || window->isHidden());
+          break;
+      }
+    };
+    if (window)
+      QTest::mouseClick(window->ButtonSeqSingle, Qt::LeftButton);
+    for (int i = 0; i < 300 && !gone && (window->Sequence().IsRunning() || window->Sequence().IsReturning()); ++i) {
+      Advance();
+      window->TimerMainTimer();
+      if (window->Sequence().State() == 8)  // the read-out runs on its own thread in real time
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Sys.OnDelay = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull() == (action == eRelease && at >= 0 && at < waits)) << "released: gone once its wait ended";
+    if (window) {
+      EXPECT_TRUE(!gone || !window->TimerMain->isActive()) << "ticks behind a closed window";
+      EXPECT_FALSE(window->Sequence().IsRunning());
+      if (inStart && !gone) {
+        EXPECT_EQ(window->ResponseCount(), 1) << "the second click started nothing, the first step ran";
+      } else if (inStart) {
+        EXPECT_EQ(window->ResponseCount(), 0) << "a start broken off is no step";
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(window->ButtonSeqSingle->text(), "Einmal");
+      }
+    }
+    delete Form;
+    Form = nullptr;
+    Drive().Tick(500);
+    EXPECT_FALSE(Controller->IsPowerStageEnabled()) << "it was off when the window opened";
+    EXPECT_EQ(Drive().Motion().TargetVelocity, 0);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+    return at < waits ? waits : -1;
+  };
+  for (const SCase& c : cases) {
+    const int all = step(c.Action, -1);
+    ASSERT_GT(all, 0) << "the step never waited";
+    for (int at = 0; at < all && !HasFatalFailure(); ++at) {
+      SCOPED_TRACE(std::string(c.Name) + " in wait " + std::to_string(at));
+      EXPECT_GT(step(c.Action, at), 0) << "the step ended before that wait";
+    }
+  }
 }
 
 TEST_F(TuningWindow, TheModuleCreatesAndDestroysTheWindow)

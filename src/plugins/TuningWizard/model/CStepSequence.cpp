@@ -115,7 +115,33 @@ int CStepSequence::Launch(bool recordingSetUp)
   if (m_Running || m_Returning || m_Busy)
     return eSeqMsgBusy;
   const CBusy busy(m_Busy);
-  if (!recordingSetUp || !m_Controller.EnablePowerStage())
+  if (!recordingSetUp)
+    return eSeqMsgPowerStage;
+  bool wasOn = false;
+  try {
+    wasOn = m_Controller.IsPowerStageEnabled();
+  } catch (const std::exception&) {
+  }
+  // The power-on waits with events let through: a stop or close asked meanwhile is kept here.
+  m_StopAsked = -1;
+  m_Launching = true;
+  bool on = false;
+  try {
+    on = m_Controller.EnablePowerStage();
+  } catch (const std::exception&) {
+  }
+  m_Launching = false;
+  if (m_StopAsked >= 0) {
+    Halt();
+    if (!wasOn) {
+      try {
+        m_Controller.DisablePowerStage();
+      } catch (const std::exception&) {
+      }
+    }
+    return m_StopAsked != 0 ? m_StopAsked : eSeqMsgStopped;
+  }
+  if (!on)
     return eSeqMsgPowerStage;
   if (ITraceData* data = m_Controller.GetTraceData()) {
     data->AddListener(&CStepSequence::OnTraceData, this);
@@ -324,6 +350,8 @@ void CStepSequence::Halt()
 
 void CStepSequence::Stop(int messageId, bool returnToStart)
 {
+  if (m_Launching && m_StopAsked < 0)
+    m_StopAsked = messageId;
   if (!m_Running && !m_Returning)
     return;
   const CBusy busy(m_Busy);
@@ -374,7 +402,7 @@ void CStepSequence::JoinReadOut()
 
 void CStepSequence::DriveLost()
 {
-  if (m_Running || m_Returning)
+  if (m_Running || m_Returning || m_Launching)
     Stop(eSeqMsgDeviceLost);
 }
 

@@ -31,6 +31,7 @@ enum eSequenceMessage : int {
   eSeqMsgContMode = -1,          // "Internal Error: ContMode!"
   eSeqMsgCorridorWrite = -2,     // the dictionary's error text (LastError)
   eSeqMsgBusy = -3,              // a test or a return move runs
+  eSeqMsgStopped = -4,           // stopped while the start waited for the power stage
 };
 
 // What the test needs of the window: recorder, chart, boxes.
@@ -97,7 +98,8 @@ public:
   void Tick();
   // Ends a running test (0: normal end); a return move is broken off with the drive halted.
   // returnToStart false: the drive stays where it was halted (the window is going away and
-  // could not watch a move back).
+  // could not watch a move back). Asked while the start waits for the power stage, the start
+  // ends with the drive halted and its power stage as it was (eSeqMsgStopped, or the id given).
   void Stop(int messageId, bool returnToStart = true);
   // The drive went away: a running test ends with eSeqMsgDeviceLost.
   void DriveLost();
@@ -144,6 +146,8 @@ private:
   bool m_SingleRun = true;
   bool m_Busy = false;  // inside Tick, Start or Stop: a nested call waits for the next tick
   bool m_Registered = false;
+  bool m_Launching = false;  // the start waits for the power stage
+  int m_StopAsked = -1;      // a stop asked meanwhile: its message id
   uint32_t m_Mode = 0;
   uint32_t m_State = 4;
   uint32_t m_NextState = 4;
