@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -12,13 +15,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh home per test process: parallel test processes never share settings files.
+// A fresh home per test process: parallel test processes never share settings files. Its
+// name is made, not taken from the process id: ids come again in a later run in the same build
+// folder (from 1 in every container), and that run must not meet this one's layout and settings.
+// A restart of the program inside the test process keeps the home.
 class CTestHome {
 public:
   CTestHome() {
-    m_dir = fs::path(KS_TEST_HOME_ROOT) / ("home-" + std::to_string(::getpid()));
     std::error_code ec;
-    fs::remove_all(m_dir, ec);
+    fs::create_directories(KS_TEST_HOME_ROOT, ec);
+    std::string dir = (fs::path(KS_TEST_HOME_ROOT) / "home-XXXXXX").string();
+    if (::mkdtemp(dir.data()) == nullptr) {
+      std::fprintf(stderr, "no test home below %s: %s\n", KS_TEST_HOME_ROOT, std::strerror(errno));
+      std::exit(1);
+    }
+    m_dir = dir;
     fs::create_directories(m_dir / ".config", ec);
     fs::create_directories(m_dir / ".local" / "share", ec);
     // The workbench's shell socket lives here; parallel test processes must not share it.

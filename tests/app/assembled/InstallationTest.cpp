@@ -29,10 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Installation : public ::testing::Test
+// The build tree installed by `cmake --install` below a fresh temporary prefix.
+struct SInstall
 {
-protected:
-  void SetUp() override
+  QString Prefix, App;
+  void Make()
   {
     Prefix = QString::fromStdString(platform::MakeTempDir("ks-install-"));
     QProcess install;
@@ -42,10 +43,14 @@ protected:
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     App = Prefix + QStringLiteral("/lib/kinetra-studio-7/");
   }
-  void TearDown() override { fs::remove_all(Prefix.toStdString()); }
+  void Remove() const { fs::remove_all(Prefix.toStdString()); }
+};
 
-  QString Prefix;
-  QString App;
+class Installation : public ::testing::Test, protected SInstall
+{
+protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Make()); }
+  void TearDown() override { Remove(); }
 };
 
 TEST_F(Installation, NamesNoFolderOfTheBuildTreeAndSitsInTheDesktopMenu)
@@ -100,21 +105,7 @@ protected:
     AssembledProgram::TearDown();
     m_install.Remove();
   }
-  struct SInstall
-  {
-    QString Prefix, App;
-    void Make()
-    {
-      Prefix = QString::fromStdString(platform::MakeTempDir("ks-install-"));
-      QProcess install;
-      install.start(QStringLiteral(KS_CMAKE_COMMAND),
-                    {QStringLiteral("--install"), QStringLiteral(KS_BUILD_DIR), QStringLiteral("--prefix"), Prefix});
-      ASSERT_TRUE(install.waitForFinished(120000)) << "cmake --install did not end";
-      ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
-      App = Prefix + QStringLiteral("/lib/kinetra-studio-7/");
-    }
-    void Remove() const { fs::remove_all(Prefix.toStdString()); }
-  } m_install;
+  SInstall m_install;
 };
 
 // What the process has open: its mapped files and its file descriptors' targets, one a line.

@@ -16,29 +16,17 @@
 
 #include <functional>
 
-#include "CCANopen.h"
 #include "DriveFixture.h"
 #include "DriveSettingsActions.h"
 #include "FileDialogInput.h"
 #include "FolderArchive.h"
+#include "TestCANopen.h"
 #include "TFormImportSettings.h"
 
 namespace {
 
 const std::string kFirmware = "0150001-0100";  // the firmware of the shipped configuration file
 const std::string kXdc = KS_SOURCE_DIR "/data/devices/605.0150001-0100.xdc";
-
-// The drive's CANopen object without its windows.
-class CTestCANopen final : public CCANopen
-{
-public:
-  using CCANopen::CCANopen;
-  void ShowObjectBrowser() override {}
-  void ShowTerminal() override {}
-  void RegisterWindows() override {}
-  void UnregisterWindows() override {}
-  bool LoadConfigurationFile() override { return false; }
-};
 
 std::string ReadFile(const std::string& file)
 {

@@ -14,7 +14,7 @@
 
 #include "BusPortManager.h"
 #include "CNodePort.h"
-#include "DialogTestSys.h"
+#include "UiTestSys.h"
 #include "E2eVirtualDevice.h"
 #include "EmuCanAdapter.h"
 #include "IPortManager.h"
@@ -65,7 +65,7 @@ protected:
     return Prot->GetObj(node, 0x1018, 4, &value, &abortCode) == 0 ? value : 0;
   }
 
-  CDialogTestSys Sys;
+  CUiTestSys Sys;
   platform::CSharedLibrary Library;
   std::unique_ptr<CEmuCanAdapter> Adapter;
   IProt* Prot = nullptr;

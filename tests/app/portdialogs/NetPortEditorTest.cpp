@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Connectionprofiles.h"
-#include "DialogTestSys.h"
+#include "UiTestSys.h"
 #include "IPortManager.h"
 #include "PortHub.h"
 #include "StringTable.h"
@@ -77,7 +77,7 @@ protected:
     QTest::keyClick(form.EditNetId, Qt::Key_Return);
   }
 
-  CDialogTestSys Sys;
+  CUiTestSys Sys;
   IPortManager* Manager = nullptr;
 };
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "CNodePort.h"
-#include "DialogTestSys.h"
+#include "UiTestSys.h"
 #include "E2eVirtualDevice.h"
 #include "GuiStub.h"
 #include "PortHub.h"
@@ -61,7 +61,7 @@ protected:
   // The action the tile's menu offers as its second entry.
   static QString ConnectionEntry(const TFramePort& tile) { return tile.PopupMenu1->actions().value(1)->text(); }
 
-  CDialogTestSys Sys;
+  CUiTestSys Sys;
   CTestGui Gui;
   std::unique_ptr<TNodeExplorerWin> Explorer;
   CNodePort* Port = nullptr;  // Explorer's

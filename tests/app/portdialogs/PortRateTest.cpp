@@ -17,7 +17,7 @@
 #include "CDevice.h"
 #include "CNodePort.h"
 #include "ControllerPageStub.h"
-#include "DialogTestSys.h"
+#include "UiTestSys.h"
 #include "E2eVirtualDevice.h"
 #include "EmuCanAdapter.h"
 #include "ForwardingProt.h"
@@ -147,7 +147,7 @@ protected:
     form.ComboBoxBaudrate->setCurrentIndex(index);
   }
 
-  CDialogTestSys Sys;
+  CUiTestSys Sys;
   CNoGui Gui;
   platform::CSharedLibrary Library;
   std::unique_ptr<CEmuCanAdapter> Adapter;

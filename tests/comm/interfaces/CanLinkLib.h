@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "CanInterfaces.h"
+#include "Registry.h"
 #include "SharedLibrary.h"
 #include "ksIntfApi.h"
 
@@ -94,5 +97,21 @@ struct SCallbacks {
     traced.clear();
   }
 };
+
+// The machine setting that offers virtual CAN interfaces, in a machine hive of the test.
+inline void OfferVirtualCan() {
+  const std::string hive = std::string(std::getenv("HOME")) + "/HKLM.reg";
+  setenv("KS_REGISTRY_HKLM", hive.c_str(), 1);
+  platform::CRegHiveFile(hive, "HKEY_LOCAL_MACHINE").Modify([](platform::SRegHive& h) {
+    platform::CRegKey* key = &h.Root;
+    for (const char* part : {"Software", "Tervani", "Kinetra Studio", "InterfaceCAN"}) key = &key->AddKey(part);
+    platform::SRegValue value;
+    value.Name = socketcan::kVirtualCanValue;
+    value.Type = platform::rdInteger;
+    value.Bytes = {1, 0, 0, 0};
+    key->Values.push_back(value);
+    return true;
+  });
+}
 
 }  // namespace cantest

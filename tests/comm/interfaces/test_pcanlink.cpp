@@ -16,22 +16,6 @@ namespace {
 
 using namespace cantest;
 
-// The machine setting that offers virtual CAN interfaces, in a machine hive of the test.
-void OfferVirtualCan() {
-  const std::string hive = std::string(std::getenv("HOME")) + "/HKLM.reg";
-  setenv("KS_REGISTRY_HKLM", hive.c_str(), 1);
-  platform::CRegHiveFile(hive, "HKEY_LOCAL_MACHINE").Modify([](platform::SRegHive& h) {
-    platform::CRegKey* key = &h.Root;
-    for (const char* part : {"Software", "Tervani", "Kinetra Studio", "InterfaceCAN"}) key = &key->AddKey(part);
-    platform::SRegValue value;
-    value.Name = socketcan::kVirtualCanValue;
-    value.Type = platform::rdInteger;
-    value.Bytes = {1, 0, 0, 0};
-    key->Values.push_back(value);
-    return true;
-  });
-}
-
 class PcanLinkOnSeam : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -39,21 +39,6 @@ std::string VirtualCanInterface() {
   return "";
 }
 
-void OfferVirtualCan() {
-  const std::string hive = std::string(std::getenv("HOME")) + "/HKLM.reg";
-  setenv("KS_REGISTRY_HKLM", hive.c_str(), 1);
-  platform::CRegHiveFile(hive, "HKEY_LOCAL_MACHINE").Modify([](platform::SRegHive& h) {
-    platform::CRegKey* key = &h.Root;
-    for (const char* part : {"Software", "Tervani", "Kinetra Studio", "InterfaceCAN"}) key = &key->AddKey(part);
-    platform::SRegValue value;
-    value.Name = socketcan::kVirtualCanValue;
-    value.Type = platform::rdInteger;
-    value.Bytes = {1, 0, 0, 0};
-    key->Values.push_back(value);
-    return true;
-  });
-}
-
 // A raw CAN socket of the test on the interface.
 int OpenNode(const std::string& name) {
   const int fd = socket(PF_CAN, SOCK_RAW | SOCK_CLOEXEC, CAN_RAW);

@@ -23,15 +23,9 @@ class GroupsOnScriptedDrive : public ControllerOnScriptedDrive
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(Link.Open(kSerial, kNode));
-    Sys.Drive = Link.Drive.get();
-    Port = std::make_unique<CTestPort>(Link.Prot);
-    Device = std::make_unique<CTestDevice>(Port.get());
-    Device->Row.Default1 = 4;
-    Device->Row.Default2 = 3;
-    Device->Row.Default3 = 2;
-    CANopen = std::make_unique<CTestCANopen>(Device.get(), &Sys);
-    ASSERT_TRUE(CANopen->GetObjDictn()->LoadDescription(Link.Description().string()));
+    ControllerOnScriptedDrive::SetUp();
+    if (HasFatalFailure())
+      return;
     // The scripted drive's motor model runs in drive units: its velocity factor stays 1/1
     // whatever a group writes.
     for (SKey key : {SKey{0x6096, 1}, SKey{0x6096, 2}}) {

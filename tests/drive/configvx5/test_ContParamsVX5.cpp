@@ -4,10 +4,11 @@
 #include "CContParamsVX5.h"
 #include "HlpContParams.h"
 #include "MotorFields.h"
+#include "SmallMotor.h"
 
 namespace {
 
-// A small brushless motor: 24 V, 1 ohm, 10 µH, 20 mNm/A, 10 gcm², 1 A rated, one pole pair.
+// The small brushless motor (SmallMotor.h), changed by each test as it needs.
 class ContParams : public ::testing::Test
 {
 protected:
@@ -15,17 +16,7 @@ protected:
   template <class F>
   void SetMotor(F change)
   {
-    SMotor motor;
-    motor.Name = motor.CatalogNumber = "M";
-    SMotorData& d = motor.Data;
-    d.Type = eMotorBrushless;
-    d.Values[eMvNominalVoltage] = 24;
-    d.Values[eMvResistance] = 1;
-    d.Values[eMvInductance] = d.Values[eMvInductance2] = 10;
-    d.Values[eMvTorqueConstant] = 20;
-    d.Values[eMvRotorInertia] = 10;
-    d.Values[eMvRatedCurrent] = 1;
-    d.PolePairs = 1;
+    SMotor motor = SmallBrushlessMotor();
     change(motor);
     Drive.SetMotor(motor);
   }

@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "CCANopen.h"
 #include "CController.h"
 #include "CDriveData.h"
 #include "DeviceStub.h"
 #include "IPort.h"
 #include "ScriptedVX5Link.h"
+#include "TestCANopen.h"
 #include "TestSys.h"
 
 namespace ctrltest {
@@ -144,23 +144,6 @@ public:
   CNotifier Observers;
 };
 
-class CTestCANopen final : public CCANopen
-{
-public:
-  using CCANopen::CCANopen;
-  void ShowObjectBrowser() override {}
-  void ShowTerminal() override {}
-  void RegisterWindows() override {}
-  void UnregisterWindows() override {}
-  bool LoadConfigurationFile() override { return false; }
-  void SetObjectLogging(bool on) override
-  {
-    LogSwitches.push_back(on);
-    CCANopen::SetObjectLogging(on);
-  }
-  std::vector<bool> LogSwitches;
-};
-
 // The drive, the stack and the CANopen object; the controller is made by each test (MakeController)
 // so that a test can prepare the drive its construction reads.
 class ControllerOnScriptedDrive : public ::testing::Test
@@ -206,6 +189,16 @@ protected:
         last = v;
     return last;
   }
+  // Every value written to the object (any subindex), oldest first.
+  std::vector<int64_t> WrittenValues(uint16_t index)
+  {
+    std::vector<int64_t> values;
+    for (const auto& [i, s, v] : Drive().Writes())
+      if (i == index)
+        values.push_back(v);
+    return values;
+  }
+  std::vector<int64_t> Controlwords() { return WrittenValues(0x6040); }
   // A drive system that passes the controller's check.
   void SetUpDriveSystem(int32_t motorType = eMotorBrushless) { SetUpDriveSystem(*Controller, motorType); }
   static void SetUpDriveSystem(CController& controller, int32_t motorType = eMotorBrushless)

@@ -19,31 +19,14 @@
 #include <thread>
 #include <vector>
 
-#include "CCANopen.h"
 #include "CDeviceSettings.h"
 #include "CProgFiles.h"
 #include "CProgSeqVX5.h"
 #include "FakeDrive.h"
 #include "ScriptedVX5Link.h"
 #include "ScriptedVX5Program.h"
+#include "TestCANopen.h"
 #include "TestSys.h"
-
-class CTestCANopen final : public CCANopen
-{
-public:
-  using CCANopen::CCANopen;
-  void ShowObjectBrowser() override {}
-  void ShowTerminal() override {}
-  void RegisterWindows() override {}
-  void UnregisterWindows() override {}
-  bool LoadConfigurationFile() override { return false; }
-  void SetObjectLogging(bool on) override
-  {
-    LoggingCalls.push_back(on);
-    CCANopen::SetObjectLogging(on);
-  }
-  std::vector<bool> LoggingCalls;
-};
 
 class ProgSeqFixture : public ::testing::Test
 {

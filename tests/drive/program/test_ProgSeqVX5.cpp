@@ -437,7 +437,7 @@ TEST_F(ProgSeq, WritesStayOutOfTheObjectLogAndTheKeyOutOfTheHistory)
   EXPECT_TRUE(Files()->GetProg(0)->GetFileName().empty());
 
   // One pause however deep the operations nest, and the log back on afterwards.
-  const std::vector<bool>& calls = CANopen->LoggingCalls;
+  const std::vector<bool>& calls = CANopen->LogSwitches;
   ASSERT_FALSE(calls.empty());
   for (size_t i = 0; i < calls.size(); ++i)
     EXPECT_EQ(calls[i], i % 2 == 1) << i;

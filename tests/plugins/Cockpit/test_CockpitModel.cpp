@@ -15,15 +15,6 @@
 namespace ctrltest {
 namespace {
 
-std::vector<int64_t> Controlwords(CScriptedVX5& drive)
-{
-  std::vector<int64_t> out;
-  for (const SWrite& w : drive.Writes())
-    if (std::get<0>(w) == 0x6040)
-      out.push_back(std::get<2>(w));
-  return out;
-}
-
 const SOperatingMode& Row(int mode)
 {
   return *std::find_if(OperatingModeTable.begin(), OperatingModeTable.end(),
@@ -68,7 +59,7 @@ protected:
   {
     EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
     EXPECT_EQ(Drive().Motion().Velocity, 0);
-    const std::vector<int64_t> cw = Controlwords(Drive());
+    const std::vector<int64_t> cw = Controlwords();
     ASSERT_GE(cw.size(), 2u);
     EXPECT_EQ(cw.front(), 0x10F) << "halt first";
     EXPECT_EQ(cw.back() & 0x82, 0) << "disable voltage last";
@@ -140,7 +131,7 @@ TEST_F(CockpitOnScriptedDrive, HomingStartsWithTheGivenMethod)
   ASSERT_TRUE(Cockpit->SetTargetValue(35, true, true));
   const auto writes = Drive().Writes();
   EXPECT_TRUE(std::find(writes.begin(), writes.end(), SWrite{0x6098, 0, 35}) != writes.end());
-  const std::vector<int64_t> cw = Controlwords(Drive());
+  const std::vector<int64_t> cw = Controlwords();
   ASSERT_FALSE(cw.empty());
   EXPECT_NE(cw.back() & 0x10, 0) << "homing operation start";
   Drive().Tick(5000);
@@ -213,7 +204,7 @@ TEST_F(CockpitOnScriptedDrive, AnUntouchedDriveIsLeftAlone)
   ASSERT_TRUE(Controller->EnablePowerStage());  // switched on elsewhere, not by the cockpit
   Drive().ClearRequests();
   Cockpit.reset();
-  EXPECT_TRUE(Controlwords(Drive()).empty());
+  EXPECT_TRUE(Controlwords().empty());
   EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::OperationEnabled);
 }
 
@@ -334,7 +325,7 @@ TEST_F(SequenceOnScriptedDrive, OnceSendsTwiceThenHalts)
   EXPECT_FALSE(Sequence->IsRunning());
   EXPECT_EQ(Sent.size(), 2u);
   EXPECT_EQ(Stops, 1);
-  const auto cw = Controlwords(Drive());
+  const auto cw = Controlwords();
   EXPECT_EQ(std::count(cw.begin(), cw.end(), 0x10F), 1) << "the end halts";
   Sequence->Stop();
   EXPECT_EQ(Stops, 1) << "a second stop does nothing";

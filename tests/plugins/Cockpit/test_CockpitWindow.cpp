@@ -40,15 +40,6 @@
 namespace ctrltest {
 namespace {
 
-std::vector<int64_t> Controlwords(CScriptedVX5& drive)
-{
-  std::vector<int64_t> out;
-  for (const SWrite& w : drive.Writes())
-    if (std::get<0>(w) == 0x6040)
-      out.push_back(std::get<2>(w));
-  return out;
-}
-
 class CockpitWindow : public ControllerOnScriptedDrive
 {
 protected:
@@ -134,7 +125,7 @@ TEST_F(CockpitWindow, PowerOnMoveAndCloseWhileMovingStopsTheDrive)
   Form->close();
   EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
   EXPECT_EQ(Drive().Motion().Velocity, 0);
-  const auto cw = Controlwords(Drive());
+  const auto cw = Controlwords();
   ASSERT_GE(cw.size(), 2u);
   EXPECT_EQ(cw.front(), 0x10F);
   EXPECT_EQ(cw.back() & 0x82, 0);
@@ -157,8 +148,8 @@ TEST_F(CockpitWindow, DockPanelClosedOrWindowDestroyedWhileMovingStopsTheDrive)
       Form.reset();
     EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
     EXPECT_EQ(Drive().Motion().Velocity, 0);
-    ASSERT_FALSE(Controlwords(Drive()).empty());
-    EXPECT_EQ(Controlwords(Drive()).front(), 0x10F);
+    ASSERT_FALSE(Controlwords().empty());
+    EXPECT_EQ(Controlwords().front(), 0x10F);
   }
 }
 
@@ -180,7 +171,7 @@ TEST_F(CockpitWindow, PowerOffReportEndsAutomaticSendingAndF5NeedsTheFocus)
   EXPECT_FALSE(pp->NumberBoxVal1->isEnabled());
   EXPECT_FALSE(pp->ButtonVal1->isEnabled());
   EXPECT_FALSE(pp->ButtonSeq->isEnabled());
-  const auto halts = Controlwords(Drive());
+  const auto halts = Controlwords();
   EXPECT_TRUE(std::any_of(halts.begin(), halts.end(), [](int64_t cw) { return (cw & 0x100) != 0; }))
     << "the drive is halted";
 

@@ -7,6 +7,7 @@
 #include "ControllerFixture.h"
 #include "MotorFields.h"
 #include "ScriptedVX5Tuning.h"
+#include "SmallMotor.h"
 
 namespace ctrltest {
 
@@ -20,18 +21,7 @@ protected:
       return;
     Tuning = std::make_unique<CScriptedVX5Tuning>(Drive());
     MakeController();
-    SMotor motor;
-    motor.Name = motor.CatalogNumber = "M";
-    SMotorData& d = motor.Data;
-    d.Type = eMotorBrushless;
-    d.Values[eMvNominalVoltage] = 24;
-    d.Values[eMvResistance] = 1;
-    d.Values[eMvInductance] = d.Values[eMvInductance2] = 10;
-    d.Values[eMvTorqueConstant] = 20;
-    d.Values[eMvRotorInertia] = 10;
-    d.Values[eMvRatedCurrent] = 1;
-    d.PolePairs = 1;
-    Controller->GetDeviceSettings()->GetDriveData()->SetMotor(motor);
+    Controller->GetDeviceSettings()->GetDriveData()->SetMotor(SmallBrushlessMotor());
   }
   void TearDown() override
   {

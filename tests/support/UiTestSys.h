@@ -1,7 +1,9 @@
 #pragma once
 // Widget tests: the program's TSysWin, except that message boxes are recorded instead of
-// shown (a modal box would block the test). Installed for the life of the object.
+// shown (a modal box would block the test) and answered from a queue (Yes when it is empty).
+// Installed for the life of the object.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,11 @@ public:
   bool ShowMessage(const std::string& text, unsigned, unsigned) const override
   {
     Messages.push_back(text);
-    return true;
+    if (Answers.empty())
+      return true;
+    const bool answer = Answers.front();
+    Answers.pop_front();
+    return answer;
   }
   std::unique_ptr<ITimer> CreateTimer(TSysCallback cb, void* ctx, int ms) const override
   {
@@ -35,6 +41,7 @@ public:
   bool Synchronize(TSysCall call) const override { return m_win.Synchronize(std::move(call)); }
 
   mutable std::vector<std::string> Messages;
+  mutable std::deque<bool> Answers;
 
 private:
   ISys* m_previous;
