@@ -59,7 +59,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  CTestHome home;
+  // Static, so that it goes after the singletons the tests create: the settings write the user
+  // hive once more as they end, and that must not leave the home behind.
+  static CTestHome home;
   ::testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }
