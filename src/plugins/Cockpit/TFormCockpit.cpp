@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "CHandlerHold.h"
@@ -177,6 +178,18 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
       const CHandlerHold::CScope scope(Hold);
       RunGuarded([this] { FormClose(); });
     });
+}
+
+QSize TFormCockpit::sizeHint() const
+{
+  QSize hint = TFormDockable::sizeHint();
+  if (QWidget* content = ScrollBoxPage->widget())
+  {
+    const int bar = ScrollBoxPage->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBoxPage);
+    const int frame = 2 * ScrollBoxPage->frameWidth();
+    hint.setWidth(std::max(hint.width(), content->sizeHint().width() + bar + frame));
+  }
+  return hint;
 }
 
 TFormCockpit::~TFormCockpit()

@@ -34,6 +34,9 @@ class TFormCockpit final : public TFormDockable
 public:
   TFormCockpit(QWidget* owner, IVX* controller);
   ~TFormCockpit() override;
+  // The page below scrolls: the hint is what the shown page would like beside its vertical
+  // scroll bar, not the scroll area's own bounded hint taken before a page was shown.
+  QSize sizeHint() const override;
 
   // The host is done with the window (ksDestroy): deleted at once, or, while one of its
   // handlers waits for the drive, hidden now (which stops the drive) and deleted once that

@@ -2,8 +2,11 @@
 
 #include <QAbstractAxis>
 #include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -109,6 +112,18 @@ TEST_F(Layouts, TheCockpitTakesTheRoomItNeedsAndTheTraceTheRest)
   EXPECT_GE(cockpit->width(), form->minimumSizeHint().width());
   EXPECT_GT(trace->width(), cockpit->width());
   ExpectChartFits(trace);
+  // At the width it asks for, the cockpit shows every text of its page whole: "absolut", not
+  // "absolu".
+  for (QWidget* shown : form->findChildren<QWidget*>())
+  {
+    const bool text = qobject_cast<QLabel*>(shown) || qobject_cast<QComboBox*>(shown) ||
+                      qobject_cast<QCheckBox*>(shown) || qobject_cast<QRadioButton*>(shown);
+    if (!text || !shown->isVisible())
+      continue;
+    EXPECT_GE(shown->width(), shown->sizeHint().width())
+      << shown->metaObject()->className() << " " << shown->objectName().toStdString() << " in a cockpit of "
+      << cockpit->width() << " that asks for " << form->sizeHint().width();
+  }
 }
 
 // The help pane takes at most half of the content: the windows beside it keep the rest.
@@ -134,6 +149,29 @@ TEST_F(Layouts, TheTraceBesideTheHelpPaneShowsItsChartWhole)
   ASSERT_TRUE(WaitFor([&] { return splitter->sizes().value(1) > 0 && splitter->widget(1)->isVisible(); }));
   QTest::qWait(200);
   ExpectChartFits(trace);
+  // The room beyond the trace's need goes to the cockpit up to what it would like: where the
+  // site has room for both, the cockpit shows whole, not cut behind a scroll bar.
+  QDockWidget* cockpit = Dock(QStringLiteral("Drive Cockpit"));
+  ASSERT_NE(cockpit, nullptr);
+  const auto need = [](QDockWidget* dock, int content) {
+    const QScrollArea* scroll = dock->findChild<QScrollArea*>();
+    return content + (scroll != nullptr ? dock->width() - scroll->viewport()->width() : 0);
+  };
+  QWidget* cockpitForm = cockpit->findChild<QWidget*>(QStringLiteral("FormCockpit"));
+  QWidget* traceForm = trace->findChild<QWidget*>(QStringLiteral("FormTrace"));
+  ASSERT_TRUE(cockpitForm && traceForm);
+  const int both = need(cockpit, cockpitForm->sizeHint().width()) + need(trace, traceForm->minimumSizeHint().width());
+  const int site = cockpit->parentWidget()->width();
+  RecordProperty("room", QStringLiteral("site %1 of the %2 both need; pane %3, cockpit %4, trace %5")
+                           .arg(site).arg(both).arg(splitter->sizes().value(1)).arg(cockpit->width()).arg(trace->width())
+                           .toStdString());
+  if (site >= both)
+  {
+    for (QScrollArea* scroll : cockpit->findChildren<QScrollArea*>())
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+        << "the cockpit has " << cockpit->width() << " px of the " << need(cockpit, cockpitForm->sizeHint().width())
+        << " it would like beside a trace of " << trace->width() << " in " << site;
+  }
   Shot(&Main(), QStringLiteral("help-pane-trace"));
   Shot(trace, QStringLiteral("trace-beside-help"));
 }
