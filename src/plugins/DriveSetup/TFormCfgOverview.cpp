@@ -234,6 +234,7 @@ TFormCfgOverview::TFormCfgOverview(QWidget* owner, IGUI* /*gui*/, CCfgDrive* dri
       if (ActionApply->isEnabled())
         ActionApply->trigger();
     };
+    container->onApplyHoldChanged = [this] { UpdateApplyAction(); };
     container->onHold = [this] { return std::static_pointer_cast<void>(std::make_shared<CBusy>(this)); };
     container->images = &m_images;
   }
@@ -422,12 +423,13 @@ void TFormCfgOverview::ShowError(const std::string& text)
 
 void TFormCfgOverview::UpdateApplyAction()
 {
-  ActionApply->setEnabled(m_shown >= 0 && m_pending && !m_applying && m_applyAllowed);
+  const TFrameCfgContainer* shown = GetContainer(m_shown);
+  ActionApply->setEnabled(shown && m_pending && !m_applying && m_applyAllowed && !shown->HoldsApply());
 }
 
 void TFormCfgOverview::ActionApplyExecute()
 {
-  if (m_shown < 0 || m_applying || IsBusy())
+  if (m_shown < 0 || m_applying || IsBusy() || GetContainer(m_shown)->HoldsApply())
     return;
   CBusy busy(this);
   m_applying = true;

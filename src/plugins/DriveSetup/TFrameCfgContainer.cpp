@@ -107,6 +107,24 @@ bool TFrameCfgContainer::HasItemPage(const CCfgItem* item) const
   return false;
 }
 
+void TFrameCfgContainer::ApplyHoldChangedFor(const QWidget* page)
+{
+  for (const QWidget* w = page; w != nullptr; w = w->parentWidget())
+    if (const auto* container = qobject_cast<const TFrameCfgContainer*>(w)) {
+      if (auto callback = container->onApplyHoldChanged)
+        callback();
+      return;
+    }
+}
+
+bool TFrameCfgContainer::HoldsApply() const
+{
+  for (const TFrameCfgItem* page : m_frames)
+    if (page && page->HoldsApply())
+      return true;
+  return false;
+}
+
 TFrameCfgItem* TFrameCfgContainer::PageOf(const CCfgItem* item) const
 {
   for (TFrameCfgItem* page : m_frames)

@@ -70,6 +70,8 @@ public:
   std::function<void(bool)> onModified;
   std::function<void(const SCfgError&)> onError;
   std::function<void()> onRefresh;
+  // A page began or ended holding the apply back.
+  std::function<void()> onApplyHoldChanged;
   // Counts a page's step that waits for the drive as the overview's own: while the holder
   // lives the overview starts nothing else and, released meanwhile, keeps itself and the
   // groups it borrows until the step has ended.
@@ -78,6 +80,9 @@ public:
 
   // The hold of the container that shows the page; empty outside a container.
   static std::shared_ptr<void> HoldFor(const QWidget* page);
+  // Tells the container that shows the page that its HoldsApply changed.
+  static void ApplyHoldChangedFor(const QWidget* page);
+  bool HoldsApply() const;
 
   bool IsActive() const { return m_observing; }
   // Whether the container has a page for the item; the others are edited elsewhere.

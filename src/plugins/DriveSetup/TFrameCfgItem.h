@@ -67,6 +67,8 @@ public:
   virtual void OnSwitch(bool on) {}
   virtual void RefreshContent() {}
   virtual void AfterSwitch() {}
+  // True while the page holds something begun that must not be applied yet.
+  virtual bool HoldsApply() const { return false; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

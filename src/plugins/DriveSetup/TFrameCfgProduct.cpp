@@ -5,6 +5,7 @@
 #include "CCfgDrive.h"
 #include "CCfgItem.h"
 #include "CDriveData.h"
+#include "TFrameCfgContainer.h"
 #include "TFrameProductEditor.h"
 #include "TFrameProductSelector.h"
 #include "TTreeComboBox.h"
@@ -37,6 +38,7 @@ TFrameCfgProduct::TFrameCfgProduct(QWidget* owner, CCfgDrive* group, CCfgProduct
   setObjectName("FrameCfgProduct");
   FrameProductSelector = new TFrameProductSelector(StackPanelMain, database, category);
   PlaceControl(FrameProductSelector, StackPanelMain);
+  FrameProductSelector->FrameProductEditor->OnIncompleteChanged = [this] { TFrameCfgContainer::ApplyHoldChangedFor(this); };
   m_group->GetDriveData().Register(&TFrameCfgProduct::OnDriveDataNotify, this);
   UpdateTabOrder();
 }
@@ -48,6 +50,13 @@ TFrameCfgProduct::~TFrameCfgProduct()
   FrameProductSelector->OnProductSelected = nullptr;
   FrameProductSelector->FrameProductEditor->OnProductSelected = nullptr;
   FrameProductSelector->FrameProductEditor->OnTypeChanged = nullptr;
+  FrameProductSelector->FrameProductEditor->OnIncompleteChanged = nullptr;
+}
+
+bool TFrameCfgProduct::HoldsApply() const
+{
+  // A product begun by hand is not in the working copy until it is complete.
+  return FrameProductSelector->HasIncompleteProduct();
 }
 
 const CProduct& TFrameCfgProduct::GetShownProduct() const

@@ -25,6 +25,7 @@ public:
   ~TFrameCfgProduct() override;
 
   void RefreshContent() override;
+  bool HoldsApply() const override;
 
   TFrameProductSelector* FrameProductSelector;
 

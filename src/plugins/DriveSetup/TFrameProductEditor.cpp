@@ -301,6 +301,11 @@ void TFrameProductEditor::ShowState()
   const std::string missing = m_model->MissingText(Name(), ValueTexts());
   LabelMissing->setText(Q(missing));
   LabelMissing->setVisible(!missing.empty());
+  if (m_incomplete == !missing.empty())
+    return;
+  m_incomplete = !missing.empty();
+  if (auto callback = OnIncompleteChanged)
+    callback();
 }
 
 void TFrameProductEditor::EditProductNameChange()

@@ -38,6 +38,9 @@ public:
 
   std::function<void(const CProduct&)> OnProductSelected;
   std::function<void(products::eProductCategory)> OnTypeChanged;
+  // The product begun here started or stopped lacking a name or values.
+  std::function<void()> OnIncompleteChanged;
+  bool IsIncomplete() const { return m_incomplete; }
 
   // The actions' work once their file dialogs were confirmed.
   void ActionImportAccept(const QString& fileName);
@@ -90,4 +93,5 @@ private:
   std::unique_ptr<TComboVector<SProductType>> m_typeCombo;
   TDriveSystemsDB* m_database;  // not owned
   bool m_rebuilding = false;
+  bool m_incomplete = false;
 };

@@ -297,6 +297,18 @@ void TFrameProductSelector::LinkLabelDataSheetClick()
     OpenInBrowser(QUrl(Q(link), QUrl::StrictMode));
 }
 
+bool TFrameProductSelector::HasIncompleteProduct() const
+{
+  return CardPanelProduct->currentWidget() == CardProductEditor && FrameProductEditor->IsIncomplete();
+}
+
+void TFrameProductSelector::CardShown()
+{
+  UpdateCardPanelHeight(CardPanelProduct);
+  if (auto callback = FrameProductEditor->OnIncompleteChanged)
+    callback();
+}
+
 void TFrameProductSelector::LinkLabelManualSettingLinkClick()
 {
   const CContentLock lock(this);
@@ -306,7 +318,7 @@ void TFrameProductSelector::LinkLabelManualSettingLinkClick()
     FrameProductEditor->ShowValuesOf(current);
   LinkLabelProductSelection->show();
   CardPanelProduct->setCurrentWidget(CardProductEditor);
-  UpdateCardPanelHeight(CardPanelProduct);
+  CardShown();
 }
 
 void TFrameProductSelector::LinkLabelProductSelectionLinkClick()
@@ -317,7 +329,7 @@ void TFrameProductSelector::LinkLabelProductSelectionLinkClick()
   FillProductTree(ComboBoxProduct->Tree(), Selector.GetGroups());
   if (CountNodes(ComboBoxProduct->Tree()) > 1)
     SelectByText(NodeAt(ComboBoxProduct->Tree(), 1)->text(0));
-  UpdateCardPanelHeight(CardPanelProduct);
+  CardShown();
 }
 
 void TFrameProductSelector::SelectByText(const QString& text)

@@ -42,6 +42,8 @@ public:
   void ShowProductData(const CProduct& product, bool readOnly);
   void DisableSelection();
   void UpdateHeight();
+  // The editor card is shown with a product begun by hand that lacks a name or values.
+  bool HasIncompleteProduct() const;
 
   // Opens the data sheet of the selected product; only http and https addresses are opened.
   void LinkLabelDataSheetClick();
@@ -78,6 +80,8 @@ protected:
 
 private:
   void SelectByText(const QString& text);
+  // After a card switch: fits the height; the host hears whether a begun product is still held.
+  void CardShown();
   void ShowSelectedNode();
   QTreeWidgetItem* FindProductNode() const;
   void ShowProduct(const CProduct& product);

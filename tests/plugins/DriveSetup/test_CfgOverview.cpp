@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -35,7 +37,10 @@
 #include "TDriveSystemsDB.h"
 #include "TFormCfgOverview.h"
 #include "TFrameCfgItem.h"
+#include "TFrameCfgProduct.h"
 #include "TFrameHintBar.h"
+#include "TFrameProductEditor.h"
+#include "TFrameProductSelector.h"
 #include "UserDatabase.h"
 
 using namespace groupstest;
@@ -127,6 +132,45 @@ TEST_F(Overview, ApplyingTheDriveGroupSwitchesOffFirstAndBringsTheLaterGroupsInL
   EXPECT_EQ(Form->GetShownGroup(), -1);
   EXPECT_EQ(Form->CardPanelMain->currentWidget(), Form->CardGroups);
   EXPECT_EQ(Row(0, "Motor")->text(1), "MOT-2");
+}
+
+// A motor made by hand that still lacks values is not taken over: nothing to apply, and
+// nothing said to be in the drive, also after a catalogue motor was chosen before.
+TEST_F(Overview, AHandMadeMotorThatLacksValuesIsNeitherAppliedNorSaidToBe)
+{
+  const std::string before = DriveGroup->GetWorkingData().GetMotor().Name;
+  Click(Row(0, "Motor"));
+  ASSERT_EQ(Form->GetShownGroup(), 0);
+  auto* page = dynamic_cast<TFrameCfgProduct*>(Form->GetContainer(0)->GetItemFrames().front());
+  ASSERT_NE(page, nullptr);
+  ChooseMotor("MOT-2");
+  EXPECT_TRUE(Form->ActionApply->isEnabled());
+  page->FrameProductSelector->LinkLabelManualSettingLinkClick();
+  TFrameProductEditor* editor = page->FrameProductSelector->FrameProductEditor;
+  editor->ActionNewExecute();
+  editor->EditProductName->setText("M2");
+  ASSERT_GE(editor->ValueListEditor1->rowCount(), 2);
+  editor->ValueListEditor1->item(0, 1)->setText("500");
+  QTest::qWait(300);
+  ASSERT_FALSE(editor->LabelMissing->isHidden());
+  EXPECT_TRUE(editor->LabelMissing->text().startsWith(QStringLiteral("Noch nicht übernommen"))) << editor->LabelMissing->text().toStdString();
+  EXPECT_FALSE(Form->ActionApply->isEnabled());
+  EXPECT_FALSE(Form->ButtonApply->isEnabled());
+  QTest::mouseClick(Form->ButtonApply, Qt::LeftButton);
+  EXPECT_FALSE(Form->LabelApplied->isVisible());
+  EXPECT_EQ(Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Name, before);
+
+  // Back to the catalogue: the normal rule holds again.
+  page->FrameProductSelector->LinkLabelProductSelectionLinkClick();
+  ChooseMotor("MOT-2");
+  EXPECT_TRUE(Form->ActionApply->isEnabled());
+
+  // Completed by hand (the catalogue motor's values, a name): it may be applied again.
+  page->FrameProductSelector->LinkLabelManualSettingLinkClick();
+  editor->EditProductName->setText("M2");
+  QTest::qWait(300);
+  EXPECT_TRUE(editor->LabelMissing->isHidden()) << editor->LabelMissing->text().toStdString();
+  EXPECT_TRUE(Form->ActionApply->isEnabled());
 }
 
 // A write the drive refuses: in the group applied, and in a group brought in line after it.
