@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -43,20 +44,25 @@ std::string ZipErrorText(int code)
   return text;
 }
 
-// The raw entry names in archive order and the comment of the archive behind fd.
+// The raw entry names in archive order and the comment of the archive behind fd. Throws
+// platform::EArchiveError, as the extraction does.
 void ReadDirectory(int fd, std::vector<std::string>& names, std::string& comment)
 {
   const int zipFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (zipFd < 0 || ::lseek(zipFd, 0, SEEK_SET) != 0) {
+    platform::SArchiveFaultValues values;
+    values.Reason = std::strerror(errno);
     if (zipFd >= 0)
       ::close(zipFd);
-    throw EDriveSettingsError(std::string("Cannot read the archive: ") + std::strerror(errno));
+    throw platform::EArchiveError(platform::eArchiveFault::ReadFailed, "Cannot read the archive: " + values.Reason,
+                                  std::move(values));
   }
   int code = 0;
   std::unique_ptr<zip_t, SZipDiscard> zip(zip_fdopen(zipFd, ZIP_CHECKCONS | ZIP_RDONLY, &code));
   if (!zip) {
     ::close(zipFd);
-    throw EDriveSettingsError("The archive cannot be opened: " + ZipErrorText(code));
+    throw platform::EArchiveError(platform::eArchiveFault::NotAnArchive,
+                                  "The archive cannot be opened: " + ZipErrorText(code));
   }
   const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -95,6 +101,12 @@ std::vector<fs::path> MissingFolders(const fs::path& folder)
     missing.push_back(p);
   }
   return missing;
+}
+
+// A refused archive as the user reads it: the file, then why in the program's language.
+std::string RefusalText(const std::string& archive, const platform::EArchiveError& error)
+{
+  return archive + ": " + platform::ArchiveErrorText(error);
 }
 
 std::string LowerExtension(const std::string& name)
@@ -170,7 +182,11 @@ SSettingsImport ReadSettingsArchive(const std::string& archive, const std::strin
   SSettingsImport result;
   std::vector<std::string> names;
   std::string comment;
-  ReadDirectory(fd.Get(), names, comment);
+  try {
+    ReadDirectory(fd.Get(), names, comment);
+  } catch (const platform::EArchiveError& e) {
+    throw EDriveSettingsError(RefusalText(archive, e));
+  }
 
   // A drive that was never saved has no folder yet, nor maybe its "Drives" folder: what is
   // made here goes again on failure.
@@ -202,7 +218,7 @@ SSettingsImport ReadSettingsArchive(const std::string& archive, const std::strin
     try {
       platform::ExtractArchive(fd.Get(), staging.Path().string(), false, SettingsArchiveLimits(), nullptr);
     } catch (const platform::EArchiveError& e) {
-      throw failure(archive + ": " + e.what());
+      throw failure(RefusalText(archive, e));
     }
     const fs::path import = folder / kImport;
     if (const std::string error = RemoveTree(import); !error.empty())

@@ -316,7 +316,9 @@ bool ImportProject(const std::string& archive)
   }
   catch (const platform::EArchiveError& e)
   {
-    throw failure(ImportFailedText(archive, e.IsNotAnArchive() ? platform::LoadString(kTextNoProjectArchive) : e.what()));
+    throw failure(ImportFailedText(archive, e.Kind() == platform::eArchiveFault::NotAnArchive
+                                              ? platform::LoadString(kTextNoProjectArchive)
+                                              : platform::ArchiveErrorText(e)));
   }
   // An existing empty folder gives way; a folder with content is never merged into.
   fs::rename(staging, target, ec);

@@ -162,6 +162,24 @@ TEST_F(DriveSettingsArchive, HostileOrTruncatedArchivesChangeNothing)
   for (const fs::path& file : files)
     EXPECT_THROW(ReadSettingsArchive(file.string(), Drive), EDriveSettingsError) << file;
   EXPECT_EQ(Tree(Tmp), before);
+  // The user reads why in the program's language.
+  const struct
+  {
+    fs::path File;
+    std::string Reason;
+  } said[] = {
+    {files[0], "Der Eintrag „../victim.txt“ ist nicht erlaubt: Sein Name führt aus dem Zielordner hinaus oder enthält "
+               "leere Teile, „.“, „..“ oder „\\“."},
+    {Tmp / "text.dcx", "Die Datei ist kein ZIP-Archiv, oder sie ist beschädigt."},
+  };
+  for (const auto& c : said) {
+    try {
+      ReadSettingsArchive(c.File.string(), Drive);
+      ADD_FAILURE() << c.File << ": read";
+    } catch (const EDriveSettingsError& e) {
+      EXPECT_EQ(std::string(e.what()), c.File.string() + ": " + c.Reason);
+    }
+  }
   EXPECT_EQ(Read(Tmp / "victim.txt"), "precious");
   EXPECT_EQ(Read(Drive + "Import/earlier.xdc"), "earlier");
 
@@ -182,10 +200,11 @@ TEST_F(DriveSettingsArchive, BombsAndDeepTreesLeaveNoFolderBehind)
   {
     const char* Case;
     std::vector<SEntry> Entries;
-    const char* Reason;
+    std::string Reason;
   } cases[] = {
-    {"bomb", {{"ok.xdc", "1"}, {"trace.bin", std::string(4 << 20, '\0')}}, "times its packed size"},
-    {"too deep", {{"ok.xdc", "1"}, {deep + "x.bas", "1"}}, "folders deep"},
+    {"bomb", {{"ok.xdc", "1"}, {"trace.bin", std::string(4 << 20, '\0')}},
+     "bad.dcx: Der Eintrag „trace.bin“ entpackt sich auf mehr als das 200-Fache seiner gepackten Größe."},
+    {"too deep", {{"ok.xdc", "1"}, {deep + "x.bas", "1"}}, "bad.dcx: Der Eintrag „" + deep + "x.bas“ liegt mehr als 24 Ordner tief."},
   };
   // "Neu" has its DriveList.xml (a project is saved when it is made), but no drive yet.
   Write(Projects / "Neu" / "DriveList.xml", "<NodeExplorer/>");

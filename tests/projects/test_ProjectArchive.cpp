@@ -112,29 +112,50 @@ TEST_F(ProjectArchiveTest, ArchiveNameThatCannotNameAFolderIsAskedFor)
   EXPECT_FALSE(fs::exists(Projects / "CON"));
 }
 
-// Archives come from other people: nothing of a bad one reaches the disk.
+// Archives come from other people: nothing of a bad one reaches the disk, and the user reads
+// which entry was refused and why, in the program's language.
 TEST_F(ProjectArchiveTest, HostileArchivesChangeNothing)
 {
   MakeProject("Bestand");
   Write(Tmp / "victim.txt", "precious");
-  const std::vector<std::vector<SEntry>> archives = {
-    {{"DriveList.xml", "<x/>"}, {"../victim.txt", "owned"}},
-    {{"DriveList.xml", "<x/>"}, {"Drives/../../../victim.txt", "owned"}},
-    {{"DriveList.xml", "<x/>"}, {(Tmp / "victim.txt").string(), "owned"}},
-    {{"DriveList.xml", "<x/>"}, {"..\\victim.txt", "owned"}},
-    {{"DriveList.xml", "<x/>"}, {"Drives/out", Tmp.string(), 0120777}},  // a link out
-    {{"DriveList.xml", "<x/>"}, {"Drives/out", "", 0020666}},            // a character device
-    {{"DriveList.xml", "<x/>"}, {"Drives/fifo", "", 0010644}},
+  const auto notAllowed = [](const std::string& entry) {
+    return "Der Eintrag „" + entry + "“ ist nicht erlaubt: Sein Name führt aus dem Zielordner hinaus oder enthält "
+           "leere Teile, „.“, „..“ oder „\\“.";
+  };
+  const auto noFile = [](const std::string& entry) {
+    return "Der Eintrag „" + entry + "“ ist weder eine Datei noch ein Ordner.";
+  };
+  const struct
+  {
+    std::vector<SEntry> Entries;
+    std::string Reason;
+  } archives[] = {
+    {{{"DriveList.xml", "<x/>"}, {"../victim.txt", "owned"}}, notAllowed("../victim.txt")},
+    {{{"DriveList.xml", "<x/>"}, {"Drives/../../../victim.txt", "owned"}}, notAllowed("Drives/../../../victim.txt")},
+    {{{"DriveList.xml", "<x/>"}, {(Tmp / "victim.txt").string(), "owned"}}, notAllowed((Tmp / "victim.txt").string())},
+    {{{"DriveList.xml", "<x/>"}, {"..\\victim.txt", "owned"}}, notAllowed("..\\victim.txt")},
+    {{{"DriveList.xml", "<x/>"}, {"Drives/out", Tmp.string(), 0120777}}, noFile("Drives/out")},  // a link out
+    {{{"DriveList.xml", "<x/>"}, {"Drives/out", "", 0020666}}, noFile("Drives/out")},            // a character device
+    {{{"DriveList.xml", "<x/>"}, {"Drives/fifo", "", 0010644}}, noFile("Drives/fifo")},
   };
   const auto before = Tree(Tmp);
-  for (size_t i = 0; i < archives.size(); ++i)
+  int i = 0;
+  for (const auto& a : archives)
   {
-    const fs::path file = Tmp / ("Neu" + std::to_string(i) + ".zip");
-    MakeZip(file, archives[i]);
+    const std::string name = "Neu" + std::to_string(i++) + ".zip";
+    MakeZip(Tmp / name, a.Entries);
     const auto withArchive = Tree(Tmp);
-    EXPECT_THROW(ImportProject(file.string()), EProjectStoreError) << archives[i].back().Name;
-    EXPECT_EQ(Tree(Tmp), withArchive) << archives[i].back().Name;
-    fs::remove(file);
+    try
+    {
+      ImportProject((Tmp / name).string());
+      ADD_FAILURE() << a.Entries.back().Name << ": imported";
+    }
+    catch (const EProjectStoreError& e)
+    {
+      EXPECT_EQ(std::string(e.what()), "Das Projekt konnte nicht aus „" + name + "“ importiert werden: " + a.Reason);
+    }
+    EXPECT_EQ(Tree(Tmp), withArchive) << a.Entries.back().Name;
+    fs::remove(Tmp / name);
   }
   EXPECT_EQ(Tree(Tmp), before);
   EXPECT_EQ(Read(Tmp / "victim.txt"), "precious");
@@ -222,10 +243,10 @@ TEST_F(ProjectArchiveTest, EntriesTooDeepOrTooLongAreRefused)
     std::string Entry;
     const char* Reason;
   } cases[] = {
-    {repeat("a/", 30000) + "x.txt", "Entry name too long"},
-    {repeat("a/", 40) + "x.txt", "folders deep"},
-    {repeat("a/", 32) + "x/", "folders deep"},
-    {repeat(repeat("n", 200) + "/", 6) + "x.txt", "Entry name too long"},  // 1211 bytes in 7 parts
+    {repeat("a/", 30000) + "x.txt", "“ ist länger als 1024 Byte."},
+    {repeat("a/", 40) + "x.txt", "“ liegt mehr als 32 Ordner tief."},
+    {repeat("a/", 32) + "x/", "“ liegt mehr als 32 Ordner tief."},
+    {repeat(repeat("n", 200) + "/", 6) + "x.txt", "“ ist länger als 1024 Byte."},  // 1211 bytes in 7 parts
   };
   for (const auto& c : cases)
   {
@@ -264,8 +285,9 @@ TEST_F(ProjectArchiveTest, ArchivesThatUnpackFarBeyondTheirSizeAreRefused)
     std::vector<SEntry> Entries;
     const char* Reason;
   } cases[] = {
-    {"one entry", {{"DriveList.xml", "<x/>"}, {"Drives/trace.bin", zeros}}, "times its packed size"},
-    {"many entries below the floor", many, "times its own size"},
+    {"one entry", {{"DriveList.xml", "<x/>"}, {"Drives/trace.bin", zeros}},
+     "Der Eintrag „Drives/trace.bin“ entpackt sich auf mehr als das 200-Fache seiner gepackten Größe."},
+    {"many entries below the floor", many, "Das Archiv entpackt sich auf mehr als das 200-Fache seiner Größe."},
   };
   for (const auto& c : cases)
   {
@@ -312,7 +334,7 @@ TEST_F(ProjectArchiveTest, ArchiveLargerThanTheFreeSpaceIsRefusedFirst)
   }
   catch (const EProjectStoreError& e)
   {
-    EXPECT_NE(std::string(e.what()).find("Not enough free space"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("ist nicht genug Platz frei: Das Archiv braucht "), std::string::npos) << e.what();
   }
   EXPECT_EQ(Tree(Projects), std::vector<std::string>{});
 }

@@ -479,6 +479,28 @@ TEST_F(TUpdaterTest, OnlyTheOfferedVersionNewerThanTheInstalledOneIsInstalled) {
   }
 }
 
+// A package the extraction refuses: the user reads why in the program's language, the log keeps
+// the reason in English, and the installation stays.
+TEST_F(TUpdaterTest, ARefusedPackageSaysWhyInTheProgramsLanguage) {
+  WriteFile(Install / "bin" / "old.txt", "old installation\n");
+  const fs::path release = MakeRelease("7.1");
+  std::string deep;
+  for (int i = 0; i < 65; ++i) deep += "d/";
+  WriteFile(release / (deep + "x.txt"), "x");
+  Publish(release, "Kinetra7-7.1.zip");
+  PublishVersion("Kinetra7-7.1.zip", "7.1.0.0");
+  ASSERT_EQ(U().CheckForUpdate(), 1);
+  ASSERT_TRUE(U().DownloadUpdate());
+  Messages(U());
+  EXPECT_FALSE(U().InstallUpdate());
+  // Whichever of the deep entries comes first: the name is cut after 120 bytes.
+  EXPECT_EQ(U().LastError(), "Der Eintrag „" + deep.substr(0, 120) + "...“ liegt mehr als 64 Ordner tief.");
+  EXPECT_TRUE(Contains(Messages(U()),
+                       "InstallUpdate::Error Entry lies more than 64 folders deep: '" + deep.substr(0, 120) + "...'"));
+  EXPECT_EQ(ReadFile(Install / "bin" / "old.txt"), "old installation\n");
+  EXPECT_EQ(InstallSiblings(), std::vector<std::string>{"dist"});
+}
+
 TEST_F(TUpdaterTest, TheInstallerWritesNoKeyOutsideTheProducts) {
   for (const std::string& key : {kUninstallKey + DeepKey(600), std::string("Software\\Tervani\\Kinetra Studio\\7.0\\Update")}) {
     updater::SInstallJob job;

@@ -162,6 +162,8 @@ void CInstaller::Install(const SInstallJob& job, const std::function<void(int)>&
     if (progress) progress(100);
   } catch (const std::exception& e) {
     if (!switched) RemoveTree(newDir, note);
+    if (const auto* refused = dynamic_cast<const EArchiveError*>(&e))
+      throw EInstallError(e.what(), platform::ArchiveErrorText(*refused));
     if (dynamic_cast<const EInstallError*>(&e) != nullptr) throw;
     throw EInstallError(e.what());
   }

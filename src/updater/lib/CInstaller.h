@@ -20,6 +20,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "ArchiveExtractor.h"
 #include "MainProgram.h"
@@ -34,6 +35,14 @@ using platform::SExtractLimits;
 class EInstallError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // `what` for the log, `userText` for the user where the two differ (a refused package).
+  EInstallError(const std::string& what, std::string userText)
+      : std::runtime_error(what), UserText_(std::move(userText)) {}
+  // The reason as the user reads it.
+  std::string UserText() const { return UserText_.empty() ? what() : UserText_; }
+
+ private:
+  std::string UserText_;
 };
 
 // The renames of the switch; tests replace them to make one fail.
@@ -59,7 +68,7 @@ struct SInstallJob {
 class CInstaller {
  public:
   explicit CInstaller(IFolderOps* ops = nullptr);
-  // Throws EInstallError with a reason the log can show. `progress` gets 0..100.
+  // Throws EInstallError with a reason the log can show (and one for the user). `progress` gets 0..100.
   // Notes on things that went wrong after the switch (the old folder could
   // not be removed, say) go to `note`; the installation is in place then.
   void Install(const SInstallJob& job, const std::function<void(int)>& progress,

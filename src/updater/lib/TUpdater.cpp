@@ -433,6 +433,10 @@ bool TUpdater::InstallUpdate() {
     installer.Install(
         job, [this](int percent) { if (FObserver != nullptr) FObserver->SetProgress(percent); },
         [this](const std::string& note) { AddLog("InstallUpdate::" + note); });
+  } catch (const EInstallError& e) {
+    LastError_ = e.UserText();
+    AddLog(std::string("InstallUpdate::Error ") + e.what());
+    return false;
   } catch (const std::exception& e) {
     LastError_ = e.what();
     AddLog("InstallUpdate::Error " + LastError_);
