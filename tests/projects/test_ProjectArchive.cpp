@@ -1,13 +1,12 @@
 // Project export and import through real ZIP files, hostile ones included.
 #include <zip.h>
 
-#include <csignal>
 #include <functional>
 
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "FileSizeLimit.h"
 #include "ProjectFixture.h"
 
 namespace {
@@ -350,14 +349,12 @@ TEST_F(ProjectArchiveTest, ExportFailingHalfWayKeepsTheOldArchive)
   const fs::path archive = Tmp / "P.zip";
   Write(archive, "earlier export");
 
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = ExportProject("P", archive.string());
-  setrlimit(RLIMIT_FSIZE, &saved);
+  bool written = true;
+  {
+    CFileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.Set());
+    written = ExportProject("P", archive.string());
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(Read(archive), "earlier export");

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <functional>
 #include <regex>
 
 #include <sys/resource.h>
 
 #include "CNode.h"
+#include "FileSizeLimit.h"
 #include "ProjectFixture.h"
 
 namespace {
@@ -343,14 +343,12 @@ TEST_F(ProjectStoreTest, DriveListSaveFailingHalfWayKeepsTheOldFile)
   for (int i = 0; i < 200; ++i)
     root.AddChild(new CNode("CAN" + std::to_string(i) + "-0"));
 
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 512;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = root.SaveToFile(file.string());
-  setrlimit(RLIMIT_FSIZE, &saved);
+  bool written = true;
+  {
+    CFileSizeLimit limit(512);
+    ASSERT_TRUE(limit.Set());
+    written = root.SaveToFile(file.string());
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(Read(file), old);

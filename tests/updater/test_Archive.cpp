@@ -5,17 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cstring>
 #include <functional>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "ArchiveExtractor.h"
+#include "FileSizeLimit.h"
 #include "UpdaterTestEnv.h"
 
 namespace updtest {
@@ -223,6 +222,8 @@ TEST_F(ArchiveTest, EveryRefusalReadsInTheProgramsLanguage) {
   std::vector<SEntry> huge;
   for (uint64_t i = 0; i < free / 0xFFFFFFF0u + 2; ++i) huge.push_back({"h" + std::to_string(i), compressible});
   const std::string longPart(300, 'o');
+  std::string umlauts = "a";
+  for (int i = 0; i < 100; ++i) umlauts += "ü";
 
   const SCase cases[] = {
       {"no seekable file", {{"a", "1"}}, eArchiveFault::ReadFailed,
@@ -241,6 +242,10 @@ TEST_F(ArchiveTest, EveryRefusalReadsInTheProgramsLanguage) {
       {"name too long", {{"ein-langer-name.txt", "1"}}, eArchiveFault::NameTooLong,
        "Der Name des Eintrags „ein-langer-name.txt“ ist länger als 10 Byte.",
        limits([](auto& l) { l.MaxNameBytes = 10; })},
+      // Shown cut short, never halfway through a character.
+      {"a long name", {{umlauts, "1"}}, eArchiveFault::NameTooLong,
+       "Der Name des Eintrags „" + umlauts.substr(0, 119) + "...“ ist länger als 150 Byte.",
+       limits([](auto& l) { l.MaxNameBytes = 150; })},
       {"name leaves the folder", {{"ok.txt", "1"}, {"../böse.txt", "x"}}, eArchiveFault::NameNotAllowed,
        "Der Eintrag „../böse.txt“ ist nicht erlaubt: Sein Name führt aus dem Zielordner hinaus oder enthält leere "
        "Teile, „.“, „..“ oder „\\“."},
@@ -339,19 +344,16 @@ TEST_F(ArchiveTest, AWriteThatFailsSaysTheSystemsReason) {
   MakeZip(Tmp / "x.zip", {{"gross.bin", varied}});
   const int fd = ::open((Tmp / "x.zip").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string text;
-  try {
-    ExtractArchive(fd, Target.string(), false, {}, nullptr);
-  } catch (const EArchiveError& e) {
-    text = platform::ArchiveErrorText(e);
+  {
+    CFileSizeLimit limit(64 * 1024);
+    EXPECT_TRUE(limit.Set());
+    try {
+      ExtractArchive(fd, Target.string(), false, {}, nullptr);
+    } catch (const EArchiveError& e) {
+      text = platform::ArchiveErrorText(e);
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
   ::close(fd);
   EXPECT_EQ(text, std::string("„gross.bin“ kann nicht geschrieben werden: ") + std::strerror(EFBIG));
 }
