@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.MaxEntries = 2000;
   try {
     platform::ExtractArchive(fd, target, size % 2 == 0, limits, nullptr);
-  } catch (const platform::EArchiveError&) {
+  } catch (const platform::EArchiveError& e) {
+    // The user's text of any refusal is made without fault, and is never empty.
+    if (platform::ArchiveErrorText(e).empty()) std::abort();
   }
   ::close(fd);
   std::error_code ec;
