@@ -57,6 +57,10 @@ KS_EMU_EXPORT int32_t ShowEmuEditorWin(const QIcon* images, int32_t imageCount)
         }
         return kEmuEditorFailed;
     } catch (...) {
+        try {
+            ShowCreationFailed({});
+        } catch (...) {
+        }
         return kEmuEditorFailed;
     }
 }

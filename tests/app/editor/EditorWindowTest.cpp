@@ -100,8 +100,8 @@ TEST_F(EditorWindow, ExamplesSayWhenNoneAreInstalledAndOtherwiseOpenInTheirFolde
   QToolButton* more = ToolButton(Window.get(), "Mehr");
   ASSERT_NE(more, nullptr);
 
-  // None installed (no folder, or one without programs): the message names the folder and
-  // no dialog opens.
+  // None installed (no folder, or one without programs): the message says so without a path,
+  // and no dialog opens.
   bool dialogShown = false;
   for (bool withFolder : {false, true}) {
     if (withFolder) {

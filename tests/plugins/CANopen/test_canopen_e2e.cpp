@@ -270,6 +270,28 @@ TEST_F(CANopenOnEmulator, TerminalCommandsReachTheDrive)
   EXPECT_EQ(Log().back().Text, "123");
 }
 
+TEST_F(CANopenOnEmulator, ARefusedControlwordIsToldInTheDrivesWords)
+{
+  // The drive refuses every controlword write with "not in the present device state".
+  Bus->SetFrameHook([this](uint32_t cobId, const uint8_t* data, int length) {
+    if (cobId != 0x600u + kNode || length != 8 || (data[0] & 0xE0) != 0x20 || data[1] != 0x40 || data[2] != 0x60)
+      return false;
+    Bus->Answer(0x580u + kNode, {0x80, 0x40, 0x60, 0x00, 0x22, 0x00, 0x00, 0x08});
+    return true;
+  });
+  for (const char* line : {"ENABLE_OPERATION", "SHUTDOWN"}) {
+    SCOPED_TRACE(line);
+    ClearLog();
+    EXPECT_EQ(CANopen->GetTerminal()->ExecuteCommand(line), 0);
+    const std::vector<SLogLine> log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].Kind, 2);
+    EXPECT_NE(log[1].Text.find("SDO-Abbruchcode 0x08000022"), std::string::npos) << log[1].Text;
+    EXPECT_EQ(log[1].Text.find("antwortet nicht"), std::string::npos) << log[1].Text;
+  }
+  Bus->SetFrameHook(nullptr);
+}
+
 TEST_F(CANopenOnEmulator, SecretsStayOutOfTheLogAndTheHistory)
 {
   protocol::SHistoryRecord record;

@@ -451,7 +451,9 @@ int CCommandInterpreter::Execute(const std::string& line, std::string& answer, u
 {
   const int result = ExecuteLine(line, answer, abortCode, info);
   // A failure always says why: a refusal of the drive in its words, otherwise no answer came.
-  if (result == eCommandFailed && answer.empty()) {
+  if (result == eCommandFailed && answer.empty() && abortCode != 0) {
+    answer = AbortText(abortCode);
+  } else if (result == eCommandFailed && answer.empty()) {
     SCommand command;
     Parse(line.c_str(), command);
     answer = FormatNode(kTextNodeSilent, command.Node == -1 ? Device->GetNodeNumber() : command.Node);
