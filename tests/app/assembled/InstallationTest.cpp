@@ -174,6 +174,9 @@ TEST_F(InstalledProgram, RunsFromItsOwnFolderWithTheUsersProject)
   // Nothing but the installed program opens the installation's catalogue.
   COpenWatch catalogue(m_install.App + QStringLiteral("share/Database/DriveSystems.db"));
   ASSERT_TRUE(catalogue.Watching());
+  // The help pane's first page a moment after start-up comes from the installation's help.
+  COpenWatch help(m_install.App + QStringLiteral("share/HTML/DE/Softwarehandbuch/Topics"));
+  ASSERT_TRUE(help.Watching());
   QProcess run;
   run.setProcessEnvironment(env);
   run.setWorkingDirectory(QDir::homePath());
@@ -189,6 +192,8 @@ TEST_F(InstalledProgram, RunsFromItsOwnFolderWithTheUsersProject)
   // The drive's pages are built a moment after their plug-in: the catalogue is read with them.
   const bool read = up && QTest::qWaitFor([&] { return catalogue.Opened() || run.state() != QProcess::Running; }, 90000) &&
                     catalogue.Opened();
+  const bool helped = up && QTest::qWaitFor([&] { return help.Opened() || run.state() != QProcess::Running; }, 30000) &&
+                      help.Opened();
   if (run.state() == QProcess::Running)
     seen = OpenFiles(run.processId());
   run.kill();
@@ -196,6 +201,7 @@ TEST_F(InstalledProgram, RunsFromItsOwnFolderWithTheUsersProject)
   ASSERT_TRUE(up && seen.contains(QStringLiteral("ControllerVX5.so")))
     << "the drive's plug-in was not loaded: " << run.readAllStandardError().right(3000).toStdString();
   EXPECT_TRUE(read) << "the installation's product catalogue was not read";
+  EXPECT_TRUE(helped) << "the help pane did not show a page of the installation's help";
   for (const char* own : {"PortHub.so", "Plugin/CANopen.so", "Plugin/Controller/ControllerVX5.so", "DriveEmulator.so"})
     EXPECT_TRUE(seen.contains(m_install.App + QString::fromLatin1(own))) << own << "\n" << seen.toStdString();
   // Nothing of the build tree's installation (the user's home of this test lies in the build
