@@ -6,8 +6,10 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -29,6 +31,17 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kImport = "Import";
+
+constexpr int kTextNoDriveFolder = 15654;
+constexpr int kTextOutsideProjects = 15655;
+constexpr int kTextCannotOpen = 15656;
+constexpr int kTextNoFile = 15657;
+
+// A refusal of the import in the user's words: the text `id` filled with `values`.
+EDriveSettingsError Refusal(int id, std::initializer_list<std::string_view> values = {})
+{
+  return EDriveSettingsError(platform::LoadString(id, values));
+}
 
 struct SZipDiscard
 {
@@ -167,17 +180,17 @@ std::string ImportFolderPath(const std::string& driveFolder)
 SSettingsImport ReadSettingsArchive(const std::string& archive, const std::string& driveFolder)
 {
   if (driveFolder.empty())
-    throw EDriveSettingsError("The drive has no folder in the project");
+    throw Refusal(kTextNoDriveFolder);
   const fs::path folder = fs::path(driveFolder);
   if (!IsInsideProjects(folder))
-    throw EDriveSettingsError("'" + driveFolder + "' is not inside the projects folder");
+    throw Refusal(kTextOutsideProjects, {driveFolder});
 
   platform::CFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0)
-    throw EDriveSettingsError("Cannot open '" + archive + "': " + std::strerror(errno));
+    throw Refusal(kTextCannotOpen, {archive, std::strerror(errno)});
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-    throw EDriveSettingsError("'" + archive + "' is no file");
+    throw Refusal(kTextNoFile, {archive});
 
   SSettingsImport result;
   std::vector<std::string> names;
@@ -193,7 +206,7 @@ SSettingsImport ReadSettingsArchive(const std::string& archive, const std::strin
   const std::vector<fs::path> made = MissingFolders(folder);
   std::error_code ec;
   if (!made.empty() && !fs::create_directories(folder, ec))
-    throw EDriveSettingsError("Cannot create '" + driveFolder + "': " + ec.message());
+    throw Refusal(kTextCannotCreate, {driveFolder, ec.message()});
   // Only what is empty again goes: nothing that somebody else put there meanwhile.
   const auto undo = [&made]() -> std::string {
     std::error_code removeEc;
@@ -202,14 +215,14 @@ SSettingsImport ReadSettingsArchive(const std::string& archive, const std::strin
       if (removeEc == std::errc::directory_not_empty)
         break;
       if (removeEc && removeEc != std::errc::no_such_file_or_directory)
-        return "Cannot remove '" + created.string() + "': " + removeEc.message();
+        return platform::LoadString(kTextCannotRemove, {created.string(), removeEc.message()});
     }
     return {};
   };
   try {
     CTempFolder staging(folder);
     if (staging.Path().empty())
-      throw EDriveSettingsError("Cannot create a folder in '" + folder.string() + "': " + staging.Error());
+      throw Refusal(kTextNoWorkFolder, {folder.string(), staging.Error()});
     const auto failure = [&staging](std::string text) {
       if (const std::string error = staging.Remove(); !error.empty())
         text += "\n" + error;
@@ -225,7 +238,7 @@ SSettingsImport ReadSettingsArchive(const std::string& archive, const std::strin
       throw failure(error);
     fs::rename(staging.Path(), import, ec);
     if (ec)
-      throw failure("Cannot create '" + import.string() + "': " + ec.message());
+      throw failure(platform::LoadString(kTextCannotCreate, {import.string(), ec.message()}));
     staging.Release();
   } catch (const EDriveSettingsError& e) {
     const std::string error = undo();

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+// what() is the user's text, in the program's language.
 class EDriveSettingsError : public std::runtime_error
 {
 public:

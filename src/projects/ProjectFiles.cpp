@@ -12,6 +12,7 @@
 
 #include "FileDescriptor.h"
 #include "Settings.h"
+#include "StringTable.h"
 
 namespace fs = std::filesystem;
 
@@ -78,7 +79,7 @@ std::string RemoveTree(const fs::path& path)
   fs::remove_all(path, ec);
   if (!ec)
     return {};
-  return "Cannot remove '" + path.string() + "': " + ec.message();
+  return platform::LoadString(kTextCannotRemove, {path.string(), ec.message()});
 }
 
 bool CopyTree(const fs::path& from, const fs::path& to)

@@ -9,10 +9,16 @@
 bool IsInsideProjects(const std::filesystem::path& path);
 
 // Removes `path` with everything below it; a link is removed, not what it points to. A
-// missing path is no error. Empty when done; otherwise "Cannot remove '<path>': <reason>"
-// (what was removed before the failure stays removed). A removal that silently did nothing
-// would leave the user believing a project or a drive were gone.
+// missing path is no error. Empty when done; otherwise the user's text that names the path
+// and the system's reason (what was removed before the failure stays removed). A removal that
+// silently did nothing would leave the user believing a project or a drive were gone.
 std::string RemoveTree(const std::filesystem::path& path);
+// Texts of the string table the project store and the drive archives share: "'<path>' cannot
+// be removed: <reason>", "no work folder can be made in '<folder>': <reason>", "'<path>' cannot
+// be made: <reason>".
+inline constexpr int kTextCannotRemove = 15658;
+inline constexpr int kTextNoWorkFolder = 15314;
+inline constexpr int kTextCannotCreate = 15315;
 
 // Copies the folder `from` into `to`, making folders where they are missing. A file that
 // exists at the target, or a link standing where a folder or file goes, stops the copy

@@ -264,8 +264,6 @@ constexpr int kTextImportFailed = 15586;
 constexpr int kTextNoProjectArchive = 15587;
 constexpr int kTextNoFolderName = 15312;
 constexpr int kTextNoProjectsFolder = 15313;
-constexpr int kTextNoTemporaryFolder = 15314;
-constexpr int kTextNoFolder = 15315;
 constexpr int kTextNoProjectFolder = 15316;
 
 // "The project could not be imported from <file>: <reason>", in the program's language.
@@ -299,7 +297,7 @@ bool ImportProject(const std::string& archive)
   // Its top level never holds "DriveList.xml", so it is never listed as a project.
   CTempFolder temp(root);
   if (temp.Path().empty())
-    throw EProjectStoreError(ImportFailedText(archive, platform::LoadString(kTextNoTemporaryFolder, {root, temp.Error()})));
+    throw EProjectStoreError(ImportFailedText(archive, platform::LoadString(kTextNoWorkFolder, {root, temp.Error()})));
   // What was extracted goes again; when it cannot, the user hears of that too.
   const auto failure = [&temp](std::string text) {
     if (const std::string error = temp.Remove(); !error.empty())
@@ -309,7 +307,7 @@ bool ImportProject(const std::string& archive)
   const fs::path staging = temp.Path() / "Project";
   fs::create_directory(staging, ec);
   if (ec)
-    throw failure(ImportFailedText(archive, platform::LoadString(kTextNoFolder, {staging.string(), ec.message()})));
+    throw failure(ImportFailedText(archive, platform::LoadString(kTextCannotCreate, {staging.string(), ec.message()})));
   try
   {
     platform::ExtractArchive(fd.Get(), staging.string(), false, ProjectArchiveLimits(), nullptr);

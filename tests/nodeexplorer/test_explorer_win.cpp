@@ -315,7 +315,7 @@ TEST_F(ExplorerWin, DriveFolderThatCannotBeRemovedIsReported)
   setrlimit(RLIMIT_NOFILE, &saved);
 
   ASSERT_EQ(Sys.Messages.size(), 1U);
-  EXPECT_EQ(Sys.Messages[0].Text.rfind("Cannot remove '" + Projects + "P1/Drives/Antrieb 1'", 0), 0U)
+  EXPECT_EQ(Sys.Messages[0].Text.rfind("„" + Projects + "P1/Drives/Antrieb 1“ kann nicht entfernt werden: ", 0), 0U)
     << Sys.Messages[0].Text;
   EXPECT_EQ(Win->GetDevices().size(), 1U);
   CTestExplorer reread;

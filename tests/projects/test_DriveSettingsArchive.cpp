@@ -245,7 +245,7 @@ TEST_F(DriveSettingsArchive, FailedRemovalOfTheImportFolderIsReported)
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
   const std::string error = DeleteImportFolder(Drive);
   setrlimit(RLIMIT_NOFILE, &saved);
-  EXPECT_NE(error.find("Cannot remove '" + Drive + "Import'"), std::string::npos) << error;
+  EXPECT_EQ(error.rfind("„" + Drive + "Import“ kann nicht entfernt werden: ", 0), 0U) << error;
   EXPECT_EQ(DeleteImportFolder(Drive), "");
   EXPECT_FALSE(fs::exists(fs::path(Drive) / "Import"));
 }
@@ -267,6 +267,42 @@ TEST_F(DriveSettingsArchive, ImportFolderOnlyInsideTheProjectsFolder)
   EXPECT_EQ(DeleteImportFolder(linked), "");
   EXPECT_EQ(Read(Tmp / "outside" / "Import" / "keep.txt"), "keep");
   EXPECT_EQ(Tree(Tmp / "outside"), (std::vector<std::string>{"Import", "Import/keep.txt"}));
+}
+
+// Whatever stops the import, the user reads why in the program's language with the folder or
+// file named; the system's reason stays as the system gives it.
+TEST_F(DriveSettingsArchive, ARefusedImportSaysWhyInTheProgramsLanguage)
+{
+  const std::string dcx = (Tmp / "a.dcx").string();
+  ExportDriveSettings(Drive, 2, dcx);
+  fs::create_directories(Tmp / "folder.dcx");
+  const std::string outside = (Tmp / "outside").string() + "/";
+  const std::string file = Drive + "DriveConfiguration.xdc/";  // a file where a folder goes
+  const struct
+  {
+    std::string Archive;
+    std::string DriveFolder;
+    std::string Said;
+  } cases[] = {
+    {dcx, "", "Der Antrieb hat keinen Ordner im Projekt."},
+    {dcx, outside, "„" + outside + "“ liegt nicht im Ordner der Projekte."},
+    {(Tmp / "none.dcx").string(), Drive,
+     "„" + (Tmp / "none.dcx").string() + "“ kann nicht geöffnet werden: No such file or directory"},
+    {(Tmp / "folder.dcx").string(), Drive, "„" + (Tmp / "folder.dcx").string() + "“ ist keine Datei."},
+    {dcx, file + "Sub/", "„" + file + "Sub/“ kann nicht angelegt werden: Not a directory"},
+    {dcx, file,
+     "Im Ordner „" + file + "“ kann kein Arbeitsordner für den Import angelegt werden: Not a directory"},
+  };
+  const std::vector<std::string> before = Tree(Tmp);
+  for (const auto& c : cases) {
+    try {
+      ReadSettingsArchive(c.Archive, c.DriveFolder);
+      ADD_FAILURE() << c.DriveFolder << ": read";
+    } catch (const EDriveSettingsError& e) {
+      EXPECT_EQ(std::string(e.what()), c.Said);
+    }
+    EXPECT_EQ(Tree(Tmp), before) << c.Said;
+  }
 }
 
 TEST_F(DriveSettingsArchive, FailedExportsKeepTheOldFileAndSayWhy)

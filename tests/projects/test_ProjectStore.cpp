@@ -283,10 +283,9 @@ TEST_F(ProjectStoreTest, FailedRemovalsAreReported)
   }
   setrlimit(RLIMIT_NOFILE, &saved);
 
-  EXPECT_NE(driveError.find("Cannot remove '" + (Projects / "P" / "Drives" / "Antrieb 1").string() + "'"),
-            std::string::npos)
-    << driveError;
-  EXPECT_NE(projectError.find("Cannot remove '" + (Projects / "P").string() + "'"), std::string::npos) << projectError;
+  const std::string cannot = "“ kann nicht entfernt werden: ";
+  EXPECT_EQ(driveError.rfind("„" + (Projects / "P" / "Drives" / "Antrieb 1").string() + cannot, 0), 0U) << driveError;
+  EXPECT_EQ(projectError.rfind("„" + (Projects / "P").string() + cannot, 0), 0U) << projectError;
   EXPECT_TRUE(fs::exists(deep));
   // With descriptors enough both go, and a missing folder is no error.
   RemoveDriveFolder("P", "Antrieb 1");

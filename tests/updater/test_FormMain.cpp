@@ -108,8 +108,9 @@ TEST_F(FormMainTest, AnInstallationWithoutKnownVersionIsToldWhy) {
   Open();
   ASSERT_TRUE(Check());
   EXPECT_TRUE(Form->LabelError->isVisible());
-  EXPECT_EQ(Form->LabelError->text().toStdString(), "Es wird kein Update angeboten: The installed version is not known (" +
-                                                        MainProgram().string() + " is missing)");
+  EXPECT_EQ(Form->LabelError->text().toStdString(),
+            "Es wird kein Update angeboten: Die installierte Version ist nicht bekannt: „" + MainProgram().string() +
+                "“ fehlt.");
   EXPECT_TRUE(Form->PanelButtonClose->isVisible());
   EXPECT_FALSE(Form->PanelButtonsYesNo->isVisible());
   EXPECT_TRUE(fs::exists(UpdateDir / "Log_UpdateError.txt"));
@@ -171,7 +172,7 @@ TEST_F(FormMainTest, FailedDownloadAndFailedInstallation) {
   ASSERT_EQ(Form->Boxes.size(), 1u);
   EXPECT_EQ(Form->Boxes[0].Text, "Fehler beim Herunterladen");
   // Half a version file is refused: the box says that nothing was offered to download.
-  EXPECT_EQ(Form->Boxes[0].Detail, "the version file names no update file");
+  EXPECT_EQ(Form->Boxes[0].Detail, "Die Versionsdatei nennt keine Updatedatei.");
   EXPECT_NE(ReadFile(UpdateDir / "Log_UpdateError.txt").find("ReceiveFile::No response"), std::string::npos);
 
   // Complete, but not signed by the maker's key.
@@ -183,7 +184,7 @@ TEST_F(FormMainTest, FailedDownloadAndFailedInstallation) {
   ASSERT_TRUE(WaitFor([&] { return Form->Finished; }));
   ASSERT_EQ(Form->Boxes.size(), 2u);
   EXPECT_EQ(Form->Boxes[1].Text, "Das Setup kann nicht ausgeführt werden!");
-  EXPECT_EQ(Form->Boxes[1].Detail, "pkg.zip: the signature does not match");
+  EXPECT_EQ(Form->Boxes[1].Detail, "pkg.zip: Die Signatur stimmt nicht.");
   EXPECT_NE(ReadFile(UpdateDir / "Log_UpdateError.txt").find("InstallUpdate::Signature check failed"),
             std::string::npos);
   EXPECT_EQ(ReadFile(Install / "bin" / "old.txt"), "old installation\n");

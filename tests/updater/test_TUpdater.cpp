@@ -149,6 +149,14 @@ const std::string kNoPlainNames = "CheckForUpdate::File and FileCHS must be plai
 std::string NoVersion(const std::string& v) {
   return "CheckForUpdate::Version '" + v + "' is no version a.b.c.d of numbers below 65536";
 }
+// What the user reads of these.
+const std::string kBadKeySaid =
+    "Version.ini: „Uninstkey“ ist kein Schlüssel aus höchstens 4 einfachen Namen unter „Software\\Tervani\\Kinetra "
+    "Studio\\7.0“.";
+const std::string kNoPlainNamesSaid = "Version.ini: „File“ und „FileCHS“ müssen einfache Dateinamen sein.";
+std::string NoVersionSaid(const std::string& v) {
+  return "Version.ini: „" + v + "“ ist keine Version a.b.c.d aus Zahlen unter 65536.";
+}
 
 TEST_F(TUpdaterTest, VersionCheck) {
   const std::string program = (Install / "Kinetra7").string();
@@ -158,6 +166,7 @@ TEST_F(TUpdaterTest, VersionCheck) {
     std::string Language;
     int Result;
     std::vector<std::string> Expected;
+    std::string Error = {};  // what the user reads; empty: no refusal
   } cases[] = {
       {"[Update]\r\nFile=pkg.zip\r\nVersion=7.1.0.0\r\nUninstkey=" + kUninstallKey + "\r\n", "7.0.0.0", "DE", 1,
        {"Online Version=7.1.0.0, File=pkg.zip", "Local Version=7.0.0.0", "CheckForUpdate::There is an Update available"}},
@@ -171,34 +180,49 @@ TEST_F(TUpdaterTest, VersionCheck) {
       // An installation that does not know its version is offered nothing.
       {"File=pkg.zip\nVersion=9.0\nUninstkey=" + kUninstallKey + "\n", "", "DE", 0,
        {"Online Version=9.0, File=pkg.zip",
-        "CheckForUpdate::Error reading the installed version: " + program + " is missing"}},
+        "CheckForUpdate::Error reading the installed version: " + program + " is missing"},
+       "Die installierte Version ist nicht bekannt: „" + program + "“ fehlt."},
       {"File=pkg.zip\nVersion=9.0\nUninstkey=" + kUninstallKey + "\n", "7.x", "DE", 0,
        {"Online Version=9.0, File=pkg.zip",
-        "CheckForUpdate::Error reading the installed version: " + program + " carries no version a.b.c.d but '7.x'"}},
+        "CheckForUpdate::Error reading the installed version: " + program + " carries no version a.b.c.d but '7.x'"},
+       "Die installierte Version ist nicht bekannt: „" + program +
+           "“ nennt keine Version a.b.c.d, sondern „7.x“."},
       // Only what the packing tool writes is a version: nothing wraps into a larger one.
-      {"a\nb\nc\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("")}},
-      {"File=pkg.zip\nVersion=-1.0.0.0\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("-1.0.0.0")}},
+      {"a\nb\nc\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("")},
+       NoVersionSaid("")},
+      {"File=pkg.zip\nVersion=-1.0.0.0\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("-1.0.0.0")},
+       NoVersionSaid("-1.0.0.0")},
       {"File=pkg.zip\nVersion=65544.0.0.0\n\n", "7.0.0.0", "DE", 0,
-       {"CheckForUpdate::Error Version File", NoVersion("65544.0.0.0")}},
+       {"CheckForUpdate::Error Version File", NoVersion("65544.0.0.0")},
+       NoVersionSaid("65544.0.0.0")},
       {"File=pkg.zip\nVersion=7.70000.0.0\n\n", "7.0.0.0", "DE", 0,
-       {"CheckForUpdate::Error Version File", NoVersion("7.70000.0.0")}},
-      {"File=pkg.zip\nVersion=7.1.0.0.9\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("7.1.0.0.9")}},
-      {"File=pkg.zip\nVersion=7..1\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("7..1")}},
-      {"File=pkg.zip\nVersion= 8\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion(" 8")}},
-      {"File=pkg.zip\nVersion=7.1\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File"}},
-      {"File=..\\x.exe\nVersion=9\nUninstkey=k\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames}},
-      {"File=../x.zip\nVersion=9\nUninstkey=k\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames}},
-      {"File=a&b.zip\nVersion=9\nUninstkey=k\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames}},
-      {"File=pkg.zip\nVersion=9\nFileCHS=/etc/x\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames}},
+       {"CheckForUpdate::Error Version File", NoVersion("7.70000.0.0")},
+       NoVersionSaid("7.70000.0.0")},
+      {"File=pkg.zip\nVersion=7.1.0.0.9\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("7.1.0.0.9")},
+       NoVersionSaid("7.1.0.0.9")},
+      {"File=pkg.zip\nVersion=7..1\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion("7..1")},
+       NoVersionSaid("7..1")},
+      {"File=pkg.zip\nVersion= 8\n\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", NoVersion(" 8")},
+       NoVersionSaid(" 8")},
+      {"File=pkg.zip\nVersion=7.1\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File"},
+       "Version.ini: Die Datei hat zu wenige Zeilen."},
+      {"File=..\\x.exe\nVersion=9\nUninstkey=k\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames},
+       kNoPlainNamesSaid},
+      {"File=../x.zip\nVersion=9\nUninstkey=k\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames},
+       kNoPlainNamesSaid},
+      {"File=a&b.zip\nVersion=9\nUninstkey=k\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames},
+       kNoPlainNamesSaid},
+      {"File=pkg.zip\nVersion=9\nFileCHS=/etc/x\n", "7.0.0.0", "DE", 0, {"CheckForUpdate::Error Version File", kNoPlainNames},
+       kNoPlainNamesSaid},
       // The key is written into the machine hive: only a short plain key of the product's own.
       {"File=pkg.zip\nVersion=7.2\nUninstkey=\\" + kUninstallKey + "\n", "7.0.0.0", "DE", 1,
        {"Online Version=7.2, File=pkg.zip", "Local Version=7.0.0.0", "CheckForUpdate::There is an Update available"}},
       {"File=pkg.zip\nVersion=7.2\nUninstkey=" + kUninstallKey + DeepKey(600) + "\n", "7.0.0.0", "DE", 0,
-       {"CheckForUpdate::Error Version File", kBadKey}},
+       {"CheckForUpdate::Error Version File", kBadKey}, kBadKeySaid},
       {"File=pkg.zip\nVersion=7.2\nUninstkey=Software\\Tervani\\Kinetra Studio\\7.0\\Update\n", "7.0.0.0", "DE",
-       0, {"CheckForUpdate::Error Version File", kBadKey}},
+       0, {"CheckForUpdate::Error Version File", kBadKey}, kBadKeySaid},
       {"File=pkg.zip\nVersion=7.2\nUninstkey=Software\\Other\n", "7.0.0.0", "DE", 0,
-       {"CheckForUpdate::Error Version File", kBadKey}},
+       {"CheckForUpdate::Error Version File", kBadKey}, kBadKeySaid},
       {"File=pkg.zip\nVersion=7.2\nUninstkey=" + kUninstallKey + "\n", "7.0.0.0", "CHS", 0,
        {"Online Version=7.2, File=pkg.zip", "Local Version=7.0.0.0", "CheckForUpdate::There is an Update available",
         "CheckLangCHS::No Languagepack available"}},
@@ -214,11 +238,8 @@ TEST_F(TUpdaterTest, VersionCheck) {
     EXPECT_EQ(U().CheckForUpdate(), c.Result) << c.VersionIni;
     EXPECT_EQ(Messages(U()), c.Expected) << c.VersionIni;
     EXPECT_EQ(ReadFile(MachineHive()), hiveBefore) << c.VersionIni;  // a check writes no key
-    // A refusal tells the user why; finding nothing newer is no refusal.
-    const bool refused = c.Result == 0 && (c.Expected[0] == "CheckForUpdate::Error Version File" ||
-                                           (c.Expected.size() >= 2 &&
-                                            c.Expected[1].rfind("CheckForUpdate::Error reading", 0) == 0));
-    EXPECT_EQ(U().LastError().empty(), !refused) << c.VersionIni << ": " << U().LastError();
+    // A refusal tells the user why in the program's language; finding nothing newer is no refusal.
+    EXPECT_EQ(U().LastError(), c.Error) << c.VersionIni;
   }
   // A Chinese installation keeps its language pack, any other drops it.
   EXPECT_EQ(U().UpdateFileCHS(), "chs.zip");
@@ -334,10 +355,11 @@ TEST_F(TUpdaterTest, BadSignaturesInstallNothing) {
   struct SCase {
     std::string Name;
     std::function<void()> Spoil;
-    std::string Why;
+    std::string Why;   // in the log
+    std::string Said;  // to the user
   } cases[] = {
       {"tampered", [&] { std::ofstream(UpdateDir / "Kinetra7-7.1.zip", std::ios::app) << "x"; },
-       "the signature does not match"},
+       "the signature does not match", "Die Signatur stimmt nicht."},
       {"other key",
        [&] {
          const std::string d = (Tmp / "other").string();
@@ -346,18 +368,20 @@ TEST_F(TUpdaterTest, BadSignaturesInstallNothing) {
                         (UpdateDir / "Kinetra7-7.1.zip").string()}),
                    0);
        },
-       "the signature does not match"},
+       "the signature does not match", "Die Signatur stimmt nicht."},
       {"missing", [&] { fs::remove(UpdateDir / "Kinetra7-7.1.zip.sig"); },
-       "the signature file Kinetra7-7.1.zip.sig is missing"},
+       "the signature file Kinetra7-7.1.zip.sig is missing", "Die Signaturdatei „Kinetra7-7.1.zip.sig“ fehlt."},
       {"short", [&] { WriteFile(UpdateDir / "Kinetra7-7.1.zip.sig", "abc"); },
-       "the signature has 3 bytes instead of 64"},
+       "the signature has 3 bytes instead of 64", "Die Signatur hat 3 Byte statt 64."},
+      {"package gone", [&] { fs::remove(UpdateDir / "Kinetra7-7.1.zip"); }, "the package is missing",
+       "Das Paket fehlt."},
   };
   for (const auto& c : cases) {
     StartLoader();
     PublishAndDownload();
     c.Spoil();
     EXPECT_FALSE(U().InstallUpdate()) << c.Name;
-    EXPECT_EQ(U().LastError(), "Kinetra7-7.1.zip: " + c.Why) << c.Name;
+    EXPECT_EQ(U().LastError(), "Kinetra7-7.1.zip: " + c.Said) << c.Name;
     EXPECT_TRUE(Contains(Messages(U()), "InstallUpdate::Signature check failed for " + UpdateDir.string() +
                                              "/Kinetra7-7.1.zip: " + c.Why))
         << c.Name;
@@ -369,7 +393,7 @@ TEST_F(TUpdaterTest, BadSignaturesInstallNothing) {
   StartLoader();
   ASSERT_EQ(U().CheckForUpdate(), 1);
   EXPECT_FALSE(U().DownloadUpdate());
-  EXPECT_EQ(U().LastError(), "Kinetra7-7.1.zip.sig: the server answered 404 (Not Found)");
+  EXPECT_EQ(U().LastError(), "Kinetra7-7.1.zip.sig: Der Server antwortet mit 404 (Not Found).");
 }
 
 TEST_F(TUpdaterTest, TheVersionFileMustCarryTheMakersSignature) {
@@ -378,13 +402,14 @@ TEST_F(TUpdaterTest, TheVersionFileMustCarryTheMakersSignature) {
     std::string Name;
     std::function<void()> Spoil;
     std::string Why;
+    std::string Said;
     std::vector<std::string> Before = {};  // log lines before the verdict
   } cases[] = {
       {"unsigned", [&] { fs::remove(Server.Root / "Version.ini.sig"); }, "the signature file Version.ini.sig is missing",
-       {"ReceiveFile::Error receiving data, StatusCode=404(Not Found)"}},
+       "Die Signaturdatei „Version.ini.sig“ fehlt.", {"ReceiveFile::Error receiving data, StatusCode=404(Not Found)"}},
       {"changed after signing",
        [&] { WriteFile(Server.Root / "Version.ini", "File=pkg.zip\nVersion=9.9.0.1\nUninstkey=" + kUninstallKey + "\n"); },
-       "the signature does not match"},
+       "the signature does not match", "Die Signatur stimmt nicht."},
       {"other key",
        [&] {
          const std::string d = (Tmp / "other").string();
@@ -393,8 +418,9 @@ TEST_F(TUpdaterTest, TheVersionFileMustCarryTheMakersSignature) {
                         (Server.Root / "Version.ini").string()}),
                    0);
        },
-       "the signature does not match"},
-      {"short", [&] { WriteFile(Server.Root / "Version.ini.sig", "abc"); }, "the signature has 3 bytes instead of 64"},
+       "the signature does not match", "Die Signatur stimmt nicht."},
+      {"short", [&] { WriteFile(Server.Root / "Version.ini.sig", "abc"); }, "the signature has 3 bytes instead of 64",
+       "Die Signatur hat 3 Byte statt 64."},
   };
   for (const auto& c : cases) {
     ServeVersionFile(offer);
@@ -404,6 +430,7 @@ TEST_F(TUpdaterTest, TheVersionFileMustCarryTheMakersSignature) {
     std::vector<std::string> expected = c.Before;
     expected.push_back("CheckForUpdate::Signature check failed for Version.ini: " + c.Why);
     EXPECT_EQ(Messages(U()), expected) << c.Name;
+    EXPECT_EQ(U().LastError(), "Version.ini: " + c.Said) << c.Name;
     EXPECT_EQ(U().OnlineVersion(), "") << c.Name;
     EXPECT_EQ(U().UpdateFile(), "") << c.Name;
   }
@@ -424,27 +451,28 @@ TEST_F(TUpdaterTest, OnlyTheOfferedVersionNewerThanTheInstalledOneIsInstalled) {
   } cases[] = {
       // An older, validly signed package offered under a new number.
       {"rollback", "6.0.0.0", true, "6.0.0.0", "9.9.0.0", "7.0.0.0",
-       "pkg.zip: the package holds version 6.0.0.0, not the offered 9.9.0.0",
+       "pkg.zip: Das Paket enthält die Version 6.0.0.0, angeboten ist die Version 9.9.0.0.",
        checkFailed + "the package holds version 6.0.0.0, not the offered 9.9.0.0"},
-      {"no version", "", false, "7.1.0.0", "7.1.0.0", "7.0.0.0", "pkg.zip: the package names no version",
+      {"no version", "", false, "7.1.0.0", "7.1.0.0", "7.0.0.0", "pkg.zip: Das Paket nennt keine Version.",
        checkFailed + "the package names no version"},
       // Signed, but no version the tool writes: it does not wrap into 8.8.0.0.
       {"wraps", "65544.0.0.0", false, "7.1.0.0", "7.1.0.0", "7.0.0.0",
-       "pkg.zip: the package names no version a.b.c.d but '65544.0.0.0'",
+       "pkg.zip: Das Paket nennt keine Version a.b.c.d, sondern „65544.0.0.0“.",
        checkFailed + "the package names no version a.b.c.d but '65544.0.0.0'"},
       // Installed in the meantime.
       {"not newer", "7.1.0.0", true, "7.1.0.0", "7.1.0.0", "7.1.0.0",
-       "pkg.zip: version 7.1.0.0 is not newer than the installed 7.1.0.0",
+       "pkg.zip: Die Version 7.1.0.0 ist nicht neuer als die installierte Version 7.1.0.0.",
        checkFailed + "version 7.1.0.0 is not newer than the installed 7.1.0.0"},
       {"installed version gone", "7.1.0.0", true, "7.1.0.0", "7.1.0.0", "",
-       "The installed version is not known (" + program + " is missing)",
+       "Die installierte Version ist nicht bekannt: „" + program + "“ fehlt.",
        "InstallUpdate::Error The installed version is not known (" + program + " is missing)"},
       // After it the installation would not know its version, or be offered the same package again.
       {"program of another version", "7.1.0.0", true, "7.0.0.0", "7.1.0.0", "7.0.0.0",
-       "The package's Kinetra7 carries version 7.0.0.0, not the package's 7.1.0.0",
+       "„Kinetra7“ im Paket trägt die Version 7.0.0.0, das Paket die Version 7.1.0.0.",
        "InstallUpdate::Error The package's Kinetra7 carries version 7.0.0.0, not the package's 7.1.0.0"},
       {"program without version", "7.1.0.0", true, "", "7.1.0.0", "7.0.0.0",
-       "The package's Kinetra7 is missing", "InstallUpdate::Error The package's Kinetra7 is missing"},
+       "Das Paket kann nicht installiert werden: „Kinetra7“ fehlt.",
+       "InstallUpdate::Error The package's Kinetra7 is missing"},
   };
   for (const auto& c : cases) {
     WriteMachineHive("/files/");
@@ -520,12 +548,14 @@ TEST_F(TUpdaterTest, TheInstallerWritesNoKeyOutsideTheProducts) {
 struct CFailingOps : updater::IFolderOps {
   int RenameCalls = 0;
   int FailAt = 0;  // this rename fails (1-based); the exchange always fails
+  int FailTo = 0;  // and so do the ones up to this
   bool Exchange(const std::string&, const std::string&) override {
     errno = EINVAL;
     return false;
   }
   bool Rename(const std::string& from, const std::string& to) override {
-    if (++RenameCalls == FailAt) {
+    ++RenameCalls;
+    if (RenameCalls == FailAt || (RenameCalls > FailAt && RenameCalls <= FailTo)) {
       errno = EXDEV;
       return false;
     }
@@ -535,6 +565,8 @@ struct CFailingOps : updater::IFolderOps {
 
 TEST_F(TUpdaterTest, SwitchThatFailsKeepsTheOldInstallation) {
   const std::string hiveBefore = ReadFile(MachineHive());
+  const std::string said[] = {"Die bisherige Installation kann nicht beiseitegelegt werden: Invalid cross-device link",
+                              "Die Installation kann nicht umgestellt werden: Invalid cross-device link"};
   for (int failAt : {1, 2}) {
     StartLoader();
     PublishAndDownload();
@@ -546,7 +578,7 @@ TEST_F(TUpdaterTest, SwitchThatFailsKeepsTheOldInstallation) {
     EXPECT_FALSE(fs::exists(Install / "Kinetra7.txt")) << failAt;
     EXPECT_EQ(ReadFile(MachineHive()), hiveBefore) << failAt;
     EXPECT_EQ(InstallSiblings(), std::vector<std::string>{"dist"}) << failAt;
-    EXPECT_NE(U().LastError().find("Invalid cross-device link"), std::string::npos) << U().LastError();
+    EXPECT_EQ(U().LastError(), said[failAt - 1]);
   }
   // Without an exchange the two renames do the switch.
   StartLoader();
@@ -557,6 +589,58 @@ TEST_F(TUpdaterTest, SwitchThatFailsKeepsTheOldInstallation) {
   EXPECT_EQ(ops.RenameCalls, 2);
   EXPECT_EQ(ReadFile(Install / "Kinetra7.txt"), "release 7.1\n");
   EXPECT_EQ(InstallSiblings(), std::vector<std::string>{"dist"});
+}
+
+// When the previous installation cannot even be put back, the user is told where it is.
+TEST_F(TUpdaterTest, ASwitchThatCannotBeUndoneSaysWhereThePreviousInstallationIs) {
+  PublishAndDownload();
+  CFailingOps ops;
+  ops.FailAt = 2;
+  ops.FailTo = 3;
+  U().SetFolderOps(&ops);
+  EXPECT_FALSE(U().InstallUpdate());
+  const std::string error = U().LastError();
+  const std::string head = "Die Installation kann nicht umgestellt werden (Invalid cross-device link); die bisherige "
+                           "liegt noch in „";
+  ASSERT_EQ(error.rfind(head, 0), 0U) << error;
+  ASSERT_GT(error.size(), head.size() + std::string("“.").size());
+  const std::string kept = error.substr(head.size(), error.size() - head.size() - std::string("“.").size());
+  EXPECT_EQ(ReadFile(fs::path(kept) / "bin" / "old.txt"), "old installation\n") << error;
+  EXPECT_TRUE(Contains(Messages(U()), "InstallUpdate::Error Cannot switch the installation (Invalid cross-device "
+                                      "link), and the previous one is still in " + kept));
+}
+
+// The installer's own refusals in the program's language, with the folder or key they concern.
+TEST_F(TUpdaterTest, TheInstallersRefusalsSayWhyInTheProgramsLanguage) {
+  const std::string missing = (Tmp / "nowhere").string();
+  const struct {
+    std::string InstallDir;
+    std::string Key;
+    std::string Said;
+    std::string Logged;
+  } cases[] = {
+      {"", "", "Es ist kein Installationsordner angegeben.", "No installation folder"},
+      {missing, "", "Der Installationsordner „" + missing + "“ ist nicht vorhanden.",
+       "The installation folder " + missing + " does not exist"},
+      {Install.string(), "Software\\Other",
+       "Der Deinstallationsschlüssel liegt nicht unter „Software\\Tervani\\Kinetra Studio\\7.0“.",
+       "The uninstall key is no key below Software\\Tervani\\Kinetra Studio\\7.0"},
+  };
+  for (const auto& c : cases) {
+    updater::SInstallJob job;
+    job.InstallDir = c.InstallDir;
+    job.MachineHive = MachineHive().string();
+    job.UninstallKey = c.Key;
+    ASSERT_TRUE(updater::ParseVersion("7.1", job.Version));
+    try {
+      updater::CInstaller().Install(job, nullptr, nullptr);
+      ADD_FAILURE() << c.Said << ": installed";
+    } catch (const updater::EInstallError& e) {
+      EXPECT_EQ(e.UserText(), c.Said);
+      EXPECT_EQ(std::string(e.what()), c.Logged);
+    }
+    EXPECT_EQ(InstallSiblings(), std::vector<std::string>{"dist"}) << c.Said;
+  }
 }
 
 TEST_F(TUpdaterTest, LanguagePackIsLaidOverTheNewInstallation) {
@@ -583,7 +667,7 @@ TEST_F(TUpdaterTest, LanguagePackIsLaidOverTheNewInstallation) {
   std::ofstream(UpdateDir / "chs.zip", std::ios::app) << "x";
   WriteFile(Install / "marker", "still the same");
   EXPECT_FALSE(U().InstallUpdate());
-  EXPECT_EQ(U().LastError(), "chs.zip: the signature does not match");
+  EXPECT_EQ(U().LastError(), "chs.zip: Die Signatur stimmt nicht.");
   EXPECT_EQ(ReadFile(Install / "marker"), "still the same");
 }
 
@@ -597,7 +681,8 @@ TEST_F(TUpdaterTest, NothingIsInstalledWhileTheWorkbenchRuns) {
   for (int i = 0; i < 100 && !updater::IsProcessRunning(Loader->MainProgram()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(U().InstallUpdate());
-  EXPECT_EQ(U().LastError(), Loader->MainProgram() + " is still running");
+  EXPECT_EQ(U().LastError(), Loader->MainProgram() + " läuft noch.");
+  EXPECT_TRUE(Contains(Messages(U()), "InstallUpdate::Error " + Loader->MainProgram() + " is still running"));
   // It does not listen on the workbench socket, so the loader cannot close it.
   Loader->ProcessEndTimeoutMs = 300;
   EXPECT_FALSE(Loader->CloseMainProgram());

@@ -15,6 +15,7 @@
 #include "AtomicFile.h"
 #include "KnownFolders.h"
 #include "Registry.h"
+#include "StringTable.h"
 #include "TSettingsData.h"
 
 namespace updater {
@@ -33,11 +34,23 @@ CInstaller::CInstaller(IFolderOps* ops) : Ops_(ops != nullptr ? ops : &DefaultOp
 
 namespace {
 
+constexpr int kTextPackageUnusable = 15677;
+constexpr int kTextNoUninstallKey = 15687;
+constexpr int kTextInstallationFolderMissing = 15688;
+constexpr int kTextNoSibling = 15689;
+constexpr int kTextProgramOfOtherVersion = 15690;
+constexpr int kTextCannotMoveAside = 15691;
+constexpr int kTextCannotSwitchKept = 15692;
+constexpr int kTextCannotSwitch = 15693;
+
 std::string MakeSibling(const std::string& installDir, const char* tag) {
   const fs::path p(installDir);
   std::string pattern = (p.parent_path() / ("." + p.filename().string() + tag + "-XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw EInstallError("Cannot create a folder beside " + installDir + ": " + std::strerror(errno));
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    const std::string reason = std::strerror(errno);
+    throw EInstallError(MakeReason("Cannot create a folder beside " + installDir + ": " + reason, kTextNoSibling,
+                                   {installDir, reason}));
+  }
   return pattern;
 }
 
@@ -86,13 +99,16 @@ void WriteInstalledVersion(const std::string& hiveFile, const std::string& key, 
 
 void CInstaller::Install(const SInstallJob& job, const std::function<void(int)>& progress,
                          const std::function<void(const std::string&)>& note) {
-  if (job.InstallDir.empty() || job.InstallDir.back() == '/') throw EInstallError("No installation folder");
+  if (job.InstallDir.empty() || job.InstallDir.back() == '/')
+    throw EInstallError(MakeReason("No installation folder", kTextNoInstallationFolder));
   // The key lands in the machine hive: never the loader's own keys, never a tree the hive cannot read back.
   if (!job.UninstallKey.empty() && !IsUninstallKey(job.UninstallKey, hlp::settings::kProductKey))
-    throw EInstallError("The uninstall key is no key below " + std::string(hlp::settings::kProductKey));
+    throw EInstallError(MakeReason("The uninstall key is no key below " + std::string(hlp::settings::kProductKey),
+                                   kTextNoUninstallKey, {hlp::settings::kProductKey}));
   struct stat st {};
   if (::lstat(job.InstallDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    throw EInstallError("The installation folder " + job.InstallDir + " does not exist");
+    throw EInstallError(MakeReason("The installation folder " + job.InstallDir + " does not exist",
+                                   kTextInstallationFolderMissing, {job.InstallDir}));
 
   const std::string newDir = MakeSibling(job.InstallDir, ".new");
   bool switched = false;
@@ -108,12 +124,14 @@ void CInstaller::Install(const SInstallJob& job, const std::function<void(int)>&
     // again, or would be offered the same package for ever.
     if (!job.MainProgram.empty()) {
       SVersion carried;
-      std::string why;
-      if (!ReadProgramVersion(newDir + "/" + job.MainProgram, carried, why))
-        throw EInstallError("The package's " + job.MainProgram + " " + why);
+      SReason why;
+      if (!ReadProgramVersion(newDir + "/" + job.MainProgram, job.MainProgram, carried, why))
+        throw EInstallError("The package's " + why.Log, platform::LoadString(kTextPackageUnusable, {why.User}));
       if (carried.MS != job.Version.MS || carried.LS != job.Version.LS)
-        throw EInstallError("The package's " + job.MainProgram + " carries version " + FormatVersion(carried) +
-                            ", not the package's " + FormatVersion(job.Version));
+        throw EInstallError(MakeReason("The package's " + job.MainProgram + " carries version " +
+                                           FormatVersion(carried) + ", not the package's " + FormatVersion(job.Version),
+                                       kTextProgramOfOtherVersion,
+                                       {job.MainProgram, FormatVersion(carried), FormatVersion(job.Version)}));
     }
 
     // The hive belongs to the machine: the installation's own one goes along.
@@ -138,16 +156,18 @@ void CInstaller::Install(const SInstallJob& job, const std::function<void(int)>&
       const std::string oldDir = MakeSibling(job.InstallDir, ".old");
       // Renaming a folder over an empty one replaces it.
       if (!Ops_->Rename(job.InstallDir, oldDir)) {
-        const int err = errno;
+        const std::string reason = std::strerror(errno);
         RemoveTree(oldDir, note);
-        throw EInstallError("Cannot move the installation aside: " + std::string(std::strerror(err)));
+        throw EInstallError(
+            MakeReason("Cannot move the installation aside: " + reason, kTextCannotMoveAside, {reason}));
       }
       if (!Ops_->Rename(newDir, job.InstallDir)) {
-        const int err = errno;
+        const std::string reason = std::strerror(errno);
         if (!Ops_->Rename(oldDir, job.InstallDir))
-          throw EInstallError("Cannot switch the installation (" + std::string(std::strerror(err)) +
-                              "), and the previous one is still in " + oldDir);
-        throw EInstallError("Cannot switch the installation: " + std::string(std::strerror(err)));
+          throw EInstallError(MakeReason("Cannot switch the installation (" + reason +
+                                             "), and the previous one is still in " + oldDir,
+                                         kTextCannotSwitchKept, {reason, oldDir}));
+        throw EInstallError(MakeReason("Cannot switch the installation: " + reason, kTextCannotSwitch, {reason}));
       }
       switched = true;
       RemoveTree(oldDir, note);

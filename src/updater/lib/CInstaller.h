@@ -32,12 +32,16 @@ using platform::EArchiveError;
 using platform::ExtractArchive;
 using platform::SExtractLimits;
 
+// "No installation folder is given" in the string table.
+inline constexpr int kTextNoInstallationFolder = 15675;
+
 class EInstallError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
   // `what` for the log, `userText` for the user where the two differ (a refused package).
   EInstallError(const std::string& what, std::string userText)
       : std::runtime_error(what), UserText_(std::move(userText)) {}
+  explicit EInstallError(const SReason& why) : EInstallError(why.Log, why.User) {}
   // The reason as the user reads it.
   std::string UserText() const { return UserText_.empty() ? what() : UserText_; }
 

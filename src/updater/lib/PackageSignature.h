@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "UpdaterTexts.h"
+
 namespace updater {
 
 inline constexpr size_t kSignatureSize = 64;
@@ -14,11 +16,11 @@ inline constexpr size_t kSignatureSize = 64;
 // Reads the file behind `fd` from its first byte to its end and checks
 // `signature` against `publicKeyPem` (an Ed25519 "PUBLIC KEY" PEM). False
 // with the reason in `why` when anything does not match or cannot be read.
-bool VerifyPackage(int fd, const std::string& signature, const std::string& publicKeyPem, std::string& why);
+bool VerifyPackage(int fd, const std::string& signature, const std::string& publicKeyPem, SReason& why);
 
 // The same for a file held in memory ("Version.ini" with "Version.ini.sig").
 bool VerifyData(std::string_view data, const std::string& signature, const std::string& publicKeyPem,
-                std::string& why);
+                SReason& why);
 
 // The public key compiled into the loader (build setting KS_UPDATE_PUBLIC_KEY).
 const std::string& BuiltInPublicKey();

@@ -13,12 +13,20 @@
 
 namespace updater {
 
-bool ReadPackageVersion(int fd, std::string& version, std::string& why) {
+namespace {
+
+constexpr int kTextNoZipArchive = 15667;
+constexpr int kTextNoVersion = 15668;
+
+}  // namespace
+
+bool ReadPackageVersion(int fd, std::string& version, SReason& why) {
   version.clear();
   // libzip owns the descriptor it is given; it gets a copy, rewound.
   const int zipFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (zipFd < 0 || ::lseek(zipFd, 0, SEEK_SET) != 0) {
-    why = std::string("the package cannot be read: ") + std::strerror(errno);
+    const std::string reason = std::strerror(errno);
+    why = MakeReason("the package cannot be read: " + reason, kTextPackageUnreadable, {reason});
     if (zipFd >= 0) ::close(zipFd);
     return false;
   }
@@ -26,7 +34,7 @@ bool ReadPackageVersion(int fd, std::string& version, std::string& why) {
   zip_t* za = zip_fdopen(zipFd, 0, &zerr);
   if (za == nullptr) {
     ::close(zipFd);
-    why = "the package is no ZIP archive";
+    why = MakeReason("the package is no ZIP archive", kTextNoZipArchive);
     return false;
   }
   int length = 0;
@@ -35,7 +43,7 @@ bool ReadPackageVersion(int fd, std::string& version, std::string& why) {
     version = VersionValue(DecodeVersionLines(std::string_view(comment, static_cast<size_t>(length))), "Version");
   zip_discard(za);
   if (version.empty()) {
-    why = "the package names no version";
+    why = MakeReason("the package names no version", kTextNoVersion);
     return false;
   }
   return true;

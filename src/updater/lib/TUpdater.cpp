@@ -13,8 +13,10 @@
 #include "PackageSignature.h"
 #include "PackageVersion.h"
 #include "Registry.h"
+#include "StringTable.h"
 #include "TSettingsData.h"
 #include "TextUtil.h"
+#include "UpdaterTexts.h"
 #include "Version.h"
 
 namespace updater {
@@ -26,6 +28,22 @@ constexpr const char* kVersionFile = "Version.ini";
 constexpr const char* kPartSuffix = ".part";
 constexpr const char* kSigSuffix = ".sig";
 constexpr size_t kMaxSignatureFile = 4096;
+
+constexpr int kTextSignatureFileMissing = 15665;
+constexpr int kTextPackageMissing = 15666;
+constexpr int kTextPackageNoPlainVersion = 15669;
+constexpr int kTextOtherVersion = 15670;
+constexpr int kTextNotNewer = 15671;
+constexpr int kTextInstalledUnknown = 15676;
+constexpr int kTextTooFewLines = 15678;
+constexpr int kTextUpdateFolderUnusable = 15679;
+constexpr int kTextCannotStore = 15680;
+constexpr int kTextNoAnswer = 15681;
+constexpr int kTextServerAnswered = 15682;
+constexpr int kTextNoPlainNames = 15683;
+constexpr int kTextBadUninstallKey = 15684;
+constexpr int kTextBadVersion = 15685;
+constexpr int kTextNoUpdateFile = 15686;
 
 std::string WithoutTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -116,14 +134,14 @@ bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& loc
   if (!localName.empty()) {
     dir.Reset(OpenUpdateFolder("ReceiveFile"));
     if (dir.Get() < 0) {
-      ReceiveError_ = "the update folder cannot be used";
+      ReceiveError_ = platform::LoadString(kTextUpdateFolderUnusable);
       return false;
     }
     ::unlinkat(dir.Get(), localName.c_str(), 0);
     ::unlinkat(dir.Get(), part.c_str(), 0);
     out.Reset(::openat(dir.Get(), part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.Get() < 0) {
-      ReceiveError_ = std::string("cannot be stored: ") + std::strerror(errno);
+      ReceiveError_ = platform::LoadString(kTextCannotStore, {std::strerror(errno)});
       AddLog("ReceiveFile::Error creating file " + FUpdatePath + part + ": " + std::strerror(errno));
       return false;
     }
@@ -146,12 +164,13 @@ bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& loc
     };
     const auto response = Http_.Get(FHostname + remotePath, sink, reset, limits);
     if (!response) {
-      ReceiveError_ = "the server did not answer";
+      ReceiveError_ = platform::LoadString(kTextNoAnswer);
       AddLog("ReceiveFile::No response");
     } else if (response->Status == 200) {
       ok = true;
     } else {
-      ReceiveError_ = "the server answered " + std::to_string(response->Status) + " (" + response->StatusText + ")";
+      ReceiveError_ =
+          platform::LoadString(kTextServerAnswered, {std::to_string(response->Status), response->StatusText});
       AddLog("ReceiveFile::Error receiving data, StatusCode=" + std::to_string(response->Status) + "(" +
              response->StatusText + ")");
     }
@@ -166,7 +185,7 @@ bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& loc
   }
   // Only a complete answer takes the file's name.
   if (ok && (::fsync(out.Get()) != 0 || ::renameat(dir.Get(), part.c_str(), dir.Get(), localName.c_str()) != 0)) {
-    ReceiveError_ = std::string("cannot be stored: ") + std::strerror(errno);
+    ReceiveError_ = platform::LoadString(kTextCannotStore, {std::strerror(errno)});
     AddLog("ReceiveFile::Error storing " + FUpdatePath + localName + ": " + std::strerror(errno));
     ok = false;
   }
@@ -190,34 +209,33 @@ bool TUpdater::VerifyVersionFile(const std::string& bytes) {
   SHttpLimits sigLimits = SmallLimits_;
   sigLimits.MaxBytes = kMaxSignatureFile;
   std::string signature;
-  std::string why;
-  if (!ReceiveFile(FPathToUpdateFiles + kVersionFile + kSigSuffix, "", signature, sigLimits))
-    why = std::string("the signature file ") + kVersionFile + kSigSuffix + " is missing";
+  SReason why;
+  const std::string sigFile = std::string(kVersionFile) + kSigSuffix;
+  if (!ReceiveFile(FPathToUpdateFiles + sigFile, "", signature, sigLimits))
+    why = MakeReason("the signature file " + sigFile + " is missing", kTextSignatureFileMissing, {sigFile});
   else if (VerifyData(bytes, signature, PublicKey_, why))
     return true;
-  AddLog(std::string("CheckForUpdate::Signature check failed for ") + kVersionFile + ": " + why);
-  LastError_ = std::string(kVersionFile) + ": " + why;
+  AddLog(std::string("CheckForUpdate::Signature check failed for ") + kVersionFile + ": " + why.Log);
+  LastError_ = std::string(kVersionFile) + ": " + why.User;
   return false;
 }
 
-bool TUpdater::ReadInstalledVersion(SVersion& installed, std::string& why) const {
+bool TUpdater::ReadInstalledVersion(SVersion& installed, SReason& why) const {
   // The installation itself, not a key the version file names: that one may be missing, or
   // name whatever the version file wants to be newer than.
   if (InstallDir_.empty()) {
     installed = {};
-    why = "no installation folder";
+    why = MakeReason("no installation folder", kTextNoInstallationFolder);
     return false;
   }
   const std::string program = InstallDir_ + "/" + kMainProgramFile;
-  if (ReadProgramVersion(program, installed, why)) return true;
-  why = program + " " + why;
-  return false;
+  return ReadProgramVersion(program, program, installed, why);
 }
 
-int TUpdater::RefuseVersionFile(const std::string& why) {
+int TUpdater::RefuseVersionFile(const SReason& why) {
   AddLog("CheckForUpdate::Error Version File");
-  AddLog("CheckForUpdate::" + why);
-  LastError_ = std::string(kVersionFile) + ": " + why;
+  AddLog("CheckForUpdate::" + why.Log);
+  LastError_ = std::string(kVersionFile) + ": " + why.User;
   return 0;
 }
 
@@ -232,7 +250,8 @@ int TUpdater::CheckForUpdate() {
   const std::vector<std::string> lines = DecodeVersionLines(bytes);
   if (lines.size() < 3) {
     AddLog("CheckForUpdate::Error Version File");
-    LastError_ = std::string(kVersionFile) + ": " + (ReceiveError_.empty() ? "too few lines" : ReceiveError_);
+    const std::string why = ReceiveError_.empty() ? platform::LoadString(kTextTooFewLines) : ReceiveError_;
+    LastError_ = std::string(kVersionFile) + ": " + why;
     return 0;
   }
   if (!VerifyVersionFile(bytes)) return 0;
@@ -245,14 +264,18 @@ int TUpdater::CheckForUpdate() {
   // the machine hive: a plain key of its own below the product's.
   if ((!updateFile.empty() && !IsPlainFileName(updateFile)) ||
       (!updateFileCHS.empty() && !IsPlainFileName(updateFileCHS)))
-    return RefuseVersionFile("File and FileCHS must be plain file names");
-  if (!key.empty() && !IsUninstallKey(key, hlp::settings::kProductKey))
-    return RefuseVersionFile("Uninstkey is no key of at most " + std::to_string(kMaxUninstallKeyDepth) +
-                             " plain names below " + hlp::settings::kProductKey);
+    return RefuseVersionFile(MakeReason("File and FileCHS must be plain file names", kTextNoPlainNames));
+  if (!key.empty() && !IsUninstallKey(key, hlp::settings::kProductKey)) {
+    const std::string depth = std::to_string(kMaxUninstallKeyDepth);
+    return RefuseVersionFile(MakeReason("Uninstkey is no key of at most " + depth + " plain names below " +
+                                            hlp::settings::kProductKey,
+                                        kTextBadUninstallKey, {depth, hlp::settings::kProductKey}));
+  }
   // What the packing tool would not write is no version, however it is signed.
   SVersion online;
   if (!ParseVersion(version, online))
-    return RefuseVersionFile("Version '" + version + "' is no version a.b.c.d of numbers below 65536");
+    return RefuseVersionFile(MakeReason("Version '" + version + "' is no version a.b.c.d of numbers below 65536",
+                                        kTextBadVersion, {version}));
   FUpdateFile = updateFile;
   FUpdateFileCHS = updateFileCHS;
   FOnlineVersion = version;
@@ -261,10 +284,10 @@ int TUpdater::CheckForUpdate() {
   else AddLog("Online Version not available");
 
   SVersion installed;
-  std::string why;
+  SReason why;
   if (!ReadInstalledVersion(installed, why)) {
-    AddLog("CheckForUpdate::Error reading the installed version: " + why);
-    LastError_ = "The installed version is not known (" + why + ")";
+    AddLog("CheckForUpdate::Error reading the installed version: " + why.Log);
+    LastError_ = platform::LoadString(kTextInstalledUnknown, {why.User});
     return 0;
   }
   AddLog("Local Version=" + FormatVersion(installed));
@@ -325,7 +348,7 @@ bool TUpdater::DownloadUpdate() {
   // A version file without a package offers nothing that could be downloaded.
   if (FUpdateFile.empty()) {
     AddLog("DownloadUpdate::Error no update file");
-    LastError_ = "the version file names no update file";
+    LastError_ = platform::LoadString(kTextNoUpdateFile);
     return false;
   }
   SHttpLimits sigLimits = SmallLimits_;
@@ -349,16 +372,17 @@ bool TUpdater::DownloadUpdate() {
 }
 
 bool TUpdater::VerifyFile(int dirFd, const std::string& name, CFd& fd) {
-  std::string why;
+  SReason why;
   fd.Reset(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
   if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = "the package is missing";
+    why = MakeReason("the package is missing", kTextPackageMissing);
   } else {
     std::string signature;
     CFd sig(::openat(dirFd, (name + kSigSuffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (sig.Get() < 0) {
-      why = "the signature file " + name + kSigSuffix + " is missing";
+      const std::string sigFile = name + kSigSuffix;
+      why = MakeReason("the signature file " + sigFile + " is missing", kTextSignatureFileMissing, {sigFile});
     } else {
       char buf[kMaxSignatureFile + 1];
       ssize_t n = 0;
@@ -367,42 +391,47 @@ bool TUpdater::VerifyFile(int dirFd, const std::string& name, CFd& fd) {
       if (VerifyPackage(fd.Get(), signature, PublicKey_, why)) return true;
     }
   }
-  AddLog("InstallUpdate::Signature check failed for " + FUpdatePath + name + ": " + why);
-  LastError_ = name + ": " + why;
+  AddLog("InstallUpdate::Signature check failed for " + FUpdatePath + name + ": " + why.Log);
+  LastError_ = name + ": " + why.User;
   return false;
 }
 
 bool TUpdater::CheckPackageVersion(int fd, const std::string& name, SVersion installed) {
   std::string carried;
-  std::string why;
+  SReason why;
   SVersion offered;
   ParseVersion(FOnlineVersion, offered);
   if (ReadPackageVersion(fd, carried, why)) {
     SVersion version;
     if (!ParseVersion(carried, version))
-      why = "the package names no version a.b.c.d but '" + carried + "'";
+      why = MakeReason("the package names no version a.b.c.d but '" + carried + "'", kTextPackageNoPlainVersion,
+                       {carried});
     else if (version.MS != offered.MS || version.LS != offered.LS)
-      why = "the package holds version " + FormatVersion(version) + ", not the offered " + FormatVersion(offered);
+      why = MakeReason("the package holds version " + FormatVersion(version) + ", not the offered " +
+                           FormatVersion(offered),
+                       kTextOtherVersion, {FormatVersion(version), FormatVersion(offered)});
     else if (!IsNewerVersion(version, installed))
-      why = "version " + FormatVersion(version) + " is not newer than the installed " + FormatVersion(installed);
+      why = MakeReason("version " + FormatVersion(version) + " is not newer than the installed " +
+                           FormatVersion(installed),
+                       kTextNotNewer, {FormatVersion(version), FormatVersion(installed)});
     else
       return true;
   }
-  AddLog("InstallUpdate::Version check failed for " + FUpdatePath + name + ": " + why);
-  LastError_ = name + ": " + why;
+  AddLog("InstallUpdate::Version check failed for " + FUpdatePath + name + ": " + why.Log);
+  LastError_ = name + ": " + why.User;
   return false;
 }
 
 bool TUpdater::InstallUpdate() {
   LastError_.clear();
   if (!MainProgram_.empty() && IsProcessRunning(MainProgram_)) {
-    LastError_ = MainProgram_ + " is still running";
-    AddLog("InstallUpdate::Error " + LastError_);
+    LastError_ = UpdaterTextF(30, MainProgram_);
+    AddLog("InstallUpdate::Error " + MainProgram_ + " is still running");
     return false;
   }
   CFd dir(OpenUpdateFolder("InstallUpdate"));
   if (dir.Get() < 0) {
-    LastError_ = "the update folder cannot be used";
+    LastError_ = platform::LoadString(kTextUpdateFolderUnusable);
     return false;
   }
   // Checked and installed from the same open files.
@@ -412,10 +441,10 @@ bool TUpdater::InstallUpdate() {
   if (!FUpdateFileCHS.empty() && !VerifyFile(dir.Get(), FUpdateFileCHS, language)) return false;
   // A validly signed package of another version is no rollback under a new number.
   SVersion installed;
-  std::string why;
+  SReason why;
   if (!ReadInstalledVersion(installed, why)) {
-    LastError_ = "The installed version is not known (" + why + ")";
-    AddLog("InstallUpdate::Error " + LastError_);
+    LastError_ = platform::LoadString(kTextInstalledUnknown, {why.User});
+    AddLog("InstallUpdate::Error The installed version is not known (" + why.Log + ")");
     return false;
   }
   if (!CheckPackageVersion(package.Get(), FUpdateFile, installed)) return false;

@@ -86,9 +86,9 @@ class TUpdater {
   bool VerifyVersionFile(const std::string& bytes);
   // The version the installed main program carries; false (0.0.0.0) with the reason when it
   // cannot be read.
-  bool ReadInstalledVersion(SVersion& installed, std::string& why) const;
+  bool ReadInstalledVersion(SVersion& installed, SReason& why) const;
   // Logs a refused version file and keeps the reason for the user; returns 0.
-  int RefuseVersionFile(const std::string& why);
+  int RefuseVersionFile(const SReason& why);
   // The archive behind `fd` carries the offered version, and that version is newer than the
   // installed one.
   bool CheckPackageVersion(int fd, const std::string& name, SVersion installed);

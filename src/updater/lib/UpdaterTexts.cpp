@@ -1,6 +1,7 @@
 #include "UpdaterTexts.h"
 
 #include <map>
+#include <utility>
 
 #include "StringTable.h"
 
@@ -29,6 +30,10 @@ std::string UpdaterTextF(int id, const std::string& arg) {
   const auto pos = text.find("%s");
   if (pos != std::string::npos) text.replace(pos, 2, arg);
   return text;
+}
+
+SReason MakeReason(std::string log, int tableId, std::initializer_list<std::string_view> values) {
+  return {std::move(log), platform::LoadString(tableId, values)};
 }
 
 }  // namespace updater

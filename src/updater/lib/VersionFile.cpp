@@ -114,20 +114,23 @@ bool IsNewerVersion(SVersion online, SVersion installed) {
   return online.MS > installed.MS || (online.MS == installed.MS && online.LS > installed.LS);
 }
 
-bool ReadProgramVersion(const std::string& file, SVersion& v, std::string& why) {
+bool ReadProgramVersion(const std::string& file, const std::string& name, SVersion& v, SReason& why) {
+  constexpr int kTextMissing = 15672;
+  constexpr int kTextNoVersion = 15673;
+  constexpr int kTextNoPlainVersion = 15674;
   v = {};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    why = "is missing";
+    why = MakeReason(name + " is missing", kTextMissing, {name});
     return false;
   }
   const std::string text = platform::GetFileVersion(file);
   if (text.empty()) {
-    why = "carries no version";
+    why = MakeReason(name + " carries no version", kTextNoVersion, {name});
     return false;
   }
   if (!ParseVersion(text, v)) {
-    why = "carries no version a.b.c.d but '" + text + "'";
+    why = MakeReason(name + " carries no version a.b.c.d but '" + text + "'", kTextNoPlainVersion, {name, text});
     return false;
   }
   return true;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "UpdaterTexts.h"
+
 namespace updater {
 
 std::vector<std::string> DecodeVersionLines(std::string_view bytes);
@@ -39,9 +41,9 @@ struct SVersion {
 bool ParseVersion(std::string_view text, SVersion& v);
 bool IsNewerVersion(SVersion online, SVersion installed);
 // The version a program file of an installation carries (platform::GetFileVersion); false with
-// the reason in `why` ("is missing", "carries no version", ..., to follow the file's name) when
-// the file is missing or carries none that ParseVersion takes.
-bool ReadProgramVersion(const std::string& file, SVersion& v, std::string& why);
+// the reason in `why` when the file is missing or carries none that ParseVersion takes. The
+// reason calls the file `name`.
+bool ReadProgramVersion(const std::string& file, const std::string& name, SVersion& v, SReason& why);
 // "7.1.0.0" from the two words.
 std::string FormatVersion(SVersion v);
 
