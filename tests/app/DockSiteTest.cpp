@@ -233,6 +233,51 @@ TEST_F(DockSiteTest, PanelsOfASmallSiteNeverOverlap)
   EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
 }
 
+// Beside no document the cockpit takes the width its window would like, unless the user has
+// dragged its separator: that width holds when the site narrows, wider or narrower than the
+// window would like. (The separator moves where a window is docked at the left edge: an empty
+// centre gives it nothing to move against.)
+TEST_F(DockSiteTest, TheRightGroupKeepsTheWidthTheUserDraggedItTo)
+{
+  Add(kCockpit, "Cockpit");
+  Add(kTrace, "Trace");
+  Add(kDeviceState, "State");
+  m_nav->SetActivePage(ePageOperation);
+  Settle();
+  TFrameDockSite* site = Site(1);
+  QMainWindow* main = site->GetSite();
+  main->addDockWidget(Qt::LeftDockWidgetArea, site->GetPanel(kDeviceState));
+  m_host.resize(m_host.width() - 20, m_host.height());
+  Settle();
+  TDockPanel* right = site->GetPanel(kCockpit);
+  TDockPanel* trace = site->GetPanel(kTrace);
+  ASSERT_TRUE(right->isVisible() && trace->isVisible());
+  const int wanted = right->width();
+  EXPECT_LT(wanted, trace->width());
+  for (const int by : {-30, 50})
+  {
+    const int before = right->width();
+    const QPoint separator((trace->geometry().right() + right->geometry().left() + 1) / 2, right->geometry().center().y());
+    ASSERT_EQ(main->childAt(separator), nullptr) << "no separator at " << separator.x();
+    // The site moves a separator on a timer after each move of the mouse.
+    QTest::mousePress(main, Qt::LeftButton, {}, separator);
+    for (const int step : {by / 2, by})
+    {
+      QTest::mouseMove(main, separator - QPoint(step, 0));
+      Settle();
+    }
+    QTest::mouseRelease(main, Qt::LeftButton, {}, separator - QPoint(by, 0));
+    Settle();
+    const int dragged = right->width();
+    ASSERT_NEAR(dragged, before + by, 3) << "the drag did not move the separator";
+    m_host.resize(m_host.width() - 40, m_host.height());
+    Settle();
+    m_host.resize(m_host.width() + 20, m_host.height());
+    Settle();
+    EXPECT_EQ(right->width(), dragged) << "the cockpit would like " << wanted;
+  }
+}
+
 TEST_F(DockSiteTest, AFloatingPanelSavedOffTheScreenComesBackOntoIt)
 {
   TFormDockable* trace = Add(kTrace, "Trace");

@@ -62,8 +62,10 @@ TEST(MainContent, PaneWidthIsCappedRememberedAndRaisedToTheMinimum)
   QCoreApplication::processEvents();
 
   content->ShowExtraContentFor(help);
-  // Half of 800: the windows beside the pane keep the other half.
-  EXPECT_EQ(content->PaneWidth(), 400);
+  QCoreApplication::processEvents();
+  // Half of 800: the windows beside the pane keep it, the pane has the rest beside its handle.
+  EXPECT_EQ(content->GetClientArea()->width(), 400);
+  EXPECT_GE(content->PaneWidth(), 390);
   EXPECT_EQ(helpBar->parentWidget(), content->GetPaneHeader());
   content->ShowExtraContentFor(tools);
   // The help's tool bar went back to the top of the help pane.

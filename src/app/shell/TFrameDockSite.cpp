@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -55,6 +56,9 @@ constexpr const char* kLayoutMagic = "KSDCK3\n";
 constexpr const char* kLayoutMagicV2 = "KSDCK2\n";
 constexpr const char* kLayoutMagicV1 = "KSDCK1\n";
 constexpr uint32_t kAllPanels = 0x1FF;
+// Resizes of the right group for one width it should have, and for one width of the site.
+constexpr int kShareAsks = 3;
+constexpr int kShareLooks = 12;
 constexpr uint64_t kMaxLayoutFileBytes = uint64_t{1} << 20;
 
 constexpr int kTextLayoutUnreadable = 13100;
@@ -533,6 +537,7 @@ TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
   // The right group reaches down to the bottom edge: the cockpit needs the height, the bottom
   // group only the width of the centre.
   m_site->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+  m_site->installEventFilter(this);
   SetPlaceholder();
   // The site with a bar at each edge for the tabs of collapsed panels; an empty bar is hidden.
   auto* layout = new QGridLayout(this);
@@ -888,7 +893,8 @@ void TFrameDockSite::DockWindows(const std::vector<TFormDockable*>& windows)
   UpdateAutoHideTabs();
   RequestUpdatePanels();
   // Once the site has laid the windows out.
-  QTimer::singleShot(0, this, [this] { KeepRightGroupShare(); });
+  m_shareLooks = 0;
+  LookAgainAtShare();
   m_layoutUnsaved = true;
 }
 
@@ -1270,50 +1276,82 @@ void TFrameDockSite::KeepRightGroupShare()
 {
   // The site gives a change of its width to the centre and the bottom group beside it; the
   // right group keeps what it had. Beside a document it gets no more than two fifths; without
-  // one it gets what its window would like, no more, and the windows beside it the rest. Either
-  // way it leaves the windows beside it what they need at the least while it has its own least,
-  // so that a pane opening beside the site or a narrower window crushes neither the document
-  // nor the trace.
+  // one it gets what its window would like (or the width the user dragged it to), the windows
+  // beside it the rest. Either way it leaves the windows beside it what they need at the least
+  // while it has its own least, so that a pane opening beside the site or a narrower window
+  // crushes neither the document nor the trace.
   TDockPanel* front = FrontPanel(Qt::RightDockWidgetArea);
   if (front == nullptr)
     return;
   const int least = PanelWidthFor(front, front->GetForm()->minimumSizeHint().width());
   QWidget* centre = m_site->centralWidget();
   const bool document = centre != nullptr && centre->isVisible();
-  int most = document ? std::max(m_site->width() * 2 / 5, least)
-                      : std::max(PanelWidthFor(front, front->GetForm()->sizeHint().width()), least);
-  if (const int beside = NeededWidth(false); beside > 0)
-    most = std::min(most, std::max(least, m_site->width() - beside - SeparatorWidth()));
-  // Narrower than its least (the windows beside needed more while the site shrank and give
-  // some back once they have laid themselves out) it gets what it may have again.
-  if (front->width() <= most && front->width() >= least)
+  TDockPanel* beside = document ? nullptr : FrontPanel(Qt::BottomDockWidgetArea);
+  const bool fitted = beside != nullptr;
+  int most = 0;
+  if (document)
+    most = std::max(m_site->width() * 2 / 5, least);
+  else if (m_userWidth > 0)
+    most = std::max(m_userWidth, least);
+  else
+    most = std::max(PanelWidthFor(front, front->GetForm()->sizeHint().width()), least);
+  if (const int need = NeededWidth(false); need > 0)
+    most = std::min(most, std::max(least, m_site->width() - need - SeparatorWidth()));
+  // Beside the bottom group it has that width; otherwise, narrower than its least (the windows
+  // beside needed more while the site shrank and give some back once they have laid themselves
+  // out) it gets what it may have again.
+  if (fitted ? front->width() == most : front->width() <= most && front->width() >= least)
     return;
+  // The windows beside settle within a few looks; a width the site does not give is not asked
+  // for without end. The site's grid may give the right group a separator's width or so other
+  // than asked: asked again for the same width, it is asked for that much less or more.
+  if (++m_shareLooks > kShareLooks)
+    return;
+  int ask = most;
+  if (m_shareWanted != most)
+    m_shareAsks = 0;
+  else if (++m_shareAsks >= kShareAsks)
+    return;
+  else
+    ask = std::max(1, m_shareAsked + most - front->width());
+  m_shareWanted = most;
+  m_shareAsked = ask;
   // The site shares the width by what each side had: the window beside gets the rest outright,
   // or the site would hand the room taken from the right group back to it.
+  // A window at the left edge stands above the bottom group and has the same width.
   QList<QDockWidget*> docks{front};
-  QList<int> widths{most};
-  if (TDockPanel* beside = FrontPanel(Qt::BottomDockWidgetArea); beside != nullptr && !document)
+  QList<int> widths{ask};
+  for (TDockPanel* rest : {beside, beside != nullptr ? FrontPanel(Qt::LeftDockWidgetArea) : nullptr})
   {
-    docks.push_back(beside);
-    widths.push_back(m_site->width() - most - SeparatorWidth());
+    if (rest == nullptr)
+      continue;
+    docks.push_back(rest);
+    widths.push_back(std::max(1, m_site->width() - ask - SeparatorWidth()));
   }
   m_site->resizeDocks(docks, widths, Qt::Horizontal);
+  // The windows lay themselves out at their new widths: the trace, for one, needs less once its
+  // curve selection has given way.
+  LookAgainAtShare();
+}
+
+void TFrameDockSite::LookAgainAtShare()
+{
+  if (m_sharePending)
+    return;
+  m_sharePending = true;
+  QTimer::singleShot(0, this, [this] {
+    m_sharePending = false;
+    KeepRightGroupShare();
+  });
 }
 
 void TFrameDockSite::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
+  m_shareLooks = 0;
+  m_shareWanted = 0;
   KeepRightGroupShare();
-  // Once more when the windows have laid themselves out at their new widths: the trace, for
-  // one, needs less once its curve selection has given way.
-  if (!m_sharePending)
-  {
-    m_sharePending = true;
-    QTimer::singleShot(0, this, [this] {
-      m_sharePending = false;
-      KeepRightGroupShare();
-    });
-  }
+  LookAgainAtShare();
   if (m_slidOut != nullptr)
   {
     for (QPropertyAnimation* slide : m_slidOut->findChildren<QPropertyAnimation*>())
@@ -1322,8 +1360,31 @@ void TFrameDockSite::resizeEvent(QResizeEvent* event)
   }
 }
 
+void TFrameDockSite::WatchSeparatorDrag(QEvent* event)
+{
+  // A press on the site itself, beside every window, is one on a separator; once a drag has
+  // moved the right group, the width it left is the user's.
+  TDockPanel* front = FrontPanel(Qt::RightDockWidgetArea);
+  if (event->type() == QEvent::MouseButtonPress)
+  {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    m_dragFrom = press->button() == Qt::LeftButton && front != nullptr &&
+                     m_site->childAt(press->position().toPoint()) == nullptr
+                   ? front->width()
+                   : -1;
+  }
+  else if (event->type() == QEvent::MouseButtonRelease && m_dragFrom >= 0)
+  {
+    if (front != nullptr && front->width() != m_dragFrom)
+      m_userWidth = front->width();
+    m_dragFrom = -1;
+  }
+}
+
 bool TFrameDockSite::eventFilter(QObject* watched, QEvent* event)
 {
+  if (watched == m_site)
+    WatchSeparatorDrag(event);
   if (m_slidOut != nullptr && event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
   {
     // Inside the panel (its popups and dialogs included) or on a tab, which toggles by itself.

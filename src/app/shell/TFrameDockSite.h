@@ -140,8 +140,8 @@ public:
   TDockPanel* GetSlidOutPanel() const { return m_slidOut; }
   // The tab of a collapsed panel that hosts a window; null otherwise.
   QAbstractButton* GetAutoHideTab(int id) const;
-  // The width the shown docked windows need side by side at the least (a pane beside the site
-  // leaves it that much).
+  // The width the shown docked windows need side by side, the right group beside no document
+  // what its window would like (a pane beside the site leaves it that much).
   int GetNeededWidth() const { return NeededWidth(true); }
 
 protected:
@@ -154,6 +154,8 @@ private:
   void WriteLayoutFile(const std::string& path);
   void SetPlaceholder();
   void KeepRightGroupShare();
+  void LookAgainAtShare();
+  void WatchSeparatorDrag(QEvent* event);
   // The front window of a dock area's group; null when none is shown there.
   TDockPanel* FrontPanel(Qt::DockWidgetArea area) const;
   // Without the right group: what the windows beside it need.
@@ -193,6 +195,14 @@ private:
   bool m_updatePending = false;
   bool m_layoutUnsaved = true;
   bool m_sharePending = false;  // a second look at the right group once the site has laid out
+  // The right group's resizes since the site's last resize; the width the last was for, what
+  // it asked of the site for it, and how often it was asked for again.
+  int m_shareLooks = 0;
+  int m_shareWanted = 0;
+  int m_shareAsked = 0;
+  int m_shareAsks = 0;
+  int m_userWidth = 0;          // the right group's width the user has dragged its separator to
+  int m_dragFrom = -1;          // the right group's width when a separator was pressed
   bool m_applying = false;
   // Panels that a saved layout has seen with a window (bit per id): their place is the user's.
   uint32_t m_known = 0;

@@ -199,17 +199,17 @@ void TFrameMainContent::ShowExtraContent(SExtraContent& entry)
   SExtraContent* previous = m_pane->isHidden() ? nullptr : ActiveEntry();
   if (previous != &entry)
     ReturnHeaderControl(previous);
-  // The pane leaves the windows beside it at least half of the content and what they need at
-  // the least side by side: a wide pane such as the help crushes neither the docked windows nor
-  // the trace's chart.
+  // The pane leaves the windows beside it at least half of the content and what they need side
+  // by side (beside no document the right group's window what it would like), down to its own
+  // least: a wide pane such as the help crushes neither the docked windows nor the trace's chart.
   int keep = std::max(m_client->minimumSizeHint().width(), this->width() / 2);
   for (const TFrameDockSite* site : m_client->findChildren<TFrameDockSite*>())
   {
     if (site->isVisible())
       keep = std::max(keep, site->GetNeededWidth() + m_client->width() - site->width());
   }
-  const int width =
-    std::max(std::min(entry.Width, this->width() - keep), std::min(entry.Width, ScaleToDpi(kMinimumPaneWidth)));
+  const int width = std::max(std::min(entry.Width, this->width() - keep - m_splitter->handleWidth()),
+                              std::min(entry.Width, ScaleToDpi(kMinimumPaneWidth)));
   m_cards->setCurrentWidget(entry.Card);
   if (entry.HeaderControl != nullptr)
   {

@@ -658,11 +658,25 @@ bool TFormTrace::eventFilter(QObject* watched, QEvent* event)
   return TFormTraceBase::eventFilter(watched, event);
 }
 
+int TFormTrace::ChartWidth() const
+{
+  // From the parts, not from the layouts: those go on counting the curve selection until they
+  // have run after it gave way (or the other way round).
+  QWidget* chart = Splitter1 != nullptr ? Splitter1->widget(1) : nullptr;
+  if (chart == nullptr || ToolBarPanel == nullptr)
+    return 0;
+  const int least = chart->minimumWidth() > 0 ? chart->minimumWidth() : chart->minimumSizeHint().width();
+  return ToolBarPanel->sizeHint().width() + Splitter1->handleWidth() + least;
+}
+
 QSize TFormTrace::minimumSizeHint() const
 {
   QSize hint = TFormTraceBase::minimumSizeHint();
-  if (PanelSettings != nullptr && !PanelSettings->isHidden())
-    hint.setWidth(std::max(0, hint.width() - PanelSettings->minimumWidth() - Splitter1->handleWidth()));
+  const int chart = ChartWidth();
+  if (chart == 0)
+    return hint;
+  const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+  hint.setWidth(margins.left() + chart + margins.right());
   return hint;
 }
 
@@ -670,11 +684,10 @@ void TFormTrace::FitCurvePanel(int available)
 {
   // Docked in a narrow panel the chart with its start, stop and "..." menu stays in sight: the
   // curve selection gives way while the place is too narrow for both, and comes back with room.
-  QWidget* chart = Splitter1->widget(1);
-  if (chart == nullptr)
+  const int chart = ChartWidth();
+  if (chart == 0)
     return;
-  const int both = PanelSettings->minimumWidth() + ToolBarPanel->sizeHint().width() + Splitter1->handleWidth() +
-                   chart->minimumSizeHint().width();
+  const int both = PanelSettings->minimumWidth() + chart;
   if (!FPanelGaveWay && !PanelSettings->isHidden() && available < both) {
     ActionCollapsePanelExecute();
     FPanelGaveWay = true;

@@ -64,6 +64,9 @@ public:
   // The window's place (its parent) is watched for its width.
   void WatchPlace();
   void FitCurvePanel(int available);
+  // The chart with its tool bars beside it: what the window needs once the curve selection
+  // has given way.
+  int ChartWidth() const;
   void ActionCollapsePanelExecute();
   void ActionExpandPanelExecute();
   QAction* GetCollapseAction() const { return ActionCollapsePanel; }

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -64,6 +65,12 @@ protected:
     EXPECT_LE(shown.right(), trace->rect().right()) << "the chart ends beyond its dock";
     for (QAbstractAxis* axis : chart->chart()->axes())
       EXPECT_TRUE(!axis->isVisible() || !axis->labelsTruncated()) << axis->objectName().toStdString();
+  }
+  // What a dock needs for content of that width: with its frame and scroll bar.
+  static int Need(QDockWidget* dock, int content)
+  {
+    const QScrollArea* scroll = dock->findChild<QScrollArea*>();
+    return content + (scroll != nullptr ? dock->width() - scroll->viewport()->width() : 0);
   }
   // The cockpit and the trace in "Betrieb", the trace's dock given back.
   QDockWidget* ShowOperation()
@@ -138,7 +145,9 @@ TEST_F(Layouts, TheHelpPaneLeavesTheWindowsBesideItHalfTheRoom)
   Shot(&Main(), QStringLiteral("help-pane"));
 }
 
-// Beside the help pane the trace gets less room: its chart still fits it.
+// Beside the help pane the trace keeps its chart whole. The cockpit gets the width it would
+// like where the screen has room for both (the pane goes down to its least for that), and the
+// rest beside the trace where it has not, its page still in reach by scrolling.
 TEST_F(Layouts, TheTraceBesideTheHelpPaneShowsItsChartWhole)
 {
   QDockWidget* trace = ShowOperation();
@@ -149,33 +158,43 @@ TEST_F(Layouts, TheTraceBesideTheHelpPaneShowsItsChartWhole)
   ASSERT_TRUE(WaitFor([&] { return splitter->sizes().value(1) > 0 && splitter->widget(1)->isVisible(); }));
   QTest::qWait(200);
   ExpectChartFits(trace);
-  // The room beyond the trace's need goes to the cockpit up to what it would like: where the
-  // site has room for both, the cockpit shows whole, not cut behind a scroll bar.
   QDockWidget* cockpit = Dock(QStringLiteral("Drive Cockpit"));
   ASSERT_NE(cockpit, nullptr);
-  const auto need = [](QDockWidget* dock, int content) {
-    const QScrollArea* scroll = dock->findChild<QScrollArea*>();
-    return content + (scroll != nullptr ? dock->width() - scroll->viewport()->width() : 0);
-  };
   QWidget* cockpitForm = cockpit->findChild<QWidget*>(QStringLiteral("FormCockpit"));
   QWidget* traceForm = trace->findChild<QWidget*>(QStringLiteral("FormTrace"));
   ASSERT_TRUE(cockpitForm && traceForm);
-  const int both = need(cockpit, cockpitForm->sizeHint().width()) + need(trace, traceForm->minimumSizeHint().width());
-  const int site = cockpit->parentWidget()->width();
-  RecordProperty("room", QStringLiteral("site %1 of the %2 both need; pane %3, cockpit %4, trace %5")
-                           .arg(site).arg(both).arg(splitter->sizes().value(1)).arg(cockpit->width()).arg(trace->width())
-                           .toStdString());
-  if (site >= both)
+  QWidget* site = cockpit->parentWidget();
+  const int wanted = Need(cockpit, cockpitForm->sizeHint().width());
+  const int least = Need(cockpit, cockpitForm->minimumSizeHint().width());
+  const int rest = site->width() - Need(trace, traceForm->minimumSizeHint().width()) -
+                   site->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, site);
+  RecordProperty("room", QStringLiteral("site %1, the cockpit would like %2 and has %3 beside the trace's need; "
+                                        "pane %4, cockpit %5, trace %6")
+                           .arg(site->width()).arg(wanted).arg(rest).arg(splitter->sizes().value(1))
+                           .arg(cockpit->width()).arg(trace->width()).toStdString());
+  // A screen as large as this one leaves room for both beside the pane.
+  if (Main().screen()->size().width() >= 1600)
   {
-    for (QScrollArea* scroll : cockpit->findChildren<QScrollArea*>())
-      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
-        << "the cockpit has " << cockpit->width() << " px of the " << need(cockpit, cockpitForm->sizeHint().width())
-        << " it would like beside a trace of " << trace->width() << " in " << site;
+    EXPECT_GE(rest, wanted) << "a pane of " << splitter->sizes().value(1) << " leaves a site of " << site->width();
+  }
+  EXPECT_EQ(cockpit->width(), std::clamp(rest, least, wanted)) << "beside a trace of " << trace->width();
+  EXPECT_LE(cockpit->geometry().right(), site->rect().right());
+  for (QScrollArea* scroll : cockpit->findChildren<QScrollArea*>())
+  {
+    if (!scroll->isVisible() || scroll->widget() == nullptr)
+      continue;
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    if (rest >= wanted)
+    {
+      EXPECT_EQ(bar->maximum(), 0) << "the cockpit scrolls at the width it would like";
+    }
+    // What the cockpit cannot show it scrolls to.
+    EXPECT_GE(bar->maximum(), scroll->widget()->width() - scroll->viewport()->width());
+    EXPECT_TRUE(bar->maximum() == 0 || bar->isVisible());
   }
   Shot(&Main(), QStringLiteral("help-pane-trace"));
   Shot(trace, QStringLiteral("trace-beside-help"));
 }
-
 
 // The windows docked in "Programmierung" are there again after a restart, where they were.
 TEST_F(Layouts, TheProgrammingAreaKeepsItsWindowsOverARestart)
