@@ -9,6 +9,7 @@
 
 #include "HandlerGuard.h"
 #include "IPortManager.h"
+#include "PortFailureText.h"
 #include "ISys.h"
 #include "Settings.h"
 
@@ -152,8 +153,9 @@ void TFormNetPortEditor::ButtonOkClick()
   std::vector<PortInfo> ports;
   if (!PortManager || PortManager->EnumeratePorts(portmanager::eIntfNET, type.Interface, &ports) != 0) {
     std::string text = FormatText(LoadText(kTextCannotLoad), type.DispName);
-    if (PortManager && !PortManager->GetLastError().empty())
-      text += "\n" + PortManager->GetLastError();
+    const std::string reason = PortFailureText(PortManager);
+    if (!reason.empty())
+      text += "\n" + reason;
     GetSys().ShowMessage(text, eMsgError, eMsgOk);
     return;
   }

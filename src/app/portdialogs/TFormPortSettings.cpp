@@ -22,6 +22,7 @@
 #include "IPortManager.h"
 #include "ISys.h"
 #include "PortErrorText.h"
+#include "PortFailureText.h"
 #include "Settings.h"
 #include "TBaudrateSelector.h"
 #include "TComboVector.h"
@@ -212,14 +213,14 @@ bool TFormPortSettings::RebindPort(const CNodePort& selected)
   RunBackgroundStep(this, QString::fromStdString(LoadText(1029)), false, [&](const std::atomic<bool>&) {
     setUp = chosen.SetupPort(manager, &status, additional);
     if (!setUp) {
-      error = PortManagerError(manager);
+      error = PortFailureText(manager);
       return;
     }
     if (hasRate)
       chosen.SetBaudrate(static_cast<int32_t>(rate));
     opened = chosen.Open();
     if (!opened)
-      error = PortOpenError(manager, chosen.GetProtocol());
+      error = PortOpenFailureText(manager, chosen.GetProtocol(), chosen.GetType());
   });
   if (!setUp) {
     GetSys().ShowMessage(WithReason(LoadText(kTextCannotOpenPort), error), eMsgError, eMsgOk);

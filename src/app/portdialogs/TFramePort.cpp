@@ -16,7 +16,7 @@
 #include "HlpVcl.h"
 #include "IPortManager.h"
 #include "ISys.h"
-#include "PortErrorText.h"
+#include "PortFailureText.h"
 #include "ProjectPaneHooks.h"
 #include "TFormNodeExplorer.h"
 #include "TFormPortSettings.h"
@@ -192,12 +192,13 @@ void TFramePort::ActionConnectExecute()
   // node then takes the state over here.
   QPointer<TFramePort> self(this);
   IProt* prot = Port->GetProtocol();
+  const int type = Port->GetType();
   std::string reason;
   if (prot && !prot->IsOpen()) {
     IPortManager* manager = NodeExplorer->PortManager;
     RunBackgroundStep(this, QString::fromStdString(LoadText(1029)), false, [&](const std::atomic<bool>&) {
       if (prot->OpenCom() != 0 || !prot->IsOpen())
-        reason = PortOpenError(manager, prot);
+        reason = PortOpenFailureText(manager, prot, type);
     });
   }
   if (!self)

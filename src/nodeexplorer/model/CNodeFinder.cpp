@@ -9,6 +9,7 @@
 #include "IProt.h"
 #include "IProtNodeProbe.h"
 #include "ISys.h"
+#include "PortFailureText.h"
 #include "Settings.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +118,7 @@ std::vector<CNodePort> CNodeFinder::EnumeratePorts(int32_t type, std::vector<std
   for (const std::string& library : GetInterfaceLibraries(type)) {
     std::vector<PortInfo> infos;
     if (PortManager && PortManager->EnumeratePorts(type, library, &infos) != 0 && errors)
-      errors->push_back(library + ": " + PortManager->GetLastError());
+      errors->push_back(PortFailureText(PortManager));
     for (const PortInfo& info : infos)
       ports.emplace_back(type, library, info);
   }

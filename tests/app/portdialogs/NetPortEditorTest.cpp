@@ -181,7 +181,11 @@ public:
     return nullptr;
   }
   void FreePort(IProt*) override {}
-  std::string GetLastError() override { return "libads.so: cannot open shared object file"; }
+  std::string GetLastError() override { return "Init interface plugin failed: /opt/ks/Plugin/Interface/NET/libads.so"; }
+  portmanager::SPortFailure GetLastFailure() override
+  {
+    return {portmanager::ePortFailure::InterfaceLibrary, portmanager::eIntfNET, "libads.so"};
+  }
 };
 
 TEST_F(NetPortEditor, ATypeWhoseLibraryDoesNotLoadIsNamed)
@@ -192,7 +196,8 @@ TEST_F(NetPortEditor, ATypeWhoseLibraryDoesNotLoadIsNamed)
   EXPECT_TRUE(form.isVisible());
   ASSERT_EQ(Sys.Messages.size(), 1u);
   EXPECT_EQ(Sys.Messages[0], "\"" + kAds + "\" kann nicht geladen werden!\nMöglicherweise ist kein Treiber für diese "
-                             "Anbindung installiert.\nlibads.so: cannot open shared object file");
+                             "Anbindung installiert.\nDie Schnittstellenbibliothek „libads.so“ für NET-Anschlüsse fehlt oder kann "
+                             "nicht geladen werden. Einzelheiten stehen in der Fehlerausgabe des Programms.");
   EXPECT_FALSE(fs::exists(ProfilePath()));
 }
 

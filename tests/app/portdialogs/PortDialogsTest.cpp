@@ -107,9 +107,9 @@ TEST_F(PortDialogs, TileThatCannotConnectKeepsItsMarkAndTellsWhy)
   EXPECT_FALSE(tile.StackPanelDisconnected->isHidden());
   EXPECT_EQ(ConnectionEntry(tile), "Verbindung wiederherstellen");
   EXPECT_TRUE(Sys.Messages.empty());  // a tile shows no message boxes
-  // The interface library's reason, through the port manager.
-  EXPECT_NE(tile.StackPanelDisconnected->toolTip().indexOf("no virtual device"), -1)
-      << tile.StackPanelDisconnected->toolTip().toStdString();
+  // The interface library's failure in the user's words; its own English reason goes to the error output.
+  EXPECT_EQ(tile.StackPanelDisconnected->toolTip().toStdString(),
+            "Der V-USB-Anschluss meldet beim Öffnen einen Fehler. Einzelheiten stehen in der Fehlerausgabe des Programms.");
 }
 
 TEST_F(PortDialogs, CompactLayoutHidesTheMoreButtonOnly)
@@ -168,8 +168,8 @@ TEST_F(PortDialogs, SettingsThatCannotListThePortsSayWhyAtEveryAttempt)
     form.ButtonRefreshPortsClick();
     ASSERT_EQ(Sys.Messages.size(), 2u);
     for (const std::string& m : Sys.Messages) {
-      EXPECT_EQ(m.rfind("Die Anschlüsse konnten nicht aufgelistet werden:\nVX5Usb", 0), 0u) << m;
-      EXPECT_NE(m.find("VendorId"), std::string::npos) << m;
+      EXPECT_EQ(m, "Die Anschlüsse konnten nicht aufgelistet werden:\nDie Schnittstellenbibliothek „VX5Usb.so“ kann die "
+                   "USB-Anschlüsse nicht auflisten. Einzelheiten stehen in der Fehlerausgabe des Programms.");
     }
   }
   platform::CRegistry reg(platform::eRootKey::CurrentUser);
@@ -215,7 +215,8 @@ TEST_F(PortDialogs, APortThatDoesNotOpenIsNamedWithTheReasonAndTheDialogStaysOpe
 
   EXPECT_TRUE(form.isVisible());
   ASSERT_EQ(Sys.Messages.size(), 1u);
-  EXPECT_NE(Sys.Messages[0].find("konnte nicht geöffnet werden\nV-USB " + std::to_string(kSerialB)), std::string::npos)
+  EXPECT_NE(Sys.Messages[0].find("konnte nicht geöffnet werden\nDer V-USB-Anschluss meldet beim Öffnen einen Fehler."),
+            std::string::npos)
       << Sys.Messages[0];
   // The project's port was closed for the move and keeps its place.
   EXPECT_FALSE(Port->GetProtocol()->IsOpen());

@@ -347,6 +347,10 @@ TEST_F(WizConnection, TheInterfaceTypeAndSearchOptionsAreRememberedPerType)
 
 // The USB library cannot list anything while the family's vendor id is not set: the wizard
 // says so at every listing instead of showing an empty list.
+const std::string kUsbNotListed =
+  "Die Anschlüsse konnten nicht aufgelistet werden:\nDie Schnittstellenbibliothek „VX5Usb.so“ kann die USB-Anschlüsse "
+  "nicht auflisten. Einzelheiten stehen in der Fehlerausgabe des Programms.";
+
 TEST_F(WizConnection, AnInterfaceThatCannotListItsPortsSaysWhyAtEveryAttempt)
 {
   {
@@ -364,9 +368,8 @@ TEST_F(WizConnection, AnInterfaceThatCannotListItsPortsSaysWhyAtEveryAttempt)
         Wizard->RefreshPorts();
       const SWizView& v = Wizard->View();
       EXPECT_TRUE(v.PortErrorVisible) << attempt;
-      EXPECT_EQ(v.PortErrorText.rfind("Die Anschlüsse konnten nicht aufgelistet werden:\nVX5Usb", 0), 0u)
-          << v.PortErrorText;
-      EXPECT_NE(v.PortErrorText.find("VendorId"), std::string::npos) << v.PortErrorText;
+      // In German and without the library's path; the library's own reason goes to the error output.
+      EXPECT_EQ(v.PortErrorText, kUsbNotListed);
     });
   }
   {

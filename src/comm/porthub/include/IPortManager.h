@@ -20,6 +20,23 @@ enum eIntfType : int {
   eIntfVUSB = 4,
 };
 
+// Which step of the last operation failed, so that the caller can tell the user in the
+// user's language; GetLastError keeps the technical text.
+enum class ePortFailure : int {
+  None,
+  InterfaceLibrary,  // the interface library is missing, cannot be loaded or lacks exports
+  PortSetup,         // the interface library made no adapter for the port
+  PortListing,       // the interface library could not list its ports
+  ProtocolLibrary,   // the protocol library is missing, cannot be loaded or made no protocol object
+  Other,             // an invalid name or type, or any other error
+};
+
+struct SPortFailure {
+  ePortFailure Kind = ePortFailure::None;
+  int PortType = -1;
+  std::string LibraryFile;  // the library's file name without its folder; "" when none is known
+};
+
 }  // namespace portmanager
 
 class __attribute__((visibility("default"))) IPortManager {
@@ -40,6 +57,8 @@ class __attribute__((visibility("default"))) IPortManager {
   // The reason the last operation failed, with the interface library's own text when it gave
   // one; "" after a success.
   virtual std::string GetLastError() { return {}; }
+  // The failure behind GetLastError; Kind None after a success.
+  virtual portmanager::SPortFailure GetLastFailure() { return {}; }
   // The interface library's last failure text for the port of that protocol object (why the
   // port did not open); "" when the library told none or the port is not live.
   virtual std::string GetPortError(IProt* /*prot*/) { return {}; }

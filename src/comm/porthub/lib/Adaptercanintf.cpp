@@ -24,7 +24,7 @@ CAdapterCANIntf::CAdapterCANIntf(const std::string& libraryPath, int portNumber,
   BindExport(module_, "ksCanSetupTrace", setupTrace_, complete);
   BindExport(module_, "ksCanSetupMessageFilter", setupMessageFilter_, complete);
   BindExport(module_, "ksCanBusError", busError_, complete);
-  if (!complete) throw std::runtime_error(portmanager::InterfaceInitError(libraryPath));
+  if (!complete) portmanager::ThrowInterfaceInitError(libraryPath);
   handle_ = portmanager::CreateLibraryAdapter(createIntf_, portNumber, channel, libraryPath, getLastError_);
 }
 

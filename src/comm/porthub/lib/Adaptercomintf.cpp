@@ -23,7 +23,7 @@ CAdapterCOMIntf::CAdapterCOMIntf(const std::string& libraryPath, int portNumber,
   BindExport(module_, "ksComReadReceivedData", readReceivedData_, complete);
   BindExport(module_, "ksComGetBufCount", getBufCount_, complete);
   BindExport(module_, "ksComSetXonXoff", setXonXoff_, complete);
-  if (!complete) throw std::runtime_error(portmanager::InterfaceInitError(libraryPath));
+  if (!complete) portmanager::ThrowInterfaceInitError(libraryPath);
   handle_ = portmanager::CreateLibraryAdapter(createIntf_, portNumber, channel, libraryPath, getLastError_);
 }
 

@@ -19,7 +19,7 @@ CAdapterInfoIntf::CAdapterInfoIntf(const std::string& libraryPath)
   BindExport(module_, "ksIntfEnumPorts", enumPorts_, complete);
   BindExport(module_, "ksIntfFindPorts", findPorts_, complete);
   BindExport(module_, "ksIntfIsPortAvailable", isPortAvailable_, complete);
-  if (!complete) throw std::runtime_error(portmanager::InterfaceInitError(libraryPath));
+  if (!complete) portmanager::ThrowInterfaceInitError(libraryPath);
   getLastError_ = reinterpret_cast<decltype(getLastError_)>(module_.TrySymbol("ksIntfGetLastError"));
 }
 
@@ -27,7 +27,9 @@ int CAdapterInfoIntf::CheckedCount(int count) const {
   // A count below 0 is a listing that failed, not an empty list: the user hears the library's reason.
   if (count >= 0) return count;
   const std::string why = portmanager::ReadLibraryError(getLastError_);
-  throw std::runtime_error("The ports of " + libraryPath_ + " cannot be listed" + (why.empty() ? "" : ": " + why));
+  throw portmanager::ELibraryFailure(portmanager::ePortFailure::PortListing, libraryPath_,
+                                     "The ports of " + libraryPath_ + " cannot be listed" +
+                                         (why.empty() ? "" : ": " + why));
 }
 
 void CAdapterInfoIntf::EnumPorts(std::vector<PortInfo>& ports) {

@@ -17,7 +17,7 @@ CAdapterNETIntf::CAdapterNETIntf(const std::string& libraryPath, int portNumber,
   BindExport(module_, "ksNetClose", close_, complete);
   BindExport(module_, "ksNetSDORead", sdoRead_, complete);
   BindExport(module_, "ksNetSDOWrite", sdoWrite_, complete);
-  if (!complete) throw std::runtime_error(portmanager::InterfaceInitError(libraryPath));
+  if (!complete) portmanager::ThrowInterfaceInitError(libraryPath);
   handle_ = portmanager::CreateLibraryAdapter(createIntf_, portNumber, channel, libraryPath, getLastError_);
 }
 

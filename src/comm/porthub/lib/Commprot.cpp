@@ -2,11 +2,17 @@
 
 #include <stdexcept>
 
+#include "IntfBinding.h"
+
 namespace {
 std::string InitError(const std::string& path, const std::string& reason = {}) {
   std::string text = "Init protocol plugin failed: " + path;
   if (!reason.empty()) text += " (" + reason + ")";
   return text;
+}
+
+[[noreturn]] void Fail(const std::string& path, const std::string& text) {
+  throw portmanager::ELibraryFailure(portmanager::ePortFailure::ProtocolLibrary, path, text);
 }
 }  // namespace
 
@@ -14,11 +20,11 @@ CProtocolLibrary::CProtocolLibrary(const std::string& path, int portId, IAdapter
   try {
     module_ = platform::CSharedLibrary(path);
   } catch (const platform::ELibraryError&) {
-    throw std::runtime_error(InitError(path));
+    Fail(path, InitError(path));
   }
   createProt_ = reinterpret_cast<ksCreateProtFn>(module_.TrySymbol("ksCreateProt"));
   destroyProt_ = reinterpret_cast<ksDestroyProtFn>(module_.TrySymbol("ksDestroyProt"));
-  if (!createProt_ || !destroyProt_) throw std::runtime_error(InitError(path));
+  if (!createProt_ || !destroyProt_) Fail(path, InitError(path));
 
   // An exception from the factory is ended here, while its library is still loaded (its
   // type and message live there); the port set-up then fails like any other.
@@ -31,7 +37,7 @@ CProtocolLibrary::CProtocolLibrary(const std::string& path, int portId, IAdapter
   } catch (...) {
     error = "error setPort unknown exception";
   }
-  if (!prot_) throw std::runtime_error(error);
+  if (!prot_) Fail(path, error);
 }
 
 CProtocolLibrary::~CProtocolLibrary() {

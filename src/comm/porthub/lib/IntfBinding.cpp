@@ -8,11 +8,15 @@ std::string InterfaceInitError(const std::string& libraryPath) {
   return "Init interface plugin failed: " + libraryPath;
 }
 
+void ThrowInterfaceInitError(const std::string& libraryPath) {
+  throw ELibraryFailure(ePortFailure::InterfaceLibrary, libraryPath, InterfaceInitError(libraryPath));
+}
+
 platform::CSharedLibrary LoadInterfaceLibrary(const std::string& libraryPath) {
   try {
     return platform::CSharedLibrary(libraryPath);
   } catch (const platform::ELibraryError&) {
-    throw std::runtime_error(InterfaceInitError(libraryPath));
+    ThrowInterfaceInitError(libraryPath);
   }
 }
 
@@ -26,7 +30,8 @@ int32_t CreateLibraryAdapter(decltype(&ksCreateIntf) createIntf, int portNumber,
   }
   if (handle <= 0) {
     const std::string reason = ReadLibraryError(getLastError);
-    throw std::runtime_error(InterfaceInitError(libraryPath) + (reason.empty() ? "" : ": " + reason));
+    throw ELibraryFailure(ePortFailure::PortSetup, libraryPath,
+                          InterfaceInitError(libraryPath) + (reason.empty() ? "" : ": " + reason));
   }
   return handle;
 }

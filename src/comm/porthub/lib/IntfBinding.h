@@ -1,15 +1,29 @@
 #pragma once
 // Loading an interface library and binding its exports by name, shared by the four wrappers.
 
+#include <stdexcept>
 #include <string>
 
+#include "IPortManager.h"
 #include "SharedLibrary.h"
 #include "ksIntfApi.h"
 
 namespace portmanager {
 
+// A failure of a library of the port manager: the technical text as what(), and which step
+// failed with which library file, for the port manager's last failure.
+class ELibraryFailure : public std::runtime_error {
+ public:
+  ELibraryFailure(ePortFailure kind, const std::string& libraryPath, const std::string& text)
+      : std::runtime_error(text), Kind(kind), LibraryPath(libraryPath) {}
+  ePortFailure Kind;
+  std::string LibraryPath;
+};
+
 // "Init interface plugin failed: " followed by the path.
 std::string InterfaceInitError(const std::string& libraryPath);
+// That text as the failure of the library.
+[[noreturn]] void ThrowInterfaceInitError(const std::string& libraryPath);
 
 // Loads the library; a library that cannot be loaded gives the init error.
 platform::CSharedLibrary LoadInterfaceLibrary(const std::string& libraryPath);

@@ -9,6 +9,7 @@
 #include "Adaptercomintf.h"
 #include "Adapterinfointf.h"
 #include "Adapternetintf.h"
+#include "IntfBinding.h"
 
 namespace portmanager {
 namespace {
@@ -115,12 +116,10 @@ TResult CPortManager::QueryInterface(int portType, const std::string& interfaceL
   try {
     info = std::make_unique<CAdapterInfoIntf>(InterfacePath(portType, NormaliseLibraryName(interfaceLibrary)));
     TResult result = query(*info);
-    lastError_.clear();
+    ClearFailure();
     return result;
-  } catch (const std::exception& e) {
-    lastError_ = e.what();
   } catch (...) {
-    lastError_ = "unknown exception";
+    KeepFailure(portType);
   }
   return fallback;
 }
@@ -167,7 +166,7 @@ IProt* CPortManager::SetupPort(int portType, int portNumber, int channel, const 
       if (entry.protocolLibrary && entry.portNumber == portNumber && entry.interfaceLibrary == interfaceName &&
           entry.channel == channel) {
         *status = kSetupDone;
-        lastError_.clear();
+        ClearFailure();
         return entry.protocolLibrary->GetProt();
       }
     }
@@ -214,12 +213,10 @@ IProt* CPortManager::SetupPort(int portType, int portNumber, int channel, const 
       table_.push_back(std::move(entry));
     }
     *status = kSetupDone;
-    lastError_.clear();
+    ClearFailure();
     return prot;
-  } catch (const std::exception& e) {
-    lastError_ = e.what();
   } catch (...) {
-    lastError_ = "unknown exception";
+    KeepFailure(portType);
   }
   return nullptr;  // an adapter already made is destroyed here, and its library unloaded
 }
@@ -267,6 +264,31 @@ IProt* CPortManager::GetProtByHandle(int handle) const {
 std::string CPortManager::GetLastError() {
   std::lock_guard lock(mutex_);
   return lastError_;
+}
+
+SPortFailure CPortManager::GetLastFailure() {
+  std::lock_guard lock(mutex_);
+  return lastFailure_;
+}
+
+void CPortManager::KeepFailure(int portType) {
+  lastFailure_ = SPortFailure{ePortFailure::Other, portType, {}};
+  try {
+    throw;
+  } catch (const ELibraryFailure& e) {
+    lastError_ = e.what();
+    lastFailure_.Kind = e.Kind;
+    lastFailure_.LibraryFile = std::filesystem::path(e.LibraryPath).filename().string();
+  } catch (const std::exception& e) {
+    lastError_ = e.what();
+  } catch (...) {
+    lastError_ = "unknown exception";
+  }
+}
+
+void CPortManager::ClearFailure() {
+  lastError_.clear();
+  lastFailure_ = {};
 }
 
 std::string CPortManager::GetPortError(IProt* prot) {

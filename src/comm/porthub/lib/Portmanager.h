@@ -54,6 +54,7 @@ class CPortManager final : public IPortManager {
   IProt* GetProtByHandle(int handle) const;
   // The message of the last error an operation caught ("" when the last one succeeded).
   std::string GetLastError() override;
+  portmanager::SPortFailure GetLastFailure() override;
   std::string GetPortError(IProt* prot) override;
 
  private:
@@ -75,12 +76,16 @@ class CPortManager final : public IPortManager {
   // Releases a live entry: protocol object and library first, then the adapter. Caller
   // holds mutex_.
   void Release(PortTableEntry& entry);
+  // Keeps the exception being handled as the last error and failure. Caller holds mutex_.
+  void KeepFailure(int portType);
+  void ClearFailure();
 
   // Serialises the operations, library loading and unloading included.
   mutable std::mutex mutex_;
   std::string interfaceFolder_;  // guarded by mutex_
   std::string protocolFolder_;   // guarded by mutex_
   std::string lastError_;        // guarded by mutex_
+  portmanager::SPortFailure lastFailure_;  // guarded by mutex_
   // Changed only under mutex_ and, for lookups from other threads, also under tableMutex_.
   mutable std::shared_mutex tableMutex_;
   std::vector<PortTableEntry> table_;
