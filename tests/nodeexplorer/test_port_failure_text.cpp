@@ -1,6 +1,6 @@
 // What the user reads when a port's library fails: the real port manager and the installed
 // interface and protocol libraries, with a setting, a library file or a device missing. The
-// text is German from the string table and names no folder of the installation.
+// text is German from the string table, quotes the library's own reason and names no folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,12 +12,14 @@
 #include "PortFailureText.h"
 #include "PortHub.h"
 #include "Registry.h"
+#include "Reginiwin.h"
 #include "TempDir.h"
 
 namespace {
 
 constexpr const char* kUsbKey = "\\Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb";
 constexpr const char* kDetails = " Einzelheiten stehen in der Fehlerausgabe des Programms.";
+constexpr const char* kComTable = "Software\\Tervani\\Kinetra Studio\\InterfaceCOM";
 
 const std::string kPlugins = std::string(KS_DIST_DIR) + "/Plugin/";
 
@@ -46,7 +48,8 @@ protected:
 };
 
 // The USB port list in a fresh home (no vendor id set) and with a USB library that cannot be
-// loaded: both were the port manager's English text with the library's absolute path.
+// loaded: both were the port manager's English text with the library's absolute path. The
+// library's reason tells which setting to make; a library that does not load gives none.
 TEST_F(PortFailureTexts, AUsbListThatFailsIsToldInGermanWithoutAPath)
 {
   CTempDir broken;
@@ -61,7 +64,9 @@ TEST_F(PortFailureTexts, AUsbListThatFailsIsToldInGermanWithoutAPath)
   };
   const std::vector<SCase> cases = {
     {"vendor id not set", kPlugins + "Interface/", "0",
-     std::string("Die Schnittstellenbibliothek „VX5Usb.so“ kann die USB-Anschlüsse nicht auflisten.") + kDetails},
+     "Die Schnittstellenbibliothek „VX5Usb.so“ kann die USB-Anschlüsse nicht auflisten. Die USB-Herstellerkennung "
+     "der VX5-Familie ist nicht eingestellt: Tragen Sie sie als Wert „VendorId“ im Einstellungsschlüssel "
+     "„Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb“ ein."},
     {"library not loadable", broken.Path.string() + "/", "0x1234",
      std::string("Die Schnittstellenbibliothek „VX5Usb.so“ für USB-Anschlüsse fehlt oder kann nicht geladen werden.") +
        kDetails},
@@ -117,10 +122,52 @@ TEST_F(PortFailureTexts, APortThatCannotBeSetUpOrOpenedIsToldInGermanWithoutAPat
   ASSERT_NE(prot, nullptr) << manager->GetLastError();
   EXPECT_EQ(PortFailureText(manager), "") << "a success leaves no failure";
   EXPECT_NE(prot->OpenCom(), 0);
-  EXPECT_FALSE(manager->GetPortError(prot).empty());
+  // The library's reason depends on the machine's USB; it names no folder.
+  const std::string reason = manager->GetPortError(prot);
+  ASSERT_FALSE(reason.empty());
   EXPECT_EQ(PortOpenFailureText(manager, prot, portmanager::eIntfUSB),
-            std::string("Der USB-Anschluss meldet beim Öffnen einen Fehler.") + kDetails);
+            "Der USB-Anschluss meldet beim Öffnen einen Fehler. " + reason);
   manager->FreePort(prot);
+}
+
+// A serial port whose device file is gone: the library names the device by its absolute path,
+// the user reads its file name only.
+TEST_F(PortFailureTexts, ALibraryReasonWithAPathNamesTheFileOnly)
+{
+  CTempDir home;
+  const std::string device = (home.Path / "ks_no_port").string();
+  TRegIniWin table(kComTable);
+  table.WriteInteger("SerialLink", device, 7);
+  IPortManager* manager = Manager(kPlugins + "Interface/");
+  int status = 0;
+  IProt* prot = manager->SetupPort(portmanager::eIntfCOM, 7, 0, "SerialLink", "ProtoSerial", &status);
+  ASSERT_NE(prot, nullptr) << manager->GetLastError();
+  EXPECT_NE(prot->OpenCom(), 0);
+  EXPECT_NE(manager->GetPortError(prot).find(device), std::string::npos) << "the library's own text keeps the path";
+  const std::string shown = PortOpenFailureText(manager, prot, portmanager::eIntfCOM);
+  EXPECT_EQ(shown.rfind("Der COM-Anschluss meldet beim Öffnen einen Fehler. COM7 (ks_no_port): ", 0), 0u) << shown;
+  EXPECT_EQ(shown.find('/'), std::string::npos) << shown;
+  manager->FreePort(prot);
+  platform::CRegistry reg(platform::eRootKey::CurrentUser);
+  if (reg.OpenKey(std::string("\\") + kComTable + "\\SerialLink", false))
+    reg.DeleteValue(device);
+}
+
+TEST(PortFailureTextPaths, AbsolutePathsAreReducedToTheirFileName)
+{
+  const std::vector<std::pair<std::string, std::string>> cases = {
+    {"/opt/ks/Plugin/Interface/USB/VX5Usb.so: undefined symbol", "VX5Usb.so: undefined symbol"},
+    {"COM3 (/dev/serial/by-id/usb-FTDI-port0): Permission denied", "COM3 (usb-FTDI-port0): Permission denied"},
+    {"„/home/anna/Kinetra/a.dll“ fehlt.", "„a.dll“ fehlt."},
+    {"file=/tmp/x/y.txt, cannot read /var/lib/z.", "file=y.txt, cannot read z."},
+    {"folder /tmp/dir/ is empty", "folder dir is empty"},
+    // No absolute path: kept as it is.
+    {"TERVANI VX5 S/N00000012 in share/udev/60-kinetra-vx5usb.rules", "TERVANI VX5 S/N00000012 in share/udev/60-kinetra-vx5usb.rules"},
+    {"a / b //", "a / b //"},
+    {"", ""},
+  };
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(WithoutFolders(text), expected) << text;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "PortFailureText.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "CNodePort.h"
 #include "IPortManager.h"
@@ -23,7 +25,18 @@ void ReportTechnical(const std::string& text)
   std::fprintf(stderr, "Port: %s\n", text.c_str());
 }
 
-std::string WithDetails(const std::string& text) { return text + " " + platform::LoadString(kTextDetails); }
+// The sentence, then the library's own reason as it gave it, or where to find more without one.
+std::string WithReason(const std::string& text, const std::string& reason)
+{
+  return text + " " + (reason.empty() ? platform::LoadString(kTextDetails) : WithoutFolders(reason));
+}
+
+bool EndsPath(const std::string& text, size_t at)
+{
+  const char c = text[at];
+  return std::isspace(static_cast<unsigned char>(c)) || std::strchr("\"'()[],;:", c) != nullptr ||
+         text.compare(at, 3, "\u201C") == 0 || text.compare(at, 3, "\u201D") == 0;
+}
 
 int TextOf(ePortFailure kind)
 {
@@ -38,6 +51,37 @@ int TextOf(ePortFailure kind)
 
 }  // namespace
 
+std::string WithoutFolders(const std::string& text)
+{
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    // A path starts with '/' at the start of a word (also after „ or '='); "S/N" or
+    // "share/udev" are no absolute paths.
+    const bool starts = text[i] == '/' && (i == 0 || EndsPath(text, i - 1) || text[i - 1] == '=' ||
+                                           static_cast<unsigned char>(text[i - 1]) >= 0x80);
+    size_t end = i;
+    while (starts && end < text.size() && !EndsPath(text, end))
+      ++end;
+    // A full stop that ends the sentence is not part of the name, nor is a folder's last '/'.
+    size_t stop = end;
+    while (stop > i && text[stop - 1] == '.')
+      --stop;
+    size_t nameEnd = stop;
+    while (nameEnd > i && text[nameEnd - 1] == '/')
+      --nameEnd;
+    if (!starts || nameEnd == i) {
+      out += text[i++];
+      continue;
+    }
+    const size_t slash = text.rfind('/', nameEnd - 1);
+    out.append(text, slash + 1, nameEnd - slash - 1);
+    out.append(text, stop, end - stop);
+    i = end;
+  }
+  return out;
+}
+
 std::string PortFailureText(IPortManager* manager)
 {
   if (!manager)
@@ -50,8 +94,8 @@ std::string PortFailureText(IPortManager* manager)
   const std::string type = IntfTypeToString(failure.PortType);
   const int id = TextOf(failure.Kind);
   if (id == kTextOther || type.empty() || failure.LibraryFile.empty())
-    return WithDetails(platform::LoadString(kTextOther));
-  return WithDetails(platform::LoadString(id, {failure.LibraryFile, type}));
+    return WithReason(platform::LoadString(kTextOther), failure.Reason);
+  return WithReason(platform::LoadString(id, {failure.LibraryFile, type}), failure.Reason);
 }
 
 std::string PortOpenFailureText(IPortManager* manager, IProt* prot, int portType)
@@ -60,5 +104,5 @@ std::string PortOpenFailureText(IPortManager* manager, IProt* prot, int portType
   if (reason.empty())
     return {};
   ReportTechnical(reason);
-  return WithDetails(platform::LoadString(kTextOpenFailed, {IntfTypeToString(portType)}));
+  return WithReason(platform::LoadString(kTextOpenFailed, {IntfTypeToString(portType)}), reason);
 }

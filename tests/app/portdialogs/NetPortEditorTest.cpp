@@ -184,7 +184,7 @@ public:
   std::string GetLastError() override { return "Init interface plugin failed: /opt/ks/Plugin/Interface/NET/libads.so"; }
   portmanager::SPortFailure GetLastFailure() override
   {
-    return {portmanager::ePortFailure::InterfaceLibrary, portmanager::eIntfNET, "libads.so"};
+    return {portmanager::ePortFailure::InterfaceLibrary, portmanager::eIntfNET, "libads.so", {}};
   }
 };
 

@@ -107,9 +107,9 @@ TEST_F(PortDialogs, TileThatCannotConnectKeepsItsMarkAndTellsWhy)
   EXPECT_FALSE(tile.StackPanelDisconnected->isHidden());
   EXPECT_EQ(ConnectionEntry(tile), "Verbindung wiederherstellen");
   EXPECT_TRUE(Sys.Messages.empty());  // a tile shows no message boxes
-  // The interface library's failure in the user's words; its own English reason goes to the error output.
+  // The failure in the user's words, then the interface library's own reason.
   EXPECT_EQ(tile.StackPanelDisconnected->toolTip().toStdString(),
-            "Der V-USB-Anschluss meldet beim Öffnen einen Fehler. Einzelheiten stehen in der Fehlerausgabe des Programms.");
+            "Der V-USB-Anschluss meldet beim Öffnen einen Fehler. V-USB 12345: no virtual device with this serial number");
 }
 
 TEST_F(PortDialogs, CompactLayoutHidesTheMoreButtonOnly)
@@ -169,7 +169,9 @@ TEST_F(PortDialogs, SettingsThatCannotListThePortsSayWhyAtEveryAttempt)
     ASSERT_EQ(Sys.Messages.size(), 2u);
     for (const std::string& m : Sys.Messages) {
       EXPECT_EQ(m, "Die Anschlüsse konnten nicht aufgelistet werden:\nDie Schnittstellenbibliothek „VX5Usb.so“ kann die "
-                   "USB-Anschlüsse nicht auflisten. Einzelheiten stehen in der Fehlerausgabe des Programms.");
+                   "USB-Anschlüsse nicht auflisten. Die USB-Herstellerkennung der VX5-Familie ist nicht eingestellt: "
+                   "Tragen Sie sie als Wert „VendorId“ im Einstellungsschlüssel "
+                   "„Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb“ ein.");
     }
   }
   platform::CRegistry reg(platform::eRootKey::CurrentUser);
@@ -215,7 +217,8 @@ TEST_F(PortDialogs, APortThatDoesNotOpenIsNamedWithTheReasonAndTheDialogStaysOpe
 
   EXPECT_TRUE(form.isVisible());
   ASSERT_EQ(Sys.Messages.size(), 1u);
-  EXPECT_NE(Sys.Messages[0].find("konnte nicht geöffnet werden\nDer V-USB-Anschluss meldet beim Öffnen einen Fehler."),
+  EXPECT_NE(Sys.Messages[0].find("konnte nicht geöffnet werden\nDer V-USB-Anschluss meldet beim Öffnen einen Fehler. V-USB " +
+                                 std::to_string(kSerialB)),
             std::string::npos)
       << Sys.Messages[0];
   // The project's port was closed for the move and keeps its place.

@@ -349,7 +349,8 @@ TEST_F(WizConnection, TheInterfaceTypeAndSearchOptionsAreRememberedPerType)
 // says so at every listing instead of showing an empty list.
 const std::string kUsbNotListed =
   "Die Anschlüsse konnten nicht aufgelistet werden:\nDie Schnittstellenbibliothek „VX5Usb.so“ kann die USB-Anschlüsse "
-  "nicht auflisten. Einzelheiten stehen in der Fehlerausgabe des Programms.";
+  "nicht auflisten. Die USB-Herstellerkennung der VX5-Familie ist nicht eingestellt: Tragen Sie sie als Wert "
+  "„VendorId“ im Einstellungsschlüssel „Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb“ ein.";
 
 TEST_F(WizConnection, AnInterfaceThatCannotListItsPortsSaysWhyAtEveryAttempt)
 {
@@ -368,7 +369,7 @@ TEST_F(WizConnection, AnInterfaceThatCannotListItsPortsSaysWhyAtEveryAttempt)
         Wizard->RefreshPorts();
       const SWizView& v = Wizard->View();
       EXPECT_TRUE(v.PortErrorVisible) << attempt;
-      // In German and without the library's path; the library's own reason goes to the error output.
+      // In German, without the library's path, with the library's reason that names the setting.
       EXPECT_EQ(v.PortErrorText, kUsbNotListed);
     });
   }

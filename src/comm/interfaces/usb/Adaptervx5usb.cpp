@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Registry.h"
+#include "StringTable.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr uint16_t kDefaultProductId = 0x0030;
 #endif
 constexpr uint16_t kDefaultVendorId = KS_USB_VENDOR_ID;
 constexpr size_t kSerialDigits = 8;
+constexpr int kTextVendorIdNotSet = 15930;
 constexpr const char* kPortPrefix = "TERVANI VX5 S/N";
 // Without a native notice the watch lists the devices this often; with one, now and then to
 // catch a notice that was missed.
@@ -69,7 +71,7 @@ CUsbService::~CUsbService() {
 bool CUsbService::Devices(std::vector<std::pair<uint32_t, std::string>>& devices, std::string& error) {
   devices.clear();
   if (ids_.vid == 0) {
-    error = "The USB vendor id of the VX5 family is not set (value VendorId of " + std::string(kSettingsKey + 1) + ")";
+    error = platform::LoadString(kTextVendorIdNotSet, {kSettingsKey + 1});
     return false;
   }
   std::vector<SUsbDevice> listed;

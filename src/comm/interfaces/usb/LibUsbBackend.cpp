@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "StringTable.h"
 #include "UsbBackend.h"
 
 namespace {
@@ -15,7 +16,15 @@ constexpr int kInterface = 1;
 constexpr int kTransferSize = 64;
 constexpr int kTransfers = 8;
 
+constexpr int kTextNoAccess = 15931;
+
 std::string UsbError(int code) { return libusb_strerror(code); }
+
+// Without access the user needs the udev rule of the installation; other reasons as libusb gives them.
+std::string DeviceError(const std::string& serialNumber, const std::string& what, int code) {
+  if (code == LIBUSB_ERROR_ACCESS) return platform::LoadString(kTextNoAccess, {serialNumber});
+  return "The VX5 USB device " + serialNumber + " " + what + ": " + UsbError(code);
+}
 
 // Owns a device list.
 class CDeviceList {
@@ -181,7 +190,7 @@ class CLibUsbBackend : public IUsbBackend {
     if (claimed != 0) {
       libusb_close(handle);
       result = claimed == LIBUSB_ERROR_BUSY ? -2 : -1;
-      error = "The VX5 USB device " + serialNumber + " cannot be used: " + UsbError(claimed);
+      error = DeviceError(serialNumber, "cannot be used", claimed);
       return nullptr;
     }
     uint8_t inPipe = 0;
@@ -258,7 +267,7 @@ class CLibUsbBackend : public IUsbBackend {
       if (SerialNumber(handle) == serialNumber) return handle;
       libusb_close(handle);
     }
-    error = "The VX5 USB device " + serialNumber + " cannot be opened: " + UsbError(lastError);
+    error = DeviceError(serialNumber, "cannot be opened", lastError);
     return nullptr;
   }
 

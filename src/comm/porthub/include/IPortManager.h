@@ -35,6 +35,7 @@ struct SPortFailure {
   ePortFailure Kind = ePortFailure::None;
   int PortType = -1;
   std::string LibraryFile;  // the library's file name without its folder; "" when none is known
+  std::string Reason;       // the library's own reason as it gave it; "" when it gave none
 };
 
 }  // namespace portmanager

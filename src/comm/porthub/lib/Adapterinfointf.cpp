@@ -29,7 +29,8 @@ int CAdapterInfoIntf::CheckedCount(int count) const {
   const std::string why = portmanager::ReadLibraryError(getLastError_);
   throw portmanager::ELibraryFailure(portmanager::ePortFailure::PortListing, libraryPath_,
                                      "The ports of " + libraryPath_ + " cannot be listed" +
-                                         (why.empty() ? "" : ": " + why));
+                                         (why.empty() ? "" : ": " + why),
+                                     why);
 }
 
 void CAdapterInfoIntf::EnumPorts(std::vector<PortInfo>& ports) {

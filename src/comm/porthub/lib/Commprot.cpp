@@ -11,8 +11,8 @@ std::string InitError(const std::string& path, const std::string& reason = {}) {
   return text;
 }
 
-[[noreturn]] void Fail(const std::string& path, const std::string& text) {
-  throw portmanager::ELibraryFailure(portmanager::ePortFailure::ProtocolLibrary, path, text);
+[[noreturn]] void Fail(const std::string& path, const std::string& text, const std::string& reason = {}) {
+  throw portmanager::ELibraryFailure(portmanager::ePortFailure::ProtocolLibrary, path, text, reason);
 }
 }  // namespace
 
@@ -29,15 +29,17 @@ CProtocolLibrary::CProtocolLibrary(const std::string& path, int portId, IAdapter
   // An exception from the factory is ended here, while its library is still loaded (its
   // type and message live there); the port set-up then fails like any other.
   std::string error;
+  std::string reason;
   try {
     prot_ = createProt_(portId, adapter);
     if (!prot_) error = InitError(path, "no protocol object");
   } catch (const std::exception& e) {
-    error = std::string("error setPort ") + e.what();
+    reason = e.what();
+    error = "error setPort " + reason;
   } catch (...) {
     error = "error setPort unknown exception";
   }
-  if (!prot_) Fail(path, error);
+  if (!prot_) Fail(path, error, reason);
 }
 
 CProtocolLibrary::~CProtocolLibrary() {

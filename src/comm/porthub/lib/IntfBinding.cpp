@@ -31,7 +31,7 @@ int32_t CreateLibraryAdapter(decltype(&ksCreateIntf) createIntf, int portNumber,
   if (handle <= 0) {
     const std::string reason = ReadLibraryError(getLastError);
     throw ELibraryFailure(ePortFailure::PortSetup, libraryPath,
-                          InterfaceInitError(libraryPath) + (reason.empty() ? "" : ": " + reason));
+                          InterfaceInitError(libraryPath) + (reason.empty() ? "" : ": " + reason), reason);
   }
   return handle;
 }

@@ -11,13 +11,16 @@
 namespace portmanager {
 
 // A failure of a library of the port manager: the technical text as what(), and which step
-// failed with which library file, for the port manager's last failure.
+// failed with which library file and the library's own reason, for the port manager's last
+// failure.
 class ELibraryFailure : public std::runtime_error {
  public:
-  ELibraryFailure(ePortFailure kind, const std::string& libraryPath, const std::string& text)
-      : std::runtime_error(text), Kind(kind), LibraryPath(libraryPath) {}
+  ELibraryFailure(ePortFailure kind, const std::string& libraryPath, const std::string& text,
+                  const std::string& reason = {})
+      : std::runtime_error(text), Kind(kind), LibraryPath(libraryPath), Reason(reason) {}
   ePortFailure Kind;
   std::string LibraryPath;
+  std::string Reason;
 };
 
 // "Init interface plugin failed: " followed by the path.

@@ -272,13 +272,14 @@ SPortFailure CPortManager::GetLastFailure() {
 }
 
 void CPortManager::KeepFailure(int portType) {
-  lastFailure_ = SPortFailure{ePortFailure::Other, portType, {}};
+  lastFailure_ = SPortFailure{ePortFailure::Other, portType, {}, {}};
   try {
     throw;
   } catch (const ELibraryFailure& e) {
     lastError_ = e.what();
     lastFailure_.Kind = e.Kind;
     lastFailure_.LibraryFile = std::filesystem::path(e.LibraryPath).filename().string();
+    lastFailure_.Reason = e.Reason;
   } catch (const std::exception& e) {
     lastError_ = e.what();
   } catch (...) {
