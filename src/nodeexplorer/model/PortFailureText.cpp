@@ -26,7 +26,7 @@ void ReportTechnical(const std::string& text)
 }
 
 // The sentence, then the library's own reason as it gave it, or where to find more without one.
-std::string WithReason(const std::string& text, const std::string& reason)
+std::string QuoteReason(const std::string& text, const std::string& reason)
 {
   return text + " " + (reason.empty() ? platform::LoadString(kTextDetails) : WithoutFolders(reason));
 }
@@ -94,8 +94,8 @@ std::string PortFailureText(IPortManager* manager)
   const std::string type = IntfTypeToString(failure.PortType);
   const int id = TextOf(failure.Kind);
   if (id == kTextOther || type.empty() || failure.LibraryFile.empty())
-    return WithReason(platform::LoadString(kTextOther), failure.Reason);
-  return WithReason(platform::LoadString(id, {failure.LibraryFile, type}), failure.Reason);
+    return QuoteReason(platform::LoadString(kTextOther), failure.Reason);
+  return QuoteReason(platform::LoadString(id, {failure.LibraryFile, type}), failure.Reason);
 }
 
 std::string PortOpenFailureText(IPortManager* manager, IProt* prot, int portType)
@@ -104,5 +104,5 @@ std::string PortOpenFailureText(IPortManager* manager, IProt* prot, int portType
   if (reason.empty())
     return {};
   ReportTechnical(reason);
-  return WithReason(platform::LoadString(kTextOpenFailed, {IntfTypeToString(portType)}), reason);
+  return QuoteReason(platform::LoadString(kTextOpenFailed, {IntfTypeToString(portType)}), reason);
 }
