@@ -238,7 +238,9 @@ void TFormWizConnection::BuildWindow()
   QWidget* panelFooter = Panel(panelDevices, footer, false);
   LinkLabelHelpDev = new QLabel(panelFooter);
   SetLinkText(LinkLabelHelpDev, QStringLiteral("Das gewünschte Gerät ist nicht aufgelistet"));
-  footer->addWidget(LinkLabelHelpDev);
+  // Beside the help pane the wizard may be narrow: the link wraps rather than widen it.
+  LinkLabelHelpDev->setWordWrap(true);
+  footer->addWidget(LinkLabelHelpDev, 1);
   QBoxLayout* state = nullptr;
   PanelState = Panel(panelFooter, state, false);
   ActivityIndicatorSearch = new QProgressBar(PanelState);
