@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,7 +21,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <filesystem>
 
@@ -287,8 +285,6 @@ void TFormMain::Build()
   help->setShortcut(QKeySequence::HelpContents);
   connect(help, &QAction::triggered, this, &TFormMain::ShowHelpForPage);
   addAction(help);
-
-  qApp->installEventFilter(this);
 
   m_startupTimer = new QTimer(this);
   m_startupTimer->setSingleShot(true);
@@ -643,36 +639,6 @@ void TFormMain::ShowHelp(const std::string& topic, bool relative)
     return;
   m_help->ShowTopic(topic, relative);
   m_mainContent->ShowExtraContentFor(m_help);
-  // Asked from a dialog: the page is read beside it, not under it.
-  if (QWidget* dialog = OwnDialog(QApplication::activeModalWidget()))
-    PlaceDialog(dialog, false);
-}
-
-QWidget* TFormMain::OwnDialog(QObject* window) const
-{
-  auto* dialog = qobject_cast<QDialog*>(window);
-  if (dialog == nullptr || !dialog->isWindow() || !dialog->isModal() || dialog->parentWidget() == nullptr ||
-      dialog->parentWidget()->window() != this)
-    return nullptr;
-  return dialog;
-}
-
-void TFormMain::PlaceDialog(QWidget* dialog, bool showing)
-{
-  // Before the window manager has framed it, a dialog is framed as this window is.
-  m_mainContent->PlaceOverClientArea(dialog, windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins(),
-                                     showing);
-}
-
-bool TFormMain::eventFilter(QObject* watched, QEvent* event)
-{
-  if (event->type() == QEvent::Show && m_mainContent != nullptr && isVisible() && !isMinimized())
-  {
-    // Before the dialog centres itself: a place given here is kept.
-    if (QWidget* dialog = OwnDialog(watched))
-      PlaceDialog(dialog, true);
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormMain::RequestDeviceRefresh()

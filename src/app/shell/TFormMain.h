@@ -86,8 +86,6 @@ protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  // Places the modal dialogs of this window as they are shown.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   bool ParseCommandLine(const std::vector<std::string>& args);
@@ -100,10 +98,6 @@ private:
   void ShowOptions();
   void ShowHelpForPage();
   void RefreshDevicesTimer();
-  // A modal dialog of this window lies over the work area, beside the side pane, not over the
-  // header or the project pane: the help it opens stays in view. Null for another window.
-  QWidget* OwnDialog(QObject* window) const;
-  void PlaceDialog(QWidget* dialog, bool showing);
   QIcon Image(int index) const;
 
   bool m_built = false;

@@ -1,6 +1,5 @@
 #include "TFrameMainContent.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -8,7 +7,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -177,7 +175,7 @@ void TFrameMainContent::RememberWidth()
   if (m_pane->isHidden())
     return;
   const int width = PaneWidth();
-  if (width < 1 || width == m_givenWidth)
+  if (width < 1)
     return;
   if (SExtraContent* entry = ActiveEntry())
     entry->Width = width;
@@ -221,7 +219,6 @@ void TFrameMainContent::ShowExtraContent(SExtraContent& entry)
   for (SExtraContent& e : m_entries)
     e.Button->setChecked(&e == &entry);
   m_pane->show();
-  m_givenWidth = 0;
   m_splitter->handle(1)->setEnabled(entry.Resizable);
   m_splitter->setSizes({std::max(0, this->width() - width - m_splitter->handleWidth()), width});
   UnlockParentDrawing(this, kDrawingLock);
@@ -297,44 +294,4 @@ void TFrameMainContent::SetExtraContentEnabled(QWidget* control, bool enabled, c
     entry->Button->setIcon(m_images(enabled ? entry->ImageIndex : entry->DisabledImageIndex));
   if (!enabled && entry->Button->isChecked())
     ClosePane();
-}
-
-void TFrameMainContent::LeaveRoomBesidePane(int width)
-{
-  if (m_pane->isHidden())
-    return;
-  const int total = m_splitter->width() - m_splitter->handleWidth();
-  const int pane = std::max(total - width, ScaleToDpi(kMinimumPaneWidth));
-  if (pane >= PaneWidth())
-    return;
-  RememberWidth();
-  m_splitter->setSizes({total - pane, pane});
-  m_givenWidth = PaneWidth();
-}
-
-void TFrameMainContent::PlaceOverClientArea(QWidget* window, const QMargins& frame, bool showing)
-{
-  const auto room = [this] { return QRect(m_client->mapToGlobal(QPoint(0, 0)), m_client->size()); };
-  const QWindow* handle = window->windowHandle();
-  const QMargins margins = handle != nullptr && !handle->frameMargins().isNull() ? handle->frameMargins() : frame;
-  const QSize border(margins.left() + margins.right(), margins.top() + margins.bottom());
-  const QSize wanted = window->size() + border;
-  // A dialog being shown that has not placed itself is about to be centred over the main window.
-  QRect at(window->pos(), wanted);
-  if (showing && !window->testAttribute(Qt::WA_Moved))
-    at.moveCenter(m_client->window()->frameGeometry().center());
-  if (room().contains(at))
-    return;
-  // The pane keeps its width where the window fits at its least.
-  const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize()) + border;
-  LeaveRoomBesidePane(least.width());
-  // The room as the pane's layout leaves it, not as it was before.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  const QRect area = room();
-  QRect placed(QPoint(0, 0), wanted.boundedTo(area.size()).expandedTo(least));
-  placed.moveCenter(area.center());
-  // What does not fit hangs over the pane, not over the project pane or the header.
-  placed.moveTopLeft(QPoint(std::max(placed.left(), area.left()), std::max(placed.top(), area.top())));
-  window->resize(placed.size() - border);
-  window->move(placed.topLeft());
 }

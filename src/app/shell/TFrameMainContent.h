@@ -41,12 +41,6 @@ public:
   int GetExtraContentWidth(QWidget* control);
   // A disabled button says why in its tool tip, when a reason is given.
   void SetExtraContentEnabled(QWidget* control, bool enabled, const QString& why = {});
-  // Puts a top-level window (a dialog of the main window) over the client area, beside the open
-  // pane: the window narrows to the room down to its least, the pane gives way for that down to
-  // its own least. A window already inside the client area stays where it is.
-  // `frame`: the window frame's margins where the window has none yet; `showing`: on its show
-  // event, before it centres itself.
-  void PlaceOverClientArea(QWidget* window, const QMargins& frame, bool showing);
 
   // For the tests: whether a pane is open, and which control it shows.
   bool IsExtraContentOpen() const;
@@ -76,7 +70,6 @@ private:
   void CloseClicked();
   void ClosePane();
   void RememberWidth();
-  void LeaveRoomBesidePane(int width);
   void ReturnHeaderControl(SExtraContent* entry);
 
   TImages m_images;
@@ -88,6 +81,5 @@ private:
   QHBoxLayout* m_paneHeaderLayout;
   QStackedWidget* m_cards;
   std::vector<SExtraContent> m_entries;
-  int m_givenWidth = 0;  // the pane's width when it gave way to a window, not the user's
   bool m_userChoice = false;
 };

@@ -13,15 +13,10 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTest>
-#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <set>
 #include <string>
-
-#include "HlpVcl.h"
-#include "TFrameHelp.h"
-#include "TFrameMainContent.h"
 
 
 namespace assembled {
@@ -199,70 +194,6 @@ TEST_F(Layouts, TheTraceBesideTheHelpPaneShowsItsChartWhole)
   }
   Shot(&Main(), QStringLiteral("help-pane-trace"));
   Shot(trace, QStringLiteral("trace-beside-help"));
-}
-
-// The connection wizard lies over the work area: not over the header with the area tabs, nor
-// over the project pane, and beside the help pane that its links open, where their page is read.
-TEST_F(Layouts, TheConnectionWizardLiesBesideTheHelpItOpens)
-{
-  const auto onScreen = [](QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-  const auto expectInWorkArea = [&](QWidget* dialog, const char* when) {
-    const QRect placed = dialog->frameGeometry();
-    const QRect area = onScreen(Main().GetMainContent()->GetClientArea());
-    EXPECT_TRUE(area.contains(placed)) << when << ": the wizard at " << placed.x() << "," << placed.y() << " "
-                                       << placed.width() << "x" << placed.height() << ", the work area at " << area.x()
-                                       << "," << area.y() << " " << area.width() << "x" << area.height();
-    for (const QString& name : {QStringLiteral("PanelHeader"), QStringLiteral("SplitViewProject"),
-                                QStringLiteral("SplitViewExtraContent")})
-    {
-      if (QWidget* beside = WidgetNamed(&Main(), name))
-      {
-        EXPECT_FALSE(placed.intersects(onScreen(beside))) << when << ": the wizard lies over " << name.toStdString();
-      }
-    }
-    EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width()) << when;
-    EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height()) << when;
-  };
-  // The width the help pane opens with; what it gives way to the wizard is not kept as the user's.
-  QAbstractButton* helpButton = ButtonNamed(&Main(), QStringLiteral("Hilfe"));
-  ASSERT_NE(helpButton, nullptr);
-  Click(helpButton);
-  ASSERT_TRUE(WaitFor([&] { return Main().GetMainContent()->PaneWidth() > 0; }));
-  const int helpWidth = Main().GetMainContent()->PaneWidth();
-  Click(helpButton);
-  ASSERT_TRUE(WaitFor([&] { return !Main().GetMainContent()->IsExtraContentOpen(); }));
-  bool helped = false;
-  CModalHandler wizard(
-    [&](QWidget* dialog) {
-      ASSERT_TRUE(WaitFor([&] { return dialog->isVisible(); }));
-      expectInWorkArea(dialog, "opened");
-      // A real interface: a virtual one needs no help on missing ports or drives.
-      auto* interfaces = FindVisible<QComboBox>(dialog);
-      ASSERT_NE(interfaces, nullptr);
-      PickComboItem(interfaces, QStringLiteral("USB"));
-      QLabel* link = nullptr;
-      ASSERT_TRUE(WaitFor([&] {
-        return (link = FindVisible<QLabel>(dialog, [](QLabel* l) { return l->text().contains(QStringLiteral("href")); }));
-      })) << DescribeTree(dialog);
-      const int textWidth = link->fontMetrics().horizontalAdvance(QTextDocumentFragment::fromHtml(link->text()).toPlainText());
-      ClickAt(link, QPoint(std::min(textWidth / 2, link->width() / 2), link->height() / 2));
-      helped = WaitFor([&] { return Main().GetMainContent()->OpenExtraContent() == Main().GetHelp(); });
-      EXPECT_TRUE(helped) << "the link opened no help";
-      QTest::qWait(200);
-      expectInWorkArea(dialog, "beside the help");
-      EXPECT_GE(Main().GetMainContent()->PaneWidth(), ScaleToDpi(250)) << "the help pane is crushed";
-      QTest::keyClick(dialog, Qt::Key_Escape);
-    },
-    [](QWidget* modal) { return modal->objectName() == QStringLiteral("FormWizConnection"); });
-  ClickEntry(&Main(), QStringLiteral("Antrieb hinzufügen"));
-  ASSERT_TRUE(WaitFor([&] { return wizard.Handled(); }));
-  ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 15000));
-  EXPECT_TRUE(helped);
-  Click(helpButton);
-  ASSERT_TRUE(WaitFor([&] { return !Main().GetMainContent()->IsExtraContentOpen(); }));
-  Click(helpButton);
-  ASSERT_TRUE(WaitFor([&] { return Main().GetMainContent()->PaneWidth() > 0; }));
-  EXPECT_EQ(Main().GetMainContent()->PaneWidth(), helpWidth);
 }
 
 // The windows docked in "Programmierung" are there again after a restart, where they were.

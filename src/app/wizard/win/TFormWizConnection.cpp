@@ -238,9 +238,7 @@ void TFormWizConnection::BuildWindow()
   QWidget* panelFooter = Panel(panelDevices, footer, false);
   LinkLabelHelpDev = new QLabel(panelFooter);
   SetLinkText(LinkLabelHelpDev, QStringLiteral("Das gewünschte Gerät ist nicht aufgelistet"));
-  // Beside the help pane the wizard may be narrow: the link wraps rather than widen it.
-  LinkLabelHelpDev->setWordWrap(true);
-  footer->addWidget(LinkLabelHelpDev, 1);
+  footer->addWidget(LinkLabelHelpDev);
   QBoxLayout* state = nullptr;
   PanelState = Panel(panelFooter, state, false);
   ActivityIndicatorSearch = new QProgressBar(PanelState);
