@@ -145,6 +145,12 @@ void CScriptedVX5Encoder::SetRecordedSamples(int samples)
     m_Samples = samples;
 }
 
+bool CScriptedVX5Encoder::RecorderArmed()
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return m_State == 1 || m_State == 2;
+}
+
 std::vector<int> CScriptedVX5Encoder::Recordings()
 {
     const std::lock_guard<std::mutex> lock(m_Lock);

@@ -37,6 +37,7 @@ public:
     // Raw feedback value of an angle, as the drive reports it (65535 a turn).
     static int RawAngle(double radians);
     std::vector<int> Recordings();  // how many buffers were read, by direction (+1 / -1)
+    bool RecorderArmed();           // armed or recording, not idle or complete
 
 private:
     double AngleLocked(double trueAngle) const;

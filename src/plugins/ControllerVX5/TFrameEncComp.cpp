@@ -24,6 +24,7 @@
 namespace {
 constexpr int kTextBadFile = 2025;
 constexpr int kTextValueRange = 15003;
+constexpr int kTextNotSwitchedOn = 16800;
 const QString kFilter = QStringLiteral("Comma-separated values (*.csv)");
 }  // namespace
 
@@ -110,6 +111,9 @@ void TFrameEncComp::SetTableButtonsEnabled(bool enabled)
   ButtonExport->setEnabled(enabled);
   ButtonResetTable->setEnabled(enabled);
   ButtonLoadFromFile->setEnabled(enabled);
+  // Their shortcuts too: an import during a run would write the table under the turning motor.
+  FileOpen1->setEnabled(enabled);
+  FileSaveAs1->setEnabled(enabled);
 }
 
 void TFrameEncComp::BeforeRun() { SetTableButtonsEnabled(false); }
@@ -122,7 +126,7 @@ void TFrameEncComp::AfterRun(eAlgProcState state)
 
 void TFrameEncComp::ButtonResetTableClick()
 {
-  if (!Procedure)
+  if (!Procedure || Procedure->IsRunning())
     return;
   CWaitCursor wait;
   IVX* controller = Procedure->GetController();
@@ -138,7 +142,7 @@ void TFrameEncComp::ButtonResetTableClick()
 
 void TFrameEncComp::ButtonExportClick()
 {
-  if (Procedure && Procedure->ReadTable(Table))
+  if (Procedure && !Procedure->IsRunning() && Procedure->ReadTable(Table))
     FileSaveAs1->trigger();
 }
 
@@ -155,7 +159,7 @@ void TFrameEncComp::FileSaveAs1Accept(const QString& fileName)
 
 void TFrameEncComp::FileOpen1Accept(const QString& fileName)
 {
-  if (!Procedure)
+  if (!Procedure || Procedure->IsRunning())
     return;
   std::vector<int> values;
   std::string text;
@@ -170,8 +174,16 @@ void TFrameEncComp::FileOpen1Accept(const QString& fileName)
                          eMsgOk);
     return;
   }
-  if (Procedure->WriteTable(values) && Procedure->EnableCompensation()) {
-    ShowTableButtons(true);
-    NotifyChanged(eAlgProcSucceeded);
+  if (!Procedure->WriteTable(values)) {
+    // The write said why; the table in the drive is cleared and its compensation off.
+    ShowTableButtons(Procedure->HasActiveTable());
+    return;
   }
+  if (!Procedure->EnableCompensation()) {
+    ShowTableButtons(false);
+    GetSys().ShowMessage(GetSys().LoadText(kTextNotSwitchedOn), eMsgError, eMsgOk);
+    return;
+  }
+  ShowTableButtons(true);
+  NotifyChanged(eAlgProcSucceeded);
 }

@@ -4,6 +4,7 @@
 // compensation with the installed Recorder library.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -180,6 +181,66 @@ TEST_F(EncCompPage, RunToSuccessShowsTheTableButtons)
   ASSERT_EQ(zeros.size(), 64u);
   for (const auto& w : zeros)
     EXPECT_EQ(std::get<2>(w), 0);
+  EXPECT_FALSE(TableButtonsShown());
+}
+
+// The table's import and export are off while a run turns the motor, their shortcuts too: an
+// import would write the table and switch it on under the turning motor.
+TEST_F(EncCompPage, NoImportOrExportWhileARunTurnsTheMotor)
+{
+  const std::string file = (Folder / "table.csv").string();
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 64; ++i)
+      out << (i % 7) << "\r\n";
+  }
+  Frame->ChooseFile = [&](bool) { return QString::fromStdString(file); };
+  int delays = 0;
+  bool offDuringRun = true;
+  OnDelay = [&](unsigned) {
+    if (++delays % 5 != 0)
+      return;
+    offDuringRun = offDuringRun && !Frame->FileOpen1->isEnabled() && !Frame->FileSaveAs1->isEnabled();
+    Frame->FileOpen1->trigger();  // what Ctrl+O does
+    Frame->FileOpen1Accept(QString::fromStdString(file));
+    QTest::mouseClick(Frame->ButtonLoadFromFile, Qt::LeftButton);
+  };
+  QTest::mouseClick(Frame->ButtonStartStop, Qt::LeftButton);
+  OnDelay = nullptr;
+  EXPECT_TRUE(offDuringRun);
+  ASSERT_EQ(Frame->LabelStatusOpt->text(), "Der Vorgang wurde erfolgreich beendet.");
+  // Only the run's own table: 64 entries and one switch-on.
+  EXPECT_EQ(WritesTo(0x2506).size(), 64u);
+  size_t switchedOn = 0;
+  for (const auto& w : WritesTo(0x2315))
+    switchedOn += std::get<1>(w) == 1 && (std::get<2>(w) & 0x8000) != 0 ? 1 : 0;
+  EXPECT_EQ(switchedOn, 1u);
+  EXPECT_TRUE(Frame->FileOpen1->isEnabled());
+  EXPECT_TRUE(Frame->FileSaveAs1->isEnabled());
+}
+
+// An import over an active table that the drive refuses half-way leaves no mix of old and new
+// entries switched on: the compensation is off, the table cleared, and the refusal shown.
+TEST_F(EncCompPage, AnImportRefusedHalfWayLeavesNoMixedTableOn)
+{
+  std::vector<int> old(64, 11);
+  ASSERT_TRUE(Procedure->WriteTable(old));
+  ASSERT_TRUE(Procedure->EnableCompensation());
+  const std::string file = (Folder / "table.csv").string();
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 64; ++i)
+      out << 22 << "\r\n";
+  }
+  Drive().OnWrite(0x2506, 33, [](const std::vector<uint8_t>& data) {
+    return CScriptedVX5::Unsigned(data) == 22 ? SSdoReply::Refused(kAbortValueRange) : SSdoReply::Accepted();
+  });
+  Sys.Inner.Messages.clear();
+  Frame->FileOpen1Accept(QString::fromStdString(file));
+  EXPECT_FALSE(Sys.Inner.Messages.empty()) << "the refusal is shown";
+  EXPECT_EQ(Kept(0x2315, 1) & 0x8000, 0) << "a mixed table switched on";
+  for (int sub = 1; sub <= 64; ++sub)
+    EXPECT_EQ(Kept(0x2506, uint8_t(sub)), 0) << sub;
   EXPECT_FALSE(TableButtonsShown());
 }
 

@@ -95,6 +95,7 @@ protected:
     EXPECT_TRUE(PowerOff());
     EXPECT_EQ(Drive().Motion().Mode, 1);
     EXPECT_EQ(Kept(0x2331, 1), 4);
+    EXPECT_EQ(Kept(0x2341, 0), 0) << "no voltage set-point left in the drive";
     const auto modes = WritesTo(0x6060);
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(std::get<2>(modes.back()), 1);
@@ -117,9 +118,9 @@ TEST_F(EncCompRun, SuccessWritesTheTableOfTheFeedbackErrorAndSwitchesItOn)
   std::vector<int64_t> volts;
   for (const auto& w : WritesTo(0x2341))
     volts.push_back(std::get<2>(w));
-  // The halt after each direction sets 0 V.
+  // The halt after each direction sets 0 V, and the restore once more.
   const std::vector<int64_t> expected = {0,    300,  300,  300,  600,  600,  600,   1200,  1200,  1200, 0,
-                                         -300, -300, -300, -600, -600, -600, -1200, -1200, -1200, 0};
+                                         -300, -300, -300, -600, -600, -600, -1200, -1200, -1200, 0, 0};
   EXPECT_EQ(volts, expected);
   EXPECT_EQ(Encoder->Recordings().size(), 18u);
 
@@ -186,7 +187,7 @@ TEST_F(EncCompRun, SpeedsBelowOneVoltAreLeftOut)
   std::vector<int64_t> volts;
   for (const auto& w : WritesTo(0x2341))
     volts.push_back(std::get<2>(w));
-  EXPECT_EQ(volts, (std::vector<int64_t>{0, 150, 150, 150, 300, 300, 300, 0, -150, -150, -150, -300, -300, -300, 0}));
+  EXPECT_EQ(volts, (std::vector<int64_t>{0, 150, 150, 150, 300, 300, 300, 0, -150, -150, -150, -300, -300, -300, 0, 0}));
   EXPECT_EQ(WritesTo(0x2506).size(), 64u);
   EXPECT_EQ(proc.GetProgress(), 100);
   ExpectRestored();
@@ -197,21 +198,30 @@ TEST_F(EncCompRun, CancelDuringARecordingSwitchesOffAtOnceAndRestores)
   CEncCompensation proc(Controller.get(), Engine.get());
   bool powerOffAtCancel = false;
   int delays = 0;
+  size_t writesAtCancel = 0;
+  size_t recordingsAtCancel = 0;
   OnDelay = [&](unsigned) {
     if (++delays == 8) {
       proc.Cancel();
       powerOffAtCancel = PowerOff();
+      writesAtCancel = Drive().Writes().size();
+      recordingsAtCancel = Encoder->Recordings().size();
     }
   };
   EXPECT_FALSE(proc.Execute());
   EXPECT_TRUE(powerOffAtCancel);
+  // The recording under way ends; no further one starts, and no voltage but 0 is sent after it.
+  const auto writes = Drive().Writes();
+  for (size_t i = writesAtCancel; i < writes.size(); ++i)
+    if (std::get<0>(writes[i]) == 0x2341) {
+      EXPECT_EQ(std::get<2>(writes[i]), 0) << "a voltage set-point after the cancel";
+    }
+  EXPECT_LE(Encoder->Recordings().size(), recordingsAtCancel + 1) << "a recording started after the cancel";
   EXPECT_EQ(proc.GetStatusText(), "Der Vorgang wurde abgebrochen.");
   EXPECT_TRUE(WritesTo(0x2506).empty());
   EXPECT_TRUE(WritesTo(0x2315, 1).empty());
   // The drive's recorder is not left armed.
-  const auto armed = WritesTo(0x2370, 4);
-  ASSERT_FALSE(armed.empty());
-  EXPECT_EQ(std::get<2>(armed.back()) & 1, 0);
+  EXPECT_FALSE(Encoder->RecorderArmed());
   ExpectRestored();
 }
 
@@ -340,7 +350,7 @@ TEST_F(EncCompRun, FailureSweepLeavesTheDriveAsItWasOrSaysSo)
     Drive().ClearRequests();
   };
   sweep.Check = [&](const SSweepCase& c) {
-    runs.ExpectEnd(c, PowerOff(), Drive().Motion().Mode == 1 && Kept(0x2331, 1) == 4);
+    runs.ExpectEnd(c, PowerOff(), Drive().Motion().Mode == 1 && Kept(0x2331, 1) == 4 && Kept(0x2341, 0) == 0);
     // Switched on only over a whole new table (a cancel or a failed restore may come after it).
     const bool on = (Kept(0x2315, 1) & 0x8000) != 0;
     if (on) {

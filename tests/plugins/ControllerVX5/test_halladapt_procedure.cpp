@@ -64,6 +64,10 @@ protected:
     motor.Data.PolePairs = 10;
     data->SetMotor(motor);
     Hall = std::make_unique<CScriptedVX5Hall>(Drive(), 10.0, phaseError);
+    // The drive's offset adjustment off; a linear motor's set-point source 0x2331.3 that the run
+    // changes and must put back.
+    Drive().Store(0x2318, 2, CScriptedVX5::Bytes(0, 1));
+    Drive().Store(0x2331, 3, CScriptedVX5::Bytes(2, 1));
     ASSERT_TRUE(Controller->ActivateOperatingMode(1));
     Drive().ClearRequests();
   }
@@ -84,7 +88,21 @@ protected:
   bool RestoredRotary()
   {
     return Drive().Motion().Mode == 1 && Kept(0x2331, 1) == 4 && Kept(0x2318, 3) == 700 && Kept(0x2325, 4) == 6000 &&
-           Kept(0x2341, 0) == 0 && Kept(0x250F, 0) == 0 && Kept(0x2410, 1) == 0;
+           Kept(0x2341, 0) == 0 && Kept(0x250F, 0) == 0 && Kept(0x2410, 1) == 0 && Kept(0x2318, 2) == 0;
+  }
+  // What a linear run changes: mode, both set-point sources, the profile, the voltage limit and
+  // the drive's offset adjustment.
+  bool RestoredLinear()
+  {
+    return Drive().Motion().Mode == 1 && Kept(0x2331, 1) == 4 && Kept(0x2331, 3) == 2 && Kept(0x6081, 0) == 100 &&
+           Kept(0x6083, 0) == 1000 && Kept(0x6084, 0) == LinearDeceleration && Kept(0x2325, 4) == 6000 &&
+           Kept(0x2318, 2) == 0;
+  }
+  // A failed run ends with why it failed, not with the step it was in.
+  void ExpectNoProgressText(const std::string& text)
+  {
+    for (const int progress : {2003, 2004, 2033, 1570})
+      EXPECT_NE(text, GetSys().LoadText(progress));
   }
   void ExpectRestoredRotary()
   {
@@ -96,9 +114,11 @@ protected:
     EXPECT_EQ(Kept(0x2341, 0), 0);
     EXPECT_EQ(Kept(0x250F, 0), 0);
     EXPECT_EQ(Kept(0x2410, 1), 0) << "the direct phase output is locked again";
+    EXPECT_EQ(Kept(0x2318, 2), 0) << "the drive's offset adjustment is off";
   }
 
   ISys* Previous = nullptr;
+  int64_t LinearDeceleration = 0;
   std::unique_ptr<CScriptedVX5Hall> Hall;
   std::function<void(unsigned)> OnDelay;
 };
@@ -171,6 +191,7 @@ TEST_F(HallRun, RotaryFailuresAndCancelRestore)
     if (*c.Text) {
       EXPECT_EQ(proc.GetStatusText(), c.Text);
     }
+    ExpectNoProgressText(proc.GetStatusText());
     if (c.CancelWaitMs) {
       EXPECT_TRUE(powerOffAtCancel);
     }
@@ -220,6 +241,8 @@ TEST_F(HallRun, LinearMotorMovesAroundTheCentreAndRestores)
   EXPECT_TRUE(PowerOff());
   EXPECT_EQ(Drive().Motion().Mode, 1);
   EXPECT_EQ(Kept(0x2331, 1), 4);
+  EXPECT_EQ(ValuesWritten(0x2331, 3), (std::vector<int64_t>{0, 2})) << "the set-point source is put back";
+  EXPECT_EQ(Kept(0x2331, 3), 2);
 
   // The linear run's move time: the ramp up to 0.05 below 0.05 of distance, then cruising.
   EXPECT_EQ(CHallAdaptRZ::MoveTime(11000), 938);
@@ -269,11 +292,38 @@ TEST_F(HallRun, FailureSweepLeavesTheDriveAsItWasOrSaysSo)
   };
   sweep.Check = [&](const SSweepCase& c) {
     runs.ExpectEnd(c, PowerOff(), RestoredRotary());
+    if (!runs.Result)
+      ExpectNoProgressText(runs.Procedure->GetStatusText());
     if (runs.Result) {
       const auto offsets = ValuesWritten(0x2329, 8);
       ASSERT_FALSE(offsets.empty());
       EXPECT_NEAR(offsets.back(), -1000, 1) << "a success with no measured offset";
     }
+  };
+  sweep.SweepRequests();
+  sweep.SweepWaits();
+}
+
+// The same for a linear motor: its moves, the offset adjustment switched on between them and the
+// profile it changes.
+TEST_F(HallRun, LinearFailureSweepLeavesTheDriveAsItWasOrSaysSo)
+{
+  CProcedureRuns<CHallAdaptRZ> runs;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  // The moves poll the statusword alike many times.
+  sweep.MaxOccurrences = 2;
+  sweep.WaitStride = 2;
+  runs.Attach(sweep, [this] { return std::make_unique<CHallAdaptRZ>(Controller.get()); });
+  sweep.Reset = [&] {
+    Controller->DisablePowerStage();
+    Prepare(eMotorLinear, 0);
+    LinearDeceleration = Kept(0x6084, 0);
+    Drive().ClearRequests();
+  };
+  sweep.Check = [&](const SSweepCase& c) {
+    runs.ExpectEnd(c, PowerOff(), RestoredLinear());
+    if (!runs.Result)
+      ExpectNoProgressText(runs.Procedure->GetStatusText());
   };
   sweep.SweepRequests();
   sweep.SweepWaits();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <numbers>
 
 #include "CDeviceSettings.h"
@@ -54,8 +55,19 @@ void CEncCompensation::Initialize()
 void CEncCompensation::RestoreConfiguration()
 {
   IObjDictn* dictn = Controller->GetObjDictn();
+  // The halt after a direction sets no voltage when the power stage is already off (a cancel):
+  // the run's last set-point must not stay in the drive for the next voltage mode. A refusal
+  // of it still lets mode and set-point source go back before the restore counts as failed.
+  std::exception_ptr voltageRefused;
+  try {
+    dictn->SetObjectByRef(VoltageRef, 0);
+  } catch (const EObjError&) {
+    voltageRefused = std::current_exception();
+  }
   dictn->SetObjectByRef(ModeRef, SavedMode);
   dictn->SetObjectByRef(Ref2331, Saved2331);
+  if (voltageRefused)
+    std::rethrow_exception(voltageRefused);
 }
 
 bool CEncCompensation::Process()
@@ -111,6 +123,11 @@ bool CEncCompensation::RunDirection(CEncCompRecordList& list, int direction)
     const int period = periodExact > 1e6 ? 1000000 : static_cast<int>(periodExact);
     const double v = s * direction;
     for (int i = 0; i < kRunsPerSpeed && ok; ++i) {
+      // After a cancel no further recording starts: it would send the next voltage set-point.
+      if (!IsRunning()) {
+        ok = false;
+        break;
+      }
       AddProgress(kProgressPerRun);
       ok = RecordRun(v, period, list);
     }
@@ -205,10 +222,22 @@ bool CEncCompensation::WriteTable(const std::vector<int>& table)
     return false;
   IObjDictn* dictn = Controller->GetObjDictn();
   try {
+    // Over an active table the compensation goes off first: while the entries are written, and
+    // after a write the drive refuses half-way, the drive would correct with old and new ones.
+    const int64_t control = dictn->GetObjectByRef(ControlRef);
+    if ((control & kControlOn) != 0)
+      dictn->SetObjectByRef(ControlRef, control & ~int64_t{kControlOn});
+  } catch (const EObjError& e) {
+    dictn->ShowError(e);
+    return false;
+  }
+  try {
     for (int i = 0; i < GetTableSize(); ++i)
       dictn->SetObject(kTableIndex, i + 1, 2, static_cast<int64_t>(table[static_cast<size_t>(i)]));
   } catch (const EObjError& e) {
     dictn->ShowError(e);
+    // As after a run's refused entry: no table at all rather than a mixed one.
+    ClearTable();
     return false;
   }
   return true;

@@ -26,7 +26,8 @@ public:
   int GetTableSize() const { return enccomp::kTableSize; }
   // Read, write and clear show a dictionary error and answer false.
   bool ReadTable(std::vector<int>& table);
-  // Exactly 64 values, else nothing is written.
+  // Exactly 64 values, else nothing is written. An active compensation is switched off before
+  // the entries are written; a write the drive refuses leaves the table cleared.
   bool WriteTable(const std::vector<int>& table);
   bool ClearTable();
   // Compensation switched on and at least one entry that is not 0.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "CDeviceSettings.h"
 #include "CDriveData.h"
@@ -53,6 +54,10 @@ constexpr int kTextAmplitude = 2003;
 constexpr int kTextOffset = 2004;
 constexpr int kTextPhase = 2033;
 constexpr int kTextRestoreFailed = 1572;
+constexpr int kTextPowerOnFailed = 5501;
+constexpr int kTextPhaseDeviation = 16801;
+constexpr int kTextPhaseOutputLocked = 16802;
+constexpr int kTextNoDcLink = 16803;
 constexpr int kVoltageMode = -1;
 constexpr int kDutyZero = 0x8000;
 constexpr int kMaxDeviation = 5464;  // about 30 degrees of 65536
@@ -93,6 +98,7 @@ int CHallAdaptBL::SectorDeviation(int sensed, double expected)
 void CHallAdaptBL::ReadConfiguration()
 {
   IObjDictn* dictn = Controller->GetObjDictn();
+  OffsetAdjusting = false;
   SavedMode = static_cast<int>(dictn->GetObjectByRef(ModeDisplayRef));
   SavedAmplitude = dictn->GetObjectByRef(AmplitudeAdjustRef);
   Saved2331 = dictn->GetObjectByRef(Ref2331);
@@ -111,6 +117,10 @@ void CHallAdaptBL::Initialize()
 void CHallAdaptBL::RestoreConfiguration()
 {
   IObjDictn* dictn = Controller->GetObjDictn();
+  if (OffsetAdjusting) {
+    dictn->SetObjectByRef(OffsetAdjustRef, 0);
+    OffsetAdjusting = false;
+  }
   dictn->SetObjectByRef(ModeRef, SavedMode);
   dictn->SetObjectByRef(AmplitudeAdjustRef, SavedAmplitude);
   dictn->SetObjectByRef(Ref2331, Saved2331);
@@ -131,9 +141,11 @@ bool CHallAdaptBL::Process()
     if (!StartMotor(500))
       return false;
     SetStatusText(sys.LoadText(kTextOffset));
+    OffsetAdjusting = true;
     dictn->SetObjectByRef(OffsetAdjustRef, 1);
     Wait();
     dictn->SetObjectByRef(OffsetAdjustRef, 0);
+    OffsetAdjusting = false;
     if (IsRunning() && !StartMotor(2000))
       return false;
     SetStatusText(sys.LoadText(kTextAmplitude));
@@ -148,7 +160,9 @@ bool CHallAdaptBL::Process()
       return false;
     ReloadAdaptationObjects(Controller);
     return true;
-  } catch (const EObjError&) {
+  } catch (const EObjError& e) {
+    // The refusal is the run's end, not the step it interrupted.
+    SetStatusText(e.what());
     return false;
   }
 }
@@ -202,7 +216,7 @@ int CHallAdaptBL::ApplyPhaseVoltages(double x, double y, double z)
   IObjDictn* dictn = Controller->GetObjDictn();
   const double dcLink = static_cast<double>(dictn->GetObjectByRef(DcLinkRef)) / 100.0;
   if (!(dcLink > 0.0))
-    throw std::runtime_error("no DC link voltage");
+    throw std::runtime_error(GetSys().LoadText(kTextNoDcLink));
   const double volts[3] = {x, y, z};
   for (int i = 0; i < 3; ++i)
     dictn->SetObjectByRef(DutyRef[i], static_cast<int64_t>(std::trunc(volts[i] / dcLink * 32768.0 + 32768.0)));
@@ -218,14 +232,18 @@ bool CHallAdaptBL::AdjustPhaseAngle()
   Controller->DisablePowerStage();
   dictn->SetObjectByRef(PhaseOffsetRef, 0);
   bool ok = false;
+  // Why the step failed, for the run's last text: not the progress line of the step.
+  std::string why;
   try {
     dictn->SetObjectByRef(DirectOutputRef, 1);
     // The access word is the drive's unlock value; the controller writes it unlogged.
     if (!Controller->SetIdentityAssignment(true))
-      throw std::runtime_error("direct phase output locked");
+      throw std::runtime_error(GetSys().LoadText(kTextPhaseOutputLocked));
     for (const SObjRef& duty : DutyRef)
       dictn->SetObjectByRef(duty, kDutyZero);
-    if (Controller->EnablePowerStage()) {
+    if (!Controller->EnablePowerStage()) {
+      why = GetSys().LoadText(kTextPowerOnFailed);
+    } else {
       int sum = 0;
       ok = true;
       for (const SSector& s : Sectors) {
@@ -237,6 +255,7 @@ bool CHallAdaptBL::AdjustPhaseAngle()
         const int sensed = ApplyPhaseVoltages(kSqrt3Half * s.U * c, kSqrt3Half * s.V * c, kSqrt3Half * s.W * c);
         const int d = SectorDeviation(sensed, s.Angle);
         if (std::abs(d) > kMaxDeviation) {
+          why = GetSys().LoadText(kTextPhaseDeviation);
           ok = false;
           break;
         }
@@ -245,6 +264,9 @@ bool CHallAdaptBL::AdjustPhaseAngle()
       if (ok)
         dictn->SetObjectByRef(PhaseOffsetRef, -sum / 6);
     }
+  } catch (const std::exception& e) {
+    why = e.what();
+    ok = false;
   } catch (...) {
     ok = false;
   }
@@ -274,5 +296,7 @@ bool CHallAdaptBL::AdjustPhaseAngle()
     SetStatusText(GetSys().LoadText(kTextRestoreFailed));
     return false;
   }
+  if (!ok && !why.empty() && IsRunning())
+    SetStatusText(why);
   return ok;
 }

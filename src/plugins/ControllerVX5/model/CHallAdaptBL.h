@@ -51,6 +51,9 @@ private:
   int ApplyPhaseVoltages(double x, double y, double z);
 
   int SavedMode = 0;
+  // Set before the offset adjustment is switched on, cleared once it is off again: the restore
+  // switches it off when the run ended in between.
+  bool OffsetAdjusting = false;
   int64_t SavedAmplitude = 0;
   int64_t Saved2331 = 0;
   int64_t SavedLimit = 0;

@@ -52,8 +52,10 @@ bool CHallAdaptRZ::CanRun()
 void CHallAdaptRZ::ReadConfiguration()
 {
   IObjDictn* dictn = Controller->GetObjDictn();
+  OffsetAdjusting = false;
   SavedMode = static_cast<int>(dictn->GetObjectByRef(ModeDisplayRef));
   Saved2331 = dictn->GetObjectByRef(Ref2331);
+  Saved2331Sub3 = dictn->GetObjectByRef(Ref2331Sub3);
   SavedVelocity = dictn->GetObjectByRef(ProfileVelocityRef);
   SavedAcceleration = dictn->GetObjectByRef(ProfileAccelerationRef);
   SavedDeceleration = dictn->GetObjectByRef(ProfileDecelerationRef);
@@ -78,8 +80,13 @@ void CHallAdaptRZ::Initialize()
 void CHallAdaptRZ::RestoreConfiguration()
 {
   IObjDictn* dictn = Controller->GetObjDictn();
+  if (OffsetAdjusting) {
+    dictn->SetObjectByRef(OffsetAdjustRef, 0);
+    OffsetAdjusting = false;
+  }
   dictn->SetObjectByRef(ModeRef, SavedMode);
   dictn->SetObjectByRef(Ref2331, Saved2331);
+  dictn->SetObjectByRef(Ref2331Sub3, Saved2331Sub3);
   dictn->SetObjectByRef(ProfileVelocityRef, SavedVelocity);
   dictn->SetObjectByRef(ProfileAccelerationRef, SavedAcceleration);
   dictn->SetObjectByRef(ProfileDecelerationRef, SavedDeceleration);
@@ -95,16 +102,19 @@ bool CHallAdaptRZ::Process()
     const auto half = static_cast<int>(std::trunc(-0.5 * Stroke));
     if (!MoveRelative(half, t / 2, 25) || !IsRunning())
       return false;
+    OffsetAdjusting = true;
     dictn->SetObjectByRef(OffsetAdjustRef, 1);
     const bool moved = MoveRelative(static_cast<int>(std::trunc(Stroke)), t, 50);
     dictn->SetObjectByRef(OffsetAdjustRef, 0);
+    OffsetAdjusting = false;
     if (!moved)
       return false;
     if (IsRunning() && !MoveRelative(half, t / 2, 25))
       return false;
     ReloadAdaptationObjects(Controller);
     return true;
-  } catch (const EObjError&) {
+  } catch (const EObjError& e) {
+    SetStatusText(e.what());
     return false;
   }
 }

@@ -26,7 +26,9 @@ private:
 
   double Stroke = 0.0;
   int SavedMode = 0;
+  bool OffsetAdjusting = false;  // as in CHallAdaptBL
   int64_t Saved2331 = 0;
+  int64_t Saved2331Sub3 = 0;
   int64_t SavedVelocity = 0;
   int64_t SavedAcceleration = 0;
   int64_t SavedDeceleration = 0;
