@@ -65,8 +65,10 @@ TEST_F(PortFailureTexts, AUsbListThatFailsIsToldInGermanWithoutAPath)
   const std::vector<SCase> cases = {
     {"vendor id not set", kPlugins + "Interface/", "0",
      "Die Schnittstellenbibliothek „VX5Usb.so“ kann die USB-Anschlüsse nicht auflisten. Die USB-Herstellerkennung "
-     "der VX5-Familie ist nicht eingestellt: Tragen Sie sie als Wert „VendorId“ im Einstellungsschlüssel "
-     "„Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb“ ein."},
+     "der VX5-Familie ist nicht eingestellt, deshalb werden keine USB-Antriebe gefunden: Tragen Sie die Kennung, die der "
+     "Hersteller Ihrer Antriebe angibt, als Wert „VendorId“ im Einstellungsschlüssel "
+     "„Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb“ ein, oder verbinden Sie die Antriebe über eine andere "
+     "Schnittstelle."},
     {"library not loadable", broken.Path.string() + "/", "0x1234",
      std::string("Die Schnittstellenbibliothek „VX5Usb.so“ für USB-Anschlüsse fehlt oder kann nicht geladen werden.") +
        kDetails},

@@ -169,9 +169,11 @@ TEST_F(PortDialogs, SettingsThatCannotListThePortsSayWhyAtEveryAttempt)
     ASSERT_EQ(Sys.Messages.size(), 2u);
     for (const std::string& m : Sys.Messages) {
       EXPECT_EQ(m, "Die Anschlüsse konnten nicht aufgelistet werden:\nDie Schnittstellenbibliothek „VX5Usb.so“ kann die "
-                   "USB-Anschlüsse nicht auflisten. Die USB-Herstellerkennung der VX5-Familie ist nicht eingestellt: "
-                   "Tragen Sie sie als Wert „VendorId“ im Einstellungsschlüssel "
-                   "„Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb“ ein.");
+                   "USB-Anschlüsse nicht auflisten. Die USB-Herstellerkennung der VX5-Familie ist nicht eingestellt, "
+                   "deshalb werden keine USB-Antriebe gefunden: Tragen Sie die Kennung, die der Hersteller Ihrer "
+                   "Antriebe angibt, als Wert „VendorId“ im Einstellungsschlüssel "
+                   "„Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb“ ein, oder verbinden Sie die Antriebe über "
+                   "eine andere Schnittstelle.");
     }
   }
   platform::CRegistry reg(platform::eRootKey::CurrentUser);

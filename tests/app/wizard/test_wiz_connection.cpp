@@ -349,8 +349,10 @@ TEST_F(WizConnection, TheInterfaceTypeAndSearchOptionsAreRememberedPerType)
 // says so at every listing instead of showing an empty list.
 const std::string kUsbNotListed =
   "Die Anschlüsse konnten nicht aufgelistet werden:\nDie Schnittstellenbibliothek „VX5Usb.so“ kann die USB-Anschlüsse "
-  "nicht auflisten. Die USB-Herstellerkennung der VX5-Familie ist nicht eingestellt: Tragen Sie sie als Wert "
-  "„VendorId“ im Einstellungsschlüssel „Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb“ ein.";
+  "nicht auflisten. Die USB-Herstellerkennung der VX5-Familie ist nicht eingestellt, deshalb werden keine "
+  "USB-Antriebe gefunden: Tragen Sie die Kennung, die der Hersteller Ihrer Antriebe angibt, als Wert „VendorId“ im "
+  "Einstellungsschlüssel „Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb“ ein, oder verbinden Sie die Antriebe "
+  "über eine andere Schnittstelle.";
 
 TEST_F(WizConnection, AnInterfaceThatCannotListItsPortsSaysWhyAtEveryAttempt)
 {
@@ -373,6 +375,42 @@ TEST_F(WizConnection, AnInterfaceThatCannotListItsPortsSaysWhyAtEveryAttempt)
       EXPECT_EQ(v.PortErrorText, kUsbNotListed);
     });
   }
+  {
+    platform::CRegistry reg(platform::eRootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb", true));
+    reg.DeleteValue("VendorId");
+  }
+}
+
+// A first use (no interface remembered) opens on USB when a USB port is there; without one (here:
+// no vendor id set, so the library lists nothing) it opens on the virtual drives, without USB's
+// reason, which shows once USB is chosen.
+TEST_F(WizConnection, AFirstUseWithoutUsbHardwareOpensOnTheVirtualDrives)
+{
+  {
+    platform::CRegistry reg(platform::eRootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb", true));
+    reg.WriteString("VendorId", "0");
+  }
+  {
+    platform::CRegistry reg(platform::eRootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey(std::string("\\Software\\Tervani\\Kinetra Studio\\7.0\\") + CWizConnection::kSection, true));
+    reg.DeleteValue("LastIntfType");
+  }
+  ASSERT_EQ(hlp::settings::ReadInteger(CWizConnection::kSection, "LastIntfType", -1), -1);
+  Open();
+  Settle();
+  OnMain([this] {
+    EXPECT_EQ(Wizard->GetIntfType(), portmanager::eIntfVUSB);
+    EXPECT_FALSE(Wizard->View().PortErrorVisible);
+    EXPECT_FALSE(Wizard->GetPorts().empty());
+    Wizard->SelectIntfType(portmanager::eIntfUSB);
+    EXPECT_TRUE(Wizard->View().PortErrorVisible);
+    EXPECT_EQ(Wizard->View().PortErrorText, kUsbNotListed);
+    Wizard->SelectIntfType(portmanager::eIntfVUSB);
+    EXPECT_FALSE(Wizard->View().PortErrorVisible) << "USB's reason shown for the virtual ports";
+  });
+  Settle();
   {
     platform::CRegistry reg(platform::eRootKey::CurrentUser);
     ASSERT_TRUE(reg.OpenKey("\\Software\\Tervani\\Kinetra Studio\\7.0\\VX5Usb", true));

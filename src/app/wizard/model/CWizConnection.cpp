@@ -118,8 +118,16 @@ void CWizConnection::Start()
     ReconnectInfoText = Format(LoadText(1048), Device->GetDriveName());
     ViewState.AddText = LoadText(1046);
   } else if (!IntfTypes.empty()) {
-    const int32_t last = hlp::settings::ReadInteger(kSection, "LastIntfType", kDefaultIntfType);
-    OnIntfTypeChanged(offered(last) ? last : IntfTypes.front());
+    const int32_t last = hlp::settings::ReadInteger(kSection, "LastIntfType", -1);
+    if (offered(last)) {
+      OnIntfTypeChanged(last);
+    } else {
+      OnIntfTypeChanged(offered(kDefaultIntfType) ? kDefaultIntfType : IntfTypes.front());
+      // A first use without hardware on the default interface (no USB device, or no vendor id
+      // set) opens where the user can go on at once: the virtual drives.
+      if (Ports.empty() && IntfType != portmanager::eIntfVUSB && offered(portmanager::eIntfVUSB))
+        OnIntfTypeChanged(portmanager::eIntfVUSB);
+    }
   }
   ViewState.UnconfiguredLssVisible = false;
   ViewState.StateText.clear();
@@ -150,6 +158,8 @@ void CWizConnection::UpdatePorts(int32_t type, int portIndex)
   ViewState.FoundTitle = LoadText(IsVirtualView() ? 1073 : 1072);
   ScanAllPorts = CNodeFinder::HasNoNetworkSupport(type);
   ++ListsRevision;
+  // What another interface could not list is no reason shown for this one.
+  ViewState.PortErrorVisible = false;
   // Asked at every listing: a library that cannot list its ports says why each time.
   std::vector<std::string> listingErrors;
   FillPorts(type, portIndex, listingErrors);
