@@ -1,5 +1,7 @@
 #include "CCfgTuning.h"
 
+#include <stdexcept>
+
 #include "CDeviceSettings.h"
 
 CCfgTuning::CCfgTuning(IVX* device, ICfgDeviceAccess* access) : CCfgGroup(device, access)
@@ -12,4 +14,15 @@ CCfgTuning::CCfgTuning(IVX* device, ICfgDeviceAccess* access) : CCfgGroup(device
 CCfgTuning::~CCfgTuning()
 {
   m_tuningData.Unregister(&CCfgGroup::OnDeviceEvent, this);
+}
+
+void CCfgTuning::NotifyTuningWrite()
+{
+  m_tuningWriteFailure.clear();
+  Notify(eNotifyTuningWrite);
+  if (!m_tuningWriteFailure.empty()) {
+    const std::string text = m_tuningWriteFailure;
+    m_tuningWriteFailure.clear();
+    throw std::runtime_error(text);
+  }
 }

@@ -30,7 +30,7 @@ void CCfgTuningVX5::BeginEdit()
 
 void CCfgTuningVX5::WriteToDevice()
 {
-  Notify(eNotifyTuningWrite);
+  NotifyTuningWrite();
   WriteFlags();
   GetDeviceSettings()->GetTuningData()->Merge(&m_tuningData, true, true, true);
 }

@@ -132,7 +132,10 @@ void TFrameCfgTuningWizard::UnloadWizard()
 void TFrameCfgTuningWizard::OnGroupNotify(void* context, eNotify event)
 {
   auto* page = static_cast<TFrameCfgTuningWizard*>(context);
-  // Inside the group's apply: a failure here fails the apply and is named there.
-  if (event == eNotifyTuningWrite && page->m_wizard)
-    page->m_wizard->ApplyParameters();
+  // Inside the group's apply: a failure here fails the apply, which shows the window's text.
+  if (event != eNotifyTuningWrite || !page->m_wizard)
+    return;
+  std::string failure;
+  if (!page->m_wizard->ApplyParameters(failure))
+    page->m_group->FailTuningWrite(failure);
 }

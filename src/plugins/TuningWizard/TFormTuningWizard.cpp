@@ -50,13 +50,18 @@ namespace
 constexpr const char* kSection = "ContTuning";
 constexpr int kTextNoGains = 5509;
 constexpr int kTextProfileNotRestored = 15004;
+constexpr int kTextPowerOffUnconfirmed = 15007;
+constexpr int kTextModeNotPutBack = 16101;
 constexpr int kTextAccUnit = 1615;
 constexpr int kTextAccUnitLinear = 1617;
 const SObjRef kEncoderResolution{0x608F, 1, 7, 0, 0xFFFFFFFF};
-const SObjRef kTargetPosition{0x607A, 0, 4, INT32_MIN, INT32_MAX};
-const SObjRef kTargetVelocity{0x60FF, 0, 4, INT32_MIN, INT32_MAX};
-const SObjRef kPosActual{0x6064, 0, 4, INT32_MIN, INT32_MAX};
-const SObjRef kVelActual{0x606C, 0, 4, INT32_MIN, INT32_MAX};
+
+IVX& Controller(IVX* controller)
+{
+  if (controller == nullptr)
+    throw std::runtime_error("No controller");
+  return *controller;
+}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -151,11 +156,9 @@ int32_t Trunc32(long double v)
 }  // namespace
 
 TFormTuningWizard::TFormTuningWizard(QWidget* owner, IVX* controller, ISys* sys)
-  : QWidget(owner), m_Sys(sys != nullptr ? *sys : GetSys()), m_Controller(controller),
-    m_Hold(std::make_shared<CHandlerHold>(this))
+  : QWidget(owner), m_Sys(sys != nullptr ? *sys : GetSys()), m_ModeAtInit(Controller(controller)),
+    m_Controller(controller), m_Apply(*controller, m_Sys), m_Hold(std::make_shared<CHandlerHold>(this))
 {
-  if (controller == nullptr)
-    throw std::runtime_error("No controller");
   setObjectName(QStringLiteral("FormTuningWizard"));
   setWindowTitle(QStringLiteral("FormTuningWizard"));
   m_Device = controller->GetDevice();
@@ -445,7 +448,7 @@ bool TFormTuningWizard::Init(CCfgTuning* tuningGroup)
     if (m_Device != nullptr)
       m_Device->LockModified(true);
     m_Controller->SetObjectLogging(false);
-    m_SavedOpMode = m_Controller->GetOperatingMode();
+    m_ModeAtInit.Save();
     m_SavedPowerStage = m_Controller->IsPowerStageEnabled();
     m_Initialised = true;  // from here the teardown restores the drive
     IObjDictn* dictn = m_Controller->GetObjDictn();
@@ -458,8 +461,8 @@ bool TFormTuningWizard::Init(CCfgTuning* tuningGroup)
     m_BaseKpVel = gains.KpVel;
     m_BaseKpPos = gains.KpPos;
     m_DefaultProfile = gains.Profile;
-    ReadParams(*m_Controller, m_Params);
-    m_AppliedParams = m_Params;
+    if (ReadParams(*m_Controller, m_Params))
+      m_Apply.SetApplied(m_Params);
     UpdateAutoDuration();
     BindParamControls();
     m_ParamConfig->UpdateControls(true);
@@ -578,22 +581,22 @@ void TFormTuningWizard::InitControls()
 void TFormTuningWizard::ComboBoxContModeChange()
 {
   setUpdatesEnabled(false);
-  m_ContMode = static_cast<uint32_t>(ComboBoxContMode->currentIndex());
+  const bool known = m_ControllerMode.Choose(ComboBoxContMode->currentIndex());
   IObjDictn* dictn = m_Controller->GetObjDictn();
   m_TargetConfig = std::make_unique<CConfig>(dictn, 0);
   m_ActValueConfig.reset();
   m_ActValueConfig = std::make_unique<CConfig>(dictn, 1, &TFormTuningWizard::OnParamChanged, this);
-  if (m_ContMode > 1) {
+  if (!known) {
     setUpdatesEnabled(true);
     return;
   }
-  const bool position = m_ContMode == 0;
-  m_Controller->ActivateOperatingMode(position ? 1 : 2);
+  // The drive's operating mode is left alone: it is the step's, set when a step starts.
+  const bool position = m_ControllerMode.IsPosition();
   // The target box keeps the object's range; its value is the window's, written only as a step.
-  const SObjRef& target = position ? kTargetPosition : kTargetVelocity;
+  const SObjRef& target = m_ControllerMode.TargetObject();
   NumberBoxTargetVal->SetMinValue(static_cast<long double>(target.LowLimit));
   NumberBoxTargetVal->SetMaxValue(static_cast<long double>(target.HighLimit));
-  m_ActValueConfig->AddControlByRef(LabelActValue, position ? kPosActual : kVelActual, false);
+  m_ActValueConfig->AddControlByRef(LabelActValue, m_ControllerMode.ActualObject(), false);
   StackPanelActValue->setVisible(position);
   const QString unit = Q(position ? PositionUnit() : VelocityUnit());
   LabelUnit1->setText(unit);
@@ -647,7 +650,7 @@ void TFormTuningWizard::CheckBoxClick()
     if (checked.back() && i < 32)
       mask |= 1u << i;
   }
-  (m_ContMode == 1 ? m_SourcesVel : m_SourcesPos) = mask;
+  m_ControllerMode.Pick(m_SourcesPos, m_SourcesVel) = mask;
   const std::vector<bool> enabled = SourceChecksEnabled(checked);
   for (size_t i = 0; i < m_SourceChecks.size(); ++i)
     m_SourceChecks[i]->setEnabled(enabled[i]);
@@ -669,11 +672,11 @@ void TFormTuningWizard::PageControl1Change()
   } else {
     SetParamControlsEnabled(true);
     if (m_LinearMotor)
-      SetRecordingInputsEnabled(m_ContMode == 0);
+      SetRecordingInputsEnabled(m_ControllerMode.IsPosition());
     if (!m_Sequence->IsRunning())
       m_ChartFunctions->ShowLiveSeries();
-    StackPanelPosWindow->setVisible(m_ContMode == 0);
-    StackPanelVelWindow->setVisible(m_ContMode != 0);
+    StackPanelPosWindow->setVisible(m_ControllerMode.IsPosition());
+    StackPanelVelWindow->setVisible(!m_ControllerMode.IsPosition());
   }
   if (m_Recorder->IsEvalMode())
     m_Recorder->LeaveEvalMode();
@@ -687,7 +690,7 @@ void TFormTuningWizard::OnControllerNotify(void* context, eNotify event)
     return;
   const QString vel = Q(self->VelocityUnit());
   self->LabelProfileVelUnit->setText(vel);
-  const QString unit = self->m_ContMode == 1 ? vel : Q(self->PositionUnit());
+  const QString unit = self->m_ControllerMode.IsVelocity() ? vel : Q(self->PositionUnit());
   self->LabelUnit1->setText(unit);
   self->LabelUnit3->setText(unit);
 }
@@ -746,20 +749,20 @@ void TFormTuningWizard::UpdateAutoDuration()
 {
   if (!m_DurationInput)
     return;
-  const bool position = m_ContMode == 0;
-  if ((position && !m_AutoDurationPos) || (!position && !m_AutoDurationVel) || m_ContMode > 1)
+  if (!m_ControllerMode.IsKnown() || !m_ControllerMode.Pick(m_AutoDurationPos, m_AutoDurationVel))
     return;
-  const int t = ExpectedDuration(m_ContMode, 0, Trunc64(NumberBoxTargetVal->Value()));
-  const int64_t d = AutoDuration(m_ContMode, t, static_cast<int64_t>(m_DurationParam.GetMax()), 50);
+  const uint32_t mode = m_ControllerMode.Mode();
+  const int t = ExpectedDuration(mode, 0, Trunc64(NumberBoxTargetVal->Value()));
+  const int64_t d = AutoDuration(mode, t, static_cast<int64_t>(m_DurationParam.GetMax()), 50);
   m_DurationInput->SetValueInt64(d);
-  (position ? m_DurationPos : m_DurationVel) = static_cast<int32_t>(m_DurationInput->GetValueInt64());
+  m_ControllerMode.Pick(m_DurationPos, m_DurationVel) = static_cast<int32_t>(m_DurationInput->GetValueInt64());
 }
 
 void TFormTuningWizard::CheckBoxDurAutoClick()
 {
   const bool automatic = CheckBoxDurAuto->isChecked();
   NumberBoxDuration->setEnabled(!automatic);
-  (m_ContMode == 1 ? m_AutoDurationVel : m_AutoDurationPos) = automatic;
+  m_ControllerMode.Pick(m_AutoDurationPos, m_AutoDurationVel) = automatic;
   if (automatic)
     UpdateAutoDuration();
 }
@@ -844,7 +847,7 @@ void TFormTuningWizard::SetParamControlsEnabled(bool enabled)
   setUpdatesEnabled(false);
   NumberBoxKpVel->setEnabled(enabled);
   TrackBarKpVel->setEnabled(enabled);
-  NumberBoxKpPos->setEnabled(enabled && m_ContMode == 0);
+  NumberBoxKpPos->setEnabled(enabled && m_ControllerMode.IsPosition());
   TrackBarKpPos->setEnabled(NumberBoxKpPos->isEnabled());
   for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxProfileType, NumberBoxProfileVel, NumberBoxProfileAcc,
                                                     NumberBoxProfileDec, TrackBarFFVel, TrackBarFFCur, NumberBoxPosWindow,
@@ -894,19 +897,13 @@ STuningParams TFormTuningWizard::ParamsFromBoxes() const
   return p;
 }
 
-void TFormTuningWizard::ApplyParameters()
+bool TFormTuningWizard::ApplyParameters(std::string& failure)
 {
+  STuningParams set = m_Params;
   SStepResponse shown;
   if (PageControl1->currentIndex() == 1 && m_ChartFunctions->GetResponse(m_SelectedResponse, shown))
-    m_Params = shown.Params;
-  if (m_Device != nullptr)
-    m_Device->LockModified(false);
-  m_Controller->SetObjectLogging(true);
-  WriteParams(*m_Controller, m_Params);
-  m_AppliedParams = m_Params;
-  m_Controller->SetObjectLogging(false);
-  if (m_Device != nullptr)
-    m_Device->LockModified(true);
+    set = shown.Params;
+  return m_Apply.Apply(set, m_Params, failure);
 }
 
 // ---- the test ----
@@ -916,7 +913,7 @@ bool TFormTuningWizard::SetupRecording()
   const int32_t divider = SampleDivider(static_cast<double>(NumberBoxDuration->Value()));
   m_Sequence->SetSampleDivider(divider);
   m_Recorder->SetChannelCount(4);
-  const std::vector<SObjRef>& list = m_ContMode == 0 ? PositionSources() : VelocitySources();
+  const std::vector<SObjRef>& list = m_ControllerMode.IsPosition() ? PositionSources() : VelocitySources();
   std::vector<SRecordSignal> sources;
   std::vector<SObjEntry*> entries;
   for (QCheckBox* box : m_SourceChecks) {
@@ -950,8 +947,8 @@ bool TFormTuningWizard::SetupRecording()
     }
   }
   m_TraceSetup = channels.Request;
-  m_TraceTrigger = BuildStepTrigger(m_ContMode, m_Sequence->StepStart(), m_Sequence->StepEnd(), m_Sequence->IsSingleRun(),
-                                    m_TraceSetup.Tag[1]);
+  m_TraceTrigger = BuildStepTrigger(m_ControllerMode.Mode(), m_Sequence->StepStart(), m_Sequence->StepEnd(),
+                                    m_Sequence->IsSingleRun(), m_TraceSetup.Tag[1]);
   return true;
 }
 
@@ -1042,18 +1039,16 @@ void TFormTuningWizard::ActionSeqStartExecute(bool single)
   if (RefuseOnVirtualDrive(m_Controller->GetDevice(), m_Sys))
     return;
   SSequenceStart s;
-  s.Mode = m_ContMode;
+  s.Mode = m_ControllerMode.Mode();
   s.TargetValue = static_cast<double>(NumberBoxTargetVal->Value());
   s.Single = single;
   s.PosWindow = Trunc64(NumberBoxPosWindow->Value());
   s.PosWindowTime = Trunc64(NumberBoxPosWindowTime->Value());
   s.VelWindow = Trunc64(NumberBoxVelWindow->Value());
   s.VelWindowTime = Trunc64(NumberBoxVelWindowTime->Value());
-  if (m_ContMode == 0)
-    m_TargetPos = Trunc32(NumberBoxTargetVal->Value());
-  else if (m_ContMode == 1)
-    m_TargetVel = Trunc32(NumberBoxTargetVal->Value());
-  (m_ContMode == 1 ? m_DurationVel : m_DurationPos) = Trunc32(NumberBoxDuration->Value());
+  if (m_ControllerMode.IsKnown())
+    m_ControllerMode.Pick(m_TargetPos, m_TargetVel) = Trunc32(NumberBoxTargetVal->Value());
+  m_ControllerMode.Pick(m_DurationPos, m_DurationVel) = Trunc32(NumberBoxDuration->Value());
   // The power-on waits for the drive: no second start meanwhile.
   const bool singleEnabled = ButtonSeqSingle->isEnabled();
   const bool contEnabled = ButtonSeq->isEnabled();
@@ -1094,8 +1089,8 @@ void TFormTuningWizard::SetRecordingInputsEnabled(bool enabled)
   NumberBoxDuration->setEnabled(enabled && !CheckBoxDurAuto->isChecked());
   CheckBoxDurAuto->setEnabled(enabled);
   StackPanelSources->setEnabled(enabled);
-  if (m_Sequence->IsRunning())
-    ComboBoxContMode->setEnabled(false);  // the test owns the drive's mode
+  if (m_Sequence->IsRunning() || m_Sequence->IsReturning())
+    ComboBoxContMode->setEnabled(false);  // the step, with its move back, owns the drive's mode
 }
 
 void TFormTuningWizard::ActionSeqStopExecute()
@@ -1104,6 +1099,15 @@ void TFormTuningWizard::ActionSeqStopExecute()
   if (m_Sequence->IsRunning())
     m_Sequence->Stop(0);
 }
+
+void TFormTuningWizard::SequenceStopping()
+{
+  // The halt waits for the drive: a second "Anhalten" would be a second stop.
+  ButtonSeq->setEnabled(false);
+  ButtonSeqSingle->setEnabled(false);
+}
+
+void TFormTuningWizard::ModeNotPutBack() { ShowErrorText(m_Sys.LoadText(kTextModeNotPutBack)); }
 
 void TFormTuningWizard::SequenceStopped(int messageId)
 {
@@ -1114,7 +1118,7 @@ void TFormTuningWizard::SequenceStopped(int messageId)
   ButtonSeqSingle->setText(QStringLiteral("Einmal"));
   if (messageId != 0)
     ShowError(messageId);
-  SetRecordingInputsEnabled(!(m_LinearMotor && m_ContMode == 1));
+  SetRecordingInputsEnabled(!(m_LinearMotor && m_ControllerMode.IsVelocity()));
   // A return move still under way keeps both start buttons off until it ends.
   ButtonSeq->setEnabled(!m_Sequence->IsReturning());
   ButtonSeqSingle->setEnabled(!m_Sequence->IsReturning());
@@ -1125,8 +1129,9 @@ void TFormTuningWizard::SequenceStopped(int messageId)
     actual = m_SamplesActual;
     demand = m_SamplesDemand;
   }
-  if (m_ChartFunctions->AddStepResponse(m_Params, m_ContMode, LabelUnit1->text().toStdString(), m_Sequence->StepStart(),
-                                        m_Sequence->StepEnd(), actual, demand, m_Sequence->SampleDivider() * 0.1)) {
+  if (m_ChartFunctions->AddStepResponse(m_Params, m_ControllerMode.Mode(), LabelUnit1->text().toStdString(),
+                                        m_Sequence->StepStart(), m_Sequence->StepEnd(), actual, demand,
+                                        m_Sequence->SampleDivider() * 0.1)) {
     m_SelectedResponse = m_ResponseCount;
     ++m_ResponseCount;
   }
@@ -1141,6 +1146,7 @@ void TFormTuningWizard::ReturnFinished(bool profileRestored)
   if (!m_Sequence->IsRunning()) {
     ButtonSeq->setEnabled(NumberBoxTargetVal->isEnabled());
     ButtonSeqSingle->setEnabled(NumberBoxTargetVal->isEnabled());
+    ComboBoxContMode->setEnabled(!m_LinearMotor || hlp::settings::IsTvnMode());
   }
 }
 
@@ -1211,16 +1217,6 @@ void TFormTuningWizard::ButtonDeleteClick()
   }
 }
 
-bool TFormTuningWizard::ParamsDiffer(const STuningParams& a, const STuningParams& b, bool profile) const
-{
-  if (profile)
-    return a.ProfileType != b.ProfileType || a.ProfileVel != b.ProfileVel || a.ProfileAcc != b.ProfileAcc ||
-           a.ProfileDec != b.ProfileDec;
-  return a.KpVel != b.KpVel || a.KpPos != b.KpPos || a.FFCur != b.FFCur || a.FFVel != b.FFVel ||
-         a.PosWindow != b.PosWindow || a.PosWindowTime != b.PosWindowTime || a.VelWindow != b.VelWindow ||
-         a.VelWindowTime != b.VelWindowTime;
-}
-
 void TFormTuningWizard::ShowSelectedResponse()
 {
   SStepResponse r;
@@ -1228,9 +1224,9 @@ void TFormTuningWizard::ShowSelectedResponse()
     return;
   ShowResponse(r);
   if (m_TuningGroup != nullptr) {
-    if (ParamsDiffer(r.Params, m_AppliedParams, false))
+    if (ContParamsDiffer(r.Params, m_Apply.Applied()))
       m_TuningGroup->GetTuningData().SetContParamsModified(true);
-    if (ParamsDiffer(r.Params, m_AppliedParams, true))
+    if (ProfileParamsDiffer(r.Params, m_Apply.Applied()))
       m_TuningGroup->GetTuningData().SetProfileParamsModified(true);
   }
 }
@@ -1293,6 +1289,18 @@ void TFormTuningWizard::Release()
   RunGuarded([this] { StopForTeardown(); });
 }
 
+void TFormTuningWizard::TellAfterTeardown(const std::vector<std::string>& texts)
+{
+  if (texts.empty())
+    return;
+  std::string text;
+  for (const std::string& t : texts)
+    text += (text.empty() ? "" : "\n\n") + t;
+  // The window is going: the program's services outlive it and show the text afterwards.
+  const ISys* sys = &m_Sys;
+  m_Sys.Queue([sys, text] { sys->ShowMessage(text, eMsgError, eMsgOk); });
+}
+
 void TFormTuningWizard::StopForTeardown()
 {
   // A start still waiting for the power stage ends with it as it was.
@@ -1314,15 +1322,20 @@ TFormTuningWizard::~TFormTuningWizard()
     m_ActValueConfig.reset();
     m_TargetConfig.reset();
     if (m_Initialised) {
-      m_Controller->ActivateOperatingMode(m_SavedOpMode);
-      if (!m_SavedPowerStage)
-        m_Controller->DisablePowerStage();
+      // What could not be put back is told in one message once the window has gone.
+      std::vector<std::string> untold;
+      if (!m_ModeAtInit.PutBack())
+        untold.push_back(m_Sys.LoadText(kTextModeNotPutBack));
+      if (!m_SavedPowerStage && !m_Controller->DisablePowerStage())
+        untold.push_back(m_Sys.LoadText(kTextPowerOffUnconfirmed));
       if (m_Subscription != nullptr)
         m_Controller->Unsubscribe(m_Subscription);
       m_Subscription = nullptr;
       // Gains tried and not applied do not stay in the drive.
-      if (m_Controller->IsConfigModified() || !(m_Params == m_AppliedParams))
-        WriteParams(*m_Controller, m_AppliedParams);
+      std::string failure;
+      if ((m_Controller->IsConfigModified() || !(m_Params == m_Apply.Applied())) && !m_Apply.PutBack(failure))
+        untold.push_back(failure);
+      TellAfterTeardown(untold);
       m_Controller->SetObjectLogging(true);
       if (m_Registered) {
         m_Controller->Unregister(&TFormTuningWizard::OnControllerNotify, this);

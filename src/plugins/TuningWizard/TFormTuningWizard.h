@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "CControllerMode.h"
 #include "CHandlerHold.h"
+#include "COperatingModeSwitch.h"
 #include "CParameter.h"
 #include "CStepSequence.h"
+#include "CTuningParamsApply.h"
 #include "DefaultGains.h"
 #include "GainAdjust.h"
 #include "IObjDictn.h"
@@ -70,7 +73,12 @@ public:
   // The host's calls (ITuningWizard).
   QWidget* GetWindow() override { return this; }
   bool Init(CCfgTuning* tuningGroup) override;
-  void ApplyParameters() override;
+  bool ApplyParameters(std::string& failure) override;
+  bool ApplyParameters()
+  {
+    std::string failure;
+    return ApplyParameters(failure);
+  }
 
   // Handlers (public for the host and tests).
   void PageControl1Change();
@@ -90,13 +98,13 @@ public:
   // Read by tests.
   const CStepSequence& Sequence() const { return *m_Sequence; }
   const STuningParams& Params() const { return m_Params; }
-  const STuningParams& AppliedParams() const { return m_AppliedParams; }
+  const STuningParams& AppliedParams() const { return m_Apply.Applied(); }
   int SelectedResponse() const { return m_SelectedResponse; }
   int ResponseCount() const { return m_ResponseCount; }
   CChartFunctions* ChartFunctions() const { return m_ChartFunctions.get(); }
   IFrameRecorder* Recorder() const { return m_Recorder; }
   int32_t BaseKpVel() const { return m_BaseKpVel; }
-  int32_t DurationOfMode() const { return m_ContMode == 1 ? m_DurationVel : m_DurationPos; }
+  int32_t DurationOfMode() const { return m_ControllerMode.Pick(m_DurationPos, m_DurationVel); }
   const SGainLimits& GainLimitsInForce() const { return m_GainLimits; }
 
   // Controls, with the names of the form.
@@ -173,7 +181,9 @@ private:
   void ScaleAxes() override;
   void SetProfileVelocityBound(bool bound) override;
   int64_t ProfileVelocityBox() override;
+  void SequenceStopping() override;
   void SequenceStopped(int messageId) override;
+  void ModeNotPutBack() override;
   void ReturnFinished(bool profileRestored) override;
 
   void BuildForm();
@@ -196,9 +206,10 @@ private:
   void ShowError(int id);
   void ShowErrorText(const std::string& text);
   void StopForTeardown();
+  // What the teardown could not put back, told in one message once the window has gone.
+  void TellAfterTeardown(const std::vector<std::string>& texts);
   std::string PositionUnit() const;
   std::string VelocityUnit() const;
-  bool ParamsDiffer(const STuningParams& a, const STuningParams& b, bool profile) const;
   static void OnParamChanged(void* context, SObjEntry* entry);
   static void OnControllerNotify(void* context, eNotify event);
   static void OnDeviceNotify(void* context, eNotify event);
@@ -223,12 +234,12 @@ private:
   int32_t m_BaseKpVel = 0, m_BaseKpPos = 0;
   double m_FFCurScale = 0, m_FFVelScale = 0;
   int32_t m_SelectedResponse = 0, m_ResponseCount = 0;
-  uint32_t m_ContMode = 0;
+  CControllerMode m_ControllerMode;
   int32_t m_DurationVel = 150, m_DurationPos = 500;
   SDefaultProfile m_DefaultProfile;
   uint32_t m_SourcesVel = 3, m_SourcesPos = 3;
   SGainLimits m_GainLimits;
-  int32_t m_SavedOpMode = 0;
+  COperatingModeSwitch m_ModeAtInit;  // the mode found at Init, put back by the teardown
   bool m_SavedPowerStage = false;
   uint32_t m_EncoderResolution = 0;
   bool m_GoToStartSetting = true;
@@ -245,7 +256,7 @@ private:
   std::unique_ptr<CNumberInputHandler> m_DurationInput;
   STuningParamValues m_Values;  // m_Params and the actual values
   STuningParams& m_Params = m_Values.Params;
-  STuningParams m_AppliedParams;
+  CTuningParamsApply m_Apply;  // and the applied set
   CCfgTuning* m_TuningGroup = nullptr;
   CSliderPass m_SliderPass;
   std::unique_ptr<CStepSequence> m_Sequence;

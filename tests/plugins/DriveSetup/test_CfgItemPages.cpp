@@ -523,6 +523,25 @@ TEST_F(ItemPages, TheTuningPageRecordsAStepAndTheGroupsApplyWritesItsGains)
   ASSERT_NE(gain, nullptr);
   gain->setValue(1301);
   ASSERT_TRUE(PumpUntil([&] { return Form->ActionApply->isEnabled(); }, 5000));
+
+  // The drive refuses the position gain: the apply fails and says which of the window's set the
+  // drive holds and which it did not get; the changes stay pending and the drive notes no tuning.
+  Drive().SetFaultHook([](bool write, uint16_t index, uint8_t) {
+    return write && index == 0x2348 ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
+  });
+  Drive().ClearRequests();
+  QTest::mouseClick(Form->ButtonApply, Qt::LeftButton);
+  Drive().SetFaultHook(nullptr);
+  const std::string shown = Form->FrameHintBar->LabelHint->toolTip().toStdString();
+  EXPECT_FALSE(Form->FrameHintBar->isHidden());
+  EXPECT_FALSE(Form->LabelApplied->isVisible());
+  EXPECT_NE(shown.find(LoadText(16102)), std::string::npos) << shown;
+  EXPECT_NE(shown.find(LoadText(16103) + " "), std::string::npos) << "the velocity gain went before: " << shown;
+  EXPECT_NE(shown.find(LoadText(16104) + " "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("0x2348.01"), std::string::npos) << shown;
+  EXPECT_EQ(LastWrite(0x2605, 0), -1) << "the drive notes tuned gains it did not get";
+  EXPECT_TRUE(Form->ActionApply->isEnabled()) << "the changes are still to apply";
+
   Drive().ClearRequests();
   ASSERT_NO_FATAL_FAILURE(Apply());
   // The window's parameters went with the group's apply, and the drive notes tuned gains.

@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kVelocityMode = 3;  // drive modes of 0x6060
 constexpr int kPositionMode = 1;
+constexpr int kHomingMode = 6;
+const SObjRef kModes{0x6060, 0, eObjDataTypeInteger8, -128, 127};
 
 // The window's part: a recording of the mode's actual and demand value, kept as samples.
 class CHost final : public ISequenceHost
@@ -67,7 +69,9 @@ public:
   void ScaleAxes() override { ++Cycles; }
   void SetProfileVelocityBound(bool bound) override { Bound.push_back(bound); }
   int64_t ProfileVelocityBox() override { return 1000; }
+  void SequenceStopping() override { ++Stopping; }
   void SequenceStopped(int messageId) override { Stops.push_back(messageId); }
+  void ModeNotPutBack() override { ++ModeTold; }
   void ReturnFinished(bool profileRestored) override { ProfileRestored = ProfileRestored && profileRestored; }
 
   // The last recording as a stored response, evaluated.
@@ -98,6 +102,8 @@ public:
   int Cycles = 0;
   std::vector<bool> Bound;
   std::vector<int> Stops;
+  int Stopping = 0;
+  int ModeTold = 0;  // told that the mode before the step did not come back
   bool ProfileRestored = true;  // false once a return said it could not put the profile back
   std::mutex Lock;
   std::vector<std::array<int32_t, 2>> Samples;
@@ -141,6 +147,23 @@ protected:
     return Seq->Start(s, [&] { return Host->SetupRecording(mode, Seq->SampleDivider()); });
   }
   void ActivateMode(uint32_t mode) { ASSERT_TRUE(Controller->ActivateOperatingMode(mode == 0 ? 1 : 2)); }
+  // The drive in a mode of the user's that no step uses.
+  void SetHomingMode() { Controller->GetObjDictn()->SetObjectByRef(kModes, kHomingMode); }
+  void NewSequence()
+  {
+    Seq.reset();
+    Host = std::make_unique<CHost>(*Controller);
+    Seq = std::make_unique<CStepSequence>(*Controller, Sys, *Host);
+    Host->Seq = Seq.get();
+  }
+  void FinishReturn()
+  {
+    for (int i = 0; i < 200 && Seq->IsReturning(); ++i) {
+      Advance();
+      Seq->Tick();
+    }
+  }
+  bool PoweredOn() { return Drive().StateMachine().State() == CCiA402Responder::OperationEnabled; }
   // Ticks until the test ends (at most maxTicks).
   int RunToEnd(int maxTicks = 400)
   {
@@ -442,54 +465,268 @@ TEST_F(StepSequence, AStopAskedDuringThePowerOnEndsTheStart)
   }
 }
 
+// A velocity and a position step. The drive starts in a mode of the user's: after every run it is
+// back in it, or the user is told. A start that failed leaves the power stage off as it was. Each
+// wait gets a second "Anhalten", and in a second sweep the window closed: the test still ends once.
 TEST_F(StepSequence, FailureSweepEndsWithTheDriveStandingAndItsProfileBack)
 {
-  const SObjRef profileVel{0x6081, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};
-  int start = -1;
-  CFailureSweep sweep(Drive(), &Sys.OnDelay);
-  sweep.Reset = [&] {
-    Seq.reset();
-    Host = std::make_unique<CHost>(*Controller);
-    Seq = std::make_unique<CStepSequence>(*Controller, Sys, *Host);
-    Host->Seq = Seq.get();
-    Host->GoBack = true;
-    Controller->DisablePowerStage();
-    Controller->GetObjDictn()->SetObjectByRef(profileVel, 1000);
-    ActivateMode(1);
-    CScriptedVX5::SMotion m = Drive().Motion();
-    m.Velocity = 0;
-    m.TargetVelocity = 0;
-    Drive().SetMotion(m);
+  for (const uint32_t mode : {1u, 0u}) {
+    SCOPED_TRACE(mode == 1 ? "velocity step" : "position step");
+    const SObjRef profileVel{0x6081, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};
+    int start = -1;
+    CFailureSweep sweep(Drive(), &Sys.OnDelay);
+    sweep.Reset = [&] {
+      NewSequence();
+      Host->GoBack = true;
+      Controller->DisablePowerStage();
+      Controller->GetObjDictn()->SetObjectByRef(profileVel, 1000);
+      SetHomingMode();
+      CScriptedVX5::SMotion m = Drive().Motion();
+      m.Velocity = 0;
+      m.TargetVelocity = 0;
+      m.Position = 0;
+      m.TargetPosition = 0;
+      Drive().SetMotion(m);
+    };
+    sweep.Run = [&](const SSweepCase&) {
+      start = StartInMode(mode, 500);
+      if (start != 0)
+        return;
+      RunToEnd();
+      for (int i = 0; i < 200 && Seq->IsReturning(); ++i) {
+        Advance();
+        Seq->Tick();
+      }
+    };
+    bool closing = false;
+    sweep.Wait = [&](const SSweepCase&) {
+      if (closing)
+        Seq->Stop(0, false);  // the window closed
+      else
+        Seq->Stop(0);  // "Anhalten"
+    };
+    sweep.Check = [&](const SSweepCase& c) {
+      EXPECT_FALSE(Seq->IsRunning());
+      EXPECT_FALSE(Seq->IsReturning());
+      if (start == 0) {
+        EXPECT_EQ(Host->Stops.size(), 1u) << "the test ended once";
+      } else {
+        EXPECT_FALSE(PoweredOn()) << "a start that failed left the power stage on";
+      }
+      EXPECT_TRUE(Drive().Motion().Mode == kHomingMode || Host->ModeTold > 0)
+        << "the step's mode stayed, and nobody was told";
+      Drive().Tick(500);
+      EXPECT_TRUE(Drive().Motion().Velocity == 0 || !Controller->IsPowerStageEnabled()) << "the motor turns";
+      EXPECT_TRUE(Drive().Motion().ProfileVelocity == 1000 || !Host->ProfileRestored)
+        << "the return's profile velocity stayed, and nobody was told";
+      if (Drive().Motion().ProfileVelocity == 1000) {
+        EXPECT_TRUE(Host->ProfileRestored) << "a restored profile velocity reported as lost";
+      }
+      if (c.Kind == SSweepCase::Clean) {
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(Host->Stops, std::vector<int>{0});
+      }
+    };
+    sweep.SweepRequests();
+    sweep.SweepWaits();
+    closing = true;
+    sweep.SweepWaits();
+  }
+}
+
+// Choosing the controller mode is the window's; the drive's operating mode is the step's. A step
+// started with the drive in another mode (homing here, with a velocity set-point of 500 left in
+// it) sets its own and puts the one found back however it ends, with its move back when there
+// is one; before that nothing moves.
+TEST_F(StepSequence, TheStepSetsItsOperatingModeAndPutsTheOneFoundBack)
+{
+  enum eEnd { Completed, Stopped, RefusedStep, StopInPowerOn, PowerRefused, PowerUnconfirmed, ModeRefused };
+  const struct SCase
+  {
+    const char* Name;
+    uint32_t Mode;
+    bool GoBack;
+    bool PoweredBefore;
+    eEnd End;
+    int Result;  // of the start
+  } cases[] = {
+    {"velocity step completed", 1, false, true, Completed, 0},
+    {"velocity step with its move back", 1, true, true, Completed, 0},
+    {"position step with its move back", 0, true, false, Completed, 0},
+    {"velocity step stopped", 1, true, true, Stopped, 0},
+    {"position step refused", 0, false, true, RefusedStep, 0},
+    {"stopped in the power-on", 1, false, false, StopInPowerOn, eSeqMsgStopped},
+    {"power stage refused", 1, false, false, PowerRefused, eSeqMsgPowerStage},
+    {"power stage on, never confirmed", 1, false, false, PowerUnconfirmed, eSeqMsgPowerStage},
+    {"mode refused", 1, false, true, ModeRefused, eSeqMsgModeNotSet},
   };
-  sweep.Run = [&](const SSweepCase&) {
-    start = StartInMode(1, 500);
-    if (start != 0)
-      return;
-    RunToEnd();
-    for (int i = 0; i < 200 && Seq->IsReturning(); ++i) {
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewSequence();
+    Host->GoBack = c.GoBack;
+    Controller->DisablePowerStage();
+    CScriptedVX5::SMotion m = Drive().Motion();
+    m.Position = 0;
+    m.Velocity = 0;
+    m.TargetPosition = 0;
+    Drive().SetMotion(m);
+    if (c.PoweredBefore) {
+      ASSERT_TRUE(Controller->EnablePowerStage());
+    }
+    SetHomingMode();
+    ASSERT_TRUE(Controller->SetTargetVelocity(500));
+    Drive().Tick(500);
+    ASSERT_EQ(Drive().Motion().Velocity, 0);
+    if (c.End == PowerRefused || c.End == ModeRefused) {
+      const uint16_t refused = c.End == PowerRefused ? 0x6040 : 0x6060;
+      Drive().SetFaultHook([refused](bool write, uint16_t index, uint8_t) {
+        return write && index == refused ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
+      });
+    }
+    if (c.End == PowerUnconfirmed) {
+      // The drive goes on, and its statusword is not read any more from then on.
+      Drive().SetFaultHook([this](bool write, uint16_t index, uint8_t) {
+        return !write && index == 0x6041 && PoweredOn() ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
+      });
+    }
+    bool asked = false;
+    if (c.End == StopInPowerOn)
+      Sys.OnDelay = [&](unsigned) {
+        if (!asked) {
+          asked = true;
+          Seq->Stop(0, false);
+        }
+      };
+    EXPECT_EQ(StartInMode(c.Mode, 1000), c.Result);
+    Sys.OnDelay = nullptr;
+    Drive().SetFaultHook(nullptr);
+    if (c.Result == 0) {
+      EXPECT_EQ(Drive().Motion().Mode, c.Mode == 0 ? kPositionMode : kVelocityMode) << "the step's mode at its start";
+      EXPECT_EQ(Drive().Motion().TargetVelocity, c.Mode == 1 ? 0 : 500) << "no set-point of before moves it";
+      Advance();
+      Seq->Tick();
+      if (c.End == RefusedStep)
+        Drive().OnWrite(0x607A, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortGeneral); });
+      if (c.End == Stopped) {
+        Advance();
+        Seq->Tick();
+        Seq->Stop(0);
+      }
+      RunToEnd();
+      Drive().RemoveHooks(0x607A, 0);
+      FinishReturn();
+      EXPECT_EQ(Host->Stops.size(), 1u);
+    }
+    EXPECT_FALSE(Seq->IsRunning());
+    EXPECT_FALSE(Seq->IsReturning());
+    EXPECT_EQ(Drive().Motion().Mode, kHomingMode) << "the mode found at the start is back";
+    EXPECT_EQ(Host->ModeTold, 0);
+    if (c.Result != 0) {
+      EXPECT_EQ(PoweredOn(), c.PoweredBefore) << "the power stage as it was";
+    }
+    Drive().Tick(500);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+  }
+}
+
+// "Anhalten" clicked again, the window closed or the drive lost while the stop halts the drive:
+// still one stop, one stored response and at most one move back, none when the window goes or
+// the drive is gone.
+TEST_F(StepSequence, AStopAskedAgainWhileItHaltsIsTheSameStop)
+{
+  enum eAgain { Click, Close, Lost };
+  const struct SCase
+  {
+    const char* Name;
+    eAgain Again;
+    bool MovesBack;
+  } cases[] = {{"clicked again", Click, true}, {"window closed", Close, false}, {"drive lost", Lost, false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewSequence();
+    Host->GoBack = true;
+    ASSERT_EQ(Start(1, 1000), 0);
+    for (int i = 0; i < 3; ++i) {
       Advance();
       Seq->Tick();
     }
-  };
-  sweep.Check = [&](const SSweepCase& c) {
-    EXPECT_FALSE(Seq->IsRunning());
+    ASSERT_TRUE(Seq->IsRunning());
+    int waits = 0;
+    bool stoppingInside = false;
+    Sys.OnDelay = [&](unsigned) {
+      if (waits++ != 0)
+        return;
+      stoppingInside = Seq->IsStopping();
+      switch (c.Again) {
+        case Click: Seq->Stop(0); break;
+        case Close: Seq->Stop(0, false); break;
+        case Lost: Seq->DriveLost(); break;
+      }
+    };
+    Seq->Stop(0);
+    Sys.OnDelay = nullptr;
+    EXPECT_GT(waits, 0) << "the stop never waited";
+    EXPECT_TRUE(stoppingInside);
+    EXPECT_EQ(Host->Stops, (std::vector<int>{0})) << "one stop, one stored response";
+    EXPECT_EQ(Host->Stopping, 1);
+    EXPECT_EQ(Seq->IsReturning(), c.MovesBack);
+    EXPECT_EQ(Host->Bound, (c.MovesBack ? std::vector<bool>{false} : std::vector<bool>{})) << "moves back begun";
+    FinishReturn();
     EXPECT_FALSE(Seq->IsReturning());
-    if (start == 0) {
-      EXPECT_EQ(Host->Stops.size(), 1u) << "the test ended once";
-    }
-    Drive().Tick(500);
-    EXPECT_TRUE(Drive().Motion().Velocity == 0 || !Controller->IsPowerStageEnabled()) << "the motor turns";
-    EXPECT_TRUE(Drive().Motion().ProfileVelocity == 1000 || !Host->ProfileRestored)
-      << "the return's profile velocity stayed, and nobody was told";
-    if (Drive().Motion().ProfileVelocity == 1000) {
-      EXPECT_TRUE(Host->ProfileRestored) << "a restored profile velocity reported as lost";
-    }
-    if (c.Kind == SSweepCase::Clean) {
-      EXPECT_EQ(start, 0);
-      EXPECT_EQ(Host->Stops, std::vector<int>{0});
-    }
+    ExpectHalted(1);
+  }
+}
+
+class OperatingModeSwitch : public TuningOnScriptedDrive
+{
+protected:
+  void SetHomingMode() { Controller->GetObjDictn()->SetObjectByRef(kModes, kHomingMode); }
+};
+
+// The step's mode on the drive and the one found put back, with each of its requests refused: a
+// switch that failed leaves the drive in its own mode, a put-back that failed stays pending and
+// goes through once the drive takes it; a velocity step's set-point is 0 before its mode.
+TEST_F(OperatingModeSwitch, TheModeFoundComesBackOrStaysPending)
+{
+  const struct SCase
+  {
+    const char* Name;
+    uint32_t ControllerMode;
+    uint16_t Refused;  // written object refused during Switch (0: none)
+    bool Switched;
+    int8_t ModeAfterSwitch;
+  } cases[] = {
+    {"position", 0, 0, true, kPositionMode},
+    {"velocity", 1, 0, true, kVelocityMode},
+    {"velocity, set-point refused", 1, 0x60FF, false, kHomingMode},
+    {"velocity, mode refused", 1, 0x6060, false, kHomingMode},
+    {"no mode", 2, 0, false, kHomingMode},
   };
-  sweep.SweepRequests();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    COperatingModeSwitch mode(*Controller);
+    SetHomingMode();
+    ASSERT_TRUE(Controller->SetTargetVelocity(500));
+    Drive().SetFaultHook([&c](bool write, uint16_t index, uint8_t) {
+      return write && index == c.Refused ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
+    });
+    EXPECT_EQ(mode.Switch(c.ControllerMode), c.Switched);
+    Drive().SetFaultHook(nullptr);
+    EXPECT_EQ(Drive().Motion().Mode, c.ModeAfterSwitch);
+    EXPECT_EQ(Drive().Motion().TargetVelocity, c.ControllerMode == 1 && c.Refused != 0x60FF ? 0 : 500);
+    EXPECT_EQ(mode.IsPending(), c.Switched);
+    if (!c.Switched)
+      continue;
+    Drive().SetFaultHook([](bool write, uint16_t index, uint8_t) {
+      return write && index == 0x6060 ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
+    });
+    EXPECT_FALSE(mode.PutBack());
+    Drive().SetFaultHook(nullptr);
+    EXPECT_TRUE(mode.IsPending());
+    EXPECT_TRUE(mode.PutBack());
+    EXPECT_FALSE(mode.IsPending());
+    EXPECT_EQ(Drive().Motion().Mode, kHomingMode);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// The tuning wizard's small rules: recording set-up, slider scales and limits, chart scales.
+// The tuning wizard's small rules: recording set-up, slider scales and limits, chart scales, the
+// controller mode's choice.
 #include <gtest/gtest.h>
 
+#include "CControllerMode.h"
 #include "ChartScales.h"
 #include "GainAdjust.h"
+#include "IObjDictn.h"
 #include "RecordingSetup.h"
 
 TEST(RecordingSetup, DividerFollowsTheDurationRoundedHalfToEven)
@@ -158,4 +161,29 @@ TEST(ChartScales, AxesAndTheCorridorBand)
   const SAxisRange values = ResponseValueRange(Response(1, 400));
   EXPECT_DOUBLE_EQ(values.Min, -50);  // 400 x 5 % + 30
   EXPECT_DOUBLE_EQ(values.Max, 450);
+}
+
+// The mode box's index: position or velocity with their set-point and actual value; any other
+// index is no mode, and the members of a pair are the position one's then.
+TEST(ControllerMode, TheChoiceNamesTheStepsObjects)
+{
+  const struct {
+    int Index;
+    bool Known;
+    uint16_t Target, Actual;
+    int Picked;  // of (0 position, 1 velocity)
+  } cases[] = {{0, true, 0x607A, 0x6064, 0}, {1, true, 0x60FF, 0x606C, 1}, {-1, false, 0x607A, 0x6064, 0},
+               {2, false, 0x607A, 0x6064, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Index);
+    CControllerMode mode;
+    EXPECT_EQ(mode.Choose(c.Index), c.Known);
+    EXPECT_EQ(mode.IsKnown(), c.Known);
+    EXPECT_EQ(mode.TargetObject().Index, c.Target);
+    EXPECT_EQ(mode.ActualObject().Index, c.Actual);
+    int position = 0, velocity = 1;
+    EXPECT_EQ(mode.Pick(position, velocity), c.Picked);
+    mode.Pick(position, velocity) = 7;
+    EXPECT_EQ(c.Picked == 1 ? velocity : position, 7);
+  }
 }

@@ -23,6 +23,7 @@
 
 #include "CCfgTuningVX5.h"
 #include "CChartFunctions.h"
+#include "FailureSweep.h"
 #include "IFrameRecorder.h"
 #include "KsPluginApi.h"
 #include "Settings.h"
@@ -35,6 +36,9 @@
 
 namespace ctrltest {
 namespace {
+
+constexpr int8_t kHomingMode = 6;  // drive modes of 0x6060
+const SObjRef kModes{0x6060, 0, eObjDataTypeInteger8, -128, 127};
 
 class TuningWindow : public TuningOnScriptedDrive
 {
@@ -96,6 +100,27 @@ protected:
       out.push_back(m.Text);
     return out;
   }
+  // A message with the text of id was shown.
+  bool Told(int id)
+  {
+    for (const std::string& m : Messages())
+      if (m.find(Sys.LoadText(id)) != std::string::npos)
+        return true;
+    return false;
+  }
+  TFormTuningWizard* NewForm()
+  {
+    Form = new TFormTuningWizard(Owner.get(), Controller.get(), &Sys);
+    Owner->layout()->addWidget(Form);
+    Form->TimerMain->stop();  // the test ticks
+    return Form;
+  }
+  void WaitForTheReturn()
+  {
+    for (int i = 0; i < 300 && Form->Sequence().IsReturning(); ++i)
+      Tick();
+  }
+  bool PoweredOn() { return Drive().StateMachine().State() == CCiA402Responder::OperationEnabled; }
 
   std::unique_ptr<CCfgTuningVX5> Group;
   std::unique_ptr<QWidget> Owner;
@@ -113,8 +138,9 @@ TEST_F(TuningWindow, RecordChangeAGainRecordAgainCompareAndApply)
   EXPECT_EQ(Form->TrackBarKpVel->value(), 1000) << "the drive's gain is the default: 1x";
   EXPECT_FALSE(AnalysisTabVisible());
 
+  const int8_t modeBefore = Drive().Motion().Mode;
   Form->ComboBoxContMode->setCurrentIndex(1);
-  EXPECT_EQ(Drive().Motion().Mode, 3) << "profile velocity";
+  EXPECT_EQ(Drive().Motion().Mode, modeBefore) << "the drive's mode is the step's, not the choice's";
   EXPECT_FALSE(Form->StackPanelActValue->isVisibleTo(Form));
   EXPECT_FALSE(Form->NumberBoxKpPos->isEnabled());
   if (firstUse) {
@@ -164,8 +190,22 @@ TEST_F(TuningWindow, RecordChangeAGainRecordAgainCompareAndApply)
   const QString folder = qEnvironmentVariableIsSet("KS_SCREENSHOT_DIR") ? qEnvironmentVariable("KS_SCREENSHOT_DIR") : dir.path();
   EXPECT_TRUE(Owner->grab().save(folder + "/tuning-comparison.png"));
 
+  // A drive that refuses the position gain: the apply fails and says what the drive holds and
+  // what it did not get; the set in force is what the drive holds, and nothing counts as applied.
+  Drive().SetFaultHook([](bool write, uint16_t index, uint8_t) {
+    return write && index == 0x2348 ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
+  });
+  std::string failure;
+  EXPECT_FALSE(Form->ApplyParameters(failure));
+  Drive().SetFaultHook(nullptr);
+  EXPECT_EQ(Form->AppliedParams().KpVel, uint32_t(CScriptedVX5Tuning::kBaseKpVel));
+  EXPECT_EQ(Form->Params().KpVel, uint32_t(2 * CScriptedVX5Tuning::kBaseKpVel)) << "written before the refusal";
+  EXPECT_NE(failure.find(Sys.LoadText(16102)), std::string::npos) << failure;
+  EXPECT_NE(failure.find(Sys.LoadText(16104) + " "), std::string::npos) << failure;
+  EXPECT_NE(failure.find("0x2348.01"), std::string::npos) << failure;
+
   // The page's apply takes the shown set over.
-  Form->ApplyParameters();
+  EXPECT_TRUE(Form->ApplyParameters(failure)) << failure;
   EXPECT_EQ(Form->AppliedParams().KpVel, uint32_t(2 * CScriptedVX5Tuning::kBaseKpVel));
   EXPECT_EQ(KeptValue(0x2344, 1), 2 * CScriptedVX5Tuning::kBaseKpVel);
 
@@ -360,10 +400,15 @@ TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
   {
     const char* Name;
     eAction Action;
-  } cases[] = {{"second click", eClick}, {"window closed", eClose}, {"window released", eRelease}};
+    bool GoToStart = false;
+  } cases[] = {{"second click", eClick},
+               {"window closed", eClose},
+               {"window released", eRelease},
+               {"second click, moving back after", eClick, true},
+               {"window released, moving back after", eRelease, true}};
   ASSERT_FALSE(Controller->IsPowerStageEnabled());
   // One step; the action in wait `at` (-1: none). The number of waits, or -1 without wait `at`.
-  const auto step = [&](eAction action, int at) {
+  const auto step = [&](eAction action, int at, bool goToStart) {
     if (!Form) {
       Form = new TFormTuningWizard(Owner.get(), Controller.get(), &Sys);
       Owner->layout()->addWidget(Form);
@@ -373,16 +418,20 @@ TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
     Owner->show();
     Form->ComboBoxContMode->setCurrentIndex(1);
     Form->NumberBoxTargetVal->SetValueInt64(1000);
-    Form->CheckBoxGoToStart->setChecked(false);
+    Form->CheckBoxGoToStart->setChecked(goToStart);
     Sys.Inner.Messages.clear();
     int waits = 0;
     bool inStart = false;
+    bool inStop = false;
+    bool stopClickable = false;
     bool gone = false;  // closed or released: nothing ticks it any more
     QPointer<TFormTuningWizard> window = Form;
     Sys.OnDelay = [&](unsigned) {
       if (waits++ != at || !window)
         return;
-      inStart = !window->Sequence().IsRunning();
+      inStart = !window->Sequence().IsRunning() && !window->Sequence().IsReturning();
+      inStop = window->Sequence().IsStopping();
+      stopClickable = inStop && window->ButtonSeqSingle->isEnabled();
       gone = action != eClick;
       switch (action) {
         case eClick: QTest::mouseClick(window->ButtonSeqSingle, Qt::LeftButton); break;
@@ -405,9 +454,14 @@ TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
     Sys.OnDelay = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull() == (action == eRelease && at >= 0 && at < waits)) << "released: gone once its wait ended";
+    EXPECT_FALSE(stopClickable) << "\"Anhalten\" clickable while the stop halts the drive";
     if (window) {
       EXPECT_TRUE(!gone || !window->TimerMain->isActive()) << "ticks behind a closed window";
       EXPECT_FALSE(window->Sequence().IsRunning());
+      EXPECT_LE(window->ResponseCount(), 1) << "one step stored as more";
+      if (inStop && !gone) {
+        EXPECT_EQ(window->ResponseCount(), 1) << "the click in the stop ended the step";
+      }
       if (inStart && !gone) {
         EXPECT_EQ(window->ResponseCount(), 1) << "the second click started nothing, the first step ran";
       } else if (inStart) {
@@ -425,13 +479,137 @@ TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
     return at < waits ? waits : -1;
   };
   for (const SCase& c : cases) {
-    const int all = step(c.Action, -1);
+    const int all = step(c.Action, -1, c.GoToStart);
     ASSERT_GT(all, 0) << "the step never waited";
     for (int at = 0; at < all && !HasFatalFailure(); ++at) {
       SCOPED_TRACE(std::string(c.Name) + " in wait " + std::to_string(at));
-      EXPECT_GT(step(c.Action, at), 0) << "the step ended before that wait";
+      EXPECT_GT(step(c.Action, at, c.GoToStart), 0) << "the step ended before that wait";
     }
   }
+}
+
+// Choosing "Geschwindigkeit" or "Position (relativ)" switches nothing on the drive: with the power
+// stage on and a velocity set-point of 500 left in the drive, the motor stays standing in its own
+// mode until a step starts. The step sets its mode, and afterwards (after its move back too) the
+// drive is in its own again.
+TEST_F(TuningWindow, ChoosingTheModeMovesNothingAndAStepGivesTheDrivesModeBack)
+{
+  const struct SCase
+  {
+    const char* Name;
+    int8_t DriveMode;
+    int Choice;
+    bool GoToStart;
+  } cases[] = {
+    {"velocity chosen in profile position", 1, 1, false},
+    {"velocity chosen in profile position, moving back", 1, 1, true},
+    {"position chosen in homing, moving back", kHomingMode, 0, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Form)
+      NewForm();
+    ASSERT_TRUE(Controller->EnablePowerStage());
+    Controller->GetObjDictn()->SetObjectByRef(kModes, c.DriveMode);
+    ASSERT_TRUE(Controller->SetTargetVelocity(500));
+    ASSERT_TRUE(Form->Init(Group.get()));
+    Form->ComboBoxContMode->setCurrentIndex(1 - c.Choice);
+    Form->ComboBoxContMode->setCurrentIndex(c.Choice);
+    Drive().Tick(500);
+    EXPECT_EQ(Drive().Motion().Mode, c.DriveMode) << "the choice switched the drive's mode";
+    EXPECT_EQ(Drive().Motion().Velocity, 0) << "the motor turns without a step";
+    Form->NumberBoxTargetVal->SetValueInt64(c.Choice == 1 ? 1000 : 2000);
+    Form->CheckBoxGoToStart->setChecked(c.GoToStart);
+    Drive().ClearRequests();
+    ASSERT_TRUE(Record());
+    EXPECT_EQ(Form->ResponseCount(), 1);
+    EXPECT_EQ(Form->Sequence().IsReturning(), c.GoToStart);
+    EXPECT_EQ(Form->ComboBoxContMode->isEnabled(), !c.GoToStart) << "the mode is the step's while it moves back";
+    WaitForTheReturn();
+    EXPECT_TRUE(Form->ComboBoxContMode->isEnabled());
+    EXPECT_EQ(Drive().Motion().Mode, c.DriveMode) << "the drive's own mode is back";
+    // Never into profile velocity on the set-point of before: 0 is written first.
+    int64_t setPoint = 500;
+    for (const auto& [index, sub, value] : Drive().Writes()) {
+      if (index == 0x60FF)
+        setPoint = value;
+      if (index == 0x6060 && value == 3) {
+        EXPECT_EQ(setPoint, 0) << "profile velocity entered with a set-point left in the drive";
+      }
+    }
+    Drive().Tick(500);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+    EXPECT_TRUE(Messages().empty());
+    delete Form;
+    Form = nullptr;
+    EXPECT_EQ(Drive().Motion().Mode, c.DriveMode);
+    EXPECT_TRUE(PoweredOn()) << "it was on when the window opened";
+  }
+}
+
+// The window goes with a gain tried and not applied, a power stage switched on since it opened and
+// the drive in another mode than it found: every request of its teardown refused or never
+// answered in turn. Afterwards the drive has its applied gain, its mode and its power stage off
+// back, or the user is told (once the window has gone, in one message) which not.
+TEST_F(TuningWindow, FailureSweepOfTheTeardownPutsBackOrTells)
+{
+  STuningParams drives;
+  ASSERT_TRUE(ReadParams(*Controller, drives));
+  CFailureSweep sweep(Drive());
+  sweep.MaxOccurrences = 3;  // the statusword's polls alike
+  sweep.Reset = [&] {
+    if (!Form)
+      NewForm();
+    Controller->DisablePowerStage();
+    Controller->GetObjDictn()->SetObjectByRef(kModes, kHomingMode);
+    ASSERT_TRUE(WriteParams(*Controller, drives).Complete());
+    ASSERT_TRUE(Form->Init(Group.get()));
+    Form->TrackBarKpVel->setValue(1301);
+    Tick();
+    Tick();
+    ASSERT_EQ(KeptValue(0x2344, 1), 2 * CScriptedVX5Tuning::kBaseKpVel);
+    ASSERT_TRUE(Controller->EnablePowerStage());
+    ASSERT_TRUE(Controller->ActivateOperatingMode(2));
+    Sys.Inner.Messages.clear();
+  };
+  sweep.Run = [&](const SSweepCase&) {
+    delete Form;
+    Form = nullptr;
+    Sys.Inner.RunQueued();
+  };
+  sweep.Check = [&](const SSweepCase& c) {
+    EXPECT_TRUE(KeptValue(0x2344, 1) == CScriptedVX5Tuning::kBaseKpVel || Told(16105))
+      << "the tried gain stayed untold";
+    EXPECT_TRUE(Drive().Motion().Mode == kHomingMode || Told(16101)) << "the mode stayed untold";
+    EXPECT_TRUE(!PoweredOn() || Told(15007)) << "the power stage stayed on untold";
+    EXPECT_LE(Messages().size(), 1u) << "one message for all";
+    if (c.Kind == SSweepCase::Clean) {
+      EXPECT_TRUE(Messages().empty());
+    }
+  };
+  sweep.SweepRequests();
+}
+
+// A window whose Init found no default gains (the drive did not answer 0x2330.02) has read no
+// parameter set: the group's apply and the window's teardown write none of the twelve objects,
+// least of all zeros.
+TEST_F(TuningWindow, AWindowWhoseInitFailedWritesNoParameters)
+{
+  Drive().SetFaultHook([](bool write, uint16_t index, uint8_t sub) {
+    return !write && index == 0x2330 && sub == 2 ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
+  });
+  EXPECT_FALSE(Form->Init(Group.get()));
+  Drive().SetFaultHook(nullptr);
+  Drive().ClearRequests();
+  std::string failure;
+  EXPECT_TRUE(Form->ApplyParameters(failure)) << failure;
+  Controller->SetConfigModified(true);
+  delete Form;
+  Form = nullptr;
+  for (const SWrite& w : Drive().Writes())
+    for (const SObjRef* ref : TuningParamWriteOrder())
+      EXPECT_FALSE(std::get<0>(w) == ref->Index && std::get<1>(w) == ref->SubIndex)
+        << "written: " << std::hex << std::get<0>(w) << " = " << std::get<2>(w);
 }
 
 TEST_F(TuningWindow, TheModuleCreatesAndDestroysTheWindow)

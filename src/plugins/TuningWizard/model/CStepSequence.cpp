@@ -48,7 +48,7 @@ int32_t Truncated32(double v)
 }  // namespace
 
 CStepSequence::CStepSequence(IVX& controller, ISys& sys, ISequenceHost& host)
-  : m_Controller(controller), m_Sys(sys), m_Host(host)
+  : m_Controller(controller), m_Sys(sys), m_Host(host), m_StepMode(controller)
 {
 }
 
@@ -122,6 +122,11 @@ int CStepSequence::Launch(bool recordingSetUp)
     wasOn = m_Controller.IsPowerStageEnabled();
   } catch (const std::exception&) {
   }
+  // The step's mode before the power stage: the power-on then finds nothing to follow.
+  if (!m_StepMode.Switch(m_Mode)) {
+    PutBackMode();
+    return eSeqMsgModeNotSet;
+  }
   // The power-on waits with events let through: a stop or close asked meanwhile is kept here.
   m_StopAsked = -1;
   m_Launching = true;
@@ -131,18 +136,26 @@ int CStepSequence::Launch(bool recordingSetUp)
   } catch (const std::exception&) {
   }
   m_Launching = false;
+  const auto powerBack = [&] {
+    if (wasOn)
+      return;
+    try {
+      m_Controller.DisablePowerStage();
+    } catch (const std::exception&) {
+    }
+  };
   if (m_StopAsked >= 0) {
     Halt();
-    if (!wasOn) {
-      try {
-        m_Controller.DisablePowerStage();
-      } catch (const std::exception&) {
-      }
-    }
+    powerBack();
+    PutBackMode(m_StopAsked != eSeqMsgDeviceLost);
     return m_StopAsked != 0 ? m_StopAsked : eSeqMsgStopped;
   }
-  if (!on)
+  if (!on) {
+    // A power-on the drive did not confirm may still have gone through part of the way.
+    powerBack();
+    PutBackMode();
     return eSeqMsgPowerStage;
+  }
   if (ITraceData* data = m_Controller.GetTraceData()) {
     data->AddListener(&CStepSequence::OnTraceData, this);
     m_Registered = true;
@@ -223,9 +236,10 @@ void CStepSequence::Step()
         break;
       }
       if (m_Controller.IsPowerStageEnabled()) {
-        m_Controller.ActivateOperatingMode(kProfileVelocity);
-        m_Controller.SetTargetVelocity(0);
+        StandInVelocityMode();
         m_Sys.Delay(100, true);
+        if (!m_Running)
+          break;  // stopped in the pause: the stop has halted the drive and put its mode back
         if (m_Mode == 0) {
           m_Controller.ActivateOperatingMode(kProfilePosition);
           m_Controller.MoveToPosition(0, true, true);
@@ -323,13 +337,19 @@ bool CStepSequence::IsNearTarget(uint32_t mode, int32_t target)
   return std::llabs(int64_t{target} - actual) <= 5 * window;
 }
 
+bool CStepSequence::StandInVelocityMode()
+{
+  // The set-point first: the mode never starts on one left in the drive (a position step's
+  // drive may hold the user's own).
+  return m_Controller.SetTargetVelocity(0) && m_Controller.ActivateOperatingMode(kProfileVelocity);
+}
+
 void CStepSequence::Halt()
 {
   bool ok = true;
   try {
     if (m_Controller.IsPowerStageEnabled()) {
-      ok = m_Controller.ActivateOperatingMode(kProfileVelocity) && ok;
-      ok = m_Controller.SetTargetVelocity(0) && ok;
+      ok = StandInVelocityMode() && ok;
       m_Sys.Delay(100, true);
     }
     if (m_Mode == 0) {
@@ -352,19 +372,35 @@ void CStepSequence::Stop(int messageId, bool returnToStart)
 {
   if (m_Launching && m_StopAsked < 0)
     m_StopAsked = messageId;
+  if (m_Stopping) {
+    // A second click, a close or the drive lost while the halt waits: still one stop, one
+    // stored response and at most one move back.
+    if (!returnToStart || messageId == eSeqMsgDeviceLost)
+      m_StopInPlace = true;
+    return;
+  }
   if (!m_Running && !m_Returning)
     return;
   const CBusy busy(m_Busy);
+  const CBusy stopping(m_Stopping);
+  m_StopInPlace = !returnToStart || messageId == eSeqMsgDeviceLost;
   const bool wasRunning = m_Running;
-  if (m_Returning) {
-    // Broken off: the return's own end restores the mode and the profile velocity.
+  if (wasRunning)
+    m_Host.SequenceStopping();
+  const bool wasReturning = m_Returning;
+  bool profileRestored = true;
+  if (wasReturning) {
+    // Broken off: the return's own end restores the profile velocity.
     m_Returning = false;
-    FinishReturn();
+    profileRestored = FinishReturn();
   }
   JoinReadOut();
   Halt();
-  if (!wasRunning)
+  if (!wasRunning) {
+    PutBackMode(messageId != eSeqMsgDeviceLost);
+    m_Host.ReturnFinished(profileRestored);
     return;
+  }
   m_Host.StopRecording();
   m_Running = false;
   if (m_Registered) {
@@ -377,9 +413,19 @@ void CStepSequence::Stop(int messageId, bool returnToStart)
     powered = m_Controller.IsPowerStageEnabled();
   } catch (const std::exception&) {
   }
-  if (messageId == 0 && returnToStart && powered && m_Host.GoToStart())
+  if (wasReturning)
+    m_Host.ReturnFinished(profileRestored);
+  if (messageId == 0 && !m_StopInPlace && powered && m_Host.GoToStart())
     BeginReturn(m_StartPosition);
+  else
+    PutBackMode(messageId != eSeqMsgDeviceLost);
   m_Host.SequenceStopped(messageId);
+}
+
+void CStepSequence::PutBackMode(bool tell)
+{
+  if (!m_StepMode.PutBack() && tell)
+    m_Host.ModeNotPutBack();
 }
 
 void CStepSequence::StartReadOut()
@@ -451,17 +497,23 @@ void CStepSequence::StepReturn()
   }
   if (done) {
     m_Returning = false;
-    FinishReturn();
+    const bool restored = FinishReturn();
+    // The move back after the test's end is the step's last part: the drive stands before its
+    // own mode comes back (a move broken off by its deadline may still be under way).
+    if (!m_Running) {
+      Halt();
+      PutBackMode();
+    }
+    m_Host.ReturnFinished(restored);
   }
 }
 
-void CStepSequence::FinishReturn()
+bool CStepSequence::FinishReturn()
 {
   bool restored = true;
   if (m_ReturnMode == 1) {
     try {
-      m_Controller.ActivateOperatingMode(kProfileVelocity);
-      m_Controller.SetTargetVelocity(0);
+      StandInVelocityMode();
     } catch (const std::exception&) {
     }
     // The borrowed profile velocity goes back whatever the mode did; a drive that keeps the
@@ -476,5 +528,5 @@ void CStepSequence::FinishReturn()
     m_Host.SetProfileVelocityBound(true);
   }
   m_StartReached = true;
-  m_Host.ReturnFinished(restored);
+  return restored;
 }

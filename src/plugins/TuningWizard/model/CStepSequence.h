@@ -6,7 +6,9 @@
 // position runs over the ticks as well instead of blocking.
 //
 // Every way out goes through Stop: the drive is halted (velocity 0, position held; power stage
-// off when the drive refuses that) and the recorder stopped. The test never writes gains.
+// off when the drive refuses that) and the recorder stopped. The operating mode is the step's:
+// set when it starts, and the one found put back once the step and its move back have ended,
+// however they end. The test never writes gains.
 // Main thread only, except the read-out of a complete recording, which runs on a thread of its
 // own (joined before the test ends); the trace-data listener runs there, sets a flag and hands
 // the block on.
@@ -15,6 +17,8 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+
+#include "COperatingModeSwitch.h"
 
 class ISys;
 class IVX;
@@ -28,6 +32,7 @@ enum eSequenceMessage : int {
   eSeqMsgStartNotReached = 5504,
   eSeqMsgRecordIncomplete = 5505,
   eSeqMsgRecordNotStarted = 5510,
+  eSeqMsgModeNotSet = 16100,     // the drive did not take the step's operating mode
   eSeqMsgContMode = -1,          // "Internal Error: ContMode!"
   eSeqMsgCorridorWrite = -2,     // the dictionary's error text (LastError)
   eSeqMsgBusy = -3,              // a test or a return move runs
@@ -58,8 +63,13 @@ public:
   // The profile-velocity box, taken off its object during a return move in velocity mode.
   virtual void SetProfileVelocityBound(bool bound) = 0;
   virtual int64_t ProfileVelocityBox() = 0;
+  // The stop has begun; its halt waits for the drive, with events let through: nothing may
+  // start or stop the test until SequenceStopped.
+  virtual void SequenceStopping() {}
   // The test has ended (0 normal, else a message id): store the recording, show the message.
   virtual void SequenceStopped(int messageId) = 0;
+  // The drive did not take back the operating mode it had before the step.
+  virtual void ModeNotPutBack() {}
   // A return move has ended; profileRestored false: the drive kept the profile velocity the
   // move borrowed (the box's value could not be written back).
   virtual void ReturnFinished(bool profileRestored) {}
@@ -100,12 +110,15 @@ public:
   // returnToStart false: the drive stays where it was halted (the window is going away and
   // could not watch a move back). Asked while the start waits for the power stage, the start
   // ends with the drive halted and its power stage as it was (eSeqMsgStopped, or the id given).
+  // Asked again while a stop halts the drive, it adds nothing but its wish to stay in place
+  // (returnToStart false, or the drive lost).
   void Stop(int messageId, bool returnToStart = true);
   // The drive went away: a running test ends with eSeqMsgDeviceLost.
   void DriveLost();
 
   bool IsRunning() const { return m_Running; }
   bool IsReturning() const { return m_Returning; }
+  bool IsStopping() const { return m_Stopping; }
   bool IsReturnMoveActive() const { return m_ReturnMoveActive; }
   bool IsSingleRun() const { return m_SingleRun; }
   uint32_t Mode() const { return m_Mode; }
@@ -130,9 +143,14 @@ private:
   bool CommandValue(uint32_t mode, int32_t value, int& expected);
   bool IsNearTarget(uint32_t mode, int32_t target);
   void Halt();
+  // Velocity 0 in profile velocity mode; false when the drive did not take either.
+  bool StandInVelocityMode();
+  // The operating mode found at the step's start back on the drive; a failure is told.
+  void PutBackMode(bool tell = true);
   void BeginReturn(int32_t position);
   void StepReturn();
-  void FinishReturn();
+  // The return's own end: the profile velocity it borrowed back (false: the drive kept it).
+  bool FinishReturn();
   void StartReadOut();
   void JoinReadOut();
   double Now() const;
@@ -148,6 +166,8 @@ private:
   bool m_Registered = false;
   bool m_Launching = false;  // the start waits for the power stage
   int m_StopAsked = -1;      // a stop asked meanwhile: its message id
+  bool m_Stopping = false;   // inside Stop, whose halt lets events through
+  bool m_StopInPlace = false;  // the stop under way starts no move back
   uint32_t m_Mode = 0;
   uint32_t m_State = 4;
   uint32_t m_NextState = 4;
@@ -161,6 +181,7 @@ private:
   std::thread m_ReadOut;  // the read-out of a complete recording
   std::atomic<bool> m_ReadOutDone{true};
   std::string m_LastError;
+  COperatingModeSwitch m_StepMode;
 
   // The move back to the start position.
   bool m_Returning = false;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "EObjError.h"
 #include "IVX.h"
 #include "IObjDictn.h"
 
@@ -24,19 +25,70 @@ const SObjRef VelWindowTime{0x606E, 0, 6, 1, 65535};
 
 namespace
 {
+// One field: an unsigned one (written widened without sign) or a signed one.
+struct SField
+{
+  uint32_t STuningParams::*Unsigned = nullptr;
+  int32_t STuningParams::*Signed = nullptr;
+
+  int64_t Value(const STuningParams& p) const { return Unsigned ? int64_t{p.*Unsigned} : int64_t{p.*Signed}; }
+  void Copy(STuningParams& to, const STuningParams& from) const
+  {
+    if (Unsigned)
+      to.*Unsigned = from.*Unsigned;
+    else
+      to.*Signed = from.*Signed;
+  }
+};
+
+// In the order of writing, beside TuningParamWriteOrder.
+const SField kFields[kTuningParamCount] = {
+  {&STuningParams::KpVel, nullptr},         {&STuningParams::KpPos, nullptr},
+  {nullptr, &STuningParams::FFCur},         {nullptr, &STuningParams::FFVel},
+  {nullptr, &STuningParams::ProfileType},   {&STuningParams::ProfileVel, nullptr},
+  {&STuningParams::ProfileAcc, nullptr},    {&STuningParams::ProfileDec, nullptr},
+  {&STuningParams::PosWindow, nullptr},     {nullptr, &STuningParams::PosWindowTime},
+  {nullptr, &STuningParams::VelWindow},     {nullptr, &STuningParams::VelWindowTime},
+};
+
 template <typename T>
 void Read(IObjDictn& dictn, const SObjRef& ref, T& field)
 {
   field = static_cast<T>(static_cast<uint32_t>(dictn.GetObjectByRef(ref)));
 }
-template <typename T>
-void Write(IObjDictn& dictn, const SObjRef& ref, T field)
-{
-  dictn.SetObjectByRef(ref, static_cast<int64_t>(field));
-}
 }  // namespace
 
-void ReadParams(IObjDictn& dictn, STuningParams& out)
+const std::array<const SObjRef*, kTuningParamCount>& TuningParamWriteOrder()
+{
+  using namespace TuningRefs;
+  static const std::array<const SObjRef*, kTuningParamCount> order = {
+    &KpVel, &KpPos, &FFCur, &FFVel, &ProfileType, &ProfileVel, &ProfileAcc, &ProfileDec,
+    &PosWindow, &PosWindowTime, &VelWindow, &VelWindowTime};
+  return order;
+}
+
+STuningParams TuningParamsAfterWrite(const STuningParams& set, const STuningParams& before, size_t written)
+{
+  STuningParams held = before;
+  for (size_t i = 0; i < written && i < kTuningParamCount; ++i)
+    kFields[i].Copy(held, set);
+  return held;
+}
+
+bool ContParamsDiffer(const STuningParams& a, const STuningParams& b)
+{
+  return a.KpVel != b.KpVel || a.KpPos != b.KpPos || a.FFCur != b.FFCur || a.FFVel != b.FFVel ||
+         a.PosWindow != b.PosWindow || a.PosWindowTime != b.PosWindowTime || a.VelWindow != b.VelWindow ||
+         a.VelWindowTime != b.VelWindowTime;
+}
+
+bool ProfileParamsDiffer(const STuningParams& a, const STuningParams& b)
+{
+  return a.ProfileType != b.ProfileType || a.ProfileVel != b.ProfileVel || a.ProfileAcc != b.ProfileAcc ||
+         a.ProfileDec != b.ProfileDec;
+}
+
+bool ReadParams(IObjDictn& dictn, STuningParams& out)
 {
   using namespace TuningRefs;
   try {
@@ -54,38 +106,45 @@ void ReadParams(IObjDictn& dictn, STuningParams& out)
     Read(dictn, VelWindowTime, out.VelWindowTime);
   } catch (const std::exception&) {
     // The window shows what it has; the dictionary has already reported the failed read.
+    return false;
   }
+  return true;
 }
 
-void WriteParams(IObjDictn& dictn, const STuningParams& set)
+SParamsWrite WriteParams(IObjDictn& dictn, const STuningParams& set)
 {
-  using namespace TuningRefs;
-  try {
-    Write(dictn, KpVel, set.KpVel);
-    Write(dictn, KpPos, set.KpPos);
-    Write(dictn, FFCur, set.FFCur);
-    Write(dictn, FFVel, set.FFVel);
-    Write(dictn, ProfileType, set.ProfileType);
-    Write(dictn, ProfileVel, set.ProfileVel);
-    Write(dictn, ProfileAcc, set.ProfileAcc);
-    Write(dictn, ProfileDec, set.ProfileDec);
-    Write(dictn, PosWindow, set.PosWindow);
-    Write(dictn, PosWindowTime, set.PosWindowTime);
-    Write(dictn, VelWindow, set.VelWindow);
-    Write(dictn, VelWindowTime, set.VelWindowTime);
-  } catch (const std::exception&) {
-    // The rest is not written: a drive that refuses one value is not fed the others.
+  SParamsWrite result;
+  const auto& order = TuningParamWriteOrder();
+  for (size_t i = 0; i < kTuningParamCount; ++i) {
+    try {
+      dictn.SetObjectByRef(*order[i], kFields[i].Value(set));
+    } catch (const EObjError& e) {
+      result.Refused = order[i];
+      result.Error = dictn.GetErrorText(e);
+      if (result.Error.empty())
+        result.Error = e.what();
+      return result;
+    } catch (const std::exception& e) {
+      result.Refused = order[i];
+      result.Error = e.what();
+      return result;
+    }
+    result.Written = i + 1;
   }
+  return result;
 }
 
-void ReadParams(IVX& controller, STuningParams& out)
+bool ReadParams(IVX& controller, STuningParams& out)
+{
+  IObjDictn* dictn = controller.GetObjDictn();
+  return dictn != nullptr && ReadParams(*dictn, out);
+}
+
+SParamsWrite WriteParams(IVX& controller, const STuningParams& set)
 {
   if (IObjDictn* dictn = controller.GetObjDictn())
-    ReadParams(*dictn, out);
-}
-
-void WriteParams(IVX& controller, const STuningParams& set)
-{
-  if (IObjDictn* dictn = controller.GetObjDictn())
-    WriteParams(*dictn, set);
+    return WriteParams(*dictn, set);
+  SParamsWrite none;
+  none.Refused = TuningParamWriteOrder()[0];
+  return none;
 }
