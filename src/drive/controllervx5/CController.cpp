@@ -10,6 +10,7 @@
 #include "CSysData.h"
 #include "ControllerSecrets.h"
 #include "EObjError.h"
+#include "HexText.h"
 #include "ICANopen.h"
 #include "IDevice.h"
 #include "IDeviceControl.h"
@@ -85,6 +86,7 @@ constexpr int kLssSwitchSelective = 2;
 constexpr int kLssEndConfiguration = 0;
 using protocol::kNodeUnconfigured;
 constexpr uint32_t kCobIdInvalid = 0x80000000u;
+constexpr int kTextCobIdLeftInvalid = 16200;
 
 bool Contains(const std::vector<int32_t>& sorted, int32_t key)
 {
@@ -629,18 +631,42 @@ bool CController::AdjustCobIds(int node)
   }};
   SetObjectLogging(false);
   bool ok = true;
-  try {
-    IObjDictn* dictn = GetObjDictn();
-    for (const auto& [index, base] : kCobIds) {
+  std::string leftOff;  // objects the drive now keeps invalid that it had valid
+  IObjDictn* dictn = GetObjDictn();
+  for (const auto& [index, base] : kCobIds) {
+    const int subIndex = index == 0x1014 ? 0 : 1;
+    bool invalidated = false;
+    uint32_t old = 0;
+    try {
+      // A PDO the drive keeps off stays off under the new number: switched on there it would
+      // act on the frames another master sends to that number.
+      old = uint32_t(dictn->GetObject(index, subIndex));
       const uint32_t cobId = base | uint32_t(node);
-      const int subIndex = index == 0x1014 ? 0 : 1;
       dictn->SetObject(index, subIndex, 4, int64_t(cobId | kCobIdInvalid));
-      dictn->SetObject(index, subIndex, 4, int64_t(cobId));
+      invalidated = true;
+      if ((old & kCobIdInvalid) == 0)
+        dictn->SetObject(index, subIndex, 4, int64_t(cobId));
+    } catch (const EObjError&) {
+      ok = false;
+      // The drive took the invalid value but not the new one: the object it had on is put back.
+      if (invalidated && (old & kCobIdInvalid) == 0) {
+        try {
+          dictn->SetObject(index, subIndex, 4, int64_t(old));
+        } catch (const EObjError&) {
+          leftOff = "0x" + ToHexStr(index, 4) + "." + ToHexStr(subIndex, 2);
+        }
+      }
     }
-  } catch (const EObjError&) {
-    ok = false;
+    if (!ok)
+      break;
   }
   SetObjectLogging(true);
+  if (!leftOff.empty()) {
+    std::string text = Sys().LoadText(kTextCobIdLeftInvalid);
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, leftOff);
+    Sys().ShowMessage(text, eMsgError, eMsgOk);
+  }
   return ok;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -10,6 +12,7 @@
 #include "CSysData.h"
 #include "ControllerFixture.h"
 #include "ControllerSecrets.h"
+#include "FailureSweep.h"
 #include "IDeviceControl.h"
 #include "Settings.h"
 
@@ -420,26 +423,151 @@ TEST_F(NodeAndRate, SerialNodeChangeRefusedWhenTheNumberIsTaken)
   EXPECT_EQ(Device->Node, kNode);
 }
 
-TEST_F(NodeAndRate, SerialNodeChangeRewritesTheCanObjects)
+// The node-dependent COB-IDs as a drive of node 2 has them: some on, some off (bit 31).
+struct SCobObject
 {
-  Device->ConnectionKind = 2;
-  Device->CanRates = {500000};
-  Port->Answers = [](int) { return false; };
-  CController& c = MakeController();
-  // The scripted drive answers at its one node: the test keeps the number and checks the sequence.
-  Drive().OnWrite(0x2400, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  uint16_t Index;
+  uint8_t SubIndex;
+  uint32_t Base;
+  bool Off;
+};
+constexpr SCobObject kCobObjects[] = {
+  {0x1014, 0, 0x80, false},  {0x1400, 1, 0x200, true},  {0x1401, 1, 0x300, false},
+  {0x1402, 1, 0x400, true},  {0x1403, 1, 0x500, true},  {0x1800, 1, 0x180, true},
+  {0x1801, 1, 0x280, false}, {0x1802, 1, 0x380, true},  {0x1803, 1, 0x480, true},
+};
+constexpr uint32_t kCobOff = 0x80000000u;
+
+class SerialNodeChange : public ControllerOnScriptedDrive
+{
+protected:
+  // The drive keeps what it takes; the COB-IDs start as node 2 had them.
+  CController& Prepare()
+  {
+    Device->ConnectionKind = 2;
+    Device->CanRates = {500000};
+    Port->Answers = [](int) { return false; };
+    CController& c = MakeController();
+    // The scripted drive answers at its one node: the test keeps the number and checks the sequence.
+    Drive().OnWrite(0x2400, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+    for (const SCobObject& o : kCobObjects)
+      Drive().OnWrite(o.Index, o.SubIndex, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+    StoreOldCobIds();
+    return c;
+  }
+  void StoreOldCobIds()
+  {
+    for (const SCobObject& o : kCobObjects)
+      Drive().Store(o.Index, o.SubIndex, CScriptedVX5::Bytes(int64_t(Old(o)), 4));
+  }
+  static uint32_t Old(const SCobObject& o) { return (o.Base + 2) | (o.Off ? kCobOff : 0); }
+  static uint32_t New(const SCobObject& o) { return (o.Base + kNode) | (o.Off ? kCobOff : 0); }
+  uint32_t Kept(const SCobObject& o)
+  {
+    const auto data = Drive().Stored(o.Index, o.SubIndex);
+    return data ? uint32_t(CScriptedVX5::Unsigned(*data)) : 0;
+  }
+  static std::string Name(const SCobObject& o)
+  {
+    char name[16];
+    std::snprintf(name, sizeof name, "0x%04X.%02X", unsigned(o.Index), unsigned(o.SubIndex));
+    return name;
+  }
+};
+
+// Each COB-ID goes to the new node; one the drive had off is written off only, so that it does
+// not start to act on the frames another master sends to the new number.
+TEST_F(SerialNodeChange, RewritesTheCanObjectsAndKeepsWhatTheDriveHadOff)
+{
+  CController& c = Prepare();
   Drive().ClearRequests();
   EXPECT_TRUE(c.ChangeNodeNumber(kNode));
   std::vector<SWrite> expected{{0x2400, 3, kNode}};
-  const std::pair<int, int64_t> cobs[] = {{0x1014, 0x80}, {0x1400, 0x200}, {0x1401, 0x300}, {0x1402, 0x400},
-                                          {0x1403, 0x500}, {0x1800, 0x180}, {0x1801, 0x280}, {0x1802, 0x380},
-                                          {0x1803, 0x480}};
-  for (const auto& [index, base] : cobs) {
-    const uint8_t sub = index == 0x1014 ? 0 : 1;
-    expected.emplace_back(uint16_t(index), sub, int64_t(int32_t(uint32_t(base + kNode) | 0x80000000u)));
-    expected.emplace_back(uint16_t(index), sub, base + kNode);
+  for (const SCobObject& o : kCobObjects) {
+    const uint32_t cobId = o.Base + kNode;
+    expected.emplace_back(o.Index, o.SubIndex, int64_t(int32_t(cobId | kCobOff)));
+    if (!o.Off)
+      expected.emplace_back(o.Index, o.SubIndex, int64_t(cobId));
   }
   EXPECT_EQ(Drive().Writes(), expected);
+  for (const SCobObject& o : kCobObjects)
+    EXPECT_EQ(Kept(o), New(o)) << Name(o);
+  EXPECT_TRUE(Sys.Inner.Messages.empty());
+}
+
+// The drive takes the invalid value of an object it had on, then refuses the new one: the
+// object is put back as it was, or, when the drive refuses that too, the user is told that it
+// is off now. Nothing after it is written, and the change is no success.
+TEST_F(SerialNodeChange, AnObjectLeftOffHalfWayIsPutBackOrNamed)
+{
+  struct SCase
+  {
+    const char* What;
+    bool RestoreRefused;
+  };
+  for (const SCase& k : {SCase{"put back", false}, SCase{"put back refused", true}}) {
+    SCOPED_TRACE(k.What);
+    Sys.Inner.Messages.clear();
+    CController& c = Prepare();
+    const SCobObject& failing = kCobObjects[2];  // 0x1401.1, on
+    int writes = 0;
+    Drive().OnWrite(failing.Index, failing.SubIndex, [&, k](const std::vector<uint8_t>& data) {
+      ++writes;
+      if (writes == 2 || (writes == 3 && k.RestoreRefused))
+        return SSdoReply::Refused(kAbortNotNow);
+      Drive().Store(failing.Index, failing.SubIndex, data);
+      return SSdoReply::Accepted();
+    });
+    Drive().ClearRequests();
+    EXPECT_FALSE(c.ChangeNodeNumber(kNode));
+    EXPECT_EQ(writes, 3) << "the invalid value, the new one, the old one back";
+    EXPECT_EQ(Kept(failing), k.RestoreRefused ? (failing.Base + kNode) | kCobOff : Old(failing));
+    for (size_t i = 3; i < std::size(kCobObjects); ++i)
+      EXPECT_EQ(Kept(kCobObjects[i]), Old(kCobObjects[i])) << "not written: " << Name(kCobObjects[i]);
+    if (k.RestoreRefused) {
+      ASSERT_EQ(Sys.Inner.Messages.size(), 1u);
+      EXPECT_NE(Sys.Inner.Messages[0].Text.find(Name(failing)), std::string::npos) << Sys.Inner.Messages[0].Text;
+    } else {
+      EXPECT_TRUE(Sys.Inner.Messages.empty());
+    }
+  }
+}
+
+// Every request of the change refused or never answered in turn: a success means every object
+// has its new COB-ID with bit 31 as the drive had it; a failure leaves no object on that the
+// drive had off, and none off that it had on, unless the user was told.
+TEST_F(SerialNodeChange, FailureSweepKeepsEveryPdoAsTheDriveHadItOrSaysSo)
+{
+  CController& c = Prepare();
+  bool changed = false;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  sweep.Reset = [&] {
+    StoreOldCobIds();
+    Sys.Inner.Messages.clear();
+    Drive().ClearRequests();
+  };
+  sweep.Run = [&](const SSweepCase&) { changed = c.ChangeNodeNumber(kNode); };
+  sweep.Check = [&](const SSweepCase& k) {
+    if (k.Kind == SSweepCase::Clean) {
+      EXPECT_TRUE(changed);
+    }
+    std::string told;
+    for (const auto& m : Sys.Inner.Messages)
+      told += m.Text;
+    for (const SCobObject& o : kCobObjects) {
+      const uint32_t kept = Kept(o);
+      if (changed) {
+        EXPECT_EQ(kept, New(o)) << Name(o) << ": shown as changed";
+        continue;
+      }
+      EXPECT_TRUE(kept == Old(o) || kept == New(o) || told.find(Name(o)) != std::string::npos)
+          << Name(o) << std::hex << " 0x" << kept;
+      if ((kept & kCobOff) != (Old(o) & kCobOff)) {
+        EXPECT_TRUE(!o.Off && told.find(Name(o)) != std::string::npos) << Name(o) << " switched on or off unsaid";
+      }
+    }
+  };
+  sweep.SweepRequests();
 }
 
 TEST_F(NodeAndRate, ObjectLogPausesNest)
