@@ -631,25 +631,25 @@ bool CController::AdjustCobIds(int node)
   }};
   SetObjectLogging(false);
   bool ok = true;
-  std::string leftOff;  // objects the drive now keeps invalid that it had valid
+  std::string leftOff;  // the object the drive had on and may keep off now
   IObjDictn* dictn = GetObjDictn();
   for (const auto& [index, base] : kCobIds) {
     const int subIndex = index == 0x1014 ? 0 : 1;
-    bool invalidated = false;
+    bool read = false;
     uint32_t old = 0;
     try {
       // A PDO the drive keeps off stays off under the new number: switched on there it would
       // act on the frames another master sends to that number.
       old = uint32_t(dictn->GetObject(index, subIndex));
+      read = true;
       const uint32_t cobId = base | uint32_t(node);
       dictn->SetObject(index, subIndex, 4, int64_t(cobId | kCobIdInvalid));
-      invalidated = true;
       if ((old & kCobIdInvalid) == 0)
         dictn->SetObject(index, subIndex, 4, int64_t(cobId));
     } catch (const EObjError&) {
       ok = false;
-      // The drive took the invalid value but not the new one: the object it had on is put back.
-      if (invalidated && (old & kCobIdInvalid) == 0) {
+      // Even an unanswered write may have reached the drive: an object it had on is put back.
+      if (read && (old & kCobIdInvalid) == 0) {
         try {
           dictn->SetObject(index, subIndex, 4, int64_t(old));
         } catch (const EObjError&) {

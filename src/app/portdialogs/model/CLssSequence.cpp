@@ -1,6 +1,9 @@
 #include "CLssSequence.h"
 
 #include <cctype>
+#include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "IProt.h"
 #include "ProtFamily.h"
@@ -28,6 +31,13 @@ constexpr SCobIdObject kCobIdObjects[] = {
     {0x1800, 1, 0x180}, {0x1801, 1, 0x280}, {0x1802, 1, 0x380}, {0x1803, 1, 0x480},  // TPDO1..4
 };
 constexpr uint32_t kCobIdInvalid = 0x80000000u;
+
+std::string ObjectName(const SCobIdObject& object)
+{
+  char name[16];
+  std::snprintf(name, sizeof name, "0x%04X.%02X", unsigned(object.index), unsigned(object.subIndex));
+  return name;
+}
 
 }  // namespace
 
@@ -67,7 +77,8 @@ eSerialText ParseSerialNumber(const std::string& text, uint32_t& serial)
   return eSerialText::Ok;
 }
 
-eLssResult RunLssSequence(IProt& prot, const SLssRequest& request, const std::atomic<bool>& cancelled)
+eLssResult RunLssSequence(IProt& prot, const SLssRequest& request, const std::atomic<bool>& cancelled,
+                          SCobIdOutcome* cobIds)
 {
   if (cancelled)
     return eLssResult::Cancelled;
@@ -89,20 +100,38 @@ eLssResult RunLssSequence(IProt& prot, const SLssRequest& request, const std::at
   prot.NetworkService(kSwitchWaiting, 0, 0, 0, 0);
   if (!set)
     return eLssResult::NodeNotSet;
-  WriteDefaultCobIds(prot, request.node);
-  return eLssResult::Ok;
+  SCobIdOutcome outcome = WriteDefaultCobIds(prot, request.node);
+  const bool complete = outcome.notWritten.empty();
+  if (cobIds)
+    *cobIds = std::move(outcome);
+  return complete ? eLssResult::Ok : eLssResult::CobIdsNotWritten;
 }
 
-bool WriteDefaultCobIds(IProt& prot, int node)
+SCobIdOutcome WriteDefaultCobIds(IProt& prot, int node)
 {
+  SCobIdOutcome outcome;
   const auto nodeBits = static_cast<uint32_t>(node);
+  size_t done = 0;
   for (const SCobIdObject& object : kCobIdObjects) {
-    // A COB-ID changes only while it is marked invalid.
-    for (const uint32_t value : {kCobIdInvalid | object.base | nodeBits, object.base | nodeBits}) {
-      uint32_t abortCode = 0;
-      if (prot.SetObj(node, object.index, object.subIndex, value, 4, &abortCode) != 0)
-        return false;
+    uint32_t old = 0;
+    uint32_t abortCode = 0;
+    if (prot.GetObj(node, object.index, object.subIndex, &old, &abortCode) != 0)
+      break;
+    // A COB-ID changes only while it is marked invalid; a PDO the drive keeps off stays off,
+    // switched on it would act on the frames another master sends to the new number.
+    const uint32_t cobId = object.base | nodeBits;
+    const bool on = (old & kCobIdInvalid) == 0;
+    const bool written = prot.SetObj(node, object.index, object.subIndex, cobId | kCobIdInvalid, 4, &abortCode) == 0 &&
+                         (!on || prot.SetObj(node, object.index, object.subIndex, cobId, 4, &abortCode) == 0);
+    if (!written) {
+      // Even an unanswered write may have reached the drive: an object it had on is put back.
+      if (on && prot.SetObj(node, object.index, object.subIndex, old, 4, &abortCode) != 0)
+        outcome.leftOff = ObjectName(object);
+      break;
     }
+    ++done;
   }
-  return true;
+  for (size_t i = done; i < std::size(kCobIdObjects); ++i)
+    outcome.notWritten.push_back(ObjectName(kCobIdObjects[i]));
+  return outcome;
 }
