@@ -1,9 +1,11 @@
 #pragma once
 // Runs one long step of a dialog (opening a port, an LSS sequence) on a worker thread while the
-// window stays responsive: a progress box over the parent shows the text and, when the step
-// can be cancelled, a cancel button that raises the flag the step tests between its parts.
-// Returns when the step has ended, never earlier: the step may use objects the caller owns.
-// Its exception reaches the caller.
+// window is repainted: a window-modal progress box over the parent's window shows the text and,
+// when the step can be cancelled, a cancel button that raises the flag the step tests between
+// its parts. From the step's start the window takes no input that could start anything (the
+// parent's controls are off, a close is held until the step has ended). Returns when the step
+// has ended, never earlier: the step may use objects the caller owns. Its exception reaches the
+// caller.
 
 #include <QString>
 
