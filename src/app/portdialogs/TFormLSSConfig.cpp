@@ -8,8 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string>
+#include <vector>
+
 #include "CBackgroundStep.h"
 #include "CNodePort.h"
+#include "CPortStepLock.h"
 #include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "ISys.h"
@@ -22,6 +26,30 @@ constexpr int kTextSingleInfo = 1056;
 constexpr int kTextNoSerialNumber = 1114;
 constexpr int kTextNodeNotSet = 1582;
 constexpr int kTextNotAddressed = 1583;
+constexpr int kTextCobIdLeftInvalid = 16200;
+constexpr int kTextCobIdsNotWritten = 16201;
+
+// The text with its "%s" filled in, in order.
+std::string Fill(std::string text, const std::vector<std::string>& values)
+{
+  size_t from = 0;
+  for (const std::string& value : values) {
+    const size_t at = text.find("%s", from);
+    if (at == std::string::npos)
+      break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
+std::string Join(const std::vector<std::string>& names)
+{
+  std::string out;
+  for (const std::string& name : names)
+    out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
 
 }  // namespace
 
@@ -152,8 +180,13 @@ void TFormLSSConfig::ButtonOkClick()
     request.family = Families[static_cast<size_t>(family)];
   }
 
+  // One step per port: a second click, or another window's step on the same bus, starts nothing.
+  const CPortStepLock portStep(*Port);
+  if (!portStep.Owns())
+    return;
   IProt* prot = Port->GetProtocol();
   eLssResult result = eLssResult::NotAddressed;
+  SCobIdOutcome cobIds;
   QPointer<TFormLSSConfig> self(this);
   RunBackgroundStep(this, windowTitle(), true,
                     [&](const std::atomic<bool>& cancelled) {
@@ -162,12 +195,24 @@ void TFormLSSConfig::ButtonOkClick()
                       // The port's node follows on this thread below; here only the connection.
                       if (!prot->IsOpen())
                         prot->OpenCom();
-                      result = RunLssSequence(*prot, request, cancelled);
+                      result = RunLssSequence(*prot, request, cancelled, &cobIds);
                     });
   if (!self)
     return;
   Port->Open();
   switch (result) {
+  case eLssResult::CobIdsNotWritten: {
+    // The drive has its new number: the dialog ends as done, after saying what the drive lacks.
+    std::string text = Fill(LoadText(kTextCobIdsNotWritten), {std::to_string(request.node), Join(cobIds.notWritten)});
+    if (!cobIds.leftOff.empty())
+      text += "\n\n" + Fill(LoadText(kTextCobIdLeftInvalid), {cobIds.leftOff});
+    GetSys().ShowMessage(text, eMsgError, eMsgOk);
+    if (!self)
+      return;
+    NodeNumber = request.node;
+    accept();
+    break;
+  }
   case eLssResult::Ok:
     NodeNumber = request.node;
     accept();
