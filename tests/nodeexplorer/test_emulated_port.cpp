@@ -70,6 +70,46 @@ TEST_F(EmulatedPort, SetUpOpenAndCheckTheDrive)
   EXPECT_FALSE(device->IsOnline());  // the port took its drives offline
 }
 
+// "Verbindung trennen": every drive of the port hears that it goes offline while the connection
+// still carries what its page sends as it stops (the cockpit's halt and power-off), and only then
+// is the port closed.
+TEST_F(EmulatedPort, TheDrivesGoOfflineWhileThePortIsStillOpen)
+{
+  int status = -1;
+  ASSERT_TRUE(Port->SetupPort(Portman, &status));
+  ASSERT_TRUE(Port->Open());
+  auto* device = new CDevice("VX5-CORS", kSerial);
+  Port->AddChild(device);
+  device->SetNodeNumber(kNode);
+  device->Reconnect();
+  ASSERT_TRUE(device->IsOnline());
+  struct SSeen
+  {
+    CNodePort* Port;
+    int Offline = 0;
+    bool PortOpen = false;
+    bool Answered = false;  // the drive answered a request sent from the notice
+  } seen{Port.get()};
+  auto onEvent = [](void* context, eNotify event) {
+    auto* s = static_cast<SSeen*>(context);
+    if (event != eNotifyOffline)
+      return;
+    ++s->Offline;
+    s->PortOpen = s->Port->GetProtocol()->IsOpen();
+    uint32_t statusword = 0, abortCode = 0;
+    s->Answered = s->Port->GetProtocol()->GetObj(kNode, 0x6041, 0, &statusword, &abortCode) == 0;
+  };
+  device->Register(onEvent, &seen);
+  Port->Close();
+  device->Unregister(onEvent, &seen);
+  EXPECT_EQ(seen.Offline, 1);
+  EXPECT_TRUE(seen.PortOpen);
+  EXPECT_TRUE(seen.Answered);
+  EXPECT_FALSE(Port->IsOpen());
+  EXPECT_FALSE(Port->GetProtocol()->IsOpen());
+  EXPECT_FALSE(device->IsOnline());
+}
+
 TEST_F(EmulatedPort, RefusedSetupKeepsThePort)
 {
   CNodePort missing(portmanager::eIntfVUSB, "NoSuchLink", PortInfo{1, 0, ""});

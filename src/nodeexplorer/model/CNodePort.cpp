@@ -249,10 +249,20 @@ bool CNodePort::Open()
 
 void CNodePort::Close()
 {
-  if (ProtocolObject && ProtocolObject->IsOpen()) {
-    ProtocolObject->CloseCom();
-    SetOnline(false);
-  }
+  if (Closing || !ProtocolObject || !ProtocolObject->IsOpen())
+    return;
+  Closing = true;
+  struct SEnd
+  {
+    bool& Flag;
+    ~SEnd() { Flag = false; }
+  } end{Closing};
+  // The drives go first, while the connection still carries what their pages send as they stop
+  // (the cockpit halts a drive it moved and switches its power stage off).
+  for (CDevice* device : GetDevices())
+    device->SetOnline(false);
+  ProtocolObject->CloseCom();
+  SetOnline(false);
 }
 
 std::string CNodePort::GetDisplayText()

@@ -67,6 +67,7 @@ public:
   // IPort
   int32_t GetType() override { return Type; }
   bool Open() override;
+  // Takes every drive offline first, while the connection is still open, then closes it.
   void Close() override;
   bool IsOpen() override { return IsOnline(); }
   IProt* GetProtocol() override { return ProtocolObject; }
@@ -89,5 +90,6 @@ private:
   CNodeProtocol ProtocolDesc;
   CNodeInterface InterfaceDesc;
   IProt* ProtocolObject = nullptr;  // the port manager's
+  bool Closing = false;  // a drive's way offline may ask to close the port again
   std::deque<protocol::SHistoryRecord> History;
 };
