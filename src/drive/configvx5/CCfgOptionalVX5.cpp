@@ -67,6 +67,13 @@ void CCfgOptionalVX5::BeginEdit()
   GetDevice()->SetConfigModified(false);
 }
 
+void CCfgOptionalVX5::BeginApply()
+{
+  // A new PDO mapping, node number or bit rate takes effect on an enabled drive at once: a
+  // mapped set-point or the connection itself changes under a turning motor.
+  SwitchPowerStageOff();
+}
+
 void CCfgOptionalVX5::WriteToDevice()
 {
   ICANopen* canopen = GetDevice()->GetCANopen();

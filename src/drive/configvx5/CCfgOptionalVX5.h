@@ -12,6 +12,7 @@ public:
 
   void UpdateFromDevice() override;
   void BeginEdit() override;
+  void BeginApply() override;
   void WriteToDevice() override;
   void DiscardChanges() override;
 

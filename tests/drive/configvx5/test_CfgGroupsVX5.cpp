@@ -163,7 +163,7 @@ TEST_F(Groups, OperationFromAnalogInputTwo)
 }
 
 // The groups whose settings an enabled drive acts on at once (limits; operating mode and
-// set-point source), each with an edit to apply.
+// set-point source; PDO mapping, node number and bit rate), each with an edit to apply.
 class MotionGroups : public Groups
 {
 protected:
@@ -180,7 +180,9 @@ protected:
     SetMotor(controller);
     Limits = std::make_unique<CCfgLimitsVX5>(&controller, &controller);
     Operation = std::make_unique<CCfgOperationVX5>(&controller, &controller);
+    Optional = std::make_unique<CCfgOptionalVX5>(&controller, &controller);
     ASSERT_TRUE(Limits->Reload());
+    ASSERT_TRUE(Optional->Reload());
     Cases = {
       {"limits", Limits.get(),
        [this] {
@@ -196,10 +198,15 @@ protected:
          control.SetpointConnector.number = 2;
          Operation->GetOperationData().SetControl(control);
        }},
+      {"optional", Optional.get(),
+       [this] {
+         Optional->GetOptionalData().SetInterfaceFlags(true, true, false, false, true, false, false, true, false);
+       }},
     };
   }
   void TearDown() override
   {
+    Optional.reset();
     Operation.reset();
     Limits.reset();
     Groups::TearDown();
@@ -207,6 +214,7 @@ protected:
 
   std::unique_ptr<CCfgLimitsVX5> Limits;
   std::unique_ptr<CCfgOperationVX5> Operation;
+  std::unique_ptr<CCfgOptionalVX5> Optional;
   std::vector<SGroup> Cases;
 };
 
