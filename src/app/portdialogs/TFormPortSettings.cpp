@@ -17,6 +17,7 @@
 #include "CDevice.h"
 #include "CNodePort.h"
 #include "CPortChoice.h"
+#include "CPortStepLock.h"
 #include "HandlerGuard.h"
 #include "IControllerPlugin.h"
 #include "IPortManager.h"
@@ -37,12 +38,23 @@ constexpr int kTextNoRateOnNetwork = 1111;
 constexpr int kTextCannotOpenPort = 1580;
 constexpr int kTextRateRefused = 1581;
 constexpr int kTextNotSetBack = 14302;
+constexpr int kTextReopenFailedOldRate = 16202;
+constexpr int kTextReopenFailedClosed = 16203;
+constexpr int kTextDrivesAtRatePortClosed = 16204;
+constexpr int kTextBitPerSecond = 1601;
+constexpr int kTextKiloBitPerSecond = 1602;
 
 std::string FillIn(std::string text, const std::string& value)
 {
   if (const size_t at = text.find("%s"); at != std::string::npos)
     text.replace(at, 2, value);
   return text;
+}
+
+std::string RateText(unsigned rate)
+{
+  return rate % 1000 == 0 ? std::to_string(rate / 1000) + " " + LoadText(kTextKiloBitPerSecond)
+                          : std::to_string(rate) + " " + LoadText(kTextBitPerSecond);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -236,10 +248,15 @@ bool TFormPortSettings::RebindPort(const CNodePort& selected)
 
 void TFormPortSettings::ButtonOkClick()
 {
+  // One step per port: a second click, or another window's step on the same port, starts nothing.
+  const CPortStepLock portStep(*Port);
+  if (!portStep.Owns())
+    return;
   bool changed = false;
   const CNodePort chosen = PortCombo->GetSelected();
   if (!(chosen == *Port) || PortFree) {
-    if (!RebindPort(chosen))
+    const CPortStepLock chosenStep(chosen);
+    if ((!(chosen == *Port) && !chosenStep.Owns()) || !RebindPort(chosen))
       return;  // stays open
     changed = true;
   }
@@ -257,8 +274,20 @@ void TFormPortSettings::ButtonOkClick()
       online.push_back(device);
 
   if (online.empty()) {
-    SwitchPortRate(rate);
-    done(QDialog::Accepted);
+    const auto oldRate = static_cast<unsigned>(Port->GetBaudrate());
+    const bool wasOpen = Port->IsOnline();
+    std::string reason;
+    if (SwitchPortRate(rate, wasOpen, reason)) {
+      done(QDialog::Accepted);
+      return;
+    }
+    // No drive was switched: the port goes back to the rate it ran at.
+    std::string ignored;
+    const bool back = SwitchPortRate(oldRate, wasOpen, ignored);
+    GetSys().ShowMessage(
+        WithReason(FillIn(LoadText(back ? kTextReopenFailedOldRate : kTextReopenFailedClosed), RateText(rate)), reason),
+        eMsgError, eMsgOk);
+    SelectPortRate();
     return;
   }
 
@@ -269,25 +298,32 @@ void TFormPortSettings::ButtonOkClick()
   SelectPortRate();
 }
 
-void TFormPortSettings::SwitchPortRate(unsigned rate)
+bool TFormPortSettings::SwitchPortRate(unsigned rate, bool wanted, std::string& reason)
 {
   // Close, new rate, reopen off the GUI thread; the port node follows on this thread.
   IProt* prot = Port->GetProtocol();
-  bool open = Port->IsOnline();
+  bool open = wanted;
   if (prot) {
+    IPortManager* manager = PortManager;
+    const int type = Port->GetType();
     RunBackgroundStep(this, QString::fromStdString(LoadText(1029)), false, [&](const std::atomic<bool>&) {
-      if (prot->GetBaudrate() == static_cast<int32_t>(rate))
+      if (prot->GetBaudrate() == static_cast<int32_t>(rate) && prot->IsOpen() == wanted)
         return;
       if (prot->IsOpen())
         prot->CloseCom();
       prot->SetBaudrate(static_cast<int32_t>(rate));
-      if (open)
+      // An interface that does not run at the rate (SocketCAN, VCI) does not open at it.
+      if (wanted) {
         open = prot->OpenCom() == 0 && prot->IsOpen();
+        if (!open)
+          reason = PortOpenFailureText(manager, prot, type);
+      }
     });
   }
   Port->SetBaudrate(static_cast<int32_t>(rate));
   if (prot)
     Port->SetOnline(open);
+  return open == wanted;
 }
 
 bool TFormPortSettings::ActivateBusBitTiming(IProt* prot)
@@ -313,14 +349,24 @@ bool TFormPortSettings::ChangeDeviceBaudrates(const std::vector<CDevice*>& onlin
       return false;
     }
     bool ok = false;
+    const bool wasOpen = Port->IsOnline();
     {
       CWaitCursor wait;
       if (IControllerPlugin* page = NodeExplorer->GetControllerComponent(online.front()))
         ok = page->ChangeBaudrate(rate, false);
     }
-    if (!ok)
+    if (!ok) {
       GetSys().ShowMessage(LoadText(kTextRateRefused), eMsgError, eMsgOk);
-    return ok;
+      return false;
+    }
+    // The drive runs at the new rate; the port that followed it may not have opened at it.
+    if (wasOpen && !Port->IsOnline()) {
+      GetSys().ShowMessage(WithReason(FillIn(LoadText(kTextDrivesAtRatePortClosed), RateText(rate)),
+                                      PortOpenFailureText(PortManager, Port->GetProtocol(), Port->GetType())),
+                           eMsgError, eMsgOk);
+      return false;
+    }
+    return true;
   }
 
   if (!GetSys().ShowMessage(LoadText(kTextConfirmBusRate), eMsgConfirmation, eMsgYesNo))
@@ -356,8 +402,13 @@ bool TFormPortSettings::ChangeDeviceBaudrates(const std::vector<CDevice*>& onlin
       }
   }
   if (ok) {
-    SwitchPortRate(rate);
-    return true;
+    std::string reason;
+    if (SwitchPortRate(rate, Port->IsOnline(), reason))
+      return true;
+    // The drives have taken the new rate and activated it: they cannot be set back from here.
+    GetSys().ShowMessage(WithReason(FillIn(LoadText(kTextDrivesAtRatePortClosed), RateText(rate)), reason), eMsgError,
+                         eMsgOk);
+    return false;
   }
   std::string text = LoadText(kTextRateRefused);
   if (!notSetBack.empty())

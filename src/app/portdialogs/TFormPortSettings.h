@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CNodeFinder.h"
@@ -50,7 +51,8 @@ private:
   bool ChangeDeviceBaudrates(const std::vector<CDevice*>& online);
   bool RebindPort(const CNodePort& selected);
   bool ActivateBusBitTiming(IProt* prot);
-  void SwitchPortRate(unsigned rate);
+  // The port at the rate, open when open is true; false when it did not open (reason: why).
+  bool SwitchPortRate(unsigned rate, bool open, std::string& reason);
   void SelectPortRate();
 
   TNodeExplorerWin* NodeExplorer;  // not owned

@@ -51,8 +51,11 @@ public:
     ++Activations;
     return !FailActivation && Inner->LSSChangeBaudrate(bitRate, mode);
   }
+  // An interface that does not run at these rates does not open at them (SocketCAN, VCI).
+  int32_t OpenCom() override { return NotOpening.count(Inner->GetBaudrate()) ? -1 : Inner->OpenCom(); }
   bool FailActivation = false;
   int Activations = 0;
+  std::set<int32_t> NotOpening;
 };
 
 // A drive's controller page as the dialog uses it: rate changes and configuration saves, logged.
@@ -69,12 +72,17 @@ public:
   bool ChangeBaudrate(uint32_t bitRate, bool) override
   {
     Log.push_back(Name + " " + std::to_string(bitRate));
-    return Refused.count(bitRate) == 0;
+    if (Refused.count(bitRate))
+      return false;
+    if (MovesPort)  // as the controller does on a serial connection
+      MovesPort->SetBaudrate(int32_t(bitRate));
+    return true;
   }
 
   std::string Name;
   std::vector<std::string>& Log;
   std::set<uint32_t> Refused;
+  IPort* MovesPort = nullptr;
 };
 
 class CRatePlugin final : public IDevicePlugin
@@ -278,6 +286,93 @@ TEST_F(PortRate, AFailedBusChangeSetsTheDrivesBack)
     EXPECT_EQ(Port->GetBaudrate(), 500000);
     EXPECT_EQ(Prot->GetBaudrate(), 500000);
   }
+}
+
+// The port does not open again at the new rate: that is said, the dialog does not end as done,
+// and the message says where the drives are. Without online drives the port goes back to its rate.
+TEST_F(PortRate, APortThatDoesNotOpenAtTheNewRateIsSaidAndNothingIsDone)
+{
+  const std::string tail = ", der Port ließ sich mit dieser Übertragungsrate aber nicht öffnen und ist getrennt.";
+  struct SCase
+  {
+    const char* What;
+    bool Drives;
+    std::set<int32_t> NotOpening;
+    std::string Message;  // its start
+    int32_t PortRate;
+    bool PortOnline;
+  };
+  const SCase cases[] = {
+    {"no drive, back at the old rate", false, {250000},
+     "Der Port ließ sich mit 250 kBit/s nicht wieder öffnen; er arbeitet weiter mit der bisherigen Übertragungsrate.",
+     500000, true},
+    {"no drive, not at the old rate either", false, {250000, 500000},
+     "Der Port ließ sich mit 250 kBit/s nicht wieder öffnen und ist getrennt.", 500000, false},
+    {"two drives switched", true, {250000}, "Die Geräte am Port arbeiten jetzt mit 250 kBit/s" + tail, 250000, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (&c != cases) {  // a fresh bus, port and explorer for each
+      TearDown();
+      SetUp();
+    }
+    if (c.Drives)
+      for (const char* name : {"A", "B"}) {
+        auto* drive = new CDevice("VX5-CO", name[0] == 'A' ? kSerial : kSerial + 1);
+        Port->AddChild(drive);
+        drive->SetNodeNumber(name[0] == 'A' ? 2 : 3);
+        drive->SetDriveName(name);
+        drive->SetOnline(true);
+        Explorer->GivePage(drive);
+      }
+    Lss->NotOpening = c.NotOpening;
+    Sys.Messages.clear();
+    Sys.Answers = {true};
+    TFormPortSettings form(nullptr, Explorer.get(), Port);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Pick(form, "250");
+    QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+
+    ASSERT_FALSE(Sys.Messages.empty());
+    EXPECT_EQ(Sys.Messages.back().rfind(c.Message, 0), 0u) << Sys.Messages.back();
+    EXPECT_TRUE(form.isVisible()) << "ended as done";
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Port->GetBaudrate(), c.PortRate);
+    EXPECT_EQ(Port->IsOnline(), c.PortOnline);
+    EXPECT_EQ(form.ComboBoxBaudrate->currentText().toStdString(), std::to_string(c.PortRate / 1000));
+  }
+}
+
+// On a serial port the drive's page switches the drive and then its port, which may not open
+// at the new rate: said, and the dialog does not end as done.
+TEST_F(PortRate, ASerialPortThatDoesNotOpenAfterItsDriveIsSaid)
+{
+  auto* serial = new CNodePort(portmanager::eIntfCOM, "PcanLink", PortInfo{2, 0, "serial"});
+  serial->SetProtocol("ProtoCan");
+  serial->SetBaudrate(500000);
+  Explorer->AddChild(serial);
+  int status = -1;
+  ASSERT_TRUE(serial->SetupPort(Bus.get(), &status));
+  ASSERT_TRUE(serial->Open());
+  auto* drive = new CDevice("VX5-CO", kSerial);
+  serial->AddChild(drive);
+  drive->SetNodeNumber(2);
+  drive->SetOnline(true);
+  Explorer->GivePage(drive)->MovesPort = serial;
+  Lss->NotOpening = {250000};
+
+  TFormPortSettings form(nullptr, Explorer.get(), serial);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  Pick(form, "250");
+  QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0].rfind("Die Geräte am Port arbeiten jetzt mit 250 kBit/s, der Port ließ sich", 0), 0u)
+      << Sys.Messages[0];
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_FALSE(serial->IsOnline());
 }
 
 }  // namespace
