@@ -395,13 +395,6 @@ void TFrameDriveList::UpdateButtons(int row, QWidget* rowWidget, CDevice* device
   } catch (...) {
     // a drive without a description keeps the action as it was
   }
-  if (device->IsOnline()) {
-    ActionCopy->setEnabled(Explorer && Explorer->GetDevices().size() >= 2);
-    ActionImport->setEnabled(true);
-  } else {
-    ActionCopy->setEnabled(false);
-    ActionImport->setEnabled(false);
-  }
   int hot = ControlListDrives->GetHotItemIndex();
   if (hot == -1 && MenuRowDrive != -1) {
     hot = MenuRowDrive;
@@ -470,10 +463,15 @@ void TFrameDriveList::PressRowButton(eRowButton kind, int row, QWidget* anchor)
     break;
   case eRowButton::Offline:
     MenuRowOffline = row;
-    if (row >= 0 && row < static_cast<int>(Devices.size()))
+    if (row >= 0 && row < static_cast<int>(Devices.size())) {
+      PrepareOfflineMenu();
       PopupBelowControlListItem(PopupMenuOfflineDrive, anchor);
+    }
     break;
   case eRowButton::Save:
+    // The save waits for the drive in turn; none begins while another wait runs.
+    if (GetSys().IsWaiting())
+      break;
     try {
       SaveDrive(DeviceAt(row));
     } catch (...) {
@@ -509,6 +507,11 @@ bool TFrameDriveList::PrepareDriveMenu(int row, bool withRowButtons)
   if (row < 0 || row >= static_cast<int>(Devices.size()))
     return false;
   CDevice* device = DeviceAt(row);
+  for (QAction* item : PopupMenuDrive->actions())
+    item->setEnabled(true);
+  // The settings are taken over from another drive of the project, or imported, into an online drive.
+  ActionCopy->setEnabled(device->IsOnline() && Explorer && Explorer->GetDevices().size() >= 2);
+  ActionImport->setEnabled(device->IsOnline());
   if (CNodePort* port = device->GetPortNode())
     ActionDisconnect->setVisible(!port->GetProtocolDesc().HasNetworkSupport());
   MenuItemConnectionState->setVisible(ActionDisconnect->isVisible());
@@ -525,8 +528,6 @@ bool TFrameDriveList::PrepareDriveMenu(int row, bool withRowButtons)
   IControllerPlugin* controllerPage = Explorer ? Explorer->GetControllerComponent(device) : nullptr;
   ActionExportProgFiles->setEnabled(controllerPage && controllerPage->GetProgramFolder(programFolder));
   MenuItemRemoveDrive->setVisible(bool(hooks.RemoveDrive));
-  // An operation that waits for a drive may use any of them.
-  MenuItemRemoveDrive->setEnabled(!GetSys().IsWaiting());
 
   for (QAction* item : RowButtonItems)
     if (item)
@@ -547,7 +548,26 @@ bool TFrameDriveList::PrepareDriveMenu(int row, bool withRowButtons)
     }
   }
   RowButtonsSeparator->setVisible(anyButton);
+  ApplyWaitRule(PopupMenuDrive);
   return true;
+}
+
+bool TFrameDriveList::IsAvailableDuringWaits(const QAction* item) const
+{
+  // They only open the drive page's own menus, whose halt and power-off stay usable.
+  for (const eRowButton kind : {eRowButton::Power, eRowButton::ProgSeq, eRowButton::Error})
+    if (item == RowButtonItems[size_t(kind)])
+      return true;
+  return false;
+}
+
+void TFrameDriveList::ApplyWaitRule(QMenu* menu)
+{
+  if (!GetSys().IsWaiting())
+    return;
+  for (QAction* item : menu->actions())
+    if (!IsAvailableDuringWaits(item))
+      item->setEnabled(false);
 }
 
 void TFrameDriveList::ShowOfflineMenu(int row, const QPoint& global)
@@ -555,7 +575,15 @@ void TFrameDriveList::ShowOfflineMenu(int row, const QPoint& global)
   MenuRowOffline = row;
   if (row < 0 || row >= static_cast<int>(Devices.size()))
     return;
+  PrepareOfflineMenu();
   PopupMenuOfflineDrive->popup(global);
+}
+
+void TFrameDriveList::PrepareOfflineMenu()
+{
+  for (QAction* item : PopupMenuOfflineDrive->actions())
+    item->setEnabled(true);
+  ApplyWaitRule(PopupMenuOfflineDrive);
 }
 
 void TFrameDriveList::MenuClosed()
@@ -590,6 +618,10 @@ void TFrameDriveList::PointConnectionState(QAction* target)
 
 void TFrameDriveList::RunForMenuRow(int row, const std::function<void(CDevice*)>& command)
 {
+  // Every command of the menus starts, changes or removes something: none while a wait for a
+  // drive runs, whatever delivers it.
+  if (GetSys().IsWaiting())
+    return;
   try {
     if (row != -1)
       command(DeviceAt(row));
@@ -662,26 +694,29 @@ void TFrameDriveList::MenuItemRemoveDriveClick()
 
 void TFrameDriveList::ActionDisconnectExecute()
 {
-  try {
-    CDevice* device = DeviceAt(MenuRowDrive);
-    if (IPort* port = device->GetPort())
-      port->Close();
-    PointConnectionState(ActionConnect);
-  } catch (const std::exception& e) {
-    GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
-  }
+  RunForMenuRow(MenuRowDrive, [this](CDevice* device) {
+    try {
+      // The port node takes its drives offline before it closes the connection.
+      if (IPort* port = device->GetPort())
+        port->Close();
+      PointConnectionState(ActionConnect);
+    } catch (const std::exception& e) {
+      GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
+    }
+  });
 }
 
 void TFrameDriveList::ActionConnectExecute()
 {
-  try {
-    CDevice* device = DeviceAt(MenuRowDrive);
-    IPort* port = device->GetPort();
-    if (port && port->Open()) {
-      device->Reconnect();
-      PointConnectionState(ActionDisconnect);
+  RunForMenuRow(MenuRowDrive, [this](CDevice* device) {
+    try {
+      IPort* port = device->GetPort();
+      if (port && port->Open()) {
+        device->Reconnect();
+        PointConnectionState(ActionDisconnect);
+      }
+    } catch (const std::exception& e) {
+      GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
     }
-  } catch (const std::exception& e) {
-    GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
-  }
+  });
 }

@@ -111,7 +111,13 @@ private:
   void MenuClosed();
   void ResetMenuRows();
   void PointConnectionState(QAction* target);
+  // The one gate of the menus' commands: nothing while a wait for a drive runs.
   void RunForMenuRow(int row, const std::function<void(CDevice*)>& command);
+  void PrepareOfflineMenu();
+  // While a wait for a drive runs, the menus offer nothing that starts, changes or removes
+  // something: every item is off but those that only open the drive page's own menus.
+  bool IsAvailableDuringWaits(const QAction* item) const;
+  void ApplyWaitRule(QMenu* menu);
 
   IGUI* Gui;
   TNodeExplorerWin* Explorer;

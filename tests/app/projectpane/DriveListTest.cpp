@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include "CDevice.h"
 #include "DrivePictures.h"
 #include "PaneFixture.h"
+#include "ISys.h"
 #include "ProjectPaneHooks.h"
 #include "TControlList.h"
 #include "TFrameDriveGroup.h"
@@ -227,6 +229,66 @@ TEST_F(DriveList, SettingsDialogSavesTheProjectAndTheDriveOnANodeChange)
   List->MenuItemSettingsClick();
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(List->GetRowLabel(0, "LabelNodeInfo")->text(), "Node 7");
+}
+
+// While a wait for a drive runs, nothing in the drive's menus starts, changes or removes
+// something: every item is off (those that only open the page's own menus aside) and every
+// command refuses, however it is delivered. Once the wait has ended they are back.
+TEST_F(DriveList, WhileAWaitRunsTheMenusStartNothing)
+{
+  CDevice* a = Drive("V-USB1-0", "ProtoUsb", 101);
+  CDevice* b = Drive("V-USB1-0", "ProtoUsb", 102);
+  a->SetOnline(true);
+  Show();
+  List->AddDevice(a);
+  List->AddDevice(b);
+  std::vector<std::string> ran;
+  auto& hooks = GetProjectPaneHooks();
+  hooks.ShowDriveSettings = [&](QWidget*, CNodePort*, CDevice*, TNodeExplorerWin*) {
+    ran.push_back("Eigenschaften");
+    return false;
+  };
+  hooks.CopySettings = [&](TFrameDriveList*, CDevice*) { ran.push_back("Einstellungen übertragen"); };
+  hooks.ImportSettings = [&](TFrameDriveList*, CDevice*) { ran.push_back("Einstellungen importieren"); };
+  hooks.ExportSettings = [&](TFrameDriveList*, CDevice*) { ran.push_back("Einstellungen exportieren"); };
+  hooks.ExportProgramFiles = [&](TFrameDriveList*, CDevice*) { ran.push_back("Programmdateien exportieren"); };
+  hooks.RemoveDrive = [&](TFrameDriveList*, CDevice*) { ran.push_back("Löschen"); };
+  List->OnReconnect = [&](CDevice*) { ran.push_back("Neu verbinden"); };
+  const auto enabledItems = [](QMenu* menu) {
+    std::vector<std::string> texts;
+    for (QAction* item : menu->actions())
+      if (item->isVisible() && !item->isSeparator() && item->isEnabled())
+        texts.push_back(item->text().toStdString());
+    return texts;
+  };
+  {
+    const CWaitScope wait;
+    List->ShowDriveMenu(0, QPoint(0, 0), true);
+    EXPECT_EQ(enabledItems(List->GetDriveMenu()), std::vector<std::string>{}) << "online drive, power stage button";
+    List->GetDriveMenu()->hide();
+    List->MenuItemSettingsClick();
+    List->MenuItemReconnectDriveClick();
+    List->MenuItemRemoveDriveClick();
+    List->ActionDisconnectExecute();
+    List->ActionConnectExecute();
+    for (QAction* item : {List->GetCopyAction(), List->GetImportAction(), List->GetExportProgramFilesAction()})
+      emit item->triggered();
+    List->ShowOfflineMenu(1, QPoint(0, 0));
+    EXPECT_EQ(enabledItems(List->GetOfflineMenu()), std::vector<std::string>{});
+    List->GetOfflineMenu()->hide();
+    List->MenuItemReconnectOfflineDriveClick();
+    List->MenuItemRefreshOfflineDriveClick();
+    EXPECT_EQ(ran, std::vector<std::string>{}) << "started inside a wait";
+    EXPECT_TRUE(a->IsOnline());
+  }
+  List->ShowDriveMenu(0, QPoint(0, 0));
+  const auto items = enabledItems(List->GetDriveMenu());
+  for (const char* text : {"Eigenschaften", "Verbindung trennen", "Neu verbinden", "Einstellungen übertragen",
+                           "Einstellungen importieren", "Einstellungen exportieren", "Löschen"})
+    EXPECT_NE(std::find(items.begin(), items.end(), text), items.end()) << text;
+  List->GetDriveMenu()->hide();
+  List->MenuItemSettingsClick();
+  EXPECT_EQ(ran, std::vector<std::string>{"Eigenschaften"});
 }
 
 TEST_F(DriveList, ClickingTheActiveDriveOpensThePaneAnotherActivatesIt)
