@@ -12,6 +12,7 @@
 
 #include "CBackgroundStep.h"
 #include "CNodePort.h"
+#include "CPortStepLock.h"
 #include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "IPortManager.h"
@@ -80,6 +81,12 @@ TFramePort::TFramePort(QWidget* owner, TNodeExplorerWin* nodeExplorer, CNodePort
   TimerSetHotDelayed->setInterval(50);
   connect(TimerSetHotDelayed, &QTimer::timeout, this, [this] { SetHot(WantedHot); });
   connect(PopupMenu1, &QMenu::aboutToHide, this, &TFramePort::PopupMenu1Close);
+  // Every entry starts or changes something: none while a wait for a drive runs.
+  connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    const bool free = !GetSys().IsWaiting();
+    for (QAction* action : {ActionSettings, ActionConnect, ActionDisconnect})
+      action->setEnabled(free);
+  });
   connect(ActionSettings, &QAction::triggered, this, [this] { RunGuarded([this] { ActionSettingsExecute(); }); });
   connect(ActionConnect, &QAction::triggered, this, [this] { RunGuarded([this] { ActionConnectExecute(); }); });
   connect(ActionDisconnect, &QAction::triggered, this, [this] { RunGuarded([this] { ActionDisconnectExecute(); }); });
@@ -168,6 +175,8 @@ void TFramePort::PopupMenu1Close()
 
 void TFramePort::ActionSettingsExecute()
 {
+  if (GetSys().IsWaiting())
+    return;
   TimerSetHotDelayed->stop();
   SetHot(true);  // highlighted while the dialog is open
   QPointer<TFramePort> self(this);
@@ -188,6 +197,12 @@ void TFramePort::ActionSettingsExecute()
 
 void TFramePort::ActionConnectExecute()
 {
+  // One step per port, none while another wait for a drive runs.
+  if (GetSys().IsWaiting())
+    return;
+  const CPortStepLock portStep(*Port);
+  if (!portStep.Owns())
+    return;
   // Opening may take seconds (a CAN adapter's bit-rate check): off the GUI thread; the port
   // node then takes the state over here.
   QPointer<TFramePort> self(this);
@@ -213,6 +228,10 @@ void TFramePort::ActionConnectExecute()
 
 void TFramePort::ActionDisconnectExecute()
 {
+  if (GetSys().IsWaiting())
+    return;
+  // The port node stops every drive of the port (their pages halt what they moved) before it
+  // closes the connection.
   Port->Close();
   EndHot();
 }

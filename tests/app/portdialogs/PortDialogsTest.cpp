@@ -18,6 +18,7 @@
 #include "UiTestSys.h"
 #include "E2eVirtualDevice.h"
 #include "GuiStub.h"
+#include "ISys.h"
 #include "PortHub.h"
 #include "Registry.h"
 #include "TComboVector.h"
@@ -92,6 +93,43 @@ TEST_F(PortDialogs, TileFollowsConnectAndDisconnect)
   EXPECT_TRUE(tile.StackPanelDisconnected->isVisible());
   EXPECT_EQ(ConnectionEntry(tile), "Verbindung wiederherstellen");
   EXPECT_TRUE(Sys.Messages.empty());
+}
+
+// While a wait for a drive runs, the tile's menu offers nothing and its actions do nothing.
+TEST_F(PortDialogs, WhileAWaitRunsTheTileStartsNothing)
+{
+  TFramePort tile(nullptr, Explorer.get(), Port);
+  tile.show();
+  int dialogs = 0;
+  {
+    const CWaitScope wait;
+    emit tile.PopupMenu1->aboutToShow();
+    for (QAction* action : tile.PopupMenu1->actions())
+      EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    // A settings dialog that opened anyway is counted and closed.
+    QTimer::singleShot(0, &tile, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        ++dialogs;
+        modal->close();
+      }
+    });
+    tile.ActionSettingsExecute();
+    tile.ActionConnectExecute();
+    EXPECT_FALSE(Port->IsOnline());
+  }
+  EXPECT_EQ(dialogs, 0);
+  emit tile.PopupMenu1->aboutToShow();
+  for (QAction* action : tile.PopupMenu1->actions())
+    EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+  tile.ActionConnectExecute();
+  ASSERT_TRUE(Port->IsOnline());
+  {
+    const CWaitScope wait;
+    tile.ActionDisconnectExecute();
+    EXPECT_TRUE(Port->IsOnline());
+  }
+  tile.ActionDisconnectExecute();
+  EXPECT_FALSE(Port->IsOnline());
 }
 
 TEST_F(PortDialogs, TileThatCannotConnectKeepsItsMarkAndTellsWhy)

@@ -5,8 +5,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QApplication>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +34,7 @@
 #include "PortHub.h"
 #include "SharedLibrary.h"
 #include "TFormPortSettings.h"
+#include "TFramePort.h"
 #include "TNodeExplorerWin.h"
 
 namespace {
@@ -52,10 +60,18 @@ public:
     return !FailActivation && Inner->LSSChangeBaudrate(bitRate, mode);
   }
   // An interface that does not run at these rates does not open at them (SocketCAN, VCI).
-  int32_t OpenCom() override { return NotOpening.count(Inner->GetBaudrate()) ? -1 : Inner->OpenCom(); }
+  int32_t OpenCom() override
+  {
+    ++Opens;
+    if (OnOpen)
+      OnOpen();
+    return NotOpening.count(Inner->GetBaudrate()) ? -1 : Inner->OpenCom();
+  }
   bool FailActivation = false;
   int Activations = 0;
   std::set<int32_t> NotOpening;
+  std::atomic<int> Opens{0};
+  std::function<void()> OnOpen;  // on the opening thread, before the port opens
 };
 
 // A drive's controller page as the dialog uses it: rate changes and configuration saves, logged.
@@ -373,6 +389,58 @@ TEST_F(PortRate, ASerialPortThatDoesNotOpenAfterItsDriveIsSaid)
   EXPECT_TRUE(form.isVisible());
   EXPECT_NE(form.result(), QDialog::Accepted);
   EXPECT_FALSE(serial->IsOnline());
+}
+
+// The tile's "Verbindung wiederherstellen" opens the port off the GUI thread. Held in the
+// opening: a second connect, the settings and a disconnect from the tile start nothing, and the
+// progress box is up; afterwards the port is open once, with its drives tested again.
+TEST_F(PortRate, TheTilesConnectTakesNoSecondStartWhileThePortOpens)
+{
+  auto* drive = new CDevice("VX5-CO", kSerial);
+  Port->AddChild(drive);
+  drive->SetNodeNumber(2);
+  Port->Close();
+  ASSERT_FALSE(Port->IsOnline());
+  TFramePort tile(nullptr, Explorer.get(), Port);
+  tile.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  bool boxUp = false;
+  bool menuOff = false;
+  int settingsOpened = 0;
+  Lss->Opens = 0;
+  Lss->OnOpen = [&] {
+    if (Lss->Opens != 1)
+      return;
+    QMetaObject::invokeMethod(&tile, [&] {
+      auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      boxUp = box && box->isVisible();
+      emit tile.PopupMenu1->aboutToShow();
+      menuOff = !tile.ActionConnect->isEnabled() && !tile.ActionSettings->isEnabled();
+      tile.ActionConnect->trigger();
+      // A settings dialog that opened anyway is counted and closed.
+      QTimer::singleShot(0, &tile, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && !qobject_cast<QProgressDialog*>(dialog)) {
+          ++settingsOpened;
+          dialog->reject();
+        }
+      });
+      tile.ActionSettings->trigger();
+      tile.ActionDisconnect->trigger();
+      release.set_value();
+    }, Qt::QueuedConnection);
+    released.wait();
+  };
+  tile.ActionConnect->trigger();
+  Lss->OnOpen = nullptr;
+  EXPECT_EQ(Lss->Opens, 1) << "a second opening inside the first";
+  EXPECT_EQ(settingsOpened, 0);
+  EXPECT_TRUE(boxUp);
+  EXPECT_TRUE(menuOff);
+  EXPECT_TRUE(Port->IsOnline());
+  EXPECT_TRUE(Sys.Messages.empty());
 }
 
 }  // namespace
