@@ -57,6 +57,8 @@ public:
   bool LSSChangeBaudrate(int32_t bitRate, int32_t mode) override
   {
     ++Activations;
+    if (OnActivate)
+      OnActivate();
     return !FailActivation && Inner->LSSChangeBaudrate(bitRate, mode);
   }
   // An interface that does not run at these rates does not open at them (SocketCAN, VCI).
@@ -72,6 +74,7 @@ public:
   std::set<int32_t> NotOpening;
   std::atomic<int> Opens{0};
   std::function<void()> OnOpen;  // on the opening thread, before the port opens
+  std::function<void()> OnActivate;  // on the activating thread, before the activation
 };
 
 // A drive's controller page as the dialog uses it: rate changes and configuration saves, logged.
@@ -441,6 +444,90 @@ TEST_F(PortRate, TheTilesConnectTakesNoSecondStartWhileThePortOpens)
   EXPECT_TRUE(menuOff);
   EXPECT_TRUE(Port->IsOnline());
   EXPECT_TRUE(Sys.Messages.empty());
+}
+
+// The bus's bit-rate change held in each of its steps off the GUI thread (the LSS activation, the
+// port's reopening), and inside it a second OK, the dialog closed, or a drive of the port removed:
+// nothing starts a second time, the drive stays, and the close is made once the change has ended,
+// which ends as done.
+TEST_F(PortRate, AClickACloseOrARemovalInsideTheBusChange)
+{
+  enum eDuring { ClickAgain, Close, RemoveDrive };
+  enum eHeld { Activation, Reopening };
+  struct SCase
+  {
+    const char* What;
+    eHeld Held;
+    eDuring During;
+  };
+  const SCase cases[] = {
+    {"second OK in the activation", Activation, ClickAgain}, {"closed in the activation", Activation, Close},
+    {"drive removed in the activation", Activation, RemoveDrive}, {"second OK in the reopening", Reopening, ClickAgain},
+    {"closed in the reopening", Reopening, Close}, {"drive removed in the reopening", Reopening, RemoveDrive},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    auto* drive = new CDevice("VX5-CO", kSerial);
+    Port->AddChild(drive);
+    drive->SetNodeNumber(2);
+    drive->SetDriveName("A");
+    drive->SetOnline(true);
+    Explorer->GivePage(drive);
+    Sys.Messages.clear();
+    Sys.Answers = {true, true};
+    TFormPortSettings form(nullptr, Explorer.get(), Port);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Pick(form, "250");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool held = false;
+    const auto inside = [&] {
+      if (held)
+        return;
+      held = true;
+      QMetaObject::invokeMethod(&form, [&] {
+        switch (c.During) {
+          case ClickAgain:
+            QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+            QTest::keyClick(&form, Qt::Key_Return);
+            break;
+          case Close:
+            form.close();
+            QTest::keyClick(&form, Qt::Key_Escape);
+            EXPECT_TRUE(form.isVisible()) << "closed while the change ran";
+            break;
+          case RemoveDrive:
+            EXPECT_THROW(Explorer->RemoveDevice(drive), std::runtime_error);
+            break;
+        }
+        release.set_value();
+      }, Qt::QueuedConnection);
+      released.wait();
+    };
+    Lss->Activations = 0;
+    Lss->Opens = 0;
+    (c.Held == Activation ? Lss->OnActivate : Lss->OnOpen) = inside;
+    QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+    Lss->OnActivate = nullptr;
+    Lss->OnOpen = nullptr;
+
+    EXPECT_TRUE(held);
+    EXPECT_EQ(Lss->Activations, 1);
+    EXPECT_EQ(Lss->Opens, 1);
+    EXPECT_EQ(Explorer->Log, (std::vector<std::string>{"A 250000", "A saved"}));
+    EXPECT_EQ(Port->GetDevices(), std::vector<CDevice*>{drive});
+    EXPECT_EQ(Port->GetBaudrate(), 250000);
+    EXPECT_TRUE(Port->IsOnline());
+    ASSERT_EQ(Sys.Messages.size(), 1u) << Sys.Messages.back();  // the question before the change
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 5000);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    Explorer->Log.clear();
+  }
 }
 
 }  // namespace
