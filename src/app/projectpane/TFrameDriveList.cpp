@@ -688,8 +688,15 @@ void TFrameDriveList::MenuItemRefreshOfflineDriveClick()
 void TFrameDriveList::MenuItemRemoveDriveClick()
 {
   const auto& remove = GetProjectPaneHooks().RemoveDrive;
-  if (remove)
-    RunForMenuRow(MenuRowDrive, [&](CDevice* device) { remove(this, device); });
+  if (!remove || MenuRowDrive == -1)
+    return;
+  // Not refused while a wait runs (from a menu opened before it, say): the removal itself is
+  // held until no wait runs any more.
+  try {
+    remove(this, DeviceAt(MenuRowDrive));
+  } catch (...) {
+    // the drive is gone: nothing to remove
+  }
 }
 
 void TFrameDriveList::ActionDisconnectExecute()

@@ -278,7 +278,9 @@ TEST_F(DriveList, WhileAWaitRunsTheMenusStartNothing)
     List->GetOfflineMenu()->hide();
     List->MenuItemReconnectOfflineDriveClick();
     List->MenuItemRefreshOfflineDriveClick();
-    EXPECT_EQ(ran, std::vector<std::string>{}) << "started inside a wait";
+    // A removal asked for anyway (from a menu opened before the wait) goes on to the removal,
+    // which holds itself until no wait runs any more; nothing else starts.
+    EXPECT_EQ(ran, std::vector<std::string>{"Löschen"}) << "started inside a wait";
     EXPECT_TRUE(a->IsOnline());
   }
   List->ShowDriveMenu(0, QPoint(0, 0));
@@ -288,7 +290,7 @@ TEST_F(DriveList, WhileAWaitRunsTheMenusStartNothing)
     EXPECT_NE(std::find(items.begin(), items.end(), text), items.end()) << text;
   List->GetDriveMenu()->hide();
   List->MenuItemSettingsClick();
-  EXPECT_EQ(ran, std::vector<std::string>{"Eigenschaften"});
+  EXPECT_EQ(ran, (std::vector<std::string>{"Löschen", "Eigenschaften"}));
 }
 
 TEST_F(DriveList, ClickingTheActiveDriveOpensThePaneAnotherActivatesIt)
