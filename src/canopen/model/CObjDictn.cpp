@@ -338,8 +338,11 @@ void CObjDictn::ShowError(const EObjError& error)
   Sys->ShowMessage(GetErrorText(error), eMsgError, eMsgOk);
 }
 
+// The accesses by reference hold one transfer from the lookup to the access: a reload in between
+// would free the entry that the access then uses.
 void CObjDictn::SetObjectByRef(const SObjRef& ref, int64_t value)
 {
+  CTransferScope scope(*this);
   SObjEntry* entry = GetOrAddObject(ref);
   {
     auto lock = LockValues();
@@ -350,6 +353,7 @@ void CObjDictn::SetObjectByRef(const SObjRef& ref, int64_t value)
 
 void CObjDictn::SetObjectTextByRef(const SObjRef& ref, const std::string& text)
 {
+  CTransferScope scope(*this);
   SObjEntry* entry = GetOrAddObject(ref);
   // The caller means a string object; where the loaded description types it otherwise, the
   // download would send the entry's pending number in place of the text, and report success.
@@ -436,8 +440,8 @@ std::string CObjDictn::GetObjectText(int index, int subIndex)
 
 int64_t CObjDictn::GetObjectByRef(const SObjRef& ref)
 {
-  SObjEntry* entry = GetOrAddObject(ref);
   CTransferScope scope(*this);
+  SObjEntry* entry = GetOrAddObject(ref);
   UploadObject(entry, true);
   auto lock = LockValues();
   return entry->Value;
@@ -445,8 +449,8 @@ int64_t CObjDictn::GetObjectByRef(const SObjRef& ref)
 
 std::string CObjDictn::GetObjectTextByRef(const SObjRef& ref)
 {
-  SObjEntry* entry = GetOrAddObject(ref);
   CTransferScope scope(*this);
+  SObjEntry* entry = GetOrAddObject(ref);
   UploadObject(entry, true);
   auto lock = LockValues();
   return entry->ValueText;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 #include <thread>
+#include <utility>
 
 #include "CObjUpdater.h"
 #include "ModelFixture.h"
@@ -180,4 +181,65 @@ TEST_F(Threads, AnObjectAddedFromInsideATransferStillWaitsForOtherThreads)
   writer.join();
   EXPECT_TRUE(nested.Added.load());
   Dictn->UnregisterObjectCallback(&SNested::OnWritten, &nested);
+}
+
+namespace {
+
+// A dictionary that runs a step of the test between the lookup of an access by reference and the
+// access itself: the place where a reload on another thread would free the entry.
+class CLookupHookDictn final : public CObjDictn
+{
+public:
+  using CObjDictn::CObjDictn;
+  SObjEntry* GetOrAddObject(const SObjRef& ref) override
+  {
+    SObjEntry* entry = CObjDictn::GetOrAddObject(ref);
+    if (AfterLookup)
+      std::exchange(AfterLookup, nullptr)();
+    return entry;
+  }
+  std::function<void()> AfterLookup;
+};
+
+}  // namespace
+
+TEST_F(Threads, AnAccessByReferenceKeepsItsEntryFromLookupToTransfer)
+{
+  // The object browser and the firmware loader reload descriptions while other threads read and
+  // write by reference. Between the lookup and the transfer no reload may take the entry away:
+  // the reload that the hook tries there must wait for the access (from the access's own thread
+  // it is refused), and the transfer goes to the object that was looked up.
+  auto hooked = std::make_unique<CLookupHookDictn>(&Drive.Device, &Sys);
+  CLookupHookDictn* dictn = hooked.get();
+  Dictn = std::move(hooked);
+  ASSERT_TRUE(Load(StandardObjects()));
+  const std::string next = Dir.WriteXdd("next.xdd", StandardObjects());
+  OnDrive(0x2005, 0, 0x1234, 4);
+  Drive.Prot.Obj(0x2006, 0).Text = "abc";
+  using R = SFakeRequest;
+  struct SCase
+  {
+    const char* Name;
+    std::function<void()> Access;
+    R Expected;
+  };
+  const SCase cases[] = {
+    {"read", [&] { EXPECT_EQ(dictn->GetObjectByRef({0x2005, 0, 7, 0, 0xFFFFFFFF}), 0x1234); },
+     {R::Get, 5, 0x2005, 0, 0, 0, {}}},
+    {"text", [&] { EXPECT_EQ(dictn->GetObjectTextByRef({0x2006, 0, 9, 0, 0}), "abc"); },
+     {R::GetStr, 5, 0x2006, 0, 0, 0, {}}},
+    {"write", [&] { dictn->SetObjectByRef({0x2005, 0, 7, 0, 0xFFFFFFFF}, 0x55); },
+     {R::Set, 5, 0x2005, 0, 0x55, 4, {}}},
+    {"text write", [&] { dictn->SetObjectTextByRef({0x2006, 0, 9, 0, 0}, "xyz"); },
+     {R::SetStr, 5, 0x2006, 0, 0, 0, "xyz"}},
+  };
+  for (const SCase& c : cases) {
+    bool reloaded = true;
+    dictn->AfterLookup = [&] { reloaded = dictn->LoadDescription(next); };
+    Drive.Prot.ClearLog();
+    c.Access();
+    EXPECT_FALSE(reloaded) << c.Name << ": the entry was replaced between lookup and transfer";
+    EXPECT_EQ(Transfers(), std::vector<R>{c.Expected}) << c.Name;
+    EXPECT_TRUE(dictn->LoadDescription(next)) << c.Name << ": a reload after the access goes ahead";
+  }
 }
