@@ -7,12 +7,15 @@
 #include "IPort.h"
 #include "IProt.h"
 #include "ISys.h"
+#include "ObjWriteRange.h"
 
 namespace {
 
 constexpr int64_t kU32Max = 4294967295LL;
 constexpr uint32_t kStoreSignature = 0x65766173;    // "save"
 constexpr uint32_t kRestoreSignature = 0x64616F6C;  // "load"
+// "Der Wert %s liegt außerhalb des Bereichs %s bis %s."
+constexpr int kTextOutOfRange = 16400;
 
 // Transfer scopes this thread holds, so that a nested operation does not count twice and a reload
 // from inside a transfer is refused instead of waiting for itself.
@@ -240,6 +243,15 @@ void CObjDictn::DownloadObject(SObjEntry* entry)
       entry->ValueText = newText;
     }
   } else {
+    // Only a value that the object's size carries goes out: the drive would keep the low bytes
+    // of any other, and the entry would record the uncut value as the drive's. A stale abort
+    // code must not make the bulk download retry the refusal wider.
+    try {
+      CheckObjWriteValue(entry, newValue);
+    } catch (const ESetObjError&) {
+      LastAbortCode = 0;
+      throw;
+    }
     const uint32_t low = static_cast<uint32_t>(newValue);
     // Storing, restoring and the drive's own save commands take longer than an ordinary write.
     const bool slow = entry->Index == 0x1010 || entry->Index == 0x1011 ||
@@ -258,11 +270,12 @@ void CObjDictn::DownloadObject(SObjEntry* entry)
         auto lock = LockValues();
         copy = *entry;
       }
-      copy.Value = newValue;
+      // A bit pattern is recorded as the number the drive now holds.
+      copy.Value = ObjValueAsWritten(copy, newValue);
       const std::string text = GetValueText(&copy);
       Updater->SetValueText(entry->Index, entry->SubIndex, text);
       auto lock = LockValues();
-      entry->Value = newValue;
+      entry->Value = copy.Value;
       entry->ValueText = text;
     }
   }
@@ -330,6 +343,19 @@ std::string CObjDictn::GetErrorText(const EObjError& error)
       text += ": ";
     text += reason;
   }
+  if (error.HasRange) {
+    std::string range = Sys->LoadText(kTextOutOfRange);
+    size_t from = 0;
+    for (const int64_t v : {error.RefusedValue, error.RangeLow, error.RangeHigh}) {
+      const size_t at = range.find("%s", from);
+      if (at == std::string::npos)
+        break;
+      const std::string number = std::to_string(v);
+      range.replace(at, 2, number);
+      from = at + number.size();
+    }
+    text += " " + range;
+  }
   return text;
 }
 
@@ -377,6 +403,11 @@ void CObjDictn::SetObject(int index, int subIndex, int size, int64_t value)
     DownloadObject(entry);
     return;
   }
+  // Without an entry the size tells what the object holds.
+  int64_t low = 0;
+  int64_t high = 0;
+  if (ObjSizeRange(size, low, high) && (value < low || value > high))
+    throw ESetObjError::OutOfRange(nullptr, index, subIndex, value, low, high);
   IProt* prot = Protocol();
   uint32_t abortCode = 0;
   const int r = prot ? prot->SetObj(Device->GetNodeNumber(), index, subIndex, static_cast<uint32_t>(value), size,

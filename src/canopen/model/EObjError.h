@@ -35,6 +35,12 @@ public:
   int32_t Reason;
   std::string Message;  // "<Name> (0xIIII.SS)", empty without entry
   uint32_t AbortCode;
+  // A value refused before anything was sent, because the object cannot hold it: the value and
+  // the range it had to lie in (HasRange false for every other error).
+  bool HasRange = false;
+  int64_t RefusedValue = 0;
+  int64_t RangeLow = 0;
+  int64_t RangeHigh = 0;
 };
 
 class __attribute__((visibility("default"))) EGetObjError : public EObjError
@@ -49,4 +55,8 @@ class __attribute__((visibility("default"))) ESetObjError : public EObjError
 public:
   ESetObjError(SObjEntry* entry, int32_t reason, uint32_t abortCode)
     : EObjError(entry, eObjErrorKindWrite, reason, abortCode) {}
+
+  // Value not allowed: `value` lies outside low..high. Without an entry the message names the
+  // object by index and sub-index.
+  static ESetObjError OutOfRange(SObjEntry* entry, int index, int subIndex, int64_t value, int64_t low, int64_t high);
 };

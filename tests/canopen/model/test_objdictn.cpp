@@ -135,10 +135,10 @@ TEST_F(ObjDictn, DownloadWritesWithTheEntrysSizeAndTimeOutThenCallsBack)
   // The drive's save command on 0x3001.01 takes the long time-out, other values do not.
   Drive.Prot.Obj(0x3001, 1);
   Drive.Prot.ClearLog();
-  Dictn->SetObjectByRef({0x3001, 1, 7, 0, 0}, 6);
+  Dictn->SetObjectByRef({0x3001, 1, 7, 0, 4294967295LL}, 6);
   EXPECT_EQ(Drive.Prot.Requests()[0].Value, 3000u);
   Drive.Prot.ClearLog();
-  Dictn->SetObjectByRef({0x3001, 1, 7, 0, 0}, 7);
+  Dictn->SetObjectByRef({0x3001, 1, 7, 0, 4294967295LL}, 7);
   EXPECT_EQ(Drive.Prot.Requests()[0].Value, 500u);
 }
 
@@ -315,4 +315,111 @@ TEST_F(ObjDictn, ShippedFamilyDescriptionLoads)
   ASSERT_NE(name, nullptr);
   EXPECT_NE(Dictn->FindObject(0x6041, 0), nullptr);
   EXPECT_NE(Dictn->FindObject(0x2400, 3), nullptr);
+}
+
+TEST_F(ObjDictn, WritesRefuseValuesTheObjectCannotHoldBeforeSendingAnything)
+{
+  std::vector<SXddObj> objects = StandardObjects();
+  objects.push_back({0x2010, "Limited", 0x06, "rw", "", "", {}, "lowLimit=\"10\" highLimit=\"1000\""});
+  objects.push_back({0x2012, "Real", 0x08, "rw", "", "", {}, ""});
+  ASSERT_TRUE(Load(objects));
+  // A value goes out when the object's size carries it: a number of its type, or the bit
+  // pattern of one (recorded as the number the drive then holds). Anything wider is refused.
+  struct SCase
+  {
+    int Index;
+    int64_t Value;
+    bool Sent;
+    int64_t Recorded = 0;       // when sent
+    int64_t Low = 0, High = 0;  // when refused: the range the error names
+  };
+  const SCase cases[] = {
+    {0x2000, 127, true, 127},  {0x2000, 0xC8, true, -56},  {0x2000, 256, false, 0, -128, 127},
+    {0x2000, -129, false, 0, -128, 127},
+    {0x2001, 255, true, 255},  {0x2001, -1, true, 255},    {0x2001, 256, false, 0, 0, 255},
+    {0x2003, 65535, true, 65535}, {0x2003, -1000, true, 64536},
+    {0x2003, 100000, false, 0, 0, 65535},  // a motor's 100000 µH would arrive as 34464
+    {0x2004, INT32_MIN, true, INT32_MIN}, {0x2004, 0x80000000LL, true, INT32_MIN},
+    {0x2004, 0x100000000LL, false, 0, INT32_MIN, INT32_MAX},
+    {0x2005, 4294967295LL, true, 4294967295LL}, {0x2005, -1, true, 4294967295LL},
+    {0x2005, 4294967296LL, false, 0, 0, 4294967295LL}, {0x2005, -2147483649LL, false, 0, 0, 4294967295LL},
+    // The description's limits are the drive's to enforce.
+    {0x2010, 1001, true, 1001},
+    // A REAL32 travels as its bit pattern: every 32-bit value, nothing wider.
+    {0x2012, -1, true, -1},    {0x2012, 0xFFFFFFFFLL, true, 0xFFFFFFFFLL},
+    {0x2012, 0x100000000LL, false, 0, -2147483648LL, 4294967295LL},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.Index << " " << std::dec << c.Value);
+    SObjEntry* e = Entry(c.Index);
+    e->Value = 3;
+    e->ValueText = "3";
+    Drive.Prot.Obj(c.Index, 0).Value = 3;
+    Drive.Prot.ClearLog();
+    try {
+      Dictn->SetObject(c.Index, 0, 4, c.Value);
+      EXPECT_TRUE(c.Sent) << "sent";
+      ASSERT_EQ(Drive.Prot.Writes().size(), 1u);
+      EXPECT_EQ(Drive.Prot.Writes()[0].Value, static_cast<uint32_t>(c.Value));
+      EXPECT_EQ(e->Value, c.Recorded);
+    } catch (const ESetObjError& error) {
+      EXPECT_FALSE(c.Sent) << "refused";
+      EXPECT_EQ(error.Entry, e);
+      EXPECT_EQ(error.Reason, eObjErrorValueNotAllowed);
+      EXPECT_TRUE(error.HasRange);
+      EXPECT_EQ(error.RefusedValue, c.Value);
+      EXPECT_EQ(error.RangeLow, c.Low);
+      EXPECT_EQ(error.RangeHigh, c.High);
+      EXPECT_TRUE(Drive.Prot.Requests().empty()) << "nothing goes out, not even a time-out";
+      EXPECT_EQ(Drive.Prot.Obj(c.Index, 0).Value, 3u);
+      EXPECT_EQ(e->Value, 3) << "the drive's value stays what it was";
+      EXPECT_EQ(e->ValueText, "3");
+    }
+  }
+
+  // The text names the object and the range.
+  try {
+    Dictn->SetObjectByRef({0x2003, 0, 6, 0, 65535}, 100000);
+    ADD_FAILURE() << "100000 µH reached a 16-bit object";
+  } catch (const ESetObjError& error) {
+    EXPECT_EQ(Dictn->GetErrorText(error),
+              "Fehler beim Senden des Objekts \"Unsigned16 (0x2003.00)\": Der neue Wert ist nicht zulässig! "
+              "Der Wert 100000 liegt außerhalb des Bereichs 0 bis 65535.");
+  }
+  // Without an entry the size tells the width, and the message names the object all the same.
+  Drive.Prot.Obj(0x5000, 0);
+  Drive.Prot.ClearLog();
+  try {
+    Dictn->SetObject(0x5000, 0, 2, 70000);
+    ADD_FAILURE() << "70000 went out in two bytes";
+  } catch (const ESetObjError& error) {
+    EXPECT_EQ(error.Entry, nullptr);
+    EXPECT_STREQ(error.what(), "0x5000.00");
+    EXPECT_EQ(error.RangeLow, -32768);
+    EXPECT_EQ(error.RangeHigh, 65535);
+  }
+  EXPECT_TRUE(Drive.Prot.Requests().empty());
+  Dictn->SetObject(0x5000, 0, 2, 0xFFFF);
+  EXPECT_EQ(Drive.Prot.Writes().size(), 1u);
+}
+
+TEST_F(ObjDictn, BulkDownloadReportsARefusedValueAndWritesTheRest)
+{
+  // A length refusal just before must not make the refusal look like one: no wider retry.
+  SObjEntry* wide = Entry(0x2003);
+  Drive.Prot.Obj(0x2003, 0).WriteAbort = 0x06070010;
+  EXPECT_THROW(Dictn->SetObject(0x2003, 0, 2, 1), ESetObjError);
+  Drive.Prot.Obj(0x2003, 0).WriteAbort = 0;
+  ASSERT_EQ(Dictn->GetLastAbortCode(), 0x06070010u);
+  SObjEntry* small = Entry(0x2001);
+  small->NewValue = 300;  // 0x2001 is UNSIGNED8
+  small->NewValueText = "300";
+  SObjEntry* next = Entry(0x2005);
+  next->NewValue = 7;
+  next->NewValueText = "7";
+  Drive.Prot.ClearLog();
+  EXPECT_FALSE(Dictn->DownloadObjects({small, next, wide}, false, false));
+  EXPECT_EQ(Drive.Prot.Writes(), (std::vector<SFakeRequest>{{SFakeRequest::Set, 5, 0x2005, 0, 7, 4, {}}}));
+  EXPECT_EQ(small->Value, 0);
+  EXPECT_EQ(Dictn->GetLastAbortCode(), 0u);
 }

@@ -160,23 +160,25 @@ TEST_F(Transfers, ARefusedCobIdIsPutBackAsTheDriveHadIt)
   }
 }
 
-TEST_F(Transfers, ACobIdRetriedWiderIsStillMadeValidAtTheEnd)
+TEST_F(Transfers, ACobIdTypedTooNarrowForItsInvalidBitIsNotWritten)
 {
-  // The description gives the COB-ID two bytes; the drive wants four.
+  // The description gives the COB-ID two bytes, which cannot hold the invalid bit: the first
+  // write would go out cut to 0x0181 and leave the PDO valid while its COB-ID changes. Nothing
+  // is sent, and the download reports the failure.
   auto objects = PdoObjects(0x1800, 0x1A00, 0x185, 0, {});
   objects[0].Subs[1].DataType = 0x06;
   ASSERT_TRUE(Load(objects));
   Drive.Prot.Obj(0x1800, 1).RequiredSize = 4;
+  Drive.Prot.Obj(0x1800, 1).Value = 0x185;
   SObjEntry* cob = Entry(0x1800, 1);
   Pending(cob, 0x181);
   Drive.Prot.ClearLog();
-  // A write that needed the wider retry reports false, the value is written all the same.
   EXPECT_FALSE(Dictn->DownloadObjects({cob}, false, false));
-  EXPECT_EQ(Drive.Prot.Writes(), (std::vector<R>{Set(0x1800, 1, 0x80000181, 2), Set(0x1800, 1, 0x80000181, 4),
-                                                 Set(0x1800, 1, 0x181, 4)}));
-  EXPECT_EQ(Drive.Prot.Obj(0x1800, 1).Value, 0x181u);
+  EXPECT_TRUE(Drive.Prot.Writes().empty());
+  EXPECT_EQ(Drive.Prot.Obj(0x1800, 1).Value, 0x185u);
   EXPECT_EQ(cob->Size, 2);
   EXPECT_EQ(cob->DataType, 6);
+  EXPECT_TRUE(cob->NewValueText.empty());
 }
 
 TEST_F(Transfers, MappingValuesAreWrittenAsWholePdosAtTheEnd)

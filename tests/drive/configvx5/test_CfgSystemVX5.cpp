@@ -192,7 +192,7 @@ TEST_F(SystemGroup, WritesTheLoadSideEncoderAndReadsItBack)
     Put(0x2315, 1, 0);
     Put(0x2316, 1, 0);
     Put(0x2605, 0, 0x12);
-    Put(0x2310, 15, 0xFFFF);
+    Put(0x2310, 15, 0xFF);
     group.GetSysData().SetExtEncoder(c.E);
     Drive().ClearRequests();
     group.WriteExtEncoder();

@@ -299,6 +299,9 @@ protected:
 
 TEST_F(SequenceOnScriptedDrive, DelaysRoundUpToTheTick)
 {
+  // Without a chosen mode the target is the mode of operation, an INTEGER8: 300 is no value of
+  // it and would be refused.
+  Targets[1] = 120;
   const std::pair<int, int> cases[] = {{250, 3}, {500, 5}, {2000, 20}};
   for (const auto& [delay, period] : cases) {
     SCOPED_TRACE(delay);
