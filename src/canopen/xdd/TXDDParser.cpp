@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -55,13 +56,23 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool ParseHexDigits(std::string_view s, uint64_t& out) {
+// What a number text turned out to be.
+enum class eNumberText { Number, NoNumber, TooLong };
+
+// tooLong: every character is a digit, but the number needs more than 64 bits.
+bool ParseHexDigits(std::string_view s, uint64_t& out, bool* tooLong = nullptr) {
   if (s.empty()) return false;
   uint64_t v = 0;
+  bool overflow = false;
   for (char c : s) {
     const int d = HexDigit(c);
-    if (d < 0 || v > (UINT64_MAX >> 4)) return false;
+    if (d < 0) return false;
+    if (v > (UINT64_MAX >> 4)) overflow = true;
     v = (v << 4) | static_cast<uint64_t>(d);
+  }
+  if (overflow) {
+    if (tooLong) *tooLong = true;
+    return false;
   }
   out = v;
   return true;
@@ -81,9 +92,10 @@ bool TryHex32(const char* text, uint32_t& out) {
 }
 
 // Decimal with optional sign, or hexadecimal after "0x", "0X" or "$" (up to 64 bits, kept as
-// their bit pattern). Decimals above the int64 range are taken only for UNSIGNED64.
-bool TryNumber(const char* text, int64_t& out, bool unsigned64 = false) {
-  if (!text) return false;
+// their bit pattern). Decimals above the int64 range are taken only for UNSIGNED64. hex tells
+// whether the text was hexadecimal.
+eNumberText ReadNumberText(const char* text, int64_t& out, bool unsigned64, bool* hex = nullptr) {
+  if (!text) return eNumberText::NoNumber;
   std::string_view s = Trim(text);
   bool negative = false;
   if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
@@ -93,27 +105,102 @@ bool TryNumber(const char* text, int64_t& out, bool unsigned64 = false) {
   uint64_t v = 0;
   if (HasHexPrefix(s) || (!s.empty() && s[0] == '$')) {
     s.remove_prefix(s[0] == '$' ? 1 : 2);
-    if (!ParseHexDigits(s, v)) return false;
+    bool tooLong = false;
+    if (!ParseHexDigits(s, v, &tooLong)) return tooLong ? eNumberText::TooLong : eNumberText::NoNumber;
+    if (hex) *hex = !negative;
   } else {
-    if (s.empty()) return false;
+    if (s.empty()) return eNumberText::NoNumber;
     const uint64_t max = negative ? (uint64_t{1} << 63) : (unsigned64 ? UINT64_MAX : uint64_t{INT64_MAX});
+    bool overflow = false;
     for (char c : s) {
-      if (c < '0' || c > '9') return false;
+      if (c < '0' || c > '9') return eNumberText::NoNumber;
       const uint64_t d = static_cast<uint64_t>(c - '0');
-      if (v > (max - d) / 10) return false;
+      if (overflow || v > (max - d) / 10) {
+        overflow = true;
+        continue;
+      }
       v = v * 10 + d;
     }
+    if (overflow) return eNumberText::TooLong;
+    if (hex) *hex = false;
   }
   out = static_cast<int64_t>(negative ? (~v + 1) : v);
-  return true;
+  return eNumberText::Number;
 }
 
-int64_t NumberOr(const char* text, int64_t fallback, int32_t dataType) {
-  int64_t v = 0;
-  return TryNumber(text, v, dataType == eObjDataTypeUnsigned64) ? v : fallback;
+bool TryNumber(const char* text, int64_t& out, bool unsigned64 = false) {
+  return ReadNumberText(text, out, unsigned64) == eNumberText::Number;
 }
+
+// A number text given for a value of an entry's data type.
+enum class eTypedNumber { Number, NoNumber, TooLong, OutOfType };
+
+// The range the values of a data type are checked against; false for types whose numbers are
+// not checked (no numeric range, or UNSIGNED64, whose upper half the 64 signed bits keep as its
+// bit pattern).
+bool CheckedTypeRange(int32_t dataType, int64_t& low, int64_t& high) {
+  low = TypeLowLimit(dataType);
+  high = TypeHighLimit(dataType);
+  return low < high && dataType != eObjDataTypeUnsigned64;
+}
+
+// A hexadecimal text of a signed type up to the type's width is its bit pattern (0xFFFF is -1
+// as INTEGER16, as other CiA 311 tools write them). A number outside the type is not cut to it.
+eTypedNumber ReadTypedNumber(const char* text, int32_t dataType, int64_t& out) {
+  int64_t v = 0;
+  bool hex = false;
+  switch (ReadNumberText(text, v, dataType == eObjDataTypeUnsigned64, &hex)) {
+    case eNumberText::NoNumber: return eTypedNumber::NoNumber;
+    case eNumberText::TooLong: return eTypedNumber::TooLong;
+    case eNumberText::Number: break;
+  }
+  int64_t low = 0;
+  int64_t high = 0;
+  if (CheckedTypeRange(dataType, low, high)) {
+    const int32_t size = ObjDataTypeSize(dataType);
+    if (hex && low < 0 && size >= 1 && size <= 7 && v > high && v < (int64_t{1} << (8 * size))) v -= int64_t{1} << (8 * size);
+    if (v < low || v > high) {
+      out = v;
+      return eTypedNumber::OutOfType;
+    }
+  }
+  out = v;
+  return eTypedNumber::Number;
+}
+
+// Reports findings of the lenient readings: the text of a warning without file and line.
+using TWarn = std::function<void(const std::string&)>;
 
 std::string Quoted(const char* text) { return std::string("\"") + (text ? text : "") + "\""; }
+
+// Quoted, with texts of more than 40 characters cut, for warnings that quote a value.
+std::string QuotedShort(const char* text) {
+  const std::string_view s = text ? text : "";
+  return s.size() <= 40 ? Quoted(text) : "\"" + std::string(s.substr(0, 40)) + "...\" (" + std::to_string(s.size()) + " characters)";
+}
+
+std::string TypeRangeText(int32_t dataType) {
+  return std::string(ObjDataTypeName(dataType)) + " (" + std::to_string(TypeLowLimit(dataType)) + " to " +
+         std::to_string(TypeHighLimit(dataType)) + ")";
+}
+
+// The value of a number text for an entry of dataType; a text that is no number, and with a
+// warning one that needs more than 64 bits or lies outside the type, gives fallback.
+int64_t NumberOr(const char* text, int64_t fallback, int32_t dataType, const char* what, const TWarn& warn) {
+  int64_t v = 0;
+  switch (ReadTypedNumber(text, dataType, v)) {
+    case eTypedNumber::Number: return v;
+    case eTypedNumber::NoNumber: return fallback;
+    case eTypedNumber::TooLong:
+      warn(std::string(what) + " " + QuotedShort(text) + " does not fit 64 bits; read as " + std::to_string(fallback));
+      return fallback;
+    case eTypedNumber::OutOfType:
+      warn(std::string(what) + " " + QuotedShort(text) + " lies outside " + TypeRangeText(dataType) + "; read as " +
+           std::to_string(fallback));
+      return fallback;
+  }
+  return fallback;
+}
 
 // ---- Element names --------------------------------------------------------------------------
 // Files of common CiA 311 tools put namespace prefixes on elements ("q1:parameter"). Elements
@@ -267,36 +354,41 @@ int32_t ObjFlagsFromText(const char* text) {
 }
 
 // A pending value from a description: strings are kept as they are, numbers in the entry's format.
-void SetPendingValue(SObjEntry& entry, const char* text) {
+void SetPendingValue(SObjEntry& entry, const char* text, const TWarn& warn) {
   entry.NewValueText = text ? text : "";
   if (entry.NewValueText.empty() || entry.DataType == eObjDataTypeVisibleString) return;
   int64_t v = 0;
   // A value that is no number (a REAL written as 1.5, a typo) stays as text and is not pending as a number.
-  if (TryNumber(text, v, entry.DataType == eObjDataTypeUnsigned64)) {
-    entry.NewValue = v;
-    FormatObjValue(entry.NewValueText, entry.Hex, entry.DataType, v);
-  }
+  const eTypedNumber read = ReadTypedNumber(text, entry.DataType, v);
+  if (read == eTypedNumber::TooLong) warn("actualValue " + QuotedShort(text) + " does not fit 64 bits");
+  if (read != eTypedNumber::Number && read != eTypedNumber::OutOfType) return;
+  // One outside the type stays pending as it is: the dictionary refuses to write it, rather
+  // than the drive getting its low bytes.
+  if (read == eTypedNumber::OutOfType)
+    warn("actualValue " + QuotedShort(text) + " lies outside " + TypeRangeText(entry.DataType));
+  entry.NewValue = v;
+  FormatObjValue(entry.NewValueText, entry.Hex, entry.DataType, v);
 }
 
 // The object's own access, limits, default and actual value.
-void ApplyAttributeBlock(const SObjAttrs& a, SObjEntry& e) {
+void ApplyAttributeBlock(const SObjAttrs& a, SObjEntry& e, const TWarn& warn) {
   if (a.AccessType) e.Access = AccessFromText(a.AccessType);
   e.LowLimit = TypeLowLimit(e.DataType);
   if (a.LowLimit) {
-    e.LowLimit = NumberOr(a.LowLimit, e.LowLimit, e.DataType);
+    e.LowLimit = NumberOr(a.LowLimit, e.LowLimit, e.DataType, "lowLimit", warn);
     e.Hex = Contains0x(a.LowLimit);
   }
   e.HighLimit = TypeHighLimit(e.DataType);
   if (a.HighLimit) {
-    e.HighLimit = NumberOr(a.HighLimit, e.HighLimit, e.DataType);
+    e.HighLimit = NumberOr(a.HighLimit, e.HighLimit, e.DataType, "highLimit", warn);
     e.Hex = Contains0x(a.HighLimit);
   }
   e.DefaultValue = e.LowLimit;
   if (a.DefaultValue) {
-    e.DefaultValue = NumberOr(a.DefaultValue, e.LowLimit, e.DataType);
+    e.DefaultValue = NumberOr(a.DefaultValue, e.LowLimit, e.DataType, "defaultValue", warn);
     e.Hex = Contains0x(a.DefaultValue);
   }
-  if (a.ActualValue) SetPendingValue(e, a.ActualValue);
+  if (a.ActualValue) SetPendingValue(e, a.ActualValue, warn);
 }
 
 // The first child element of a parameter that names its data type: a simple type element, or a
@@ -667,7 +759,7 @@ bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
       if (a.UniqueIdRef && *a.UniqueIdRef) {
         ResolveParameter(parameters, types, a.UniqueIdRef, e, o, !a.DataType);
       } else {
-        ApplyAttributeBlock(a, e);
+        ApplyAttributeBlock(a, e, [&](const std::string& finding) { Warn(o, std::string(o->Name()) + ": " + finding); });
       }
       made.push_back(std::move(owned));
 
@@ -702,7 +794,7 @@ bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
         if (sa.UniqueIdRef && *sa.UniqueIdRef) {
           ResolveParameter(parameters, types, sa.UniqueIdRef, t, s, typeFromParameter);
         } else {
-          ApplyAttributeBlock(sa, t);
+          ApplyAttributeBlock(sa, t, [&](const std::string& finding) { Warn(s, std::string(s->Name()) + ": " + finding); });
         }
         if (sub) {
           e.SubEntries.push_back(sub.get());
@@ -752,11 +844,17 @@ bool TXDDParser::ResolveParameter(CParameterIndex& parameters, CDataTypeIndex& t
     }
   }
 
+  // Findings in the parameter's values, at the line of the element that gives them.
+  const auto warnAt = [&](const XMLElement* at) {
+    return [this, at, owner, uniqueIdRef](const std::string& finding) {
+      Warn(at, std::string(owner->Name()) + ": parameter " + Quoted(uniqueIdRef) + ": " + finding);
+    };
+  };
   e.Access = AccessFromText(AttrOrEmpty(p, "access"));
   const char* defText = "";
   if (const XMLElement* def = FirstChild(p, "defaultValue")) {
     defText = AttrOrEmpty(def, "value");
-    e.DefaultValue = NumberOr(defText, 0, e.DataType);
+    e.DefaultValue = NumberOr(defText, 0, e.DataType, "defaultValue", warnAt(def));
     e.Hex = Contains0x(defText);
   }
   if (const XMLElement* allowed = FirstChild(p, "allowedValues")) {
@@ -768,28 +866,33 @@ bool TXDDParser::ResolveParameter(CParameterIndex& parameters, CDataTypeIndex& t
     const char* lowText = "";
     if (minValue) {
       lowText = AttrOrEmpty(minValue, "value");
-      e.LowLimit = NumberOr(lowText, e.LowLimit, e.DataType);
+      e.LowLimit = NumberOr(lowText, e.LowLimit, e.DataType, "minValue", warnAt(minValue));
     }
     if (!*defText) e.Hex = Contains0x(lowText);
     e.HighLimit = TypeHighLimit(e.DataType);
     const char* highText = "";
     if (maxValue) {
       highText = AttrOrEmpty(maxValue, "value");
-      e.HighLimit = NumberOr(highText, e.HighLimit, e.DataType);
+      e.HighLimit = NumberOr(highText, e.HighLimit, e.DataType, "maxValue", warnAt(maxValue));
     }
     // A bound that was not given stands for its decimal type limit, which is not empty.
     if (!*defText && minValue && !*lowText) e.Hex = Contains0x(highText);
     for (const XMLElement* v = FirstChild(allowed, "value"); v; v = NextSibling(v, "value")) {
       const char* valText = AttrOrEmpty(v, "value");
       int64_t value = 0;
-      if (!*valText || !TryNumber(valText, value, e.DataType == eObjDataTypeUnsigned64)) continue;
+      // An enumerated value that the type cannot hold is left out as one that is no number.
+      if (!*valText) continue;
+      const eTypedNumber read = ReadTypedNumber(valText, e.DataType, value);
+      if (read == eTypedNumber::TooLong || read == eTypedNumber::OutOfType)
+        warnAt(v)("value " + QuotedShort(valText) + (read == eTypedNumber::TooLong ? " does not fit 64 bits" : " lies outside " + TypeRangeText(e.DataType)) + "; left out");
+      if (read != eTypedNumber::Number) continue;
       const XMLElement* label = FirstChild(v, "label");
       std::string text(Trim(label && label->GetText() ? label->GetText() : ""));
       if (text.empty()) text = e.Hex ? FormatObjValue(true, e.DataType, value) : std::to_string(value);
       e.AllowedValues.push_back({value, std::move(text)});
     }
   }
-  if (const XMLElement* actual = FirstChild(p, kActualValue)) SetPendingValue(e, AttrOrEmpty(actual, "value"));
+  if (const XMLElement* actual = FirstChild(p, kActualValue)) SetPendingValue(e, AttrOrEmpty(actual, "value"), warnAt(actual));
   e.UniqueIdRef = uniqueIdRef;
   return true;
 }

@@ -611,3 +611,70 @@ TEST(XddReader, TypesOfTheDataTypeListFoundByTheirId) {
 }
 
 }  // namespace
+
+// A value that its type cannot hold is never cut to it: a default or limit outside the type is
+// read as the text's fallback, an enumerated value is left out, an actual value stays pending
+// as it is (the dictionary refuses to write it), and each is warned with its line. Hexadecimal
+// texts of signed types up to the type's width are their bit pattern.
+TEST(XddReader, ValuesOutsideTheirTypeAreWarnedNeverWrapped) {
+  const std::string nines(100000, '9');
+  const std::string xml = Description(
+      R"(<parameter uniqueID="P_Big" access="rw"><defaultValue value="300"/><allowedValues><value value="7"/><value value="256"/><range><minValue value="-1"/><maxValue value="0x20"/></range></allowedValues><actualValue value="999"/></parameter>)",
+      R"(<CANopenObject index="2000" name="u32" dataType="0007" defaultValue="4294967296"/>
+<CANopenObject index="2001" name="i16" dataType="0003" defaultValue="40000"/>
+<CANopenObject index="2002" name="u8" dataType="0005" defaultValue="-1"/>
+<CANopenObject index="2003" name="nines" dataType="0007" lowLimit="1" defaultValue=")" + nines + R"("/>
+<CANopenObject index="2004" name="i16 bits" dataType="0003" defaultValue="0xFFFF" actualValue="0x8000"/>
+<CANopenObject index="2005" name="i32 bits" dataType="0004" lowLimit="0x80000000" highLimit="0x7FFFFFFF" defaultValue="0x40004000"/>
+<CANopenObject index="2006" name="i16 wide" dataType="0003" highLimit="0x1FFFF" defaultValue="-0x8001"/>
+<CANopenObject index="2007" name="u8 actual" dataType="0005" actualValue="300"/>
+<CANopenObject index="2008" name="by parameter" dataType="0005" uniqueIDRef="P_Big"/>
+<CANopenObject index="2009" name="fits" dataType="0006" lowLimit="0" highLimit="65535" defaultValue="65535" actualValue="0"/>)");
+  TXDDParser parser;
+  COwnedEntries out;
+  ASSERT_TRUE(parser.ParseText(xml, "case.xdd", out.Entries)) << parser.LastError();
+  const struct {
+    int Index;
+    int64_t Low, High, Default;
+  } limits[] = {
+      {0x2000, 0, 4294967295LL, 0},
+      {0x2001, -32768, 32767, -32768},
+      {0x2002, 0, 255, 0},
+      {0x2003, 1, 4294967295LL, 1},
+      {0x2004, -32768, 32767, -1},
+      {0x2005, INT32_MIN, INT32_MAX, 0x40004000},
+      {0x2006, -32768, 32767, -32768},
+      {0x2008, 0, 0x20, 0},
+      {0x2009, 0, 65535, 65535},
+  };
+  for (const auto& c : limits) {
+    SCOPED_TRACE(c.Index);
+    const SObjEntry* e = out.Find(c.Index, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->LowLimit, c.Low);
+    EXPECT_EQ(e->HighLimit, c.High);
+    EXPECT_EQ(e->DefaultValue, c.Default);
+  }
+  EXPECT_EQ(out.Find(0x2004, 0)->NewValue, -32768);
+  EXPECT_EQ(out.Find(0x2007, 0)->NewValue, 300);
+  EXPECT_EQ(out.Find(0x2007, 0)->NewValueText, "300");
+  EXPECT_EQ(out.Find(0x2008, 0)->NewValue, 999);
+  ASSERT_EQ(out.Find(0x2008, 0)->AllowedValues.size(), 1u);
+  EXPECT_EQ(out.Find(0x2008, 0)->AllowedValues[0].Value, 7);
+
+  const std::vector<std::string> expected = {
+      "case.xdd:16: CANopenObject: defaultValue \"4294967296\" lies outside UNSIGNED32 (0 to 4294967295); read as 0",
+      "case.xdd:17: CANopenObject: defaultValue \"40000\" lies outside INTEGER16 (-32768 to 32767); read as -32768",
+      "case.xdd:18: CANopenObject: defaultValue \"-1\" lies outside UNSIGNED8 (0 to 255); read as 0",
+      "case.xdd:19: CANopenObject: defaultValue \"" + std::string(40, '9') +
+          "...\" (100000 characters) does not fit 64 bits; read as 1",
+      "case.xdd:22: CANopenObject: highLimit \"0x1FFFF\" lies outside INTEGER16 (-32768 to 32767); read as 32767",
+      "case.xdd:22: CANopenObject: defaultValue \"-0x8001\" lies outside INTEGER16 (-32768 to 32767); read as -32768",
+      "case.xdd:23: CANopenObject: actualValue \"300\" lies outside UNSIGNED8 (0 to 255)",
+      "case.xdd:7: CANopenObject: parameter \"P_Big\": defaultValue \"300\" lies outside UNSIGNED8 (0 to 255); read as 0",
+      "case.xdd:7: CANopenObject: parameter \"P_Big\": minValue \"-1\" lies outside UNSIGNED8 (0 to 255); read as 0",
+      "case.xdd:7: CANopenObject: parameter \"P_Big\": value \"256\" lies outside UNSIGNED8 (0 to 255); left out",
+      "case.xdd:7: CANopenObject: parameter \"P_Big\": actualValue \"999\" lies outside UNSIGNED8 (0 to 255)",
+  };
+  EXPECT_EQ(parser.Warnings(), expected);
+}
