@@ -84,6 +84,7 @@ void DecodeRecord(CHexImage& image, std::string_view rec, uint32_t line)
         break;
       }
       image.BaseAddress = ((b(0) << 8) + b(1)) * (type == 2 ? 16u : 65536u);
+      image.SegmentBase = type == 2;
       image.CurrentAddress = image.BaseAddress;
       break;
     case 3:
@@ -175,7 +176,13 @@ void AddHexWarning(CHexImage& image, const std::string& text)
 
 void StoreDataRecord(CHexImage& image, uint8_t length, uint16_t offset, std::string_view data)
 {
-  image.CurrentAddress = image.BaseAddress + offset;
+  // Segment addresses are the segment base plus the offset modulo 64 KiB; linear ones run on
+  // into the next 64 KiB.
+  const auto at = [&](size_t i) {
+    const uint32_t o = uint32_t{offset} + static_cast<uint32_t>(i);
+    return image.BaseAddress + (image.SegmentBase ? (o & 0xFFFFu) : o);
+  };
+  image.CurrentAddress = at(0);
   for (size_t i = 0; i < length && !image.Aborted; ++i) {
     const std::string_view chars = data.substr(2 * i, 2);
     const uint8_t value = ParseHexPair(image, chars);
@@ -195,7 +202,7 @@ void StoreDataRecord(CHexImage& image, uint8_t length, uint16_t offset, std::str
         AddHexError(image, "Couldn't add 0x" + std::string(chars) + " @ 0x" + Hex8(image.CurrentAddress) +
                                "; already contains 0x" + Hex2(it->second));
     }
-    ++image.CurrentAddress;
+    image.CurrentAddress = at(i + 1);
   }
 }
 

@@ -35,6 +35,9 @@ struct CHexImage {
 
   std::map<uint32_t, uint8_t> Bytes;
   uint32_t BaseAddress = 0;
+  // BaseAddress came from an Extended Segment Address record: the offsets of a data record wrap
+  // within the 64 KiB segment, where after a linear base they count on.
+  bool SegmentBase = false;
   // Address of the data byte being stored; shown in conversion and overlap texts.
   uint32_t CurrentAddress = 0;
   SStartSegment StartSegment;

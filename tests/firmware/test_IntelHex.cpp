@@ -135,6 +135,43 @@ TEST(ReadHexImage, AddressArithmeticOfAllRecordTypes)
   EXPECT_EQ(image.CurrentAddress, 0x00010011u);
 }
 
+TEST(ReadHexImage, SegmentOffsetsWrapWithinTheirSegment)
+{
+  // Segment 0x1000: a record from offset 0xFFF8 continues at offset 0 of the same segment, not
+  // in the next 64 KiB as after a linear base. The top segment stays within its 64 KiB too,
+  // and a linear base after a segment one counts on again.
+  const CHexImage image = Read(
+      ":020000021000EC\n"
+      ":10FFF800101112131415161718191A1B1C1D1E1F81\n"
+      ":02000002FFFFFE\n"
+      ":04FFFE0001020304F5\n"
+      ":020000040001F9\n"
+      ":10FFF800101112131415161718191A1B1C1D1E1F81\n"
+      ":00000001FF\n");
+  EXPECT_TRUE(image.Errors.empty()) << image.Errors.front();
+  for (uint32_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(image.Bytes.at(0x0001FFF8 + i), 0x10 + i) << i;
+    EXPECT_EQ(image.Bytes.at(0x00010000 + i), 0x18 + i) << i;
+  }
+  EXPECT_EQ(image.Bytes.at(0x0010FFEE), 0x01);  // 0xFFFF0 + 0xFFFE
+  EXPECT_EQ(image.Bytes.at(0x0010FFEF), 0x02);
+  EXPECT_EQ(image.Bytes.at(0x000FFFF0), 0x03);
+  EXPECT_EQ(image.Bytes.at(0x000FFFF1), 0x04);
+  EXPECT_EQ(image.Bytes.count(0x0010FFF0), 0u);
+  // The linear record's first half lies on the first record's bytes (the same data, warned),
+  // its second half in the next 64 KiB.
+  EXPECT_EQ(image.WarningCount, 8u);
+  EXPECT_EQ(image.Bytes.at(0x00020000), 0x18);
+  EXPECT_EQ(image.Bytes.at(0x00020007), 0x1F);
+  EXPECT_EQ(image.Bytes.size(), 16u + 4 + 8);
+  EXPECT_EQ(image.CurrentAddress, 0x00020008u);
+
+  // Reported addresses are those the bytes go to.
+  const CHexImage bad = Read(":020000021000EC\n:0100100011DE\n:02FFFF00AAG056\n");
+  ASSERT_EQ(bad.Errors.size(), 2u);
+  EXPECT_EQ(bad.Errors[1], "2 Error: Can't convert byte 0xG0 @ 0x00010000 to hex.");
+}
+
 TEST(ReadHexImage, LineEndsBlanksAndLowerCaseMakeNoDifference)
 {
   const std::string lf = ":020010001122BB\n:00000001FF\n:0100200033AC\n";
