@@ -5,7 +5,8 @@
 // its parameter cannot hold.
 //
 // Data types of the definitions: 1 any finite number, 2 a whole number in the 32-bit
-// range, 3 a flag (0 or 1; -1 counts as set, as older files hold it).
+// range, 3 a flag (0 or 1; -1 counts as set, as older files hold it). A value that the drive
+// data writes to a drive object must besides fit that object, in the unit it has there.
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ enum class eProductValueFault
   NotWhole,
   OutOfRange,
   NotFlag,
+  OutOfDriveRange,  // the drive object the value goes to cannot hold it
 };
 
 // The first definition with that Id; null when there is none.
@@ -29,8 +31,14 @@ const SProductParameter* FindProductParameter(const std::vector<SProductParamete
 // `definition` null: the parameter is unknown.
 eProductValueFault CheckProductValue(const SProductParameter* definition, double value);
 
+// The values of a parameter that its drive object holds, in the catalogue unit; false for a
+// parameter that goes to no drive object.
+bool ProductValueDriveRange(int parameterId, double& low, double& high);
+
 // What is wrong with the value, for a message that puts the parameter's name in front.
 std::string ProductValueFaultText(eProductValueFault fault);
+// The same, naming the range (and its unit) that the drive object holds.
+std::string ProductValueFaultText(eProductValueFault fault, const SProductParameter* definition);
 
 // Checks every value; on the first that does not fit, false and `error` holds the
 // parameter's name (its number when it has none) and the reason.

@@ -746,13 +746,13 @@ int TDriveSystemsDB::ImportUserProduct(const std::string& fileName, std::string&
           if (!v || v->Null)
             throw CImportError("line " + std::to_string(values.Rows[i].Line) + ", " + record + ": no " + required);
         }
-        const products::eProductValueFault fault = products::CheckProductValue(
-          products::FindProductParameter(definitions, static_cast<int>(Find(row, "Parameters_Id")->Integer)),
-          Find(row, "Value")->Real);
+        const SProductParameter* definition =
+          products::FindProductParameter(definitions, static_cast<int>(Find(row, "Parameters_Id")->Integer));
+        const products::eProductValueFault fault = products::CheckProductValue(definition, Find(row, "Value")->Real);
         if (fault != products::eProductValueFault::None)
           throw CImportError("line " + std::to_string(values.Rows[i].Line) + ", " + record + ": parameter " +
                              std::to_string(Find(row, "Parameters_Id")->Integer) + " " +
-                             products::ProductValueFaultText(fault));
+                             products::ProductValueFaultText(fault, definition));
         dataRows.push_back(std::move(row));
       }
     }

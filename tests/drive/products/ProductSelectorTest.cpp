@@ -183,8 +183,9 @@ TEST_F(SelectorCatalogue, GroupsPerTypeSignedByteOrderAndFirstOfEqualNames)
 
 TEST(ProductValueCheck, ValuesAgainstTheirDefinitions)
 {
-  const SProductParameter number{1, "Nennspannung", "U", "V", "V", 1, 1, true};
-  const SProductParameter integer{12, "Polpaarzahl", "p", "-", "-", 1, 2, true};
+  // Parameters that go to no drive object: only their definitions decide.
+  const SProductParameter number{24, "Max. Drehzahl", "nmax", "1/s", "1/min", 60, 1, false};
+  const SProductParameter integer{20, "Anzahl Stufen", "z", "-", "-", 1, 2, false};
   const SProductParameter flag{56, "Index", "Idx", "-", "-", 1, 3, false};
   using F = products::eProductValueFault;
   struct
@@ -213,14 +214,60 @@ TEST(ProductValueCheck, ValuesAgainstTheirDefinitions)
     EXPECT_EQ(products::CheckProductValue(c.Definition, c.Value), c.Expected) << c.Value;
 
   std::string error;
-  EXPECT_TRUE(products::CheckProductValues({number, integer}, {{1, 3.0}, {12, 2.0}}, error));
-  EXPECT_FALSE(products::CheckProductValues({number, integer}, {{1, 3.0}, {12, 2.5}}, error));
-  EXPECT_EQ(error, "Polpaarzahl: muss eine ganze Zahl sein");
+  EXPECT_TRUE(products::CheckProductValues({number, integer}, {{24, 3.0}, {20, 2.0}}, error));
+  EXPECT_FALSE(products::CheckProductValues({number, integer}, {{24, 3.0}, {20, 2.5}}, error));
+  EXPECT_EQ(error, "Anzahl Stufen: muss eine ganze Zahl sein");
   EXPECT_FALSE(products::CheckProductValues({number}, {{77, 3.0}}, error));
   EXPECT_EQ(error, "Parameter 77: ist kein bekannter Produktparameter");
   // The message names every value the rule takes, -1 of older files too.
   EXPECT_FALSE(products::CheckProductValues({flag}, {{56, 2.0}}, error));
   EXPECT_EQ(error, "Index: muss 0 oder 1 sein (-1 gilt als 1)");
+}
+
+// A value that the drive data writes to a drive object must fit that object in the unit it has
+// there: 100000 µH in a 16-bit inductance object would reach the drive as 34464 µH.
+TEST(ProductValueCheck, ValuesAgainstTheDriveObjectTheyGoTo)
+{
+  const auto def = [](int id, const char* name, const char* unit, int type) {
+    return SProductParameter{id, name, "", unit, unit, 1, type, true};
+  };
+  using F = products::eProductValueFault;
+  const struct
+  {
+    SProductParameter Definition;
+    double Value;
+    F Expected;
+  } cases[] = {
+    {def(3, "Anschlussinduktivität", "µH", 1), 65535.0, F::None},
+    {def(3, "Anschlussinduktivität", "µH", 1), 65535.4, F::None},  // rounds to what fits
+    {def(3, "Anschlussinduktivität", "µH", 1), 65535.5, F::OutOfDriveRange},
+    {def(3, "Anschlussinduktivität", "µH", 1), 100000.0, F::OutOfDriveRange},
+    {def(3, "Anschlussinduktivität", "µH", 1), -1.0, F::OutOfDriveRange},
+    {def(10, "Nennstrom", "A", 1), 65.535, F::None},
+    {def(10, "Nennstrom", "A", 1), 65.536, F::OutOfDriveRange},
+    {def(1, "Nennspannung", "V", 1), 655.35, F::None},
+    {def(1, "Nennspannung", "V", 1), 655.36, F::OutOfDriveRange},
+    {def(19, "Nennspannung", "V", 1), 655.36, F::None},  // a linear motor's voltage goes in volts
+    {def(12, "Polpaarzahl", "-", 2), 255.0, F::None},
+    {def(12, "Polpaarzahl", "-", 2), 256.0, F::OutOfDriveRange},
+    {def(16, "Polteilung", "mm", 2), 61.0, F::OutOfDriveRange},
+    {def(23, "Impulse pro Umdrehung", "Imp/U", 2), 1073741823.0, F::None},
+    {def(23, "Impulse pro Umdrehung", "Imp/U", 2), 1073741824.0, F::OutOfDriveRange},
+    {def(53, "Singleturn", "-", 2), 256.0, F::OutOfDriveRange},
+    {def(14, "Viskose Reibung", "mNm/(1/min)", 1), 1e300, F::OutOfDriveRange},
+    {def(24, "Max. Drehzahl", "1/min", 1), 1e12, F::None},  // goes to no drive object
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(products::CheckProductValue(&c.Definition, c.Value), c.Expected)
+      << c.Definition.Id << " " << c.Value;
+
+  std::string error;
+  EXPECT_FALSE(products::CheckProductValues({def(3, "Anschlussinduktivität", "µH", 1)}, {{3, 100000.0}}, error));
+  EXPECT_EQ(error, "Anschlussinduktivität: liegt außerhalb des Bereichs, den der Antrieb aufnimmt (0 bis 65535 µH)");
+  EXPECT_FALSE(products::CheckProductValues({def(10, "Nennstrom", "A", 1)}, {{10, 70.0}}, error));
+  EXPECT_EQ(error, "Nennstrom: liegt außerhalb des Bereichs, den der Antrieb aufnimmt (0 bis 65,535 A)");
+  EXPECT_FALSE(products::CheckProductValues({def(12, "Polpaarzahl", "-", 2)}, {{12, 300.0}}, error));
+  EXPECT_EQ(error, "Polpaarzahl: liegt außerhalb des Bereichs, den der Antrieb aufnimmt (0 bis 255)");
 }
 
 TEST_F(CProductsFixture, UserFileTakesOnlyValuesThatFitTheirParameter)
@@ -229,6 +276,7 @@ TEST_F(CProductsFixture, UserFileTakesOnlyValuesThatFitTheirParameter)
   EXPECT_FALSE(db->SaveUserProduct(0, "Halbe Polpaare", 1, 12, {{1, 24.0}, {12, 2.5}}));
   EXPECT_FALSE(db->SaveUserProduct(0, "Unbekannt", 1, 12, {{1, 24.0}, {999, 1.0}}));
   EXPECT_FALSE(db->SaveUserProduct(0, "Unendlich", 1, 12, {{1, std::numeric_limits<double>::infinity()}}));
+  EXPECT_FALSE(db->SaveUserProduct(0, "Große Induktivität", 1, 12, {{1, 24.0}, {3, 100000.0}}));
   EXPECT_EQ(products_test::Snapshot(user), before);
 
   ASSERT_TRUE(db->SaveUserProduct(0, "Gut", 1, 12, {{1, 24.0}, {12, 2.0}}));

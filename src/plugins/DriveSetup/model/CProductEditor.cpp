@@ -203,7 +203,8 @@ bool CProductEditor::ReadValues(const std::vector<std::string>& texts, int& refu
     if (!ParseValue(row.ParameterId, texts[i], value))
       reason = "\"" + texts[i] + "\" ist keine Zahl";
     else
-      reason = products::ProductValueFaultText(products::CheckProductValue(FindDefinition(row.ParameterId), value));
+      reason = products::ProductValueFaultText(products::CheckProductValue(FindDefinition(row.ParameterId), value),
+                                               FindDefinition(row.ParameterId));
     if (reason.empty())
       continue;
     refused[i] = true;
