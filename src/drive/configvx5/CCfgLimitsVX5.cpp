@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "CDeviceSettings.h"
 #include "CDriveData.h"
+#include "ISys.h"
 #include "MotorFields.h"
 #include "VX5Objects.h"
 
@@ -33,6 +36,20 @@ constexpr SObjRef kRangeMax{0x607B, 2, kI32, INT32_MIN, INT32_MAX};
 constexpr SObjRef kLimitOptions{0x233F, 0, kU16, 0, 33023};
 constexpr int64_t kLimitsInSpeedMode = 0x2;
 constexpr int64_t kNoLimitsInHoming = 0x10;
+constexpr int kTextLimitSwitchInput = 16403;
+constexpr int kTextHomeSwitchInput = 16404;
+
+// The text with its two "%s" replaced by the numbers.
+std::string WithNumbers(std::string text, int first, int second)
+{
+  for (const int n : {first, second}) {
+    const size_t at = text.find("%s");
+    if (at == std::string::npos)
+      break;
+    text.replace(at, 2, std::to_string(n));
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -64,6 +81,8 @@ void CCfgLimitsVX5::BeginEdit()
 
 void CCfgLimitsVX5::BeginApply()
 {
+  // Switches the drive cannot take end the apply before it touches the drive.
+  CheckSwitchInputs();
   // Limits that change under a turning motor (current, velocity, switches, position) are
   // written with the power stage off.
   SwitchPowerStageOff();
@@ -112,6 +131,32 @@ void CCfgLimitsVX5::RaiseInputsInUse(int input)
     WriteObjectValue(kExtraInputs, excess);
 }
 
+int CCfgLimitsVX5::MaskBits(const SObjRef& ref) const
+{
+  const SObjEntry* entry = GetObject(ref);
+  const int32_t size = entry->Size >= 1 && entry->Size <= 4 ? entry->Size : ObjDataTypeSize(ref.DataType);
+  return 8 * size;
+}
+
+void CCfgLimitsVX5::CheckSwitchInputs() const
+{
+  // The drive has up to 255 inputs (0x2300.1), its masks a bit for the first few: a switch on
+  // another input would be written as no switch at all.
+  const auto check = [](int input, int inputs, int text) {
+    if (input > inputs)
+      throw std::runtime_error(WithNumbers(LoadText(text), input, inputs));
+  };
+  for (const SDigIn& in : m_limitsData.GetNegativeLimitSwitches())
+    check(in.connector.number, MaskBits(kNegativeSwitchMask), kTextLimitSwitchInput);
+  for (const SDigIn& in : m_limitsData.GetPositiveLimitSwitches())
+    check(in.connector.number, MaskBits(kPositiveSwitchMask), kTextLimitSwitchInput);
+  const SDigIn& home = m_limitsData.GetHomeSwitch();
+  int inputs = (1 << std::min(MaskBits(kHomeSwitchInput), 16)) - 1;  // the number itself
+  if (home.connector.type != 0 && GetObjectDictionary()->ObjectExistsByRef(kSwitchInputs))
+    inputs = std::min(inputs, MaskBits(kSwitchInputs));  // and its bit among the switch inputs
+  check(home.connector.number, inputs, kTextHomeSwitchInput);
+}
+
 void CCfgLimitsVX5::WriteSwitches()
 {
   int32_t negative = 0, positive = 0, home = 0, polarity = 0;
@@ -133,8 +178,9 @@ void CCfgLimitsVX5::WriteSwitches()
   if (GetObjectDictionary()->ObjectExistsByRef(kSwitchInputs)) {
     const int64_t v = ReadObjectValue(kSwitchInputs);
     int64_t n = v | negative | positive;
-    if (homeSwitch.connector.type != 0 && homeSwitch.connector.number >= 1)
-      n |= int64_t{1} << (homeSwitch.connector.number - 1);
+    const int number = homeSwitch.connector.number;
+    if (homeSwitch.connector.type != 0 && number >= 1 && number <= MaskBits(kSwitchInputs))
+      n |= int64_t{1} << (number - 1);
     if (n != v)
       WriteObjectValue(kSwitchInputs, n);
   }

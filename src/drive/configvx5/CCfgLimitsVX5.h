@@ -36,4 +36,9 @@ public:
 private:
   int32_t TorqueFromDrive(int64_t raw);
   void RaiseInputsInUse(int input);
+  // Bits of the drive's mask object (8 for an UNSIGNED8).
+  int MaskBits(const SObjRef& ref) const;
+  // Every switch on an input that the objects taking it have a bit for; std::runtime_error
+  // naming the input and the inputs the drive takes otherwise, before anything is written.
+  void CheckSwitchInputs() const;
 };

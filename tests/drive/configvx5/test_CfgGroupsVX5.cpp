@@ -79,6 +79,8 @@ TEST_F(Groups, HomingTorqueDoesNotDriftOverApplies)
 
 TEST_F(Groups, LimitsWrittenInOrder)
 {
+  // Six digital inputs: inputs 7 and 8 are the analog inputs serving as digital ones.
+  Drive().Store(0x2300, 1, CScriptedVX5::Bytes(6, 1));
   CController& controller = MakeController();
   SetMotor(controller);
   CCfgLimitsVX5 group(&controller, &controller);
@@ -111,16 +113,71 @@ TEST_F(Groups, LimitsWrittenInOrder)
   group.GetLimitsData().SetPosLimits({-1000, 1000, true, true});
   SDigIn in;
   in.connector.type = 5;
-  in.connector.number = 10;
+  in.connector.number = 8;
   group.GetLimitsData().SetNegativeLimitSwitches({in});
   Drive().ClearRequests();
   ASSERT_TRUE(group.Apply()) << group.GetError().Text;
-  EXPECT_EQ(LastWrite(0x2300, 4), 10 - controller.GetDigitalInputCount());
+  ASSERT_EQ(controller.GetDigitalInputCount(), 6);
+  EXPECT_EQ(LastWrite(0x2300, 4), 2);
+  EXPECT_EQ(LastWrite(0x2310, 1), int8_t(0x80));
   EXPECT_EQ(LastWrite(0x607B, 1), INT32_MIN);
   EXPECT_EQ(LastWrite(0x233F, 0) & 0x12, 0x2);
   ASSERT_TRUE(group.Reload());
   EXPECT_EQ(group.GetLimitsData().GetPosLimits().LowerLimit, -1000);
   EXPECT_TRUE(group.GetLimitsData().GetPosLimits().LimitsInHomingMode);
+}
+
+// A drive may report up to 255 inputs (0x2300.1); its switch masks have a bit for the first
+// eight. A switch on any other input has no bit (shifting by its number is not even defined
+// beyond 64): the apply ends with a note before it touches the drive.
+TEST_F(Groups, SwitchesOnInputsWithoutAMaskBitEndTheApplyBeforeAnyWrite)
+{
+  Drive().Store(0x2300, 1, CScriptedVX5::Bytes(255, 1));
+  CController& controller = MakeController();
+  ASSERT_EQ(controller.GetDigitalInputCount(), 255);
+  SetMotor(controller);
+  CCfgLimitsVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  group.Open();
+  const auto input = [](int number) {
+    SDigIn in;
+    in.connector.type = 5;
+    in.connector.number = number;
+    return in;
+  };
+  const struct
+  {
+    const char* What;
+    int Negative, Positive, Home;  // 0: none
+    const char* Note;              // empty: applied
+  } cases[] = {
+    {"negative on 9", 9, 0, 0, "Ein Endschalter liegt an Eingang 9: Der Antrieb nimmt Endschalter nur an den Eingängen 1 bis 8."},
+    {"positive on 70", 0, 70, 0, "Ein Endschalter liegt an Eingang 70:"},
+    {"home on 9", 0, 0, 9, "Der Referenzschalter liegt an Eingang 9: Der Antrieb nimmt ihn nur an den Eingängen 1 bis 8."},
+    {"home on 70", 0, 0, 70, "Der Referenzschalter liegt an Eingang 70:"},
+    {"home on 255", 0, 0, 255, "Der Referenzschalter liegt an Eingang 255:"},
+    {"all on 8", 8, 8, 8, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    group.GetLimitsData().SetNegativeLimitSwitches(c.Negative ? std::vector<SDigIn>{input(c.Negative)} : std::vector<SDigIn>{});
+    group.GetLimitsData().SetPositiveLimitSwitches(c.Positive ? std::vector<SDigIn>{input(c.Positive)} : std::vector<SDigIn>{});
+    group.GetLimitsData().SetHomeSwitch(c.Home ? input(c.Home) : SDigIn{});
+    Put(0x2310, 15, 0x0F, 5);
+    Drive().ClearRequests();
+    const bool applied = group.Apply();
+    if (*c.Note) {
+      EXPECT_FALSE(applied);
+      EXPECT_EQ(group.GetError().Text.rfind(c.Note, 0), 0u) << group.GetError().Text;
+      EXPECT_TRUE(Drive().Writes().empty()) << "nothing of the group reached the drive";
+    } else {
+      ASSERT_TRUE(applied) << group.GetError().Text;
+      EXPECT_EQ(LastWrite(0x2310, 1), int8_t(0x80));
+      EXPECT_EQ(LastWrite(0x2310, 2), int8_t(0x80));
+      EXPECT_EQ(LastWrite(0x2310, 4), 8);
+      EXPECT_EQ(LastWrite(0x2310, 15), int8_t(0x8F));
+    }
+  }
 }
 
 TEST_F(Groups, OperationFromAnalogInputTwo)
