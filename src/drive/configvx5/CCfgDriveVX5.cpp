@@ -11,6 +11,7 @@
 #include "ICANopen.h"
 #include "ISys.h"
 #include "MotorFields.h"
+#include "ObjWriteRange.h"
 #include "Settings.h"
 #include "UserUnitScaling.h"
 #include "VX5Objects.h"
@@ -359,15 +360,23 @@ void CCfgDriveVX5::BeginEdit()
 void CCfgDriveVX5::BeginApply()
 {
   IVX* device = GetDevice();
+  // Every value goes to its object only when all of them fit theirs: a product value that one
+  // cannot hold ends the apply before the power stage or any object changes.
+  CheckDriveSystem(WritesFullSystem());
   // Motor data never reach a drive whose power stage is still on.
   SwitchPowerStageOff();
   if (!device->HasEncoderConnector() && hlp::settings::IsTvnMode())
     device->SetIdentityAssignment(true);
 }
 
+bool CCfgDriveVX5::WritesFullSystem()
+{
+  return GetDevice()->HasEncoderConnector() || hlp::settings::IsTvnMode();
+}
+
 void CCfgDriveVX5::WriteToDevice()
 {
-  WriteDriveSystem(GetDevice()->HasEncoderConnector() || hlp::settings::IsTvnMode());
+  WriteDriveSystem(WritesFullSystem());
   GetDeviceSettings()->GetDriveData()->Merge(&m_driveData, true, true, true);
 }
 
@@ -385,6 +394,30 @@ void CCfgDriveVX5::DiscardChanges()
 }
 
 // ---- writing
+
+void CCfgDriveVX5::CheckDriveSystem(bool full)
+{
+  struct SChecking {
+    bool& Flag;
+    explicit SChecking(bool& flag) : Flag(flag) { Flag = true; }
+    ~SChecking() { Flag = false; }
+  } checking(m_checkOnly);
+  WriteDriveSystem(full);
+}
+
+void CCfgDriveVX5::Write(const SObjRef& ref, int64_t value)
+{
+  if (m_checkOnly)
+    CheckObjWriteValue(GetObject(ref), value);
+  else
+    WriteObjectValue(ref, value);
+}
+
+void CCfgDriveVX5::WriteText(const SObjRef& ref, const std::string& text)
+{
+  if (!m_checkOnly)
+    WriteObjectText(ref, text);
+}
 
 void CCfgDriveVX5::WriteDriveSystem(bool full)
 {
@@ -423,62 +456,63 @@ void CCfgDriveVX5::WriteMotor()
   const SMotor& motor = m_driveData.GetMotor();
   const SMotorData& d = motor.Data;
   if (motor.CatalogNumber.empty()) {
-    WriteObjectText(MotorCatalogNumber, "-");
+    WriteText(MotorCatalogNumber, "-");
     return;
   }
   const bool encoderConnector = GetDevice()->HasEncoderConnector();
-  WriteObjectText(MotorCatalogNumber, motor.CatalogNumber);
+  WriteText(MotorCatalogNumber, motor.CatalogNumber);
   const int64_t rated = std::lround(1000 * d.Values[eMvRatedCurrent]);
-  WriteObjectValue(RatedCurrent, rated);
-  WriteObjectValue(StallCurrent, std::min(rated, ReadObjectValue(DriveCurrentLimit)));
+  Write(RatedCurrent, rated);
+  Write(StallCurrent, std::min(rated, ReadObjectValue(DriveCurrentLimit)));
   const int64_t peak = GetPeakCurrentFactor() * rated;
   const int64_t limited = std::min(peak, ReadObjectValue(DrivePeakLimit));
-  WriteObjectValue(PeakCurrent, limited);
+  Write(PeakCurrent, limited);
   const int64_t ratio = rated != 0 ? static_cast<int64_t>(1000.0 * static_cast<double>(limited) / static_cast<double>(rated)) : 0;
-  WriteObjectValue(MaxCurrentPositive, ratio);
-  WriteObjectValue(MaxCurrentNegative, ratio);
-  GetDeviceSettings()->GetLimitsData()->SetMaxCurrent(static_cast<uint32_t>(ratio / 10));
-  WriteObjectValue(TorqueConstant, std::lround(1000 * d.Values[eMvTorqueConstant]));
-  WriteObjectValue(Inductance, std::lround(d.Values[eMvInductance]));
-  WriteObjectValue(Inductance2, std::lround(d.Values[eMvInductance]));
+  Write(MaxCurrentPositive, ratio);
+  Write(MaxCurrentNegative, ratio);
+  if (!m_checkOnly)
+    GetDeviceSettings()->GetLimitsData()->SetMaxCurrent(static_cast<uint32_t>(ratio / 10));
+  Write(TorqueConstant, std::lround(1000 * d.Values[eMvTorqueConstant]));
+  Write(Inductance, std::lround(d.Values[eMvInductance]));
+  Write(Inductance2, std::lround(d.Values[eMvInductance]));
   if (d.Type == eMotorLinear) {
-    WriteObjectValue(PolePairs, 1);
-    WriteObjectValue(SensorOffset, 0);
-    WriteObjectValue(RotorInertia, std::lround(d.Values[eMvRotorInertia]));
-    WriteObjectValue(LinearMotor, 1);
-    WriteObjectValue(PolePitch, d.PolePairs);
-    WriteObjectValue(NominalVoltage, std::lround(d.Values[eMvNominalVoltage]));
+    Write(PolePairs, 1);
+    Write(SensorOffset, 0);
+    Write(RotorInertia, std::lround(d.Values[eMvRotorInertia]));
+    Write(LinearMotor, 1);
+    Write(PolePitch, d.PolePairs);
+    Write(NominalVoltage, std::lround(d.Values[eMvNominalVoltage]));
   } else {
-    WriteObjectValue(PolePairs, std::max(d.PolePairs, 1));
-    WriteObjectValue(SensorOffset, 0);
-    WriteObjectValue(RotorInertia, std::max<int64_t>(std::lround(1000 * d.Values[eMvRotorInertia]), 1));
-    WriteObjectValue(LinearMotor, 0);
-    WriteObjectValue(NominalVoltage, std::lround(100 * d.Values[eMvNominalVoltage]));
+    Write(PolePairs, std::max(d.PolePairs, 1));
+    Write(SensorOffset, 0);
+    Write(RotorInertia, std::max<int64_t>(std::lround(1000 * d.Values[eMvRotorInertia]), 1));
+    Write(LinearMotor, 0);
+    Write(NominalVoltage, std::lround(100 * d.Values[eMvNominalVoltage]));
   }
-  WriteObjectValue(Resistance, std::lround(1000 * d.Values[eMvResistance]));
-  WriteObjectValue(FrictionTorque, std::lround(1000000 * d.MoreValues[eMmFrictionTorque]));
-  WriteObjectValue(ViscousFriction, std::llround(1000000000 * d.MoreValues[eMmViscousFriction]));
-  WriteObjectValue(Param232A4, std::lround(1000 * d.Values[eMvParam232A4]));
+  Write(Resistance, std::lround(1000 * d.Values[eMvResistance]));
+  Write(FrictionTorque, std::lround(1000000 * d.MoreValues[eMmFrictionTorque]));
+  Write(ViscousFriction, std::llround(1000000000 * d.MoreValues[eMmViscousFriction]));
+  Write(Param232A4, std::lround(1000 * d.Values[eMvParam232A4]));
   double p5 = 1000 * d.Values[eMvParam232A5];
   if (!encoderConnector)
     p5 *= 0.58;
-  WriteObjectValue(Param232A5, std::lround(p5));
-  WriteObjectValue(Param232A6, std::lround(d.Values[eMvParam232A6]));
-  WriteObjectValue(Param232A7, std::lround(d.Values[eMvParam232A7]));
+  Write(Param232A5, std::lround(p5));
+  Write(Param232A6, std::lround(d.Values[eMvParam232A6]));
+  Write(Param232A7, std::lround(d.Values[eMvParam232A7]));
   int64_t mounting = encoderConnector ? 25 : 15;
   if (d.Type == eMotorDc && HasBrakeLetter(motor))
     mounting = 0;
-  WriteObjectValue(ThermalMounting, mounting);
+  Write(ThermalMounting, mounting);
   const int commutation = m_driveData.GetCommutation();
-  WriteObjectValue(CommutationMode, commutation == eCommutationBlock ? 2 : commutation == eCommutationSine ? 3 : 1);
+  Write(CommutationMode, commutation == eCommutationBlock ? 2 : commutation == eCommutationSine ? 3 : 1);
 }
 
 void CCfgDriveVX5::WriteGear()
 {
   const SGear& gear = m_driveData.GetGear();
-  WriteObjectValue(GearNumerator, gear.Numerator);
-  WriteObjectValue(GearDenominator, gear.Denominator);
-  WriteObjectText(GearName, gear.Name.empty() ? std::string("-") : gear.Name);
+  Write(GearNumerator, gear.Numerator);
+  Write(GearDenominator, gear.Denominator);
+  WriteText(GearName, gear.Name.empty() ? std::string("-") : gear.Name);
 }
 
 void CCfgDriveVX5::WriteEncoder(const CDriveData& stored)
@@ -488,17 +522,17 @@ void CCfgDriveVX5::WriteEncoder(const CDriveData& stored)
   const SEncoder& old = stored.GetEncoder();
   if (old.Type == eEncoderIncremental || old.Type == eEncoderIncrementalIndex) {
     if (old.Connector.type == 4) {
-      WriteObjectValue(Encoder2Config, 0);
-      WriteObjectValue(ConfigFlags, WithBit(ReadObjectValue(ConfigFlags), 1, false));
+      Write(Encoder2Config, 0);
+      Write(ConfigFlags, WithBit(ReadObjectValue(ConfigFlags), 1, false));
     } else if (old.Connector.type == 3) {
-      WriteObjectValue(Encoder1Config, 0);
+      Write(Encoder1Config, 0);
     }
   } else if (old.Type == eEncoderAbsolute) {
-    WriteObjectValue(Encoder1Config, 0);
+    Write(Encoder1Config, 0);
   }
   const SEncoder& encoder = m_driveData.GetEncoder();
   if (encoder.Type == eEncoderNone) {
-    WriteObjectText(EncoderName, "-");
+    WriteText(EncoderName, "-");
     return;
   }
   const SExtEncoder& ext = GetDeviceSettings()->GetSysData()->GetExtEncoder();
@@ -508,12 +542,12 @@ void CCfgDriveVX5::WriteEncoder(const CDriveData& stored)
     WriteIncrementalEncoder();
   else if (encoder.Type == eEncoderAbsolute)
     WriteAbsoluteEncoder();
-  WriteObjectText(EncoderName, encoder.Name);
+  WriteText(EncoderName, encoder.Name);
   if (GetObjectDictionary()->ObjectExistsByRef(Encoder2Options) && encoder.Connector.type == 4) {
     int64_t options = ReadObjectValue(Encoder2Options) & ~int64_t{3};
     if (encoder.Type == eEncoderIncrementalIndex)
       options &= ~int64_t{4};
-    WriteObjectValue(Encoder2Options, options);
+    Write(Encoder2Options, options);
   }
 }
 
@@ -526,17 +560,17 @@ void CCfgDriveVX5::WriteSensor()
   int64_t cfg = 0;
   if (sensor.Type == eSensorAnalog || sinCos)
     cfg = (linear ? 1 : 0) + (sinCos ? 2 : 0) + (linear ? 128 : 0);
-  WriteObjectValue(SensorConfig, cfg);
+  Write(SensorConfig, cfg);
   if (motor.Id > 0)
-    WriteObjectValue(SensorAdjust, 0);
-  WriteObjectValue(SensorOffset, 0);
+    Write(SensorAdjust, 0);
+  Write(SensorOffset, 0);
   if (sinCos && motor.CatalogNumber.find(kSinCosOffsetModel[0]) != std::string::npos &&
       motor.CatalogNumber.find(kSinCosOffsetModel[1]) != std::string::npos)
-    WriteObjectValue(SensorOffset, kSinCosOffset);
-  WriteObjectValue(ConfigFlags, WithBit(ReadObjectValue(ConfigFlags), 4, sensor.Optimized));
+    Write(SensorOffset, kSinCosOffset);
+  Write(ConfigFlags, WithBit(ReadObjectValue(ConfigFlags), 4, sensor.Optimized));
   IObjDictn* dictn = GetObjectDictionary();
   if (dictn->ObjectExistsByRef(TemperatureSensor) && !sinCos && (GetObject(TemperatureSensor)->Access & eObjAccessWrite))
-    WriteObjectValue(TemperatureSensor, 0);
+    Write(TemperatureSensor, 0);
 }
 
 void CCfgDriveVX5::WriteIncrementalEncoder()
@@ -548,25 +582,25 @@ void CCfgDriveVX5::WriteIncrementalEncoder()
   const int64_t counts = 4 * static_cast<int64_t>(encoder.LinesPerRevolution);
   int64_t flags = ReadObjectValue(ConfigFlags);
   if (encoder.Connector.type == 4) {
-    WriteObjectValue(Encoder2Config, 0);
-    WriteObjectValue(Encoder2Resolution, counts);
-    WriteObjectValue(Encoder2Ratio, kUnityRatio);
-    WriteObjectValue(Encoder2Config, cfg);
+    Write(Encoder2Config, 0);
+    Write(Encoder2Resolution, counts);
+    Write(Encoder2Ratio, kUnityRatio);
+    Write(Encoder2Config, cfg);
     flags = WithBit(flags, 1, true);
   } else if (encoder.Connector.type == 3) {
-    WriteObjectValue(Encoder1Config, 0);
-    WriteObjectValue(Encoder1Resolution, counts);
-    WriteObjectValue(Encoder1Ratio, kUnityRatio);
-    WriteObjectValue(Encoder1Config, cfg);
+    Write(Encoder1Config, 0);
+    Write(Encoder1Resolution, counts);
+    Write(Encoder1Ratio, kUnityRatio);
+    Write(Encoder1Config, cfg);
     flags = WithBit(flags, 0, false);
   }
-  WriteObjectValue(ConfigFlags, flags);
+  Write(ConfigFlags, flags);
 }
 
 void CCfgDriveVX5::WriteAbsoluteEncoder()
 {
   const SEncoder& encoder = m_driveData.GetEncoder();
-  WriteObjectValue(Encoder1Config, 0);
+  Write(Encoder1Config, 0);
   int64_t cfg = encoder.MultiturnBits > 0 ? 0x1000 : 0;
   if (encoder.Protocol == eAEProtocolSsiGray)
     cfg += 0x600;
@@ -574,10 +608,10 @@ void CCfgDriveVX5::WriteAbsoluteEncoder()
     cfg += 0x200;
   else if (encoder.Protocol == eAEProtocolBiss)
     cfg += 0x100;
-  WriteObjectValue(Encoder1Bits, static_cast<int64_t>(encoder.MultiturnBits) * 256 + encoder.SingleturnBits);
-  WriteObjectValue(Encoder1Ratio, kUnityRatio);
-  WriteObjectValue(Encoder1Config, cfg + (GetObject(Encoder1Config)->HighLimit & 0x800));
-  WriteObjectValue(ConfigFlags, WithBit(ReadObjectValue(ConfigFlags), 0, false));
+  Write(Encoder1Bits, static_cast<int64_t>(encoder.MultiturnBits) * 256 + encoder.SingleturnBits);
+  Write(Encoder1Ratio, kUnityRatio);
+  Write(Encoder1Config, cfg + (GetObject(Encoder1Config)->HighLimit & 0x800));
+  Write(ConfigFlags, WithBit(ReadObjectValue(ConfigFlags), 0, false));
 }
 
 int CCfgDriveVX5::GetSourceSelector(int source)
@@ -624,9 +658,9 @@ void CCfgDriveVX5::WriteCommutationAndSources()
     else
       selector = m_driveData.GetEncoder().Type == eEncoderAbsolute ? 4 : 0;
   }
-  WriteObjectValue(CommutationSelector, selector);
-  WriteObjectValue(VelocitySelector, GetSourceSelector(m_driveData.GetSignalSource().VelocitySource));
-  WriteObjectValue(PositionSelector, GetSourceSelector(m_driveData.GetSignalSource().PositionSource));
+  Write(CommutationSelector, selector);
+  Write(VelocitySelector, GetSourceSelector(m_driveData.GetSignalSource().VelocitySource));
+  Write(PositionSelector, GetSourceSelector(m_driveData.GetSignalSource().PositionSource));
 }
 
 void CCfgDriveVX5::WriteFactorGroup()
@@ -651,7 +685,7 @@ void CCfgDriveVX5::WriteFactorGroup()
     const auto velocity = static_cast<int32_t>(ReadObjectValue(VelocityIncrements));
     factors = CalcFactorGroup({gear.Numerator, gear.Denominator}, SLoadTransmission{}, units, position, true, velocity, true);
   }
-  WriteFactorGroupObjects(*this, factors);
+  WriteFactorGroupObjects(*this, factors, m_checkOnly);
 }
 
 void CCfgDriveVX5::WriteElectricalTimeConstant()
@@ -660,7 +694,8 @@ void CCfgDriveVX5::WriteElectricalTimeConstant()
   if (motor.CatalogNumber.empty())
     return;
   const int64_t x = ReadObjectValue(ExtraInductance);
-  GetDeviceSettings()->GetSysData()->SetExtraInductance(static_cast<int32_t>(x));
+  if (!m_checkOnly)
+    GetDeviceSettings()->GetSysData()->SetExtraInductance(static_cast<int32_t>(x));
   const double resistance = motor.Data.Values[eMvResistance];
   const double constant = (motor.Data.Values[eMvInductance] + 2.0 * static_cast<double>(x)) / resistance * 0.01;
   // A motor without a resistance (or with an unusable one) has no time constant: nothing is
@@ -668,32 +703,41 @@ void CCfgDriveVX5::WriteElectricalTimeConstant()
   if (!(resistance > 0.0) || !std::isfinite(constant) || constant < 0.0 ||
       constant > static_cast<double>(ElectricalTimeConstant.HighLimit))
     throw std::runtime_error(LoadText(kTextNoTimeConstant));
-  WriteObjectValue(ElectricalTimeConstant, std::lround(constant));
+  Write(ElectricalTimeConstant, std::lround(constant));
 }
 
 void CCfgDriveVX5::SetupControllerParameters(bool motorOrGearChanged)
 {
   CSysData* sys = GetDeviceSettings()->GetSysData();
   if (motorOrGearChanged) {
-    WriteObjectValue(Load, 0);
-    sys->SetLoad(0.0);
+    Write(Load, 0);
+    if (!m_checkOnly)
+      sys->SetLoad(0.0);
   }
   const SMotor& motor = m_driveData.GetMotor();
   int64_t w = ReadObjectValue(PositionIncrements);
   if (motor.Data.Type == eMotorLinear)
     w = 1000 * static_cast<int64_t>(motor.Data.PolePairs);
-  WriteObjectValue(FollowingErrorWindow, w);
-  WriteObjectValue(FollowingErrorTimeout, 48);
-  WriteObjectValue(PositionWindow, std::max<int64_t>(w / 100, 1));
-  WriteObjectValue(PositionWindowTime, 48);
-  WriteObjectValue(VelocityWindow, 32);
-  WriteObjectValue(VelocityWindowTime, 48);
-  WriteObjectValue(VelocityThreshold, 32);
-  WriteObjectValue(VelocityThresholdTime, 48);
-  WriteControllerParameters(*this, m_driveData, *sys);
+  Write(FollowingErrorWindow, w);
+  Write(FollowingErrorTimeout, 48);
+  Write(PositionWindow, std::max<int64_t>(w / 100, 1));
+  Write(PositionWindowTime, 48);
+  Write(VelocityWindow, 32);
+  Write(VelocityWindowTime, 48);
+  Write(VelocityThreshold, 32);
+  Write(VelocityThresholdTime, 48);
+  WriteControllerParameters(*this, m_driveData, *sys,
+                            [this](const SObjRef& ref, int64_t value) { Write(ref, value); });
 }
 
 void CCfgDriveVX5::WriteControllerParameters(CCfgGroup& group, CDriveData& drive, CSysData& sys)
+{
+  WriteControllerParameters(group, drive, sys,
+                            [&group](const SObjRef& ref, int64_t value) { group.WriteObjectValue(ref, value); });
+}
+
+void CCfgDriveVX5::WriteControllerParameters(CCfgGroup& group, CDriveData& drive, CSysData& sys,
+                                             const std::function<void(const SObjRef&, int64_t)>& write)
 {
   IVX* device = group.GetDevice();
   double velocityFactor = 1.0;
@@ -705,27 +749,27 @@ void CCfgDriveVX5::WriteControllerParameters(CCfgGroup& group, CDriveData& drive
   if (!calc.Calculate(set, *group.GetObjectDictionary(), device->GetObject2407(), velocityFactor))
     throw std::runtime_error(LoadText(2006));
   const auto trunc = [](double v) { return static_cast<int64_t>(v); };
-  group.WriteObjectValue(CurrentGain, set.Current.Gain);
-  group.WriteObjectValue(CurrentReset, set.Current.ResetTime);
-  group.WriteObjectValue(FluxGain, set.Flux.Gain);
-  group.WriteObjectValue(FluxReset, set.Flux.ResetTime);
-  group.WriteObjectValue(VelocityGain, trunc(set.Velocity.GainFactor * set.Velocity.Gain));
-  group.WriteObjectValue(VelocityReset, set.Velocity.ResetTime);
-  group.WriteObjectValue(VelocityFilter, set.Velocity.FilterTime);
-  group.WriteObjectValue(VelocityReset2, set.Velocity.ResetTime);
-  group.WriteObjectValue(PositionGain, trunc(set.Position.GainFactor * set.Position.Gain));
-  group.WriteObjectValue(ProfileVelocity, set.Profile.Velocity);
-  group.WriteObjectValue(ProfileAcceleration,
+  write(CurrentGain, set.Current.Gain);
+  write(CurrentReset, set.Current.ResetTime);
+  write(FluxGain, set.Flux.Gain);
+  write(FluxReset, set.Flux.ResetTime);
+  write(VelocityGain, trunc(set.Velocity.GainFactor * set.Velocity.Gain));
+  write(VelocityReset, set.Velocity.ResetTime);
+  write(VelocityFilter, set.Velocity.FilterTime);
+  write(VelocityReset2, set.Velocity.ResetTime);
+  write(PositionGain, trunc(set.Position.GainFactor * set.Position.Gain));
+  write(ProfileVelocity, set.Profile.Velocity);
+  write(ProfileAcceleration,
                          std::min<int64_t>(set.Profile.Acceleration, group.GetObject(ProfileAcceleration)->HighLimit));
-  group.WriteObjectValue(ProfileDeceleration,
+  write(ProfileDeceleration,
                          std::min<int64_t>(set.Profile.Deceleration, group.GetObject(ProfileDeceleration)->HighLimit));
   const int64_t v = group.ReadObjectValue(VelocityIncrements);
-  group.WriteObjectValue(Option2349, v > 3999 ? 128 : 0);
-  group.WriteObjectValue(Option234A, v > 3999 ? 128 : 0);
-  group.WriteObjectValue(VelocityOption, 0);
-  group.WriteObjectValue(MaxAcceleration, group.ReadObjectValue(ProfileDeceleration));
+  write(Option2349, v > 3999 ? 128 : 0);
+  write(Option234A, v > 3999 ? 128 : 0);
+  write(VelocityOption, 0);
+  write(MaxAcceleration, group.ReadObjectValue(ProfileDeceleration));
   // The fresh defaults are no user tuning.
-  group.WriteObjectValue(ConfigFlags, group.ReadObjectValue(ConfigFlags) & ~int64_t{0xC});
+  write(ConfigFlags, group.ReadObjectValue(ConfigFlags) & ~int64_t{0xC});
 }
 
 void CCfgDriveVX5::WriteAbsolutePositionLimits()
@@ -739,7 +783,7 @@ void CCfgDriveVX5::WriteAbsolutePositionLimits()
       f = factors->GetPositionFactor();
   const int64_t low = ToInteger32(f * -n);
   const int64_t high = ToInteger32(f * n);
-  WriteObjectValue(SoftLimitMax, 0x7FFFFFFF);
-  WriteObjectValue(SoftLimitMin, std::min(low, high));
-  WriteObjectValue(SoftLimitMax, std::max(low, high));
+  Write(SoftLimitMax, 0x7FFFFFFF);
+  Write(SoftLimitMin, std::min(low, high));
+  Write(SoftLimitMax, std::max(low, high));
 }

@@ -2,9 +2,12 @@
 // The Drive group of the VX5 family: reads motor, gear, Hall sensors, encoder, feedback sources
 // and commutation from the drive's objects, and writes the whole drive system back in the
 // drive's fixed order: motor, gear, sensors and encoder, commutation and sources, factor group,
-// electrical time constant, default controller parameters. A write that fails ends the sequence
-// there; what was written before stays in the drive.
+// electrical time constant, default controller parameters. Before anything is written the whole
+// sequence runs once with every value only checked against its object, so that a value an object
+// cannot hold ends the apply with nothing written. A write that the drive refuses ends the
+// sequence there; what was written before stays in the drive.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,9 @@ public:
   bool IsMotorOrGearChanged() const { return m_motorOrGearChanged; }
 
   virtual void WriteDriveSystem(bool full);
+  // WriteDriveSystem with every write only checked (ESetObjError::OutOfRange for a value its
+  // object cannot hold), its reads made and the device settings left alone.
+  void CheckDriveSystem(bool full);
   virtual std::string GetDriveCatalogNumber();
   virtual std::string GetMotorCatalogNumber();
   virtual SMotor ReadMotor();
@@ -63,8 +69,16 @@ public:
 
 private:
   int GetSourceSelector(int source);
+  // The whole drive system with the motor, or without it.
+  bool WritesFullSystem();
+  // The writes of WriteDriveSystem: checks only while CheckDriveSystem runs.
+  void Write(const SObjRef& ref, int64_t value);
+  void WriteText(const SObjRef& ref, const std::string& text);
+  static void WriteControllerParameters(CCfgGroup& group, CDriveData& drive, CSysData& sys,
+                                        const std::function<void(const SObjRef&, int64_t)>& write);
 
   bool m_motorOrGearChanged = false;
+  bool m_checkOnly = false;  // set while CheckDriveSystem runs
 };
 
 // The feedback source a 0x2330 selector stands for (0 none, 1 Hall, 2 encoder, 3 load side).

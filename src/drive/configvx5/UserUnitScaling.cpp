@@ -125,7 +125,7 @@ SFactorGroup LinearMotorFactors(int32_t polePitch, const SUnits& units, int32_t 
   return result;
 }
 
-void WriteFactorGroupObjects(CCfgGroup& group, const SFactorGroup& factors)
+void WriteFactorGroupObjects(CCfgGroup& group, const SFactorGroup& factors, bool checkOnly)
 {
   using namespace vx5obj;
   const std::pair<const SObjRef&, int64_t> values[] = {
@@ -144,6 +144,8 @@ void WriteFactorGroupObjects(CCfgGroup& group, const SFactorGroup& factors)
     if (value < 0 || value > int64_t{UINT32_MAX})
       throw std::runtime_error(LoadText(15102) + " 0x" + ToHexStr(ref.Index, 4) + "." + ToHexStr(ref.SubIndex, 2) +
                                " = " + std::to_string(value));
+  if (checkOnly)
+    return;
   for (const auto& [ref, value] : values)
     group.WriteObjectValue(ref, value);
 }

@@ -24,5 +24,6 @@ SFactorGroup CalcFactorGroup(const SFraction& gear, const SLoadTransmission& tra
 SFactorGroup LinearMotorFactors(int32_t polePitch, const SUnits& units, int32_t velocityIncrements);
 
 class CCfgGroup;
-// Writes the four fractions, numerator before denominator: 0x6091, 0x6092, 0x6096, 0x2319.
-void WriteFactorGroupObjects(CCfgGroup& group, const SFactorGroup& factors);
+// Writes the four fractions, numerator before denominator: 0x6091, 0x6092, 0x6096, 0x2319;
+// checkOnly: makes only the check that comes before the first write.
+void WriteFactorGroupObjects(CCfgGroup& group, const SFactorGroup& factors, bool checkOnly = false);

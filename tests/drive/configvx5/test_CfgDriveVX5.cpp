@@ -141,8 +141,8 @@ TEST_F(DriveGroup, MotorValueOfDrivesWithoutEncoderConnectorDoesNotShrink)
   }
 }
 
-// A motor without resistance has no electrical time constant: the apply fails with a reason
-// before 0x2502.13, instead of writing what a division by 0 made.
+// A motor without resistance has no electrical time constant: the apply fails with a reason,
+// instead of writing what a division by 0 made, and before anything reaches the drive.
 TEST_F(DriveGroup, NoTimeConstantWithoutResistance)
 {
   CController& controller = MakeController();
@@ -155,8 +155,50 @@ TEST_F(DriveGroup, NoTimeConstantWithoutResistance)
   Drive().ClearRequests();
   EXPECT_FALSE(group.Apply());
   EXPECT_NE(group.GetError().Text.find(LoadText(13900)), std::string::npos) << group.GetError().Text;
-  EXPECT_EQ(LastWrite(0x2502, 13), -1);
-  EXPECT_NE(LastWrite(0x2319, 2), -1) << "everything before it was written";
+  EXPECT_TRUE(WrittenKeys().empty());
+}
+
+// Motor values from the catalogue or a user product that their objects cannot hold (100000 µH in
+// the 16-bit 0x2329.5 would reach the drive as 34464 µH) end the apply before its first write:
+// the drive, its power stage and the settings stay as they were, and the text names the object
+// and its range.
+TEST_F(DriveGroup, AMotorValueItsObjectCannotHoldEndsTheApplyBeforeAnyWrite)
+{
+  CController& controller = MakeController();
+  PrepareDriveSystem();
+  CCfgDriveVX5 group(&controller, &controller);
+  const struct
+  {
+    const char* What;
+    void (*Change)(SMotorData&);
+    const char* Text;
+  } cases[] = {
+    {"inductance", [](SMotorData& d) { d.Values[eMvInductance] = 100000; },
+     "\"Inductance (0x2329.05)\": Der neue Wert ist nicht zulässig! Der Wert 100000 liegt außerhalb des Bereichs 0 bis 65535."},
+    {"rated current", [](SMotorData& d) { d.Values[eMvRatedCurrent] = 70; }, "(0x2329.01)"},
+    {"pole pairs", [](SMotorData& d) { d.PolePairs = 300; }, "(0x2329.07)"},
+    {"friction", [](SMotorData& d) { d.MoreValues[eMmFrictionTorque] = 5000; }, "(0x232A.02)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_TRUE(group.Reload());
+    group.Open();
+    SMotor motor = group.GetWorkingData().GetMotor();
+    c.Change(motor.Data);
+    group.GetWorkingData().SetMotor(motor);
+    controller.GetDeviceSettings()->GetLimitsData()->SetMaxCurrent(123);
+    ASSERT_TRUE(controller.EnablePowerStage());
+    Drive().ClearRequests();
+    EXPECT_FALSE(group.Apply());
+    const std::string text = group.GetError().Text;
+    EXPECT_NE(text.find(c.Text), std::string::npos) << text;
+    EXPECT_EQ(text.find(LoadText(2090)), std::string::npos) << "nothing written to list: " << text;
+    EXPECT_TRUE(WrittenKeys().empty());
+    EXPECT_TRUE(controller.IsPowerStageEnabled()) << "the apply ended before it switched the drive off";
+    EXPECT_EQ(controller.GetDeviceSettings()->GetLimitsData()->GetMaxCurrent(), 123u);
+    ASSERT_TRUE(controller.DisablePowerStage());
+    group.DiscardChanges();
+  }
 }
 
 TEST_F(DriveGroup, AFailedWriteNamesTheObjectAndWhatWasWritten)
