@@ -242,6 +242,9 @@ TEST_F(CANopenOnEmulator, TerminalCommandsReachTheDrive)
     {"SOBJ 6041 00 0001", "Zugriff verweigert!"},
     {"2 GOBJ 6041", "Knoten 2 antwortet nicht."},
     {"200 GOBJ 6041", "Einen Knoten 200 gibt es nicht: Knotennummern reichen von 1 bis 127."},
+    // Three digits for a one-byte object: nothing is sent, and the terminal says so.
+    {"SOBJ 6060 00 1FF", "Fehler beim Senden des Objekts \"Modes of operation (0x6060.00)\": Der neue Wert ist nicht "
+                         "zulässig! Der Wert 511 liegt außerhalb des Bereichs -128 bis 127."},
   };
   for (const auto& [line, reason] : failures) {
     SCOPED_TRACE(line);

@@ -310,6 +310,7 @@ bool CCommandInterpreter::AccessObject(const SObjAccess& access, std::string& an
   if (secretWrite)
     prot->WriteHistory(false);
   bool ok = false;
+  std::string refusal;  // why the dictionary sent nothing
   try {
     if (access.Size == 0 || access.Size == -2) {
       uint32_t raw = 0;
@@ -342,6 +343,9 @@ bool CCommandInterpreter::AccessObject(const SObjAccess& access, std::string& an
   } catch (const EObjError& error) {
     abortCode = error.AbortCode;
     ok = false;
+    // A value the object cannot carry: refused before it was sent, not left unanswered.
+    if (error.HasRange)
+      refusal = dictn->GetErrorText(error);
   }
   if (secretWrite)
     prot->WriteHistory(true);
@@ -349,7 +353,7 @@ bool CCommandInterpreter::AccessObject(const SObjAccess& access, std::string& an
   if (abortCode != 0)
     answer = AbortText(abortCode);
   else if (!ok)
-    answer.clear();
+    answer = refusal;
   return ok;
 }
 
