@@ -170,7 +170,10 @@ bool CPDOMapping::WritePDO(CPDO* pdo)
   const bool ttFlag = Dictn->ObjectExists(c, 2);
 
   // Every entry must fit its mapping word: an index above 0xFFFF or a sub-index above 0xFF (from
-  // an edited project file) would spill into its neighbours and map another object.
+  // an edited project file) would spill into its neighbours and map another object. Nor may a
+  // file give the PDO more entries than its mapping object has sub-indices for.
+  if (pdo->GetEntryCount() > kMaxMappedObjects)
+    return false;
   for (unsigned k = 0; k < pdo->GetEntryCount(); ++k) {
     CMapEntry* entry = pdo->GetEntry(k);
     if (!entry || !entry->IsValid())

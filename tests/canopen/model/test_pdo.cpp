@@ -187,6 +187,19 @@ TEST_F(PdoMapping, EntriesThatDoNotFitTheirMappingWordWriteNothing)
   }
 }
 
+TEST_F(PdoMapping, MoreEntriesThanAMappingObjectHoldsWriteNothing)
+{
+  // A project file may give a PDO any number of entries; a mapping object has sub-indices for 64,
+  // and past 255 the sub-index would not even fit its byte.
+  CPDO* pdo = Mapping->ReadRxPDOs(true)->GetPDO(0);
+  while (pdo->GetEntryCount() < 65)
+    pdo->AddEntry(Entry(0x6040), -1);
+  pdo->SetModified(true);
+  Drive.Prot.ClearLog();
+  EXPECT_FALSE(Mapping->WriteMapping());
+  EXPECT_TRUE(Drive.Prot.Writes().empty());
+}
+
 TEST_F(PdoMapping, APdoKeepsItsValidBitAsItWas)
 {
   // A PDO that the drive holds switched off stays off, with or without mapped objects; one that
