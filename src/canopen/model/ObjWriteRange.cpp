@@ -49,6 +49,14 @@ void CheckObjWriteValue(SObjEntry* entry, int64_t value)
   throw ESetObjError::OutOfRange(entry, entry->Index, entry->SubIndex, value, low, high);
 }
 
+void CheckObjTypeValue(SObjEntry* entry, int64_t value)
+{
+  int64_t low = 0;
+  int64_t high = 0;
+  if (entry && ObjTypeRange(*entry, low, high) && (value < low || value > high))
+    throw ESetObjError::OutOfRange(entry, entry->Index, entry->SubIndex, value, low, high);
+}
+
 int64_t ObjValueAsWritten(const SObjEntry& entry, int64_t value)
 {
   int64_t low = 0;

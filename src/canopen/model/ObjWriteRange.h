@@ -24,6 +24,9 @@ bool ObjTypeRange(const SObjEntry& entry, int64_t& low, int64_t& high);
 // Throws ESetObjError::OutOfRange (naming the entry and its type's range) when the entry's size
 // does not carry value.
 void CheckObjWriteValue(SObjEntry* entry, int64_t value);
+// The same for a value meant as a number of the entry's data type: a bit pattern of the other
+// reading of the width is refused too (-4 as an UNSIGNED32 line count).
+void CheckObjTypeValue(SObjEntry* entry, int64_t value);
 // The value the drive holds after a write of `value` that the check let pass: the value itself,
 // or for a bit pattern the number of the entry's data type that it stands for.
 int64_t ObjValueAsWritten(const SObjEntry& entry, int64_t value);

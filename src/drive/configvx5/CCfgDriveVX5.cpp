@@ -8,6 +8,7 @@
 #include "CDeviceSettings.h"
 #include "CFactorGroup.h"
 #include "CLimitsData.h"
+#include "EObjError.h"
 #include "ICANopen.h"
 #include "ISys.h"
 #include "MotorFields.h"
@@ -407,8 +408,9 @@ void CCfgDriveVX5::CheckDriveSystem(bool full)
 
 void CCfgDriveVX5::Write(const SObjRef& ref, int64_t value)
 {
+  // The group's values are numbers of their objects' types, never bit patterns.
   if (m_checkOnly)
-    CheckObjWriteValue(GetObject(ref), value);
+    CheckObjTypeValue(GetObject(ref), value);
   else
     WriteObjectValue(ref, value);
 }
@@ -608,6 +610,11 @@ void CCfgDriveVX5::WriteAbsoluteEncoder()
     cfg += 0x200;
   else if (encoder.Protocol == eAEProtocolBiss)
     cfg += 0x100;
+  // Each count has a byte of its own, the multiturn one above: a count beyond its byte would
+  // spill into the other.
+  for (const int32_t bits : {encoder.SingleturnBits, encoder.MultiturnBits})
+    if (bits < 0 || bits > 255)
+      throw ESetObjError::OutOfRange(GetObject(Encoder1Bits), Encoder1Bits.Index, Encoder1Bits.SubIndex, bits, 0, 255);
   Write(Encoder1Bits, static_cast<int64_t>(encoder.MultiturnBits) * 256 + encoder.SingleturnBits);
   Write(Encoder1Ratio, kUnityRatio);
   Write(Encoder1Config, cfg + (GetObject(Encoder1Config)->HighLimit & 0x800));

@@ -55,7 +55,7 @@ constexpr SDriveObjectRange kDriveObjectRanges[] = {
   {ePpGearDenominator, 1, 0, kU32},            // 0x2600.2 UNSIGNED32
   {ePpEncoderLines, 4, 0, kU32},               // 0x2315.2 or 0x2316.2 UNSIGNED32, counts
   {ePpSingleturnBits, 1, 0, kU8},              // 0x2315.6, its low byte
-  {ePpMultiturnBits, 1, 0, kU32 >> 8},         // 0x2315.6, the bytes above
+  {ePpMultiturnBits, 1, 0, kU8},               // 0x2315.6, the byte above
 };
 
 const SDriveObjectRange* FindDriveObjectRange(int parameterId)

@@ -2,6 +2,8 @@
 // family's order, request by request.
 #include "GroupsFixture.h"
 
+#include <functional>
+
 #include "CCfgDriveVX5.h"
 #include "CCfgTuningVX5.h"
 #include "CDeviceSettings.h"
@@ -167,25 +169,48 @@ TEST_F(DriveGroup, AMotorValueItsObjectCannotHoldEndsTheApplyBeforeAnyWrite)
   CController& controller = MakeController();
   PrepareDriveSystem();
   CCfgDriveVX5 group(&controller, &controller);
+  const auto motor = [](CDriveData& d, void (*change)(SMotorData&)) {
+    SMotor m = d.GetMotor();
+    change(m.Data);
+    d.SetMotor(m);
+  };
+  const auto encoder = [](CDriveData& d, void (*change)(SEncoder&)) {
+    SEncoder e = d.GetEncoder();
+    change(e);
+    d.SetEncoder(e);
+  };
   const struct
   {
     const char* What;
-    void (*Change)(SMotorData&);
+    std::function<void(CDriveData&)> Change;
     const char* Text;
   } cases[] = {
-    {"inductance", [](SMotorData& d) { d.Values[eMvInductance] = 100000; },
+    {"inductance", [&](CDriveData& d) { motor(d, [](SMotorData& m) { m.Values[eMvInductance] = 100000; }); },
      "\"Inductance (0x2329.05)\": Der neue Wert ist nicht zulässig! Der Wert 100000 liegt außerhalb des Bereichs 0 bis 65535."},
-    {"rated current", [](SMotorData& d) { d.Values[eMvRatedCurrent] = 70; }, "(0x2329.01)"},
-    {"pole pairs", [](SMotorData& d) { d.PolePairs = 300; }, "(0x2329.07)"},
-    {"friction", [](SMotorData& d) { d.MoreValues[eMmFrictionTorque] = 5000; }, "(0x232A.02)"},
+    {"rated current", [&](CDriveData& d) { motor(d, [](SMotorData& m) { m.Values[eMvRatedCurrent] = 70; }); },
+     "(0x2329.01)"},
+    {"pole pairs", [&](CDriveData& d) { motor(d, [](SMotorData& m) { m.PolePairs = 300; }); }, "(0x2329.07)"},
+    {"friction", [&](CDriveData& d) { motor(d, [](SMotorData& m) { m.MoreValues[eMmFrictionTorque] = 5000; }); },
+     "(0x232A.02)"},
+    // A negative line count would go out as the bit pattern of a huge resolution.
+    {"line count", [&](CDriveData& d) { encoder(d, [](SEncoder& e) { e.LinesPerRevolution = -1; }); },
+     "Der Wert -4 liegt außerhalb des Bereichs 0 bis 4294967295."},
+    // 300 singleturn bits would spill into the multiturn byte of 0x2315.6.
+    {"singleturn bits",
+     [&](CDriveData& d) {
+       encoder(d, [](SEncoder& e) {
+         e.Type = eEncoderAbsolute;
+         e.SingleturnBits = 300;
+         e.MultiturnBits = 12;
+       });
+     },
+     "(0x2315.06)\": Der neue Wert ist nicht zulässig! Der Wert 300 liegt außerhalb des Bereichs 0 bis 255."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     ASSERT_TRUE(group.Reload());
     group.Open();
-    SMotor motor = group.GetWorkingData().GetMotor();
-    c.Change(motor.Data);
-    group.GetWorkingData().SetMotor(motor);
+    c.Change(group.GetWorkingData());
     controller.GetDeviceSettings()->GetLimitsData()->SetMaxCurrent(123);
     ASSERT_TRUE(controller.EnablePowerStage());
     Drive().ClearRequests();

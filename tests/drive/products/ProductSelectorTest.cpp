@@ -254,6 +254,7 @@ TEST(ProductValueCheck, ValuesAgainstTheDriveObjectTheyGoTo)
     {def(23, "Impulse pro Umdrehung", "Imp/U", 2), 1073741823.0, F::None},
     {def(23, "Impulse pro Umdrehung", "Imp/U", 2), 1073741824.0, F::OutOfDriveRange},
     {def(53, "Singleturn", "-", 2), 256.0, F::OutOfDriveRange},
+    {def(54, "Multiturn", "-", 2), 256.0, F::OutOfDriveRange},
     {def(14, "Viskose Reibung", "mNm/(1/min)", 1), 1e300, F::OutOfDriveRange},
     {def(24, "Max. Drehzahl", "1/min", 1), 1e12, F::None},  // goes to no drive object
   };
