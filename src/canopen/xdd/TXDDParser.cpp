@@ -158,7 +158,8 @@ eTypedNumber ReadTypedNumber(const char* text, int32_t dataType, int64_t& out) {
   int64_t high = 0;
   if (CheckedTypeRange(dataType, low, high)) {
     const int32_t size = ObjDataTypeSize(dataType);
-    if (hex && low < 0 && size >= 1 && size <= 7 && v > high && v < (int64_t{1} << (8 * size))) v -= int64_t{1} << (8 * size);
+    const bool pattern = hex && low < 0 && size >= 1 && size <= 7 && v > high && v < (int64_t{1} << (8 * size));
+    if (pattern) v -= int64_t{1} << (8 * size);
     if (v < low || v > high) {
       out = v;
       return eTypedNumber::OutOfType;
@@ -176,7 +177,8 @@ std::string Quoted(const char* text) { return std::string("\"") + (text ? text :
 // Quoted, with texts of more than 40 characters cut, for warnings that quote a value.
 std::string QuotedShort(const char* text) {
   const std::string_view s = text ? text : "";
-  return s.size() <= 40 ? Quoted(text) : "\"" + std::string(s.substr(0, 40)) + "...\" (" + std::to_string(s.size()) + " characters)";
+  if (s.size() <= 40) return Quoted(text);
+  return "\"" + std::string(s.substr(0, 40)) + "...\" (" + std::to_string(s.size()) + " characters)";
 }
 
 std::string TypeRangeText(int32_t dataType) {
@@ -759,7 +761,8 @@ bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
       if (a.UniqueIdRef && *a.UniqueIdRef) {
         ResolveParameter(parameters, types, a.UniqueIdRef, e, o, !a.DataType);
       } else {
-        ApplyAttributeBlock(a, e, [&](const std::string& finding) { Warn(o, std::string(o->Name()) + ": " + finding); });
+        ApplyAttributeBlock(a, e,
+                            [&](const std::string& finding) { Warn(o, std::string(o->Name()) + ": " + finding); });
       }
       made.push_back(std::move(owned));
 
@@ -794,7 +797,8 @@ bool TXDDParser::ReadObjects(std::vector<SObjEntry*>& entries) {
         if (sa.UniqueIdRef && *sa.UniqueIdRef) {
           ResolveParameter(parameters, types, sa.UniqueIdRef, t, s, typeFromParameter);
         } else {
-          ApplyAttributeBlock(sa, t, [&](const std::string& finding) { Warn(s, std::string(s->Name()) + ": " + finding); });
+          ApplyAttributeBlock(sa, t,
+                              [&](const std::string& finding) { Warn(s, std::string(s->Name()) + ": " + finding); });
         }
         if (sub) {
           e.SubEntries.push_back(sub.get());
@@ -883,8 +887,11 @@ bool TXDDParser::ResolveParameter(CParameterIndex& parameters, CDataTypeIndex& t
       // An enumerated value that the type cannot hold is left out as one that is no number.
       if (!*valText) continue;
       const eTypedNumber read = ReadTypedNumber(valText, e.DataType, value);
-      if (read == eTypedNumber::TooLong || read == eTypedNumber::OutOfType)
-        warnAt(v)("value " + QuotedShort(valText) + (read == eTypedNumber::TooLong ? " does not fit 64 bits" : " lies outside " + TypeRangeText(e.DataType)) + "; left out");
+      if (read == eTypedNumber::TooLong || read == eTypedNumber::OutOfType) {
+        const std::string why =
+            read == eTypedNumber::TooLong ? " does not fit 64 bits" : " lies outside " + TypeRangeText(e.DataType);
+        warnAt(v)("value " + QuotedShort(valText) + why + "; left out");
+      }
       if (read != eTypedNumber::Number) continue;
       const XMLElement* label = FirstChild(v, "label");
       std::string text(Trim(label && label->GetText() ? label->GetText() : ""));
@@ -892,7 +899,8 @@ bool TXDDParser::ResolveParameter(CParameterIndex& parameters, CDataTypeIndex& t
       e.AllowedValues.push_back({value, std::move(text)});
     }
   }
-  if (const XMLElement* actual = FirstChild(p, kActualValue)) SetPendingValue(e, AttrOrEmpty(actual, "value"), warnAt(actual));
+  if (const XMLElement* actual = FirstChild(p, kActualValue))
+    SetPendingValue(e, AttrOrEmpty(actual, "value"), warnAt(actual));
   e.UniqueIdRef = uniqueIdRef;
   return true;
 }

@@ -614,7 +614,8 @@ void CCfgDriveVX5::WriteAbsoluteEncoder()
   // spill into the other.
   for (const int32_t bits : {encoder.SingleturnBits, encoder.MultiturnBits})
     if (bits < 0 || bits > 255)
-      throw ESetObjError::OutOfRange(GetObject(Encoder1Bits), Encoder1Bits.Index, Encoder1Bits.SubIndex, bits, 0, 255);
+      throw ESetObjError::OutOfRange(GetObject(Encoder1Bits), Encoder1Bits.Index, Encoder1Bits.SubIndex, bits, 0,
+                                     255);
   Write(Encoder1Bits, static_cast<int64_t>(encoder.MultiturnBits) * 256 + encoder.SingleturnBits);
   Write(Encoder1Ratio, kUnityRatio);
   Write(Encoder1Config, cfg + (GetObject(Encoder1Config)->HighLimit & 0x800));
