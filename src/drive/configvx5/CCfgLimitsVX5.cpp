@@ -9,6 +9,7 @@
 #include "CDriveData.h"
 #include "ISys.h"
 #include "MotorFields.h"
+#include "ObjWriteRange.h"
 #include "VX5Objects.h"
 
 namespace {
@@ -81,8 +82,10 @@ void CCfgLimitsVX5::BeginEdit()
 
 void CCfgLimitsVX5::BeginApply()
 {
-  // Switches the drive cannot take end the apply before it touches the drive.
+  // Switches the drive cannot take, and a current limit its objects cannot hold, end the apply
+  // before it touches the drive.
   CheckSwitchInputs();
+  CheckObjTypeValue(GetObject(kTorqueLimitPositive), int64_t{m_limitsData.GetMaxCurrent()} * 10);
   // Limits that change under a turning motor (current, velocity, switches, position) are
   // written with the power stage off.
   SwitchPowerStageOff();
@@ -113,7 +116,16 @@ void CCfgLimitsVX5::WriteMaxCurrent()
 {
   const int64_t percent = m_limitsData.GetMaxCurrent();
   const double rated = GetDeviceSettings()->GetDriveData()->GetMotor().Data.Values[eMvRatedCurrent];
-  const auto milliAmps = static_cast<int64_t>(static_cast<int32_t>(static_cast<double>(percent) * rated * 1000.0 / 100.0));
+  // The drive's peak limit bounds the current anyway; beyond int32 the conversion would not
+  // even be defined.
+  const double wanted = static_cast<double>(percent) * rated * 1000.0 / 100.0;
+  int64_t milliAmps = 0;
+  if (wanted >= static_cast<double>(INT32_MAX))
+    milliAmps = INT32_MAX;
+  else if (wanted > static_cast<double>(INT32_MIN))
+    milliAmps = static_cast<int32_t>(wanted);
+  else if (wanted <= static_cast<double>(INT32_MIN))
+    milliAmps = INT32_MIN;
   WriteObjectValue(PeakCurrent, std::min(milliAmps, ReadObjectValue(DrivePeakLimit)));
   WriteObjectValue(kTorqueLimitPositive, percent * 10);
   WriteObjectValue(kTorqueLimitNegative, percent * 10);

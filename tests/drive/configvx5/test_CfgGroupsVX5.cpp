@@ -180,6 +180,22 @@ TEST_F(Groups, SwitchesOnInputsWithoutAMaskBitEndTheApplyBeforeAnyWrite)
   }
 }
 
+// A current limit from a settings file that its objects cannot hold ends the apply before any
+// write (the milliamperes made from it would not even fit an int32).
+TEST_F(Groups, ACurrentLimitItsObjectsCannotHoldEndsTheApplyBeforeAnyWrite)
+{
+  CController& controller = MakeController();
+  SetMotor(controller);
+  CCfgLimitsVX5 group(&controller, &controller);
+  ASSERT_TRUE(group.Reload());
+  group.Open();
+  group.GetLimitsData().SetMaxCurrent(4000000000u);
+  Drive().ClearRequests();
+  EXPECT_FALSE(group.Apply());
+  EXPECT_NE(group.GetError().Text.find("(0x60E0.00)"), std::string::npos) << group.GetError().Text;
+  EXPECT_TRUE(Drive().Writes().empty());
+}
+
 TEST_F(Groups, OperationFromAnalogInputTwo)
 {
   CController& controller = MakeController();
