@@ -21,8 +21,9 @@ int IntOr(const std::string& text, int fallback)
   }
 }
 
-// The drive's recorder takes 1 to 2048 samples (0x2370.05) at 1 to 255 x 0.1 ms (0x2370.06);
-// a stored value outside that is refused like one that does not read.
+// A stored value outside what its user takes is refused like one that does not read: the
+// drive's recorder takes 1 to 2048 samples (0x2370.05) at 1 to 255 x 0.1 ms (0x2370.06), the
+// logger's poll waits its interval, the chart shows its time range.
 int IntInOr(const std::string& text, int low, int high, int fallback)
 {
   const int value = IntOr(text, fallback);
@@ -109,7 +110,7 @@ void CSettingsLog::Assign(const CNode* other)
 void CSettingsLog::SetSubclassProperty(const std::string& name, const std::string& value)
 {
   if (Is(name, "LogTs"))
-    LogTs = IntOr(value, 10);
+    LogTs = IntInOr(value, kMinLogTs, kMaxLogTs, 10);
   else if (Is(name, "LogTimebasePC"))
     LogTimebasePC = BoolOr(value, false);
 }
@@ -261,7 +262,7 @@ void CTraceConfig::SetSubclassProperty(const std::string& name, const std::strin
   if (Is(name, "Mode"))
     Mode = IntOr(value, 0);
   else if (Is(name, "XRange"))
-    XRange = IntOr(value, 1000);
+    XRange = IntInOr(value, kMinXRange, kMaxXRange, 1000);
   else if (Is(name, "XAuto"))
     XAuto = BoolOr(value, false);
 }

@@ -45,6 +45,10 @@ class __attribute__((visibility("default"))) CSettingsLog : public CNode
 public:
   explicit CSettingsLog(const std::string& name = "Logger");
 
+  // The sample intervals the settings dialog offers (ms).
+  static constexpr int kMinLogTs = 1;
+  static constexpr int kMaxLogTs = 10000;
+
   void AddSubclassProperties() override;
   void Assign(const CNode* other) override;
   void SetSubclassProperty(const std::string& name, const std::string& value) override;
@@ -170,6 +174,9 @@ public:
   virtual CMappingTrace* GetTriggerMapping();
   int GetMode() const { return Mode; }
   void SetMode(int value) { Mode = value; }
+  // A time range the chart can show (ms; it widens one below 50 ms to 50 ms itself).
+  static constexpr int kMinXRange = 1;
+  static constexpr int kMaxXRange = 120000;
   int GetXRange() const { return XRange; }
   void SetXRange(int value) { XRange = value; }
   bool GetXAuto() const { return XAuto; }

@@ -202,6 +202,40 @@ TEST_F(TraceSettingsFile, RecorderValuesOutsideWhatTheDriveTakesAreRefused)
   }
 }
 
+// The logger's interval (the dialog offers 1 ms to 10 s) and the chart's time range (above 0, at
+// most 120 s): a stored value outside falls back to its default, and the rest of the file still reads.
+TEST_F(TraceSettingsFile, LoggerIntervalAndTimeRangeOutsideWhatTheyTakeFallBack)
+{
+  struct SCase
+  {
+    const char* LogTs;
+    const char* XRange;
+    int Interval;
+    int Range;
+  };
+  for (const SCase& c : {SCase{"1", "1", 1, 1}, SCase{"10000", "120000", 10000, 120000}, SCase{"-1", "-1000", 10, 1000},
+                         SCase{"0", "0", 10, 1000}, SCase{"2147483647", "120001", 10, 1000},
+                         SCase{"10001", "2147483647", 10, 1000}})
+  {
+    SCOPED_TRACE(std::string(c.LogTs) + " " + c.XRange);
+    WriteConfig(R"(TxPdos="2,5")", std::string(R"(Mode="1" XAuto="1" XRange=")") + c.XRange + "\"",
+                std::string(R"(<L Name="Logger" LogTimebasePC="1" LogTs=")") + c.LogTs +
+                  R"("/><R Name="Recorder" RecBuf="100" RecTs="3"/>)");
+    CDeviceSettings settings;
+    ASSERT_TRUE(settings.LoadFromFile(File)) << settings.GetLastFileError();
+    CTraceConfig* config = settings.GetTraceSettings()->GetConfig(0);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->GetLogger()->GetLogTs(), c.Interval);
+    EXPECT_EQ(config->GetXRange(), c.Range);
+    EXPECT_TRUE(config->GetLogger()->GetLogTimebasePC());
+    EXPECT_EQ(config->GetMode(), 1);
+    EXPECT_TRUE(config->GetXAuto());
+    EXPECT_EQ(config->GetRecorder()->GetRecBuf(), 100);
+    EXPECT_EQ(config->GetRecorder()->GetRecTs(), 3);
+    EXPECT_EQ(settings.GetTraceSettings()->GetTxPdos(), (std::vector<int>{2, 5}));
+  }
+}
+
 TEST_F(TraceSettingsFile, TxPdosItemThatDoesNotReadFailsTheLoad)
 {
   WriteConfig(R"(TxPdos="1,x,3")", "", "");
