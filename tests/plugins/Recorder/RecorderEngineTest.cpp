@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -331,6 +332,167 @@ TEST_F(RecorderEngine, SamplesKeepTheWatchdogQuiet)
   EXPECT_TRUE(Engine->IsRunning());
   Engine->Stop();
   EXPECT_TRUE(Events.Get().empty());
+}
+
+// A drive's trace data whose poll is held inside the call from its second poll on, until the
+// test lets it go, as a slow read of the drive holds the worker; it notes whether the one who
+// ended it had returned before the call did.
+struct SHeldSource
+{
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  int Polls = 0;               // guarded by Mutex
+  bool Inside = false;         // guarded by Mutex
+  bool Released = false;       // guarded by Mutex
+  bool EnderReturned = false;  // guarded by Mutex
+  bool ReturnedBeforeTheCallEnded = false;  // guarded by Mutex
+  std::function<void()> Inner;  // run inside the held call, before it waits
+
+  static int OnPoll(void* context, int)
+  {
+    auto* self = static_cast<SHeldSource*>(context);
+    std::unique_lock lock(self->Mutex);
+    if (++self->Polls < 2)
+      return 0;
+    if (self->Inner)
+    {
+      lock.unlock();
+      self->Inner();
+      lock.lock();
+    }
+    self->Inside = true;
+    self->Changed.notify_all();
+    self->Changed.wait(lock, [self] { return self->Released; });
+    self->ReturnedBeforeTheCallEnded = self->EnderReturned;
+    self->Inside = false;
+    return 4;
+  }
+  bool WaitInside()
+  {
+    std::unique_lock lock(Mutex);
+    return Changed.wait_for(lock, 10s, [this] { return Inside; });
+  }
+  void Release()
+  {
+    {
+      std::lock_guard lock(Mutex);
+      Released = true;
+    }
+    Changed.notify_all();
+  }
+  void NoteReturned()
+  {
+    {
+      std::lock_guard lock(Mutex);
+      EnderReturned = true;
+    }
+    Changed.notify_all();
+  }
+  bool HasReturned()
+  {
+    std::lock_guard lock(Mutex);
+    return EnderReturned;
+  }
+  int PollCount()
+  {
+    std::lock_guard lock(Mutex);
+    return Polls;
+  }
+};
+
+// The worker's poll runs outside the engine's lock. Stopping the engine, replacing the callback
+// and removing it return only once that call has returned, so its context (a drive's trace
+// data) may go right after them; a later poll never reaches it.
+TEST(RecorderEngineCallback, StopAndClearingWaitForTheCallUnderWay)
+{
+  struct SCase
+  {
+    const char* Name;
+    std::function<void(CRecorder&, SHeldSource&)> End;
+    bool Clears;
+  };
+  const SCase cases[] = {
+    {"Stop", [](CRecorder& e, SHeldSource&) { e.Stop(); }, false},
+    {"SetSampleCallback(nullptr)", [](CRecorder& e, SHeldSource&) { e.SetSampleCallback(nullptr, nullptr); }, true},
+    {"RemoveSampleCallback", [](CRecorder& e, SHeldSource& s) { e.RemoveSampleCallback(&SHeldSource::OnPoll, &s); },
+     true},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    CSysHeadless sys;
+    SHeldSource source;
+    CRecorder engine(sys);
+    engine.SetSampleCallback(&SHeldSource::OnPoll, &source);
+    engine.Start(50, 1, 0.1, eRecContinuous, false);  // the start's poll passes, the worker's is held
+    ASSERT_TRUE(source.WaitInside());
+    std::thread ender([&] {
+      c.End(engine, source);
+      source.NoteReturned();
+    });
+    // Either the end waits for the call, or (the fault) it has returned while the call runs.
+    bool waiting = false;
+    for (int i = 0; i < 10000000 && !waiting && !source.HasReturned(); ++i)
+    {
+      waiting = engine.GetCallbackWaiters() > 0;
+      std::this_thread::yield();
+    }
+    EXPECT_TRUE(waiting);
+    EXPECT_FALSE(source.HasReturned()) << "returned while the callback still ran";
+    source.Release();
+    ender.join();
+    {
+      std::lock_guard lock(source.Mutex);
+      EXPECT_FALSE(source.ReturnedBeforeTheCallEnded);
+    }
+    engine.Stop();
+    EXPECT_FALSE(engine.IsRunning());
+    if (c.Clears)
+    {
+      const int polls = source.PollCount();
+      EXPECT_EQ(engine.Poll(0), 0);
+      EXPECT_EQ(source.PollCount(), polls) << "the cleared callback was called again";
+    }
+  }
+}
+
+// A callback may stop the engine and clear itself while it runs, on the worker and on the
+// caller's thread, without waiting for itself.
+TEST(RecorderEngineCallback, ACallbackMayStopAndClearItself)
+{
+  CSysHeadless sys;
+  SHeldSource source;
+  CRecorder engine(sys);
+  source.Inner = [&] {
+    engine.Stop();
+    engine.SetSampleCallback(nullptr, nullptr);
+    engine.RemoveSampleCallback(&SHeldSource::OnPoll, &source);
+  };
+  engine.SetSampleCallback(&SHeldSource::OnPoll, &source);
+  engine.Start(50, 1, 0.1, eRecContinuous, false);
+  ASSERT_TRUE(source.WaitInside()) << "the callback waited for itself";
+  source.Release();
+  engine.Stop();  // after the call: nothing under way any more
+  EXPECT_FALSE(engine.IsRunning());
+  EXPECT_EQ(engine.Poll(0), 0) << "cleared";
+
+}
+
+TEST(RecorderEngineCallback, TheStartsOwnPollMayStopAndClearItself)
+{
+  CSysHeadless sys;
+  CRecorder engine(sys);
+  SHeldSource first;
+  first.Polls = 1;  // the start's poll is the held one, and is let go at once
+  first.Release();
+  first.Inner = [&] {
+    engine.Stop();
+    engine.SetSampleCallback(nullptr, nullptr);
+  };
+  engine.SetSampleCallback(&SHeldSource::OnPoll, &first);
+  engine.Start(50, 1, 0.1, eRecContinuous, false);
+  EXPECT_FALSE(engine.IsRunning());
+  EXPECT_EQ(first.PollCount(), 2);
 }
 
 // The headless system services with a clock the test sets.

@@ -52,9 +52,51 @@ CRecorder::~CRecorder()
 
 void CRecorder::SetSampleCallback(TRecSampleCallback callback, void* context)
 {
-  std::lock_guard lock(m_lock);
+  std::unique_lock lock(m_lock);
   m_callback = callback;
   m_callbackContext = context;
+  WaitForCallbackLocked(lock);
+}
+
+void CRecorder::RemoveSampleCallback(TRecSampleCallback callback, void* context)
+{
+  std::unique_lock lock(m_lock);
+  if (m_callback == callback && m_callbackContext == context)
+  {
+    m_callback = nullptr;
+    m_callbackContext = nullptr;
+  }
+  WaitForCallbackLocked(lock, callback, context);
+}
+
+void CRecorder::WaitForCallbackLocked(std::unique_lock<std::mutex>& lock, TRecSampleCallback callback, void* context)
+{
+  if (!m_inCallback || m_callbackThread == std::this_thread::get_id())
+    return;
+  if (callback && (m_runningCallback != callback || m_runningContext != context))
+    return;
+  // Only the call under way now: a later one already sees what the caller changed.
+  const unsigned call = m_callbackCalls;
+  ++m_callbackWaiters;
+  m_callbackDone.wait(lock, [this, call] { return !m_inCallback || m_callbackCalls != call; });
+  --m_callbackWaiters;
+}
+
+void CRecorder::EndCallback()
+{
+  {
+    std::lock_guard lock(m_lock);
+    m_inCallback = false;
+    m_runningCallback = nullptr;
+    m_runningContext = nullptr;
+  }
+  m_callbackDone.notify_all();
+}
+
+int CRecorder::GetCallbackWaiters() const
+{
+  std::lock_guard lock(m_lock);
+  return m_callbackWaiters;
 }
 
 void CRecorder::Start(int blockSamples, int period, double timeFactor, int mode, bool stopWhenRead)
@@ -103,7 +145,7 @@ void CRecorder::Start(int blockSamples, int period, double timeFactor, int mode,
   if (mode != eRecPassive)
   {
     bool skipped = false;
-    DoPoll(0, false, &skipped);
+    DoPoll(0, false, true, &skipped);
     if (skipped && mode == eRecRequest)
     {
       // A poll of the last recording still runs on the worker: let the worker send the
@@ -127,8 +169,9 @@ void CRecorder::Stop()
 {
   bool stopped = false;
   {
-    std::lock_guard lock(m_lock);
+    std::unique_lock lock(m_lock);
     stopped = StopLocked();
+    WaitForCallbackLocked(lock);
   }
   if (stopped)
     DisableWatchdog();
@@ -177,10 +220,10 @@ bool CRecorder::IsRunning() const
 
 int CRecorder::Poll(int arg)
 {
-  return DoPoll(arg, false);
+  return DoPoll(arg, false, false);
 }
 
-int CRecorder::DoPoll(int arg, bool wait, bool* skipped)
+int CRecorder::DoPoll(int arg, bool wait, bool whileRunning, bool* skipped)
 {
   std::unique_lock poll(m_pollLock, std::defer_lock);
   if (wait)
@@ -199,10 +242,15 @@ int CRecorder::DoPoll(int arg, bool wait, bool* skipped)
   void* context = nullptr;
   {
     std::lock_guard lock(m_lock);
-    if (!m_callback)
+    if (!m_callback || (whileRunning && !m_running))
       return 0;
     callback = m_callback;
     context = m_callbackContext;
+    m_inCallback = true;
+    m_runningCallback = callback;
+    m_runningContext = context;
+    m_callbackThread = std::this_thread::get_id();
+    ++m_callbackCalls;
     const double now = m_sys.GetTimeMs();
     m_lastPollTime = now;
     m_times[m_writeIndex] = now;
@@ -211,7 +259,17 @@ int CRecorder::DoPoll(int arg, bool wait, bool* skipped)
   }
   m_wake.notify_all();
 
-  const int result = callback(context, arg);
+  int result = 0;
+  try
+  {
+    result = callback(context, arg);
+  }
+  catch (...)
+  {
+    EndCallback();
+    throw;
+  }
+  EndCallback();
 
   int event = -1;
   bool stopped = false;
@@ -297,7 +355,7 @@ void CRecorder::DoWorkerStep()
     return;
   }
   lock.unlock();
-  DoPoll(0, true);
+  DoPoll(0, true, true);
 }
 
 void CRecorder::OnWatchdogTimer(void* self)
@@ -329,7 +387,7 @@ void CRecorder::DoWatchdog()
     m_watchdogSince = m_sys.GetTimeMs();
     lock.unlock();
     m_watchdog->SetInterval(interval);
-    DoPoll(0, false);
+    DoPoll(0, false, true);
     std::lock_guard relock(m_lock);
     m_pushedSinceRequest = 0;
     return;

@@ -4,7 +4,8 @@
 // Threads: the worker paces the client's poll; the watchdog timer fires on the main thread;
 // PushSample runs on the producer's thread, PopSample on the main thread. They share the
 // engine's state only under m_lock, which is never held while the client's callback, an
-// observer or a timer runs. The timer is touched on the main thread only: other threads that
+// observer or a timer runs. Stopping and replacing the callback wait for a call of it under way,
+// so that its context may go once they have returned. The timer is touched on the main thread only: other threads that
 // stop the engine queue its disabling there, and a push restarts the watchdog by time stamp.
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,10 @@ public:
   int GetBufferedCount() const override;
   void RegisterObserver(TRecObserver observer, void* context) override;
   void UnregisterObserver(TRecObserver observer, void* context) override;
+  void RemoveSampleCallback(TRecSampleCallback callback, void* context) override;
+
+  // Stops or callback changes waiting for the callback under way to return (for tests).
+  int GetCallbackWaiters() const;
 
   // The worker's pacing state and poll period (ms), for the frame's status and for tests.
   bool IsPacing() const;
@@ -53,8 +59,15 @@ private:
   void DoWorkerStep();
   void DoWatchdog();
   // wait false: a poll already running elsewhere is skipped (*skipped = true) and the last
-  // state returned, so that the main thread never waits for the worker's poll.
-  int DoPoll(int arg, bool wait, bool* skipped = nullptr);
+  // state returned, so that the main thread never waits for the worker's poll. whileRunning:
+  // the engine's own polls, which a stop that came first ends.
+  int DoPoll(int arg, bool wait, bool whileRunning, bool* skipped = nullptr);
+  // Under m_lock (held by lock): until the call of the callback under way (of this pair, when
+  // given) has returned; at once on the thread that runs it.
+  void WaitForCallbackLocked(std::unique_lock<std::mutex>& lock, TRecSampleCallback callback = nullptr,
+                             void* context = nullptr);
+  // The call has returned: its waiters go on.
+  void EndCallback();
   // Under m_lock: true when this call ended a running recording.
   bool StopLocked();
   // After a stop: the timer goes off on the main thread.
@@ -83,6 +96,14 @@ private:
   int m_readIndex = 1;             // guarded by m_lock
   TRecSampleCallback m_callback = nullptr;  // guarded by m_lock
   void* m_callbackContext = nullptr;        // guarded by m_lock
+  // The call of the callback under way: its pair, its thread and its number.
+  bool m_inCallback = false;                    // guarded by m_lock
+  TRecSampleCallback m_runningCallback = nullptr;  // guarded by m_lock
+  void* m_runningContext = nullptr;             // guarded by m_lock
+  std::thread::id m_callbackThread;             // guarded by m_lock
+  unsigned m_callbackCalls = 0;                 // guarded by m_lock
+  int m_callbackWaiters = 0;                    // guarded by m_lock
+  std::condition_variable m_callbackDone;       // a call of the callback has returned
   std::array<std::array<int32_t, 4>, kRingSize> m_values{};  // guarded by m_lock
   std::array<int32_t, kRingSize> m_tags{};                     // guarded by m_lock
   std::array<double, kRingSize> m_times{};                     // guarded by m_lock

@@ -58,9 +58,13 @@ class KS_RECORDER_API IRecorder
 public:
   virtual ~IRecorder() = default;
 
+  // Returns once no call of the callback it replaces is under way (at once when the callback
+  // itself calls it).
   virtual void SetSampleCallback(TRecSampleCallback callback, void* context) = 0;
   // Ignored while running.
   virtual void Start(int blockSamples, int period, double timeFactor, int mode, bool stopWhenRead) = 0;
+  // Returns once no call of the sample callback is under way (at once when the callback itself
+  // stops the engine).
   virtual void Stop() = 0;
   // Empties the ring and the counters; leaves the engine idle.
   virtual void Reset() = 0;
@@ -77,4 +81,7 @@ public:
   // The newest observer receives the events.
   virtual void RegisterObserver(TRecObserver observer, void* context) = 0;
   virtual void UnregisterObserver(TRecObserver observer, void* context) = 0;
+  // Clears the sample callback when it is still this pair (a client that goes leaves another
+  // client's callback alone); returns once no call of this pair is under way.
+  virtual void RemoveSampleCallback(TRecSampleCallback callback, void* context) = 0;
 };
