@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "IRecorder.h"
@@ -79,6 +80,14 @@ public:
   // as context lives; added: samples were taken into the curves since the last call (a drain
   // while recording, a new recording), not only the time window or the plot changed.
   virtual void AddShownPointsListener(QObject* context, std::function<void(bool added)> listener) = 0;
+  // This frame's own recording is on (also when the engine has ended it and the frame's stop is
+  // still to come).
+  virtual bool IsRecording() = 0;
+  // The shared engine records for another frame or client, so a start of this frame would be
+  // refused; user: the name of the frame that records, empty when it is not known.
+  virtual bool IsEngineBusy(std::string& user) = 0;
+  // How a refused start of another client names this frame's recording.
+  virtual void SetUserName(const std::string& name) = 0;
 
   // A sample listener of the trace data, registered with the frame as its context.
   static void PushSampleEntry(void* frame, int unused, const int32_t* values, int timeTag)

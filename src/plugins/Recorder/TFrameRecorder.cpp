@@ -138,6 +138,9 @@ long long RoundEven(double value)
   return static_cast<long long>(std::nearbyint(value));
 }
 
+// The frame whose recording the one engine runs (main thread only, like every frame).
+TFrameRecorder* g_recordingFrame = nullptr;
+
 }  // namespace
 
 // The status bar's seven panels, each drawn in its own width; panel 5 takes the rest.
@@ -509,6 +512,8 @@ TFrameRecorder::~TFrameRecorder()
   FChartHelper.reset();
   FExporter.reset();
   FRecorder.UnregisterObserver(&TFrameRecorder::OnRecorderEvent, this);
+  if (g_recordingFrame == this)
+    g_recordingFrame = nullptr;
   try
   {
     hlp::settings::WriteInteger(kSection, "TotalBuf", FTotalBuf);
@@ -904,7 +909,11 @@ void TFrameRecorder::SetStartStopHandlers(std::function<void()> start, std::func
   if (FStartHandler)
     connect(ActionStart, &QAction::triggered, this, [this] {
       const auto handler = FStartHandler;
+      const QPointer<TFrameRecorder> alive(this);
       RunGuarded(handler);
+      // A start the client refused or could not make leaves Start up again.
+      if (alive && !TimerRecord->isActive())
+        ActionStop->setChecked(true);
     });
   if (FStopHandler)
     connect(ActionStop, &QAction::triggered, this, [this] {
@@ -1773,8 +1782,24 @@ void TFrameRecorder::StartRecording(int blockSamples, int sampleInterval, int mo
   SetPanning(false);
   FDiscardPending = false;
   FRecorder.Start(blockSamples, sampleInterval, FTimeFactor, mode, stopWhenRead);
+  g_recordingFrame = this;
   FChartHelper->ResetAverage();
   FStopWhenRead = stopWhenRead;
+}
+
+bool TFrameRecorder::IsRecording()
+{
+  return TimerRecord->isActive();
+}
+
+bool TFrameRecorder::IsEngineBusy(std::string& user)
+{
+  user.clear();
+  if (!IsRunning() || IsRecording())
+    return false;
+  if (g_recordingFrame != nullptr && g_recordingFrame != this && g_recordingFrame->IsRecording())
+    user = g_recordingFrame->FUserName;
+  return true;
 }
 
 void TFrameRecorder::StopRecording(bool discardPending)

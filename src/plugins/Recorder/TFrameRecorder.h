@@ -102,6 +102,9 @@ public:
   QValueAxis* GetValueAxis(int axis) override;
   std::vector<QPointF> GetShownPoints(const QAbstractSeries* curve) override;
   void AddShownPointsListener(QObject* context, std::function<void(bool added)> listener) override;
+  bool IsRecording() override;
+  bool IsEngineBusy(std::string& user) override;
+  void SetUserName(const std::string& name) override { FUserName = name; }
 
   // The time window; the curves are reduced to it at once.
   void SetTimeRange(int range);
@@ -314,4 +317,5 @@ private:
   std::vector<std::pair<QPointer<QObject>, std::function<void(bool)>>> FShownPointsListeners;
   bool FSamplesAdded = false;  // since the listeners were last called
   float FAverageStep = 0;
+  std::string FUserName;
 };

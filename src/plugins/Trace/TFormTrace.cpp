@@ -51,6 +51,9 @@ namespace {
 constexpr int kTracePanel = 5;
 constexpr int kEventUnitsUpdated = 8;
 constexpr int kRecorderWatchMs = 100;
+constexpr int kTextEngineBusyFor = 16500;
+constexpr int kTextEngineBusy = 16501;
+constexpr int kTextNodeStaysOperational = 16502;
 const QColor kCurveColours[4] = {QColor(255, 72, 80), QColor(31, 179, 0), QColor(244, 171, 0), QColor(0, 128, 192)};
 const char* kHintNormal = "background: rgb(252, 251, 218);";
 const char* kHintTooFew = "background: rgb(254, 224, 224);";
@@ -265,6 +268,7 @@ bool TFormTrace::Init(IVX* controller, ICANopen* canopen, const std::vector<SObj
     ChartLayout->addWidget(FRecorderFrame);
     FRecorderFrame->SetStartStopHandlers([this] { ActionStartExecute(); }, [this] { ActionStopExecute(); });
     FRecorderFrame->SetChannelCount(4);
+    FRecorderFrame->SetUserName(windowTitle().toStdString() + " (" + FDevice->GetDispName() + ")");
     CTraceConfig* active = FSettings->GetActiveConfig();
     if (active != nullptr && active->GetMode() == 1) {
       FRecorderFrame->SetTimeFactor(0.1);
@@ -336,6 +340,7 @@ bool TFormTrace::BindRecorder()
 
 void TFormTrace::ReleaseRecorder()
 {
+  ClearSampleCallback();
   FRecorderFrame = nullptr;
   UnloadPlugin(FRecorderModule, nullptr, this);
 }
@@ -483,29 +488,72 @@ void TFormTrace::ComboBoxTrigModeSelect()
     ActionStartExecute();
 }
 
+bool TFormTrace::CanStartNow(CTraceConfig*& config)
+{
+  config = nullptr;
+  if (FSettings == nullptr || FSettings->IsRunning() || FRecorderFrame == nullptr || FClosed)
+    return false;
+  config = FSettings->GetActiveConfig();
+  IPort* port = FDevice->GetPort();
+  if (config == nullptr || port == nullptr || !port->IsConnected(FDevice->GetNodeNumber(), false)) {
+    ActionStopExecute();
+    return false;
+  }
+  if (FRecorderFrame->GetCurveCount() == 0) {
+    ShowError(platform::LoadString(3511));
+    ActionStopExecute();
+    return false;
+  }
+  return !RefuseOnBusyEngine();
+}
+
+bool TFormTrace::RefuseOnBusyEngine()
+{
+  std::string user;
+  if (FRecorderFrame == nullptr || !FRecorderFrame->IsEngineBusy(user))
+    return false;
+  // The other recording goes on: this window neither stops it nor takes its engine.
+  std::string reason = platform::LoadString(user.empty() ? kTextEngineBusy : kTextEngineBusyFor);
+  if (const size_t at = reason.find("%s"); at != std::string::npos)
+    reason.replace(at, 2, user);
+  ShowError(platform::LoadString(3512) + "\n\n" + reason);
+  return true;
+}
+
 void TFormTrace::ActionStartExecute()
+{
+  // A click that comes while this start asks or tells something reaches nothing.
+  if (FStarting)
+    return;
+  FStarting = true;
+  StartTrace();
+  FStarting = false;
+}
+
+void TFormTrace::StartTrace()
 {
   if (FSettings == nullptr || FSettings->IsRunning() || FRecorderFrame == nullptr)
     return;
+  // The emulator keeps the objects but records nothing: said before anything is written.
+  if (RefuseOnVirtualDrive(FDevice))
+    return;
+  bool nodeStarted = false;
   try {
-    CTraceConfig* config = FSettings->GetActiveConfig();
-    IPort* port = FDevice->GetPort();
-    if (config == nullptr || port == nullptr || !port->IsConnected(FDevice->GetNodeNumber(), false)) {
-      ActionStopExecute();
+    CTraceConfig* config = nullptr;
+    if (!CanStartNow(config))
       return;
-    }
-    if (FRecorderFrame->GetCurveCount() == 0) {
-      ShowError(platform::LoadString(3511));
-      ActionStopExecute();
-      return;
-    }
     if (FDevice->GetConnectionKind() == 0 && config->GetMode() == 0 && FCANopen != nullptr && FCANopen->GetNMT() != nullptr &&
         !FCANopen->GetNMT()->IsOperational()) {
       if (!GetSys().ShowMessage(platform::LoadString(3515), eMsgConfirmation, eMsgYesNo)) {
         ActionStopExecute();
         return;
       }
+      // While the question was open the window may have been closed, or another recording
+      // may have taken the engine.
+      if (!CanStartNow(config))
+        return;
       FCANopen->GetNMT()->Start();
+      nodeStarted = true;
     }
     ITraceData* data = FController->GetTraceData();
     FRecorderFrame->GetRecorder()->SetSampleCallback(&TraceDataPoll, data);
@@ -519,8 +567,11 @@ void TFormTrace::ActionStartExecute()
         text += "\n" + platform::LoadString(3516);
       else if (code == eTraceTooFewPdos)
         text += "\n\n" + platform::LoadString(3514);
-      ShowError(text);
+      // Disarmed and put back before the message, so nothing runs while it is read.
       ActionStopExecute();
+      if (nodeStarted)
+        text += PutNodeBack();
+      ShowError(text);
       return;
     }
     RegisterSink();
@@ -532,10 +583,37 @@ void TFormTrace::ActionStartExecute()
       CSettingsLog* log = config->GetLogger();
       FRecorderFrame->StartRecording(1, log->GetLogTimebasePC() ? log->GetLogTs() : 0, 0, false);
     }
+    if (!FRecorderFrame->IsRecording()) {
+      // The chart did not start after all: nothing may stay armed or mapped.
+      ActionStopExecute();
+      RefuseOnBusyEngine();
+    }
   } catch (const std::exception& e) {
-    ShowError(e.what());
+    // A write that failed half-way: the drive is disarmed and its mapping put back first.
+    std::string text = e.what();
+    try {
+      ActionStopExecute();
+    } catch (const std::exception&) {
+    }
     FSettings->SetRunState(0);
+    if (nodeStarted)
+      text += PutNodeBack();
+    ShowError(text);
   }
+}
+
+std::string TFormTrace::PutNodeBack()
+{
+  // The start asked for the node's start; the trace did not come about, so the node goes
+  // back to where it was.
+  try {
+    if (FCANopen != nullptr && FCANopen->GetNMT() != nullptr) {
+      FCANopen->GetNMT()->EnterPreOperational();
+      return std::string();
+    }
+  } catch (const std::exception&) {
+  }
+  return "\n\n" + platform::LoadString(kTextNodeStaysOperational);
 }
 
 void TFormTrace::ActionStopExecute()
@@ -563,9 +641,22 @@ void TFormTrace::StopTrace()
     ShowError(e.what());
   }
   if (FRecorderFrame != nullptr) {
-    FRecorderFrame->StopRecording(false);
+    // A recording of another client on the shared engine goes on.
+    std::string user;
+    if (!FRecorderFrame->IsEngineBusy(user))
+      FRecorderFrame->StopRecording(false);
     RemoveSink();
+    ClearSampleCallback();
   }
+}
+
+void TFormTrace::ClearSampleCallback()
+{
+  // The engine outlives this window while another client holds a frame: once this returns, it
+  // neither polls this drive's trace data nor is inside a poll of it.
+  if (FRecorderFrame != nullptr && FController != nullptr)
+    if (ITraceData* data = FController->GetTraceData())
+      FRecorderFrame->GetRecorder()->RemoveSampleCallback(&TraceDataPoll, data);
 }
 
 void TFormTrace::ActionConfigExecute()
@@ -705,10 +796,15 @@ void TFormTrace::showEvent(QShowEvent* event)
   TFormTraceBase::showEvent(event);
   if (FRecorderFrame != nullptr)
     FRecorderFrame->RequestRefresh();
-  if (!FInitialised || FSettings->IsRunning())
+  FClosed = false;
+  if (!FInitialised || FSettings->IsRunning() || FStarting)
     return;
   CTraceConfig* config = FSettings->GetActiveConfig();
   if (config == nullptr || config->GetMode() != 1 || config->GetRecorder()->GetTrigger().TrigMode == 0)
+    return;
+  // Another client records on the shared engine, or the drive records nothing: not resumed.
+  std::string user;
+  if (FRecorderFrame->IsEngineBusy(user) || IsVirtualDrive(FDevice))
     return;
   try {
     FRecorderFrame->GetRecorder()->SetSampleCallback(&TraceDataPoll, FController->GetTraceData());
@@ -725,6 +821,7 @@ void TFormTrace::showEvent(QShowEvent* event)
 
 void TFormTrace::closeEvent(QCloseEvent* event)
 {
+  FClosed = true;
   if (FSettings != nullptr && FSettings->IsRunning())
     StopTrace();
   TFormTraceBase::closeEvent(event);

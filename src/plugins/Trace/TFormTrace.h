@@ -117,9 +117,20 @@ private:
   void ComboBoxTrigModeSelect();
   void RegisterSink();
   void RemoveSink();
+  // Clears the engine's sample callback when it is still this drive's trace data.
+  void ClearSampleCallback();
   void StartRecorderWatch();
   void TimerRecorderWatchTimer();
   bool ShowError(const std::string& text);
+  void StartTrace();
+  // The checks of a start that write nothing (run again after a question); false, after
+  // telling the user where there is something to tell, when the start must not go on.
+  bool CanStartNow(CTraceConfig*& config);
+  // True, after saying who records, when the shared engine records for another client.
+  bool RefuseOnBusyEngine();
+  // After a start that failed: the node the start had started goes back to pre-operational;
+  // the text to add when that failed too.
+  std::string PutNodeBack();
   static void OnBeforeSave(void* context, int);
   static void OnControllerEvent(void* context, eNotify event);
 
@@ -135,6 +146,8 @@ private:
   std::vector<STraceCurve> FCurves;
   bool FInitialised = false;
   bool FRegistered = false;
+  bool FStarting = false;  // a start runs (it may wait in a question or a message)
+  bool FClosed = false;    // closed since it was last shown
 
   int FPanelWidth = 0;  // PanelSettings' width to restore on expanding
   // The curve selection is hidden only because the window's place is too narrow for it.

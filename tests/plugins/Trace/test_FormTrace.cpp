@@ -29,6 +29,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -39,12 +41,16 @@
 
 #include "CDeviceSettings.h"
 #include "CObjDictn.h"
+#include "CPDOMapping.h"
 #include "CTraceDataVX5.h"
 #include "FileDialogInput.h"
 #include "CTraceSettings.h"
+#include "ICANopen.h"
+#include "INMT.h"
 #include "E2eVirtualDevice.h"
 #include "FakeDrive.h"
 #include "IFrameRecorder.h"
+#include "IRecorder.h"
 #include "IPort.h"
 #include "IPortManager.h"
 #include "PortHub.h"
@@ -168,6 +174,127 @@ void ClickStart(IFrameRecorder* frame)
   ASSERT_TRUE(bar != nullptr && start != nullptr);
   QTest::mouseClick(bar->widgetForAction(start), Qt::LeftButton);
 }
+
+// Answers every message box that comes up while it lives with what Answer decides (it may
+// also click and close meanwhile, as a user could while the box is open); a box it does not
+// answer is confirmed with OK or No.
+class CMessageAnswerer
+{
+public:
+  CMessageAnswerer()
+  {
+    Timer.setInterval(10);
+    QObject::connect(&Timer, &QTimer::timeout, &Timer, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box == Answering)
+        return;
+      Answering = box;
+      Texts.push_back(box->text().toStdString());
+      const QMessageBox::StandardButton answer = Answer ? Answer(*box) : QMessageBox::Ok;
+      Answering = nullptr;
+      if (QAbstractButton* button = box->button(answer))
+        QTest::mouseClick(button, Qt::LeftButton);
+      else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        QTest::mouseClick(ok, Qt::LeftButton);
+      else
+        box->reject();
+    });
+    Timer.start();
+  }
+  std::function<QMessageBox::StandardButton(QMessageBox&)> Answer;
+  std::vector<std::string> Texts;
+
+private:
+  QMessageBox* Answering = nullptr;
+  QTimer Timer;
+};
+
+// The NMT of a drive whose node is pre-operational until the trace starts it.
+class CNmtFake final : public INMT
+{
+public:
+  void Start() override { ++Starts; Operational = true; }
+  void Stop() override {}
+  void EnterPreOperational() override { ++PreOperationals; Operational = false; }
+  void ResetNode() override {}
+  bool ResetNodeWait() override { return true; }
+  void ResetCommunication() override {}
+  bool ResetCommunicationWait(int) override { return true; }
+  void StartAll() override {}
+  bool IsOperational() override { return Operational; }
+  void SetState(uint8_t) override {}
+  int GetState() override { return Operational ? 5 : 127; }
+  int GetStateTextId() override { return 0; }
+  void RequestState() override {}
+  void Register(TNotifyCallback, void*) override {}
+  void Unregister(TNotifyCallback, void*) override {}
+  bool CanStart() override { return true; }
+  bool CanEnterPreOperational() override { return true; }
+  bool CanReset() override { return true; }
+  void SetControlOutsideOperational(bool) override {}
+  bool GetControlOutsideOperational() override { return false; }
+
+  bool Operational = false;
+  int Starts = 0;
+  int PreOperationals = 0;
+};
+
+class CCANopenFake final : public ICANopen
+{
+public:
+  explicit CCANopenFake(CObjDictn* dictn) : Dictn(dictn) {}
+  IObjDictn* GetObjDictn() override { return Dictn; }
+  IDeviceControl* GetDeviceControl() override { return nullptr; }
+  INMT* GetNMT() override { return &Nmt; }
+  CPDOMapping* GetPDOMapping() override { return nullptr; }
+  CFactorGroup* GetFactorGroup() override { return nullptr; }
+  CTerminal* GetTerminal() override { return nullptr; }
+  void ShowObjectBrowser() override {}
+  void ShowTerminal() override {}
+  void SetActive(bool) override {}
+  bool IsActive() override { return true; }
+  void UpdateStatusword() override {}
+  void RegisterWindows() override {}
+  void UnregisterWindows() override {}
+  void SetObjectLogging(bool) override {}
+  bool LoadConfigurationFile() override { return false; }
+  std::string GetFirmwareVersion(const std::string&) override { return {}; }
+  CObjDictn* GetCObjDictn() override { return Dictn; }
+  CDeviceControl* GetCDeviceControl() override { return nullptr; }
+
+  CObjDictn* Dictn;
+  CNmtFake Nmt;
+};
+
+// Another client of the shared recording engine (a tuning window, another drive's trace
+// window): its own frame from Recorder.so, recording while the test says so.
+class COtherRecorderClient
+{
+public:
+  COtherRecorderClient()
+  {
+    new QVBoxLayout(&Owner);
+    Frame = static_cast<IFrameRecorder*>(
+      CreatePluginObject4(std::string(KS_DIST_DIR) + "/Plugin/Recorder.so", Module, &Owner, nullptr));
+    if (Frame != nullptr) {
+      Frame->SetUserName("Optimierung (Antrieb 2)");
+      Frame->SetChannelCount(1);
+      Frame->AddCurve(0, 4, 1.0);
+    }
+  }
+  ~COtherRecorderClient()
+  {
+    if (Frame != nullptr && Frame->IsRecording())
+      Frame->StopRecording(true);
+    UnloadPlugin(Module, nullptr, &Owner);
+  }
+  // Passive: the engine polls nobody; it just runs for this client.
+  void Record() { Frame->StartRecording(1000, 1, eRecPassive, false); }
+
+  QWidget Owner;
+  TPluginModule Module = nullptr;
+  IFrameRecorder* Frame = nullptr;
+};
 
 class FormTrace : public ::testing::Test, protected CTraceDriveRig
 {
@@ -490,6 +617,323 @@ TEST_F(FormTrace, TheCurveSelectionGivesWayInANarrowPlace)
   EXPECT_EQ(hlp::settings::ReadInteger("Trace", "CurvePanelVisible", 0), 1);
 }
 
+// The TxPDO mapping the drive holds, read from the drive.
+std::vector<std::vector<int64_t>> DriveTxMapping(CObjDictn& dictn)
+{
+  CPDOMapping probe(&dictn);
+  CPDOList* tx = probe.ReadTxPDOs(true);
+  std::vector<std::vector<int64_t>> out;
+  for (unsigned p = 0; tx != nullptr && p < tx->GetMappingCount(); ++p) {
+    out.emplace_back();
+    out.back().push_back(static_cast<int64_t>(tx->GetPDO(p)->GetCommParams().CobId));
+    for (unsigned e = 0; e < tx->GetPDO(p)->GetEntryCount(); ++e) {
+      const SObjEntry& entry = tx->GetPDO(p)->GetEntry(e)->GetObjEntry();
+      out.back().push_back(entry.Index * 256 + entry.SubIndex);
+    }
+  }
+  return out;
+}
+
+QAction* FrameAction(IFrameRecorder* frame, const char* name) { return frame->findChild<QAction*>(QLatin1String(name)); }
+
+// Another client records on the shared engine (a tuning window, another drive's trace window):
+// a start of the trace window is refused before the drive sees a single request, the message
+// names the other client, its recording goes on and the engine polls nothing of this drive.
+TEST_F(FormTrace, AStartWhileAnotherClientRecordsIsRefusedBeforeAnythingIsWrittenAndSaysWho)
+{
+  ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string()));
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  settings->SetTxPdos({1});
+  for (const int mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    settings->GetConfig(0)->SetMode(mode);
+    auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+    Owner->layout()->addWidget(form.get());
+    ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+    Owner->show();
+    IFrameRecorder* frame = form->GetRecorderFrame();
+    COtherRecorderClient other;
+    ASSERT_NE(other.Frame, nullptr);
+    other.Record();
+    ASSERT_TRUE(other.Frame->IsRecording());
+    const auto mapping = DriveTxMapping(*Dictn);
+    Drive->ClearRequests();
+    CMessageAnswerer messages;
+    ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(messages.Texts[0].rfind("Die Aufzeichnung kann nicht gestartet werden!", 0), 0u) << messages.Texts[0];
+    EXPECT_NE(messages.Texts[0].find("„Optimierung (Antrieb 2)“"), std::string::npos) << messages.Texts[0];
+    EXPECT_TRUE(Drive->Requests().empty()) << "the drive was written to";
+    EXPECT_FALSE(settings->IsRunning());
+    EXPECT_FALSE(frame->IsRecording());
+    EXPECT_FALSE(FrameAction(frame, "ActionStart")->isChecked());
+    EXPECT_TRUE(FrameAction(frame, "ActionStop")->isChecked());
+    EXPECT_TRUE(other.Frame->IsRecording()) << "the other recording goes on";
+    EXPECT_TRUE(frame->GetRecorder()->IsRunning());
+    // The engine's poll is still the other client's (none): nothing reaches this drive.
+    frame->GetRecorder()->Poll(0);
+    EXPECT_TRUE(Drive->Requests().empty());
+    // Shown again, the window does not take the engine over to resume an armed recording.
+    form->hide();
+    form->show();
+    EXPECT_TRUE(Drive->Requests().empty());
+    EXPECT_TRUE(other.Frame->IsRecording());
+    // Changing the configuration stops this window only, never the other recording.
+    form->GetTrigModeBox()->setCurrentIndex(2);
+    emit form->GetTrigModeBox()->activated(2);
+    EXPECT_TRUE(other.Frame->IsRecording());
+    form.reset();
+    EXPECT_TRUE(other.Frame->IsRecording());
+    EXPECT_EQ(DriveTxMapping(*Dictn), mapping);
+    EXPECT_EQ(Recorder->State(), 0);
+  }
+}
+
+// The window goes (its drive removed) while another client keeps the engine: the engine no
+// longer polls this drive's trace data, whose owner may free it now.
+TEST_F(FormTrace, TheWindowGoingTakesItsPollAwayFromTheSharedEngine)
+{
+  COtherRecorderClient other;
+  ASSERT_NE(other.Frame, nullptr);
+  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  Owner->show();
+  IRecorder* engine = form->GetRecorderFrame()->GetRecorder();
+  form->ActionStartExecute();
+  ASSERT_TRUE(VX.Settings.GetTraceSettings()->IsRunning());
+  form.reset();
+  Drive->ClearRequests();
+  EXPECT_EQ(engine->Poll(0), 0);
+  EXPECT_TRUE(Drive->Requests().empty()) << "the engine still polls the drive of a window that is gone";
+  // Stopped without the window going: the next client finds no poll of this drive either.
+  form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  form->ActionStartExecute();
+  ASSERT_TRUE(VX.Settings.GetTraceSettings()->IsRunning());
+  form->ActionStopExecute();
+  Drive->ClearRequests();
+  EXPECT_EQ(engine->Poll(0), 0);
+  EXPECT_TRUE(Drive->Requests().empty());
+}
+
+// The drive takes the recorder's configuration, but its recorder stays idle: the user learns it
+// within moments, with what to do, and the window is idle again. An export of the empty
+// recording then says that there is nothing to export.
+TEST_F(FormTrace, ARecorderThatStaysIdleIsReportedAndTheWindowIsIdleAgain)
+{
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  // The drive keeps the arming bit of the control word to itself: its recorder never runs.
+  Drive->OnWrite(0x2370, 4, [this](const std::vector<uint8_t>& data) {
+    Drive->Store(0x2370, 4, CScriptedVX5::Bytes(static_cast<int64_t>(CScriptedVX5::Unsigned(data) & ~1u), 2));
+    return SSdoReply::Accepted();
+  });
+  for (const int trigMode : {0, 1, 2}) {
+    SCOPED_TRACE(trigMode);
+    settings->GetConfig(0)->GetRecorder()->GetTrigger().TrigMode = trigMode;
+    CMessageReader messages;
+    auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+    Owner->layout()->addWidget(form.get());
+    ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+    Owner->show();
+    IFrameRecorder* frame = form->GetRecorderFrame();
+    ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+    ASSERT_TRUE(settings->IsRunning()) << "the drive accepts the configuration";
+    ASSERT_TRUE(WaitFor([&] { return !messages.Texts.empty(); }, std::chrono::seconds(10)));
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(messages.Texts[0].rfind("Der Antrieb zeichnet nicht auf", 0), 0u) << messages.Texts[0];
+    EXPECT_NE(messages.Texts[0].find("Prüfen Sie unter \"Einstellungen bearbeiten\""), std::string::npos)
+      << messages.Texts[0];
+    EXPECT_EQ(settings->GetRunState(), -1);
+    EXPECT_FALSE(frame->GetRecorder()->IsRunning());
+    EXPECT_FALSE(form->GetRecorderWatchTimer()->isActive());
+    EXPECT_TRUE(FrameAction(frame, "ActionStop")->isChecked());
+    EXPECT_EQ(frame->GetRecordedTime(), 0);
+
+    FrameAction(frame, "ActionSaveAllAsCSV")->trigger();
+    ASSERT_EQ(messages.Texts.size(), 2u);
+    EXPECT_EQ(messages.Texts[1], "Die Aufzeichnung enthält keine Messwerte. Es wurde nichts exportiert.");
+    EXPECT_EQ(messages.OtherDialogs, 0) << "no file name is asked for";
+  }
+  Drive->RemoveHooks(0x2370, 4);
+}
+
+// The drive takes the logger's start but its TxPDO never answers: the request times out, the
+// run ends, and the message says what to do.
+TEST_F(FormTrace, TheLoggerTimesOutWithWhatToDo)
+{
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  std::unique_ptr<TFormTrace> form;
+  ASSERT_NO_FATAL_FAILURE(OpenLoggerWindow(form));
+  CMessageReader messages;
+  IFrameRecorder* frame = form->GetRecorderFrame();
+  ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+  ASSERT_TRUE(settings->IsRunning());
+  ASSERT_TRUE(WaitFor([&] { return !messages.Texts.empty(); }, std::chrono::seconds(15)));
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  const std::string& text = messages.Texts[0];
+  EXPECT_EQ(text.rfind("Zeitüberschreitung bei Datenanforderung!\n\nDie Aufzeichnung wurde abgebrochen.\n\n", 0), 0u)
+    << text;
+  EXPECT_NE(text.find("Prüfen Sie die Verbindung"), std::string::npos) << text;
+  EXPECT_EQ(settings->GetRunState(), -1);
+  EXPECT_FALSE(frame->GetRecorder()->IsRunning());
+  EXPECT_TRUE(FrameAction(frame, "ActionStop")->isChecked());
+  Bus->Drain();
+}
+
+// Every request of a start (configuring the drive's recorder, or reading and writing the
+// logger's TxPDO mapping) refused and never answered, in turn: afterwards the window either
+// runs a recording that the drive runs too, or it is idle, said so, with the drive's recorder
+// disarmed and its own TxPDO mapping back (or the user told that it is not).
+TEST_F(FormTrace, EveryRequestOfAStartFailingLeavesTheDriveAsItWasOrSaysSo)
+{
+  ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string()));
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  settings->SetTxPdos({1});
+  const auto mapping = DriveTxMapping(*Dictn);
+  Prot->SetObjTimeout(100);  // an unanswered request ends at the protocol's shortest time-out
+  for (const int mode : {1, 0}) {
+    settings->GetConfig(0)->SetMode(mode);
+    auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+    Owner->layout()->addWidget(form.get());
+    ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+    Owner->show();
+    IFrameRecorder* frame = form->GetRecorderFrame();
+    // The requests of a start that nothing disturbs; the recorder's status polls are not its own.
+    std::atomic<int> seen{0};
+    std::atomic<int> faultAt{-1};
+    std::atomic<bool> silent{false};
+    Drive->SetFaultHook([&](bool, uint16_t index, uint8_t) {
+      if (index == 0x2371)
+        return CScriptedVX5::eFault::None;
+      const int n = seen++;
+      if (n != faultAt)
+        return CScriptedVX5::eFault::None;
+      return silent ? CScriptedVX5::eFault::Silent : CScriptedVX5::eFault::Refuse;
+    });
+    form->ActionStartExecute();
+    ASSERT_TRUE(settings->IsRunning());
+    const int requests = seen;
+    form->ActionStopExecute();
+    ASSERT_GT(requests, 3);
+    for (const bool never : {false, true}) {
+      for (int k = 0; k < requests; ++k) {
+        SCOPED_TRACE(std::string(mode == 1 ? "recorder" : "logger") + (never ? " unanswered " : " refused ") +
+                     std::to_string(k));
+        CMessageAnswerer messages;
+        bool runningWhileTold = false;
+        messages.Answer = [&](QMessageBox&) {
+          runningWhileTold = runningWhileTold || settings->IsRunning() || frame->GetRecorder()->IsRunning();
+          return QMessageBox::Ok;
+        };
+        seen = 0;
+        silent = never;
+        faultAt = k;
+        ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+        faultAt = -1;
+        EXPECT_FALSE(runningWhileTold) << "shown as running while the failure is told";
+        if (settings->IsRunning()) {
+          // A request whose failure the start may pass over (an optional object).
+          EXPECT_TRUE(frame->IsRecording());
+          EXPECT_TRUE(FrameAction(frame, "ActionStart")->isChecked());
+          form->ActionStopExecute();
+        } else {
+          EXPECT_FALSE(messages.Texts.empty()) << "a start that did not come about says so";
+          EXPECT_FALSE(frame->IsRecording());
+          EXPECT_FALSE(frame->GetRecorder()->IsRunning());
+          EXPECT_TRUE(FrameAction(frame, "ActionStop")->isChecked());
+        }
+        EXPECT_FALSE(settings->IsRunning());
+        EXPECT_EQ(Recorder->State(), 0) << "the drive's recorder stays armed";
+        const bool toldNotRestored = std::any_of(messages.Texts.begin(), messages.Texts.end(), [](const std::string& t) {
+          return t.find("konnte nicht wiederhergestellt werden") != std::string::npos;
+        });
+        if (!toldNotRestored) {
+          EXPECT_EQ(DriveTxMapping(*Dictn), mapping);
+        }
+      }
+    }
+    Drive->SetFaultHook(nullptr);
+    // The next start without faults runs, and its stop leaves the drive's own mapping.
+    form->ActionStartExecute();
+    EXPECT_TRUE(settings->IsRunning());
+    form->ActionStopExecute();
+    EXPECT_EQ(DriveTxMapping(*Dictn), mapping);
+  }
+}
+
+// Logger mode on a pre-operational node: No leaves the node as it is; a second click while the
+// question is open asks nothing more; a window closed meanwhile starts nothing; Yes starts the
+// node, and a start that then fails puts the node back.
+TEST_F(FormTrace, TheLoggersQuestionToStartTheNodeAndEveryAnswer)
+{
+  ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string()));
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  settings->GetConfig(0)->SetMode(0);
+  settings->SetTxPdos({1});
+  CCANopenFake canopen(Dictn.get());
+  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+  Owner->layout()->addWidget(form.get());
+  ASSERT_TRUE(form->Init(&VX, &canopen, {}));
+  Owner->show();
+  IFrameRecorder* frame = form->GetRecorderFrame();
+  const auto mapping = DriveTxMapping(*Dictn);
+  CMessageAnswerer messages;
+
+  messages.Answer = [](QMessageBox&) { return QMessageBox::No; };
+  Drive->ClearRequests();
+  ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(canopen.Nmt.Starts, 0);
+  EXPECT_FALSE(settings->IsRunning());
+  EXPECT_TRUE(Drive->Requests().empty());
+  EXPECT_TRUE(FrameAction(frame, "ActionStop")->isChecked());
+
+  // A second click and a close while the question is open.
+  messages.Answer = [&](QMessageBox&) {
+    ClickStart(frame);
+    form->ActionStartExecute();
+    form->close();
+    return QMessageBox::Yes;
+  };
+  messages.Texts.clear();
+  ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+  EXPECT_EQ(messages.Texts.size(), 1u) << "asked once";
+  EXPECT_EQ(canopen.Nmt.Starts, 0) << "a closed window starts no node";
+  EXPECT_FALSE(settings->IsRunning());
+  EXPECT_TRUE(Drive->Requests().empty());
+  form->show();
+
+  // Yes, and the drive refuses the logger's mapping: the node goes back to pre-operational.
+  messages.Answer = [](QMessageBox& box) { return box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok; };
+  messages.Texts.clear();
+  // Only the logger's entry: the drive's own comes back.
+  auto refused = std::make_shared<std::atomic<int>>(0);
+  Drive->OnWrite(0x1A00, 1, [refused](const std::vector<uint8_t>&) {
+    return (*refused)++ == 0 ? SSdoReply::Refused(kAbortValueRange) : SSdoReply::Passed();
+  });
+  ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+  Drive->RemoveHooks(0x1A00, 1);
+  EXPECT_EQ(canopen.Nmt.Starts, 1);
+  EXPECT_EQ(canopen.Nmt.PreOperationals, 1);
+  EXPECT_FALSE(canopen.Nmt.Operational);
+  ASSERT_EQ(messages.Texts.size(), 2u);
+  EXPECT_NE(messages.Texts[1].find("Fehler bei der Konfiguration des TxPDO-Mappings."), std::string::npos);
+  EXPECT_FALSE(settings->IsRunning());
+  EXPECT_EQ(DriveTxMapping(*Dictn), mapping) << messages.Texts[1];
+
+  // Yes, and the start goes through: the node stays operational for the run.
+  messages.Texts.clear();
+  ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+  EXPECT_EQ(canopen.Nmt.Starts, 2);
+  EXPECT_TRUE(settings->IsRunning());
+  EXPECT_TRUE(frame->IsRecording());
+  form->ActionStopExecute();
+  EXPECT_EQ(canopen.Nmt.PreOperationals, 1);
+  Bus->Drain();
+}
+
 // A drive on the V-USB port, as the program reaches an emulated drive.
 class CEmulatedDevice final : public CDeviceStub
 {
@@ -566,63 +1010,41 @@ protected:
   std::unique_ptr<QWidget> Owner;
 };
 
-// The drive takes the recorder's configuration and the start, but its recorder stays idle: the
-// user learns it within moments, with what to do, and the window is idle again. An export of
-// the empty recording then says that there is nothing to export.
-TEST_F(FormTraceOnEmulatedDrive, ARecorderThatStaysIdleIsReportedAndTheWindowIsIdleAgain)
+// A virtual drive keeps its objects but records nothing: a start in either mode, with any
+// trigger, is refused with the reason before a single request reaches the drive, and the
+// window stays idle.
+TEST_F(FormTraceOnEmulatedDrive, AStartIsRefusedBeforeAnythingIsWrittenAndSaysWhy)
 {
   CTraceSettings* settings = VX.Settings.GetTraceSettings();
-  for (const int trigMode : {0, 1, 2}) {
-    SCOPED_TRACE(trigMode);
-    settings->GetConfig(0)->GetRecorder()->GetTrigger().TrigMode = trigMode;
+  struct SCase
+  {
+    int Mode, TrigMode;
+  };
+  for (const SCase c : {SCase{1, 0}, SCase{1, 1}, SCase{1, 2}, SCase{0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.Mode) + " " + std::to_string(c.TrigMode));
+    settings->GetConfig(0)->SetMode(c.Mode);
+    settings->GetConfig(0)->GetRecorder()->GetTrigger().TrigMode = c.TrigMode;
+    const uint32_t controlWord = ControlWord();
     CMessageReader messages;
     auto form = OpenWindow();
     IFrameRecorder* frame = form->GetRecorderFrame();
     ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(form->GetModeBox()->currentIndex(), c.Mode);
     ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
-    ASSERT_TRUE(settings->IsRunning()) << "the drive accepts the configuration";
-    EXPECT_EQ(ControlWord() & 1u, 1u) << "and is armed";
-
-    ASSERT_TRUE(WaitFor([&] { return !messages.Texts.empty(); }, std::chrono::seconds(10)));
     ASSERT_EQ(messages.Texts.size(), 1u);
-    EXPECT_EQ(messages.Texts[0].rfind("Der Antrieb zeichnet nicht auf", 0), 0u) << messages.Texts[0];
-    EXPECT_NE(messages.Texts[0].find("virtueller Antrieb"), std::string::npos) << messages.Texts[0];
-    EXPECT_EQ(settings->GetRunState(), -1);
+    EXPECT_EQ(messages.Texts[0].rfind("Ein virtueller Antrieb simuliert keine Bewegung", 0), 0u) << messages.Texts[0];
+    EXPECT_FALSE(settings->IsRunning());
     EXPECT_FALSE(frame->GetRecorder()->IsRunning());
     EXPECT_FALSE(form->GetRecorderWatchTimer()->isActive());
     EXPECT_TRUE(frame->findChild<QAction*>(QStringLiteral("ActionStop"))->isChecked());
-    EXPECT_EQ(ControlWord() & 1u, 0u) << "disarmed again";
-    EXPECT_EQ(frame->GetRecordedTime(), 0);
-
-    frame->findChild<QAction*>(QStringLiteral("ActionSaveAllAsCSV"))->trigger();
-    ASSERT_EQ(messages.Texts.size(), 2u);
-    EXPECT_EQ(messages.Texts[1], "Die Aufzeichnung enthält keine Messwerte. Es wurde nichts exportiert.");
-    EXPECT_EQ(messages.OtherDialogs, 0) << "no file name is asked for";
+    EXPECT_EQ(ControlWord(), controlWord) << "the recorder was configured";
+    // Shown again, nothing is resumed either.
+    form->hide();
+    form->show();
+    EXPECT_FALSE(settings->IsRunning());
+    EXPECT_EQ(ControlWord(), controlWord);
+    EXPECT_EQ(messages.Texts.size(), 1u);
   }
-}
-
-// The drive takes the logger's start but sends no trace data: the request times out, the run
-// ends, and the message says what to do.
-TEST_F(FormTraceOnEmulatedDrive, TheLoggerTimesOutWithWhatToDo)
-{
-  CTraceSettings* settings = VX.Settings.GetTraceSettings();
-  settings->GetConfig(0)->SetMode(0);
-  CMessageReader messages;
-  auto form = OpenWindow();
-  EXPECT_EQ(form->GetModeBox()->currentIndex(), 0);
-  IFrameRecorder* frame = form->GetRecorderFrame();
-  ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
-  ASSERT_TRUE(settings->IsRunning());
-  ASSERT_TRUE(WaitFor([&] { return !messages.Texts.empty(); }, std::chrono::seconds(15)));
-  ASSERT_EQ(messages.Texts.size(), 1u);
-  const std::string& text = messages.Texts[0];
-  EXPECT_EQ(text.rfind("Zeitüberschreitung bei Datenanforderung!\n\nDie Aufzeichnung wurde abgebrochen.\n\n", 0), 0u)
-    << text;
-  EXPECT_NE(text.find("Prüfen Sie die Verbindung"), std::string::npos) << text;
-  EXPECT_NE(text.find("virtueller Antrieb"), std::string::npos) << text;
-  EXPECT_EQ(settings->GetRunState(), -1);
-  EXPECT_FALSE(frame->GetRecorder()->IsRunning());
-  EXPECT_TRUE(frame->findChild<QAction*>(QStringLiteral("ActionStop"))->isChecked());
 }
 
 // The chart keeps room for its axes and curves however the splitter is dragged, and what the
