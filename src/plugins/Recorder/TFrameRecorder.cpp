@@ -3,41 +3,28 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QRubberBand>
 #include <QScatterSeries>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionGraphicsItem>
-#include <QSvgGenerator>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cfloat>
@@ -45,19 +32,21 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
-#include "AtomicFile.h"
-#include "CurveRuns.h"
 #include "CParameter.h"
 #include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "IGUI.h"
 #include "ISys.h"
 #include "Settings.h"
+#include "CRecorderChartAxes.h"
 #include "TFrameUpDownEdit.h"
+#include "TRecorderChartView.h"
+#include "TRecorderCurveItem.h"
+#include "TRecorderExport.h"
+#include "TRecorderStatusBar.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -67,15 +56,12 @@ constexpr int kTimerRefreshMs = 25;
 constexpr int kAverageWindow = 21;
 constexpr int kMinTimeRange = 50;
 constexpr int kMaxTimeRange = 120000;
-constexpr int kStatusPanels = 7;
-constexpr int kPanelPadding = 12;  // the text's inset and the separator line
+constexpr int kStatusPanels = TRecorderStatusBar::kPanels;
 // The smallest chart, in average characters and lines of the frame's font.
 constexpr int kChartMinChars = 36;
 constexpr int kChartMinLines = 15;
-// What to do when the drive sends nothing; the empty exports.
+// What to do when the drive sends nothing.
 constexpr int kNoDataHint = 13703;
-constexpr int kNothingRecorded = 13704;
-constexpr int kNothingInView = 13705;
 
 // The labels of a value axis as the chart draws them: with the axis's format, or without one
 // with one decimal more than the step between the ticks needs.
@@ -143,345 +129,13 @@ TFrameRecorder* g_recordingFrame = nullptr;
 
 }  // namespace
 
-// The status bar's seven panels, each drawn in its own width; panel 5 takes the rest.
-class TRecorderStatusBar final : public QWidget
-{
-public:
-  explicit TRecorderStatusBar(QWidget* parent) : QWidget(parent)
-  {
-    setObjectName("StatusBar1");
-    Panels[0] = {"X", ValueWidth(), QColor()};
-    Panels[5].Width = 9999999;
-    Panels[6].Width = fontMetrics().horizontalAdvance(QStringLiteral("Ts = 0000.00ms")) + kPanelPadding;
-  }
-
-  struct SPanel
-  {
-    QString Text;
-    int Width = 0;
-    QColor Colour;
-  };
-  SPanel Panels[kStatusPanels];
-
-  // A panel that shows a time or a curve's value: the widest 32-bit number fits.
-  int ValueWidth() const { return fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + kPanelPadding; }
-
-  // Panel 5 gets what the others leave.
-  void StatusBar1Resize()
-  {
-    int others = 0;
-    for (int i = 0; i < kStatusPanels; ++i)
-      if (i != 5)
-        others += Panels[i].Width;
-    Panels[5].Width = std::max(width() - others, 0);
-    update();
-  }
-
-  QSize sizeHint() const override { return {200, fontMetrics().height() + 8}; }
-
-protected:
-  void resizeEvent(QResizeEvent*) override { StatusBar1Resize(); }
-  void paintEvent(QPaintEvent*) override
-  {
-    QPainter painter(this);
-    int left = 0;
-    for (const SPanel& panel : Panels)
-    {
-      if (panel.Width > 0)
-      {
-        painter.setPen(panel.Colour.isValid() ? panel.Colour : palette().color(QPalette::WindowText));
-        const QRect rect(left + 3, 0, panel.Width - 6, height());
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, panel.Text);
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawLine(left + panel.Width - 1, 2, left + panel.Width - 1, height() - 3);
-      }
-      left += panel.Width;
-    }
-  }
-};
-
-// The chart's view: hands the mouse to the frame in chart pixels and draws the rubber band.
-class TRecorderChartView final : public QChartView
-{
-public:
-  TRecorderChartView(QChart* chart, TFrameRecorder& frame) : QChartView(chart), m_frame(frame)
-  {
-    setRenderHint(QPainter::Antialiasing, false);
-    setMouseTracking(true);
-    viewport()->setMouseTracking(true);
-    setRubberBand(QChartView::NoRubberBand);
-  }
-
-protected:
-  QPoint ChartPos(const QPoint& pos) const { return chart()->mapFromScene(mapToScene(pos)).toPoint(); }
-
-  void mousePressEvent(QMouseEvent* event) override
-  {
-    const QPoint p = ChartPos(event->pos());
-    m_frame.ChartTraceMouseDown(event->button(), p.x(), p.y());
-    if (!m_frame.IsRunning())
-    {
-      const bool zoomMode = m_frame.ActionZoom->isChecked();
-      if (zoomMode && event->button() == Qt::LeftButton)
-      {
-        m_origin = event->pos();
-        m_chartOrigin = p;
-        if (!m_band)
-          m_band = new QRubberBand(QRubberBand::Rectangle, viewport());
-        m_band->setGeometry(QRect(m_origin, QSize()));
-        m_band->show();
-      }
-      else if ((!zoomMode && event->button() == Qt::LeftButton) || (zoomMode && event->button() == Qt::RightButton))
-      {
-        m_panning = m_frame.FPanningAllowed;
-        m_last = p;
-      }
-    }
-    event->accept();
-  }
-
-  void mouseMoveEvent(QMouseEvent* event) override
-  {
-    const QPoint p = ChartPos(event->pos());
-    if (m_band && m_band->isVisible())
-      m_band->setGeometry(QRect(m_origin, event->pos()).normalized());
-    else if (m_panning && (event->buttons() & (Qt::LeftButton | Qt::RightButton)))
-    {
-      if (m_frame.ChartTracePan(p.x() - m_last.x(), p.y() - m_last.y()))
-        m_last = p;
-      else
-        m_panning = false;
-    }
-    m_frame.ChartTraceMouseMove(p.x(), p.y());
-    event->accept();
-  }
-
-  void mouseReleaseEvent(QMouseEvent* event) override
-  {
-    const QPoint p = ChartPos(event->pos());
-    bool rectangle = false;
-    if (m_band && m_band->isVisible() && event->button() == Qt::LeftButton)
-    {
-      m_band->hide();
-      rectangle = p.x() != m_chartOrigin.x();
-    }
-    m_panning = false;
-    // The pre-zoom ranges are saved by the release before the rectangle takes effect.
-    m_frame.ChartTraceMouseUp(event->button(), p.x(), p.y(), rectangle);
-    if (rectangle)
-      m_frame.ChartTraceRubberBand(m_chartOrigin.x(), m_chartOrigin.y(), p.x(), p.y());
-    event->accept();
-  }
-
-  void wheelEvent(QWheelEvent* event) override
-  {
-    const QPoint p = ChartPos(event->position().toPoint());
-    m_frame.ChartTraceMouseWheel(event->angleDelta().y(), p.x(), p.y());
-    event->accept();
-  }
-
-  void leaveEvent(QEvent* event) override
-  {
-    m_frame.UpdateStatusPanels();
-    QChartView::leaveEvent(event);
-  }
-
-private:
-  TFrameRecorder& m_frame;
-  QRubberBand* m_band = nullptr;
-  QPoint m_origin;
-  QPoint m_chartOrigin;
-  QPoint m_last;
-  bool m_panning = false;
-};
-
-// The curves, drawn by the frame over the plot area: above the grid and the axes, below the
-// evaluation mode's series and the legend. Clipped to the plot as Qt Charts clips a series.
-class TRecorderCurveItem final : public QGraphicsItem
-{
-public:
-  TRecorderCurveItem(QGraphicsItem* chart, const TFrameRecorder& frame) : QGraphicsItem(chart), m_frame(frame)
-  {
-    setZValue(kCurveZ);
-    setAcceptedMouseButtons(Qt::NoButton);
-  }
-
-  // Between the chart's axes (3) and its series (4).
-  static constexpr double kCurveZ = 3.5;
-
-  void SetPlotArea(const QRectF& plot)
-  {
-    if (plot == m_plot)
-      return;
-    prepareGeometryChange();
-    m_plot = plot;
-  }
-  QRectF boundingRect() const override { return m_plot; }
-  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
-  {
-    painter->save();
-    // A rectangle, not a shape: the raster engine fills within a rectangular clip at full speed.
-    painter->setClipRect(m_plot, Qt::IntersectClip);
-    m_frame.PaintCurves(*painter);
-    painter->restore();
-  }
-
-private:
-  const TFrameRecorder& m_frame;
-  QRectF m_plot;
-};
-
-// The chart's axes as the chart helper measures and zooms them. Qt Charts lays the value
-// axes of one side beside each other and reserves their width itself, so positions are its
-// business and the margins stay at their default.
-class TFrameRecorder::CChartAxes final : public IChartAxes
-{
-public:
-  explicit CChartAxes(TFrameRecorder& frame) : m_frame(frame) {}
-
-  int GetCustomAxisCount() const override { return 4; }
-  bool IsAxisVisible(int axis) const override
-  {
-    if (axis == kTimeAxis)
-      return true;
-    if (axis < 0)
-      return false;  // the standard left and right axes stay hidden
-    return m_frame.FAxes[axis]->isVisible();
-  }
-  bool IsOtherSide(int custom) const override { return custom % 2 == 1; }
-  int GetMaxLabelWidth(int) const override { return 0; }
-  int GetAxisWidth(int) const override { return 0; }
-  void SetAxisPosition(int, int) override {}
-  void SetMargins(int left, int right) override
-  {
-    const int standard = ScaleToDpi(20);
-    const QMargins margins(std::min(left, standard), ScaleToDpi(25), std::min(right, standard), ScaleToDpi(5));
-    if (m_frame.Chart1->margins() != margins)
-      m_frame.Chart1->setMargins(margins);
-  }
-  void GetRange(int axis, double& minimum, double& maximum) const override
-  {
-    const QValueAxis* a = Axis(axis);
-    minimum = a ? a->min() : 0;
-    maximum = a ? a->max() : 0;
-  }
-  void SetRange(int axis, double minimum, double maximum) override
-  {
-    if (axis == kTimeAxis)
-      m_frame.SetTimeWindow(minimum, maximum);
-    else if (QValueAxis* a = Axis(axis))
-      a->setRange(minimum, maximum);
-  }
-  int GetStartPixel(int axis) const override
-  {
-    const QRectF plot = m_frame.PlotArea();
-    return axis == kTimeAxis ? static_cast<int>(std::ceil(plot.left())) : static_cast<int>(std::ceil(plot.top()));
-  }
-  int GetEndPixel(int axis) const override
-  {
-    const QRectF plot = m_frame.PlotArea();
-    return axis == kTimeAxis ? static_cast<int>(std::floor(plot.right())) : static_cast<int>(std::floor(plot.bottom()));
-  }
-
-private:
-  QValueAxis* Axis(int axis) const
-  {
-    if (axis == kTimeAxis)
-      return m_frame.FTimeAxis;
-    return axis >= 0 && axis < 4 ? m_frame.FAxes[axis] : nullptr;
-  }
-
-  TFrameRecorder& m_frame;
-};
-
-// A channel's curve as the export reads it: all of its points, not the reduced ones.
-class TFrameRecorder::CCurveExport final : public IExportSeries
-{
-public:
-  CCurveExport(const TFrameRecorder& frame, const SRecorderChannel& channel) : m_frame(frame), m_channel(channel) {}
-
-  bool IsExportedCurve() const override { return m_channel.Series && m_channel.Series->isVisible(); }
-  std::string GetLegendTitle() const override { return m_channel.Series->name().toStdString(); }
-  std::string GetAxisTitle() const override
-  {
-    const QValueAxis* axis = m_frame.AxisOf(m_channel.Series);
-    return axis ? axis->titleText().toStdString() : std::string();
-  }
-  int GetCount() const override { return m_channel.Points.Count(); }
-  double GetX(int index) const override { return m_channel.Points.X(index); }
-  double GetY(int index) const override { return m_channel.Points.Y(index); }
-  bool IsNull(int) const override { return false; }
-  int IndexOfX(double x) const override { return m_channel.Points.IndexOfX(x); }
-  int GetFirstVisible() const override
-  {
-    if (m_channel.Points.Empty())
-      return -1;
-    const int i = m_channel.Points.LowerBound(m_frame.FTimeAxis->min());
-    return i < m_channel.Points.Count() ? i : -1;
-  }
-  int GetLastVisible() const override
-  {
-    // A window right of the last point shows none: the chart draws nothing there either.
-    const int i = m_channel.Points.LastAtOrBefore(m_frame.FTimeAxis->max());
-    return i >= 0 && m_channel.Points.X(i) >= m_frame.FTimeAxis->min() ? i : -1;
-  }
-
-private:
-  const TFrameRecorder& m_frame;
-  const SRecorderChannel& m_channel;
-};
-
-// Title and legend shown, the given background, undone on every exit.
-class TFrameRecorder::CExportLook
-{
-public:
-  CExportLook(TFrameRecorder& frame, const QColor& background) : m_frame(frame)
-  {
-    QChart* chart = frame.Chart1;
-    m_legendVisible = chart->legend()->isVisible();
-    m_background = chart->backgroundBrush();
-    chart->setTitle(Text(4011));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setVisible(true);
-    // Only the curves belong in the legend.
-    for (QLegendMarker* marker : chart->legend()->markers())
-      marker->setVisible(frame.ChannelOf(marker->series()) >= 0);
-    chart->setBackgroundBrush(background);
-    Relayout(chart);
-  }
-  ~CExportLook()
-  {
-    QChart* chart = m_frame.Chart1;
-    chart->setTitle(m_legendVisible ? Text(4011) : QString());
-    chart->legend()->setVisible(m_legendVisible);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setBackgroundBrush(m_background);
-    Relayout(chart);
-  }
-  CExportLook(const CExportLook&) = delete;
-  CExportLook& operator=(const CExportLook&) = delete;
-
-private:
-  // The chart lays itself out on the next turn of the event loop; a picture is drawn before
-  // that, so its title, legend, plot and curves are laid out now.
-  static void Relayout(QChart* chart)
-  {
-    if (QGraphicsLayout* layout = chart->layout())
-      layout->activate();
-  }
-
-  TFrameRecorder& m_frame;
-  bool m_legendVisible = false;
-  QBrush m_background;
-};
-
 TFrameRecorder::TFrameRecorder(QWidget* owner, IGUI* host, IRecorder& recorder)
   : IFrameRecorder(owner), FHost(host), FRecorder(recorder)
 {
   BuildForm();
-  FChartAxes = std::make_unique<CChartAxes>(*this);
+  FChartAxes = std::make_unique<CRecorderChartAxes>(*this);
   FChartHelper = std::make_unique<CChartHelper>(*FChartAxes, kAverageWindow, logicalDpiX() > 0 ? logicalDpiX() : 96);
-  FExporter = std::make_unique<CChartExporter>();
+  FExport = std::make_unique<TRecorderExport>(*this);
   FRecorder.RegisterObserver(&TFrameRecorder::OnRecorderEvent, this);
   FrameTimeRange->SetOnChange([this](int64_t value) { SetTimeRange(static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX))); },
                               nullptr);
@@ -510,7 +164,7 @@ TFrameRecorder::~TFrameRecorder()
     DeleteCurveSeries(channel);
   FChannels.clear();
   FChartHelper.reset();
-  FExporter.reset();
+  FExport.reset();
   FRecorder.UnregisterObserver(&TFrameRecorder::OnRecorderEvent, this);
   if (g_recordingFrame == this)
     g_recordingFrame = nullptr;
@@ -585,28 +239,28 @@ void TFrameRecorder::BuildForm()
   connect(ActionSaveAsBMP, &QAction::triggered, this, [this] {
     RunGuarded([this] {
       Stop();
-      SaveAsPicture();
+      FExport->SaveAsPicture();
     });
   });
   connect(ActionSaveAllAsCSV, &QAction::triggered, this, [this] {
     RunGuarded([this] {
       Stop();
-      SaveAsCsv(true);
+      FExport->SaveAsCsv(true);
     });
   });
   connect(ActionSaveViewAsCSV, &QAction::triggered, this, [this] {
     RunGuarded([this] {
       Stop();
-      SaveAsCsv(false);
+      FExport->SaveAsCsv(false);
     });
   });
   connect(ActionPrint, &QAction::triggered, this, [this] {
     RunGuarded([this] {
       Stop();
-      Print();
+      FExport->Print();
     });
   });
-  connect(acSpeichernToClipboard, &QAction::triggered, this, [this] { RunGuarded([this] { CopyToClipboard(); }); });
+  connect(acSpeichernToClipboard, &QAction::triggered, this, [this] { RunGuarded([this] { FExport->CopyToClipboard(); }); });
 
   // Header: the "..." menu, left tool bar, time range box, right tool bar.
   auto* header = new QHBoxLayout;
@@ -1215,137 +869,7 @@ void TFrameRecorder::AddShownPointsListener(QObject* context, std::function<void
 
 void TFrameRecorder::CurveLines(const SRecorderChannel& channel, std::vector<QLineF>& lines) const
 {
-  lines.clear();
-  const QValueAxis* axis = AxisOf(channel.Series);
-  const SCurveTrace& trace = channel.Trace;
-  const QRectF plot = PlotArea();
-  const double timeSpan = trace.XMax - trace.XMin;
-  const double valueSpan = axis ? axis->max() - axis->min() : 0;
-  if (!axis || !(valueSpan > 0) || plot.width() <= 0 || plot.height() <= 0)
-    return;
-  const double timeScale = timeSpan > 0 ? plot.width() / timeSpan : 0;
-  const double valueScale = plot.height() / valueSpan;
-  const double top = axis->max();
-  auto at = [&](const SCurvePoint& p) {
-    return QPointF(plot.left() + (p.X - trace.XMin) * timeScale, plot.top() + (top - p.Y) * valueScale);
-  };
-  if (!trace.Dense)
-  {
-    lines.reserve(trace.Points.size());
-    for (size_t i = 1; i < trace.Points.size(); ++i)
-      lines.emplace_back(at(trace.Points[i - 1]), at(trace.Points[i]));
-    return;
-  }
-  // A column's samples lie within its pixel: a vertical line from its lowest to its highest
-  // value, joined from the last value of the column before to its first.
-  const double columnWidth = plot.width() / trace.ColumnCount;
-  lines.reserve(2 * trace.Columns.size() + 2);
-  bool joined = trace.HasBefore;
-  QPointF previous = trace.HasBefore ? at(trace.Before) : QPointF();
-  for (const SCurveColumn& c : trace.Columns)
-  {
-    const double x = plot.left() + (c.Column + 0.5) * columnWidth;
-    auto y = [&](double value) { return plot.top() + (top - value) * valueScale; };
-    if (joined)
-      lines.emplace_back(previous, QPointF(x, y(c.First)));
-    if (c.High != c.Low)
-      lines.emplace_back(QPointF(x, y(c.High)), QPointF(x, y(c.Low)));
-    previous = QPointF(x, y(c.Last));
-    joined = true;
-  }
-  if (trace.HasAfter && joined)
-    lines.emplace_back(previous, at(trace.After));
-}
-
-namespace {
-
-// Lines of a wide solid pen. Stroking them (what the raster engine does for any pen wider than
-// a pixel) costs far more than filling the same pixels. On an unscaled raster without
-// antialiasing, and with an opaque pen, a line less than two pixels wide becomes the vertical runs
-// of pixels its square-capped stroke covers (its upper half in the column of its upper end,
-// its lower half in the other's), filled as a few wide rectangles (FillRuns); any other line
-// becomes that many one-pixel lines side by side across its main direction. Scaled painters
-// (printers) and other devices (SVG) get the pen.
-void DrawWideLines(QPainter& painter, const QPen& pen, const std::vector<QLineF>& lines)
-{
-  const QPaintEngine* engine = painter.paintEngine();
-  const int width = pen.width();
-  const bool filled = engine && engine->type() == QPaintEngine::Raster &&
-                      painter.transform().type() <= QTransform::TxTranslate &&
-                      !painter.testRenderHint(QPainter::Antialiasing) && !pen.isCosmetic() &&
-                      pen.style() == Qt::SolidLine && pen.capStyle() == Qt::SquareCap && pen.brush().isOpaque() &&
-                      width > 1 && width <= 8 && pen.widthF() == width;
-  if (!filled)
-  {
-    painter.setPen(pen);
-    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
-    return;
-  }
-  std::vector<SPixelRun> runs;
-  std::vector<QLineF> thin;
-  runs.reserve(2 * lines.size());
-  const double half = width / 2.0;
-  // The pixels whose centres the stroke of a vertical line from y0 to y1 at x covers.
-  auto run = [&](double x, double y0, double y1) {
-    runs.push_back({static_cast<int>(std::floor(x - half + 0.5)), static_cast<int>(std::floor(std::min(y0, y1) - half + 0.5)),
-                    static_cast<int>(std::floor(std::max(y0, y1) + half + 0.5))});
-  };
-  for (const QLineF& line : lines)
-  {
-    if (line.x1() == line.x2())
-      run(line.x1(), line.y1(), line.y2());
-    else if (std::abs(line.dx()) < 2)
-    {
-      const double middle = (line.y1() + line.y2()) / 2;
-      run(line.x1(), line.y1(), middle);
-      run(line.x2(), middle, line.y2());
-    }
-    else
-    {
-      const bool flat = std::abs(line.dx()) >= std::abs(line.dy());
-      for (int k = 0; k < width; ++k)
-      {
-        const double offset = k - (width - 1) / 2.0;
-        thin.push_back(flat ? line.translated(0, offset) : line.translated(offset, 0));
-      }
-    }
-  }
-  std::vector<SPixelRect> fill;
-  FillRuns(runs, width, fill);
-  std::vector<QRect> rects;
-  rects.reserve(fill.size());
-  for (const SPixelRect& r : fill)
-    rects.emplace_back(r.Left, r.Top, r.Width, r.Height);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(pen.brush());
-  painter.drawRects(rects.data(), static_cast<int>(rects.size()));
-  if (!thin.empty())
-  {
-    QPen one(pen);
-    one.setWidth(1);
-    painter.setPen(one);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawLines(thin.data(), static_cast<int>(thin.size()));
-  }
-}
-
-}  // namespace
-
-void TFrameRecorder::PaintCurves(QPainter& painter) const
-{
-  std::vector<QLineF> lines;
-  // In the chart's order of series, as Qt Charts would stack them.
-  for (QAbstractSeries* series : Chart1->series())
-  {
-    const int c = ChannelOf(series);
-    if (c < 0 || !series->isVisible())
-      continue;
-    const SRecorderChannel& channel = FChannels[static_cast<size_t>(c)];
-    CurveLines(channel, lines);
-    if (lines.empty())
-      continue;
-    DrawWideLines(painter, channel.Series->pen(), lines);
-  }
+  TRecorderCurveItem::CurveLines(channel, AxisOf(channel.Series), PlotArea(), lines);
 }
 
 QLineSeries* TFrameRecorder::CurveAt(int x, int y) const
@@ -2387,172 +1911,4 @@ void TFrameRecorder::UpdateMarks()
     item->setPos(at.x() + 4, at.y() - item->boundingRect().height() - 4);
     item->setVisible(PlotArea().contains(at));
   }
-}
-
-// --- export ------------------------------------------------------------------------------
-
-void TFrameRecorder::SaveAsPicture()
-{
-  const QString name = QFileDialog::getSaveFileName(this, "Analysegrafik speichern unter", QString(),
-                                                    "Bitmap (*.bmp);;SVG-Grafik (*.svg)");
-  if (name.isEmpty())
-    return;
-  SavePictureTo(name.toStdString());
-}
-
-bool TFrameRecorder::SavePictureTo(const std::string& name)
-{
-  const SPicturePath target = CChartExporter::PicturePath(name);
-  if (target.Appended && std::filesystem::exists(target.Path))
-  {
-    char question[4096];
-    std::snprintf(question, sizeof question, LoadText(4010).c_str(), target.Path.c_str());
-    if (!GetSys().ShowMessage(question, eMsgWarning, eMsgYesNo))
-      return false;
-  }
-  CWaitCursor wait;
-  CExportLook look(*this, QColor(0xFE, 0xFE, 0xFE));
-  QByteArray bytes;
-  if (target.Kind == ePictureKind::Svg)
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(FChartView->size());
-    generator.setViewBox(QRect(QPoint(0, 0), FChartView->size()));
-    generator.setTitle(Text(4011));
-    QPainter painter(&generator);
-    FChartView->render(&painter);
-    painter.end();
-  }
-  else
-  {
-    QImage image(FChartView->size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-      QPainter painter(&image);
-      FChartView->render(&painter);
-    }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "BMP"))
-      throw std::runtime_error("the picture could not be made");
-  }
-  platform::WriteFileAtomic(target.Path, bytes.toStdString());
-  return true;
-}
-
-void TFrameRecorder::SaveAsCsv(bool wholeRecording)
-{
-  // Asking for a file name first and then writing a table of headers only would hide that
-  // nothing was recorded.
-  if (!CheckExportRows(wholeRecording))
-    return;
-  QString name = QFileDialog::getSaveFileName(this, "Analysegrafik als CSV-Datei speichern", QString(),
-                                              "CSV-Datei (*.csv)");
-  if (name.isEmpty())
-    return;
-  if (QFileInfo(name).suffix().isEmpty())
-    name += ".csv";
-  SaveCsvTo(name.toStdString(), wholeRecording);
-}
-
-void TFrameRecorder::CollectExportCurves(std::vector<std::unique_ptr<CCurveExport>>& exports)
-{
-  std::vector<const IExportSeries*> series;
-  for (QAbstractSeries* s : Chart1->series())
-  {
-    const int c = ChannelOf(s);
-    if (c < 0)
-      continue;
-    exports.push_back(std::make_unique<CCurveExport>(*this, FChannels[static_cast<size_t>(c)]));
-    series.push_back(exports.back().get());
-  }
-  FExporter->RebuildCurves(series);
-}
-
-int TFrameRecorder::ExportRowCount(bool wholeRecording)
-{
-  std::vector<std::unique_ptr<CCurveExport>> exports;
-  CollectExportCurves(exports);
-  const int rows = FExporter->GetRowCount(wholeRecording);
-  FExporter->RebuildCurves({});
-  return rows;
-}
-
-bool TFrameRecorder::CheckExportRows(bool wholeRecording)
-{
-  if (ExportRowCount(wholeRecording) > 0)
-    return true;
-  // An empty view of a recording that has rows is told apart from an empty recording.
-  const bool elsewhere = !wholeRecording && ExportRowCount(true) > 0;
-  GetSys().ShowMessage(LoadText(elsewhere ? kNothingInView : kNothingRecorded), eMsgInformation, eMsgOk);
-  return false;
-}
-
-void TFrameRecorder::SaveCsvTo(const std::string& path, bool wholeRecording)
-{
-  CWaitCursor wait;
-  std::vector<std::unique_ptr<CCurveExport>> exports;
-  CollectExportCurves(exports);
-  const QLocale locale;
-  const QDateTime now = QDateTime::currentDateTime();
-  FExporter->SaveAsCsv(path, wholeRecording, locale.toString(now.date(), QLocale::ShortFormat).toStdString(),
-                       locale.toString(now.time(), QLocale::LongFormat).toStdString());
-  FExporter->RebuildCurves({});
-}
-
-std::string TFrameRecorder::ClipboardText()
-{
-  std::vector<std::unique_ptr<CCurveExport>> exports;
-  CollectExportCurves(exports);
-  try
-  {
-    std::string text = FExporter->GetClipboardText();
-    FExporter->RebuildCurves({});
-    return text;
-  }
-  catch (...)
-  {
-    FExporter->RebuildCurves({});
-    throw;
-  }
-}
-
-void TFrameRecorder::CopyToClipboard()
-{
-  // Nothing to copy: the clipboard keeps what it has, and the user learns why.
-  if (!CheckExportRows(true))
-    return;
-  std::string text;
-  {
-    CWaitCursor wait;
-    text = ClipboardText();
-  }
-  QApplication::clipboard()->setText(QString::fromStdString(text));
-}
-
-void TFrameRecorder::Print()
-{
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted)
-    return;
-  CWaitCursor wait;
-  PrintChart(printer);
-}
-
-void TFrameRecorder::PrintChart(QPrinter& printer)
-{
-  printer.setDocName(Text(4012));
-  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const QSize chart = FChartView->size();
-  const SPrintRect r = CChartExporter::PrintRect(page.width(), page.height(), chart.width(), chart.height());
-  CExportLook look(*this, Qt::white);
-  QPainter painter;
-  if (!painter.begin(&printer))
-    throw std::runtime_error("the printer could not be started");
-  FChartView->render(&painter, QRectF(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
-  painter.end();
 }

@@ -9,6 +9,10 @@
 // the curves itself over the plot area from their traces, brought up to date whenever the
 // visible time window or the points change. Pictures and printouts render the same chart, and
 // the evaluation mode finds curves and points on the same traces.
+// The window's parts are classes of their own beside it: the status bar (TRecorderStatusBar),
+// the chart view (TRecorderChartView), the curves' item (TRecorderCurveItem, drawing the
+// channels of SRecorderChannel.h), the chart helper's axes (CRecorderChartAxes) and the export
+// (TRecorderExport).
 // Main thread only, except PushSample and OnRecorderEvent.
 
 #include <QPointer>
@@ -20,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "CChartExporter.h"
 #include "CChartHelper.h"
 #include "CCurve.h"
 #include "CRecorderLibrary.h"
 #include "IFrameRecorder.h"
+#include "SRecorderChannel.h"
 
 class IGUI;
 class QAction;
@@ -36,29 +40,18 @@ class QLabel;
 class QLineF;
 class QLineSeries;
 class QMenu;
-class QPainter;
-class QPrinter;
-class QRubberBand;
 class QScatterSeries;
 class QScrollBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class QValueAxis;
+class CRecorderChartAxes;
 class TFrameUpDownEdit;
 class TRecorderChartView;
 class TRecorderCurveItem;
+class TRecorderExport;
 class TRecorderStatusBar;
-
-struct SRecorderChannel
-{
-  QLineSeries* Series = nullptr;  // the curve; null when the channel has none
-  CCurve Points;                  // what the curve holds
-  CCurve Archive;                 // points moved out of the window while recording
-  SCurveTrace Trace;              // what the chart draws of Points
-  double Factor = 1.0;
-  int DataType = 4;
-};
 
 class KS_RECORDER_API TFrameRecorder final : public IFrameRecorder, public IRecorderFrame
 {
@@ -113,17 +106,8 @@ public:
   void ShowLiveValues();
   void ShowMousePosition(int x, int y);
 
-  // Export: the dialogs ask for the target, these do the work (and are what tests drive).
-  void SaveAsPicture();
-  void SaveAsCsv(bool wholeRecording);
-  void CopyToClipboard();
-  void Print();
-  // name as typed: a name without ".bmp" or ".svg" gets ".bmp" (after asking when that file
-  // exists); false when nothing was written. Throws on a write failure.
-  bool SavePictureTo(const std::string& name);
-  void SaveCsvTo(const std::string& path, bool wholeRecording);
-  void PrintChart(QPrinter& printer);
-  std::string ClipboardText();
+  // The export of the curves and of the chart (its actions call it; tests drive its *To parts).
+  TRecorderExport& Export() { return *FExport; }
 
   // Chart events, in chart pixels; the view forwards the mouse to them.
   void ChartTraceMouseDown(Qt::MouseButton button, int x, int y);
@@ -201,10 +185,10 @@ public:
   QTimer* TimerRefreshGUI = nullptr;
 
 private:
-  class CChartAxes;
-  class CCurveExport;
+  friend class CRecorderChartAxes;
   friend class TRecorderChartView;
   friend class TRecorderCurveItem;
+  friend class TRecorderExport;
 
   void BuildForm();
   void ActionAutoScaleXExecute();
@@ -225,12 +209,6 @@ private:
   void SetPanning(bool allowed) { FPanningAllowed = allowed; }
   // The failure, that the recording was cancelled, and what the user can do (hintId, 0 none).
   void ShowMessage(int textId, int hintId = 0);
-  // The exported curves of the chart, handed to the exporter; the list keeps them alive.
-  void CollectExportCurves(std::vector<std::unique_ptr<CCurveExport>>& exports);
-  // Rows of a text export of the whole recording or of the view.
-  int ExportRowCount(bool wholeRecording);
-  // False, after telling the user, when the export would hold no row.
-  bool CheckExportRows(bool wholeRecording);
   // Evaluation mode.
   void CreateEvalSeries();
   void DestroyEvalSeries();
@@ -240,7 +218,6 @@ private:
   void UpdateHoverMarker(int x, int y);
   void UpdateMarks();
   void SetCurveMarked(QLineSeries* series, bool marked);
-  void PaintCurves(QPainter& painter) const;
   void RepaintCurves();
   // The chart view's least width: room for the labels of every shown value axis in full.
   void FitChartToAxes();
@@ -249,8 +226,6 @@ private:
   void FitValueAxisFormat(QValueAxis* axis);
   void FitValueAxisLabels();
   void FitValueAxisLabelsNow();
-  // Look of the chart for a picture or a printout, undone by the returned guard.
-  class CExportLook;
 
   IGUI* FHost;
   IRecorder& FRecorder;
@@ -305,9 +280,9 @@ private:
   TRecorderStatusBar* StatusBar1 = nullptr;
   QToolBar* ToolBarLeft = nullptr;
   QToolBar* ToolBarRight = nullptr;
-  std::unique_ptr<CChartAxes> FChartAxes;
+  std::unique_ptr<CRecorderChartAxes> FChartAxes;
   std::unique_ptr<CChartHelper> FChartHelper;
-  std::unique_ptr<CChartExporter> FExporter;
+  std::unique_ptr<TRecorderExport> FExport;
   bool FReducing = false;
   bool FSyncingScrollBar = false;
   TRecorderCurveItem* FCurveItem = nullptr;  // owned by the chart

@@ -43,6 +43,7 @@
 #include "GuiStub.h"
 #include "ISys.h"
 #include "TFrameRecorder.h"
+#include "TRecorderExport.h"
 #include "TFrameUpDownEdit.h"
 #include "TNumberBox.h"
 #include "TSysWin.h"
@@ -877,7 +878,7 @@ TEST_F(RecorderFrameDense, ScreenPictureAndPrintShowTheSpikeAndTheDipOfTheSample
   std::vector<QRectF> plots;
   QObject::connect(Frame->GetChart(), &QChart::plotAreaChanged, Frame, [&](const QRectF& plot) { plots.push_back(plot); });
   const auto dir = TempDir();
-  ASSERT_TRUE(Frame->SavePictureTo((dir / "dense.bmp").string()));
+  ASSERT_TRUE(Frame->Export().SavePictureTo((dir / "dense.bmp").string()));
   QImage picture;
   ASSERT_TRUE(picture.load(QString::fromStdString((dir / "dense.bmp").string()), "BMP"));
   ASSERT_GE(plots.size(), 2u);
@@ -904,7 +905,7 @@ TEST_F(RecorderFrameDense, TheHoverPointIsTheSampleDrawnUnderTheMouse)
   // The text export of the view holds that sample too.
   Frame->SetTimeWindow(kSpike - 1000, kSpike + 1000);
   const auto path = TempDir() / "view.csv";
-  Frame->SaveCsvTo(path.string(), false);
+  Frame->Export().SaveCsvTo(path.string(), false);
   std::ifstream in(path);
   std::string line;
   while (std::getline(in, line) && line.rfind("t[ms]", 0) != 0)
@@ -961,7 +962,7 @@ TEST_F(RecorderFrameExport, TextFileHoldsTheShownCurvesNumberedInChartOrder)
 {
   Frame->StopRecording(false);
   const auto path = TempDir() / "trace.csv";
-  Frame->SaveCsvTo(path.string(), true);
+  Frame->Export().SaveCsvTo(path.string(), true);
   std::string text = ReadFile(path);
   ASSERT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);
   text.erase(0, 3);
@@ -978,7 +979,7 @@ TEST_F(RecorderFrameExport, TextFileHoldsTheShownCurvesNumberedInChartOrder)
 
   // The view: from the first visible point up to, not including, the last one.
   Frame->SetTimeWindow(15, 30);
-  Frame->SaveCsvTo(path.string(), false);
+  Frame->Export().SaveCsvTo(path.string(), false);
   text = ReadFile(path);
   EXPECT_NE(text.find("t[ms];Y1[rpm];Y2[A]\r\n20;2000;-2\r\n"), std::string::npos);
   EXPECT_EQ(text.find("30;3000"), std::string::npos);
@@ -994,7 +995,7 @@ TEST_F(RecorderFrameExport, ClipboardGetsTheRowsOfTheCurvesAsTheyAreWithoutStopp
   // No curve: the clipboard stays as it was.
   Frame->SetChannelCount(0);
   QApplication::clipboard()->setText("kept");
-  Frame->CopyToClipboard();
+  Frame->Export().CopyToClipboard();
   EXPECT_EQ(QApplication::clipboard()->text(), "kept");
 }
 
@@ -1021,11 +1022,11 @@ TEST_F(RecorderFrameExport, PicturesAreReadableAndOtherNamesBecomeBitmaps)
 {
   Frame->StopRecording(false);
   const auto dir = TempDir();
-  ASSERT_TRUE(Frame->SavePictureTo((dir / "chart.svg").string()));
+  ASSERT_TRUE(Frame->Export().SavePictureTo((dir / "chart.svg").string()));
   QSvgRenderer svg(QString::fromStdString((dir / "chart.svg").string()));
   EXPECT_TRUE(svg.isValid());
 
-  ASSERT_TRUE(Frame->SavePictureTo((dir / "chart.png").string()));
+  ASSERT_TRUE(Frame->Export().SavePictureTo((dir / "chart.png").string()));
   QImage image;
   ASSERT_TRUE(image.load(QString::fromStdString((dir / "chart.png.bmp").string()), "BMP"));
   EXPECT_EQ(image.size(), View()->size());
@@ -1035,7 +1036,7 @@ TEST_F(RecorderFrameExport, PicturesAreReadableAndOtherNamesBecomeBitmaps)
   // The appended name exists: only Yes writes it again.
   const auto before = std::filesystem::last_write_time(dir / "chart.png.bmp");
   Sys.Answer = false;
-  EXPECT_FALSE(Frame->SavePictureTo((dir / "chart.png").string()));
+  EXPECT_FALSE(Frame->Export().SavePictureTo((dir / "chart.png").string()));
   ASSERT_EQ(Sys.Messages.size(), 1u);
   EXPECT_NE(Sys.Messages[0].find("chart.png.bmp\" existiert bereits."), std::string::npos);
   EXPECT_EQ(std::filesystem::last_write_time(dir / "chart.png.bmp"), before);
@@ -1048,7 +1049,7 @@ TEST_F(RecorderFrameExport, PrintoutGoesToThePrinter)
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(path.string()));
-  Frame->PrintChart(printer);
+  Frame->Export().PrintChart(printer);
   const std::string pdf = ReadFile(path);
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
   EXPECT_FALSE(Frame->GetChart()->legend()->isVisible());
