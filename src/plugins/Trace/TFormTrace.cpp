@@ -54,6 +54,7 @@ constexpr int kRecorderWatchMs = 100;
 constexpr int kTextEngineBusyFor = 16500;
 constexpr int kTextEngineBusy = 16501;
 constexpr int kTextNodeStaysOperational = 16502;
+constexpr int kTextRecorderNotStopped = 16503;
 const QColor kCurveColours[4] = {QColor(255, 72, 80), QColor(31, 179, 0), QColor(244, 171, 0), QColor(0, 128, 192)};
 const char* kHintNormal = "background: rgb(252, 251, 218);";
 const char* kHintTooFew = "background: rgb(254, 224, 224);";
@@ -620,13 +621,24 @@ void TFormTrace::ActionStopExecute()
 {
   if (FSettings == nullptr)
     return;
+  std::string failure;
   try {
     if (FSettings->IsRunning() && !FTrace->Stop())
-      ShowError(platform::LoadString(3516));
+      failure = platform::LoadString(3516);
   } catch (const std::exception& e) {
-    ShowError(e.what());
+    failure = StopFailure(e);
   }
   StopTrace();
+  if (!failure.empty())
+    ShowError(failure);
+}
+
+std::string TFormTrace::StopFailure(const std::exception& e)
+{
+  // What the drive keeps of the trace, then the drive's own reason.
+  CTraceConfig* config = FSettings->GetActiveConfig();
+  const bool recorder = config != nullptr && config->GetMode() == 1;
+  return platform::LoadString(recorder ? kTextRecorderNotStopped : 3516) + "\n\n" + e.what();
 }
 
 void TFormTrace::StopTrace()
@@ -634,12 +646,21 @@ void TFormTrace::StopTrace()
   if (FSettings == nullptr)
     return;
   TimerRecorderWatch->stop();
+  std::string failure;
   try {
     if (FSettings->IsRunning() && !FTrace->Detach())
-      ShowError(platform::LoadString(3516));
+      failure = platform::LoadString(3516);
   } catch (const std::exception& e) {
-    ShowError(e.what());
+    failure = StopFailure(e);
   }
+  StopChart();
+  // Told once the chart has stopped, so nothing is shown running while it is read.
+  if (!failure.empty())
+    ShowError(failure);
+}
+
+void TFormTrace::StopChart()
+{
   if (FRecorderFrame != nullptr) {
     // A recording of another client on the shared engine goes on.
     std::string user;

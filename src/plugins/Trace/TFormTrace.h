@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,10 @@ private:
   // After a start that failed: the node the start had started goes back to pre-operational;
   // the text to add when that failed too.
   std::string PutNodeBack();
+  // The chart stops, the sample sink goes and the engine's poll of this drive with it.
+  void StopChart();
+  // The message of a stop or detach the drive did not take.
+  std::string StopFailure(const std::exception& e);
   static void OnBeforeSave(void* context, int);
   static void OnControllerEvent(void* context, eNotify event);
 

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTest>
+#include <QToolBar>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -491,6 +492,47 @@ TEST_F(RecorderFrame, StartIsRefusedWhileTheSharedEngineRuns)
   EXPECT_TRUE(Frame->TimerRecord->isActive());
   Frame->StopRecording(false);
   EXPECT_TRUE(Frame->ActionStop->isChecked());
+}
+
+// Two frames on the one engine: each tells whether the engine records for someone else and
+// for whom, and a click of Start whose client starts nothing leaves Start up again.
+TEST_F(RecorderFrame, AFrameTellsWhoElseRecordsAndAStartThatDidNotComeAboutLeavesStartUp)
+{
+  OneCurve();
+  auto* other = new TFrameRecorder(Owner.get(), nullptr, *Engine);
+  other->SetUserName("Grafische Analyse (Antrieb 2)");
+  other->SetChannelCount(1);
+  other->AddCurve(0, 4, 1.0);
+  std::string user = "x";
+  EXPECT_FALSE(Frame->IsEngineBusy(user));
+  EXPECT_EQ(user, "");
+
+  other->StartRecording(100, 1, eRecPassive, false);
+  EXPECT_TRUE(other->IsRecording());
+  EXPECT_FALSE(other->IsEngineBusy(user)) << "its own recording";
+  EXPECT_TRUE(Frame->IsEngineBusy(user));
+  EXPECT_EQ(user, "Grafische Analyse (Antrieb 2)");
+  EXPECT_FALSE(Frame->IsRecording());
+
+  // The client's start handler refuses (as a client does that finds the engine busy).
+  int starts = 0;
+  Frame->SetStartStopHandlers([&] { ++starts; }, [] {});
+  auto* bar = Frame->findChild<QToolBar*>(QStringLiteral("ToolBarLeft"));
+  ASSERT_NE(bar, nullptr);
+  QTest::mouseClick(bar->widgetForAction(Frame->ActionStart), Qt::LeftButton);
+  EXPECT_EQ(starts, 1);
+  EXPECT_FALSE(Frame->ActionStart->isChecked());
+  EXPECT_TRUE(Frame->ActionStop->isChecked());
+  EXPECT_TRUE(other->IsRecording());
+
+  // A client that started the engine itself is busy with no name.
+  other->StopRecording(false);
+  EXPECT_FALSE(Frame->IsEngineBusy(user));
+  Engine->Start(10, 1, 1.0, eRecPassive, false);
+  EXPECT_TRUE(Frame->IsEngineBusy(user));
+  EXPECT_EQ(user, "");
+  Engine->Stop();
+  delete other;
 }
 
 class RecorderFrameRamp : public RecorderFrame

@@ -863,6 +863,60 @@ TEST_F(FormTrace, EveryRequestOfAStartFailingLeavesTheDriveAsItWasOrSaysSo)
   }
 }
 
+// The stop's own request (the recorder's disarm, or the logger's way back to the drive's
+// mapping) refused or never answered: the window is idle, and the user learns that the drive
+// still records or keeps the logger's mapping.
+TEST_F(FormTrace, AStopTheDriveDoesNotTakeIsSaid)
+{
+  ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string()));
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  settings->SetTxPdos({1});
+  Prot->SetObjTimeout(100);
+  struct SCase
+  {
+    int Mode;
+    uint16_t Index;
+    uint8_t SubIndex;
+    CScriptedVX5::eFault Fault;
+    const char* Said;
+  };
+  const SCase cases[] = {
+    {1, 0x2370, 4, CScriptedVX5::eFault::Refuse, "Der Recorder des Antriebs"},
+    {1, 0x2370, 4, CScriptedVX5::eFault::Silent, "Der Recorder des Antriebs"},
+    {0, 0x1A00, 1, CScriptedVX5::eFault::Refuse, "konnte nicht wiederhergestellt werden"},
+    {0, 0x1A00, 1, CScriptedVX5::eFault::Silent, "konnte nicht wiederhergestellt werden"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Mode) + " " + std::to_string(c.Index) + (c.Fault == CScriptedVX5::eFault::Silent ? " unanswered" : " refused"));
+    settings->GetConfig(0)->SetMode(c.Mode);
+    auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+    Owner->layout()->addWidget(form.get());
+    ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+    Owner->show();
+    QApplication::processEvents();  // the window is shown (and has nothing to resume) before the start
+    IFrameRecorder* frame = form->GetRecorderFrame();
+    form->ActionStartExecute();
+    ASSERT_TRUE(settings->IsRunning());
+    Drive->SetFaultHook([&](bool write, uint16_t index, uint8_t sub) {
+      return write && index == c.Index && sub == c.SubIndex ? c.Fault : CScriptedVX5::eFault::None;
+    });
+    CMessageReader messages;
+    FrameAction(frame, "ActionStop")->trigger();
+    Drive->SetFaultHook(nullptr);
+    EXPECT_FALSE(settings->IsRunning());
+    EXPECT_FALSE(frame->IsRecording());
+    EXPECT_FALSE(frame->GetRecorder()->IsRunning());
+    EXPECT_TRUE(FrameAction(frame, "ActionStop")->isChecked());
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_NE(messages.Texts[0].find(c.Said), std::string::npos) << messages.Texts[0];
+    // The next start and stop put things right.
+    form->ActionStartExecute();
+    form->ActionStopExecute();
+    EXPECT_EQ(Recorder->State(), 0);
+    Bus->Drain();
+  }
+}
+
 // Logger mode on a pre-operational node: No leaves the node as it is; a second click while the
 // question is open asks nothing more; a window closed meanwhile starts nothing; Yes starts the
 // node, and a start that then fails puts the node back.
