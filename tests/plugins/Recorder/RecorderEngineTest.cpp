@@ -213,7 +213,8 @@ TEST_F(RecorderEngine, OnlyTheNewestObserverHearsAndAThrowingOneIsDropped)
   Engine->Poll(0);
   EXPECT_EQ(Events.Get(), std::vector<int>{eRecRecording});
 
-  static int thrown = 0;
+  static int thrown;
+  thrown = 0;  // the observer is a plain function: its count lives across repeats
   const TRecObserver failing = [](void*, int) {
     ++thrown;
     throw std::runtime_error("observer gone");
