@@ -320,6 +320,15 @@ protected:
     CloseRig();
   }
 
+  // The window on the drive, shown.
+  void OpenWindow(std::unique_ptr<TFormTrace>& form, ICANopen* canopen = nullptr)
+  {
+    form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
+    Owner->layout()->addWidget(form.get());
+    ASSERT_TRUE(form->Init(&VX, canopen, {}));
+    Owner->show();
+  }
+
   // The window in logger mode on TxPDO 1, with the drive's description for its PDO objects.
   void OpenLoggerWindow(std::unique_ptr<TFormTrace>& form)
   {
@@ -647,10 +656,8 @@ TEST_F(FormTrace, AStartWhileAnotherClientRecordsIsRefusedBeforeAnythingIsWritte
   for (const int mode : {1, 0}) {
     SCOPED_TRACE(mode);
     settings->GetConfig(0)->SetMode(mode);
-    auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
-    Owner->layout()->addWidget(form.get());
-    ASSERT_TRUE(form->Init(&VX, nullptr, {}));
-    Owner->show();
+    std::unique_ptr<TFormTrace> form;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(form));
     IFrameRecorder* frame = form->GetRecorderFrame();
     COtherRecorderClient other;
     ASSERT_NE(other.Frame, nullptr);
@@ -695,10 +702,8 @@ TEST_F(FormTrace, TheWindowGoingTakesItsPollAwayFromTheSharedEngine)
 {
   COtherRecorderClient other;
   ASSERT_NE(other.Frame, nullptr);
-  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
-  Owner->layout()->addWidget(form.get());
-  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
-  Owner->show();
+  std::unique_ptr<TFormTrace> form;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(form));
   IRecorder* engine = form->GetRecorderFrame()->GetRecorder();
   form->ActionStartExecute();
   ASSERT_TRUE(VX.Settings.GetTraceSettings()->IsRunning());
@@ -707,9 +712,7 @@ TEST_F(FormTrace, TheWindowGoingTakesItsPollAwayFromTheSharedEngine)
   EXPECT_EQ(engine->Poll(0), 0);
   EXPECT_TRUE(Drive->Requests().empty()) << "the engine still polls the drive of a window that is gone";
   // Stopped without the window going: the next client finds no poll of this drive either.
-  form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
-  Owner->layout()->addWidget(form.get());
-  ASSERT_TRUE(form->Init(&VX, nullptr, {}));
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(form));
   form->ActionStartExecute();
   ASSERT_TRUE(VX.Settings.GetTraceSettings()->IsRunning());
   form->ActionStopExecute();
@@ -733,10 +736,8 @@ TEST_F(FormTrace, ARecorderThatStaysIdleIsReportedAndTheWindowIsIdleAgain)
     SCOPED_TRACE(trigMode);
     settings->GetConfig(0)->GetRecorder()->GetTrigger().TrigMode = trigMode;
     CMessageReader messages;
-    auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
-    Owner->layout()->addWidget(form.get());
-    ASSERT_TRUE(form->Init(&VX, nullptr, {}));
-    Owner->show();
+    std::unique_ptr<TFormTrace> form;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(form));
     IFrameRecorder* frame = form->GetRecorderFrame();
     ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
     ASSERT_TRUE(settings->IsRunning()) << "the drive accepts the configuration";
@@ -795,10 +796,8 @@ TEST_F(FormTrace, EveryRequestOfAStartFailingLeavesTheDriveAsItWasOrSaysSo)
   Prot->SetObjTimeout(100);  // an unanswered request ends at the protocol's shortest time-out
   for (const int mode : {1, 0}) {
     settings->GetConfig(0)->SetMode(mode);
-    auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
-    Owner->layout()->addWidget(form.get());
-    ASSERT_TRUE(form->Init(&VX, nullptr, {}));
-    Owner->show();
+    std::unique_ptr<TFormTrace> form;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(form));
     IFrameRecorder* frame = form->GetRecorderFrame();
     // The requests of a start that nothing disturbs; the recorder's status polls are not its own.
     std::atomic<int> seen{0};
@@ -889,10 +888,8 @@ TEST_F(FormTrace, AStopTheDriveDoesNotTakeIsSaid)
   for (const SCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Mode) + " " + std::to_string(c.Index) + (c.Fault == CScriptedVX5::eFault::Silent ? " unanswered" : " refused"));
     settings->GetConfig(0)->SetMode(c.Mode);
-    auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
-    Owner->layout()->addWidget(form.get());
-    ASSERT_TRUE(form->Init(&VX, nullptr, {}));
-    Owner->show();
+    std::unique_ptr<TFormTrace> form;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(form));
     QApplication::processEvents();  // the window is shown (and has nothing to resume) before the start
     IFrameRecorder* frame = form->GetRecorderFrame();
     form->ActionStartExecute();
@@ -927,10 +924,8 @@ TEST_F(FormTrace, TheLoggersQuestionToStartTheNodeAndEveryAnswer)
   settings->GetConfig(0)->SetMode(0);
   settings->SetTxPdos({1});
   CCANopenFake canopen(Dictn.get());
-  auto form = std::make_unique<TFormTrace>(Owner.get(), nullptr);
-  Owner->layout()->addWidget(form.get());
-  ASSERT_TRUE(form->Init(&VX, &canopen, {}));
-  Owner->show();
+  std::unique_ptr<TFormTrace> form;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(form, &canopen));
   IFrameRecorder* frame = form->GetRecorderFrame();
   const auto mapping = DriveTxMapping(*Dictn);
   CMessageAnswerer messages;
