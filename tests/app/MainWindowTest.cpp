@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, PaneStateAndHelpWidthComeBackAtTheNextStart)
   EXPECT_EQ(again->GetMainContent()->GetExtraContentWidth(again->GetHelp()), helpWidth);
 }
 
-// The offscreen screen (800 x 600) is smaller than the window's design minimum: at the first
+// The offscreen screen (800 x 600) is smaller than the window's least size: at the first
 // start, and with a placement saved on a larger screen, the window still fits it and fills it.
 TEST_F(MainWindowTest, TheWindowFitsTheScreenAndASavedPlacementComesBackOnlyWhenItFits)
 {

@@ -299,7 +299,7 @@ void TFormMain::PlaceOnScreen()
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (primary == nullptr)
     return;
-  // The design's minimum, as far as the screen has room for it and the window's frame.
+  // The window's least size, as far as the screen has room for it and the window's frame.
   const int frame = fontMetrics().height() * 2;
   setMinimumSize(kMinimumSize.boundedTo(primary->availableGeometry().size() - QSize(frame, frame)));
   bool placed = false;

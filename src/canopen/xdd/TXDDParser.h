@@ -58,8 +58,8 @@ private:
                         SObjEntry& entry, const tinyxml2::XMLElement* owner, bool typeFromParameter);
   // The CANopen data type that a parameter's type element names; 0 when it names none.
   int32_t ParameterDataType(CDataTypeIndex& types, const tinyxml2::XMLElement* parameter);
-  // Lenient readings of one object's attributes: a finding becomes a warning and
-  // the default of the Part is read.
+  // Lenient readings of one object's attributes: a finding becomes a warning and the
+  // attribute's default is read.
   // An index or sub-index that is missing or no hexadecimal number up to max is no object: false,
   // with a warning that it is left out.
   bool ReadIndexOrSkip(const tinyxml2::XMLElement* element, const char* text, const char* attribute, uint32_t max,

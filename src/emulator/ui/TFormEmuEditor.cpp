@@ -24,7 +24,7 @@ TFormEmuEditor::TFormEmuEditor(QWidget* parent, CEmuData* result, const QIcon* i
     AssignImageIndexes(Devices, TTableControllerCsv());
 
     // Sizes in units of the font's line height: a 56 px item, a 46 x 48 picture
-    // and a 459 x 361 client area at the 20 px line of the original font.
+    // and a 459 x 361 client area, laid out for a font with a 20 px line.
     const int line = fontMetrics().height();
     ControlListDevices->setObjectName("ControlListDevices");
     ControlListDevices->setSelectionMode(QAbstractItemView::SingleSelection);
