@@ -9,9 +9,9 @@
 namespace protocol {
 namespace {
 
-SSdoTextRecord Request(int32_t node, int32_t index, int32_t subIndex, int32_t length,
+SSdoRequest Request(int32_t node, int32_t index, int32_t subIndex, int32_t length,
                        std::vector<uint8_t> value = {}) {
-    SSdoTextRecord record;
+    SSdoRequest record;
     record.node = node;
     record.index = index;
     record.subIndex = subIndex;
@@ -24,7 +24,7 @@ SSdoTextRecord Request(int32_t node, int32_t index, int32_t subIndex, int32_t le
 
 TEST(BuildSdoTextTest, ValueForms) {
     struct Case {
-        SSdoTextRecord record;
+        SSdoRequest record;
         const char* line;
     };
     const Case cases[] = {
@@ -62,7 +62,7 @@ TEST(BuildSdoTextTest, ValueForms) {
 }
 
 TEST(BuildSdoTextTest, ReadFormsIgnoreBlockFlagAndValueBytes) {
-    const SSdoTextRecord record = Request(3, 0x6041, 0, -1, {0xAA, 0xBB});
+    const SSdoRequest record = Request(3, 0x6041, 0, -1, {0xAA, 0xBB});
     EXPECT_EQ(BuildSdoText(record, true), "3 GLOBJ 6041.00");
     EXPECT_EQ(BuildSdoText(Request(3, 0x6041, 0, 0, {1}), true), "3 GOBJ 6041.00");
 }
@@ -71,7 +71,7 @@ class BlockLine : public ::testing::Test {
 protected:
     std::string Build(const std::vector<uint8_t>& bytes) {
         block_ = bytes;
-        SSdoTextRecord record = Request(3, 0x2001, 1, static_cast<int32_t>(block_.size()));
+        SSdoRequest record = Request(3, 0x2001, 1, static_cast<int32_t>(block_.size()));
         record.SetDataPointer(block_.data());
         return BuildSdoText(record, true);
     }

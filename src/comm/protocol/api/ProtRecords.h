@@ -92,7 +92,7 @@ enum eTransferResult : int {
 
 // Description of one SDO request for its history text. For a segmented write `data`
 // holds a pointer to the caller's bytes instead of inline bytes (see SetDataPointer).
-struct SSdoTextRecord {
+struct SSdoRequest {
   int32_t node = 0;
   int32_t index = 0;
   int32_t subIndex = 0;
@@ -106,12 +106,12 @@ struct SSdoTextRecord {
     return p;
   }
 };
-static_assert(sizeof(void*) <= sizeof(SSdoTextRecord::data), "pointer must fit the data field");
+static_assert(sizeof(void*) <= sizeof(SSdoRequest::data), "pointer must fit the data field");
 
 // One sent telegram as the history log sees it.
 struct SSentTelegram {
   int32_t kind = 0;  // 0 SDO request; -1 never to the send-command listeners; >0 raw telegram (its COB-ID)
-  SSdoTextRecord sdo;
+  SSdoRequest sdo;
   std::string text;
   std::string frameText;
 };

@@ -15,7 +15,7 @@ namespace protocol {
 // One object access as the two history writers see it.
 struct SRequestRecord {
   int32_t kind = 0;
-  SSdoTextRecord request;
+  SSdoRequest request;
   std::string text;
   std::string dataText = "N/A";
 };

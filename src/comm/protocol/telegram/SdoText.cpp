@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t BlockShownBytes = 27;
 constexpr int32_t ValueFieldBytes = 8;
 
-uint64_t ValueBytes(const SSdoTextRecord& record) {
+uint64_t ValueBytes(const SSdoRequest& record) {
     uint64_t value = 0;
     for (int32_t i = ValueFieldBytes - 1; i >= 0; --i) {
         value = (value << 8) | static_cast<uint8_t>(record.data[i]);
@@ -34,7 +34,7 @@ std::string ValueHex(uint64_t value, int32_t size) {
     return hlp::ToHexStr(high, highWidth) + hlp::ToHexStr(low, 8);
 }
 
-std::string BlockLine(std::string line, const SSdoTextRecord& record) {
+std::string BlockLine(std::string line, const SSdoRequest& record) {
     const uint8_t* bytes = record.DataPointer();
 
     std::string hex;
@@ -61,7 +61,7 @@ std::string BlockLine(std::string line, const SSdoTextRecord& record) {
 
 }  // namespace
 
-std::string BuildSdoText(const SSdoTextRecord& record, bool dataByPointer) {
+std::string BuildSdoText(const SSdoRequest& record, bool dataByPointer) {
     const std::string node = ToDecStr(record.node);
     const std::string address = hlp::ToHexStr(record.index, 4) + "." + hlp::ToHexStr(record.subIndex, 2);
     const int32_t size = record.length;

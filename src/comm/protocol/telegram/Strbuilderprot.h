@@ -11,12 +11,12 @@
 
 namespace protocol {
 
-struct SSdoTextRecord;
+struct SSdoRequest;
 struct STelegram;
 
 // One object access: "3 GOBJ 6041.00", "3 SOBJ 6040.00 000F (15)", "3 SLOBJ 2001.01 4865 (He)".
 // dataByPointer: the record's data field holds the address of record.length bytes.
-std::string BuildSdoText(const SSdoTextRecord& record, bool dataByPointer);
+std::string BuildSdoText(const SSdoRequest& record, bool dataByPointer);
 
 // "TRANSMIT 000 8105", "TRANSMIT 701 Request".
 std::string BuildTelegramText(const STelegram& telegram);

@@ -364,7 +364,7 @@ void CCANopen::OnObjectWritten(void* context, SObjEntry* entry)
                   static_cast<unsigned>(entry->SubIndex), kMaskedValue);
     line = buffer;
   } else {
-    protocol::SSdoTextRecord record;
+    protocol::SSdoRequest record;
     record.node = node;
     record.index = entry->Index;
     record.subIndex = entry->SubIndex;
