@@ -41,6 +41,8 @@ const QColor kInfoColour(0xFC, 0xFC, 0xDA);  // the form's info panels: colour 1
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+std::string ProtocolToText(const CNodeProtocol& protocol) { return protocol.GetName(); }
+
 QLabel* Heading(const QString& text, QWidget* parent, int pixelSize)
 {
   auto* label = new QLabel(text, parent);
@@ -303,21 +305,16 @@ void TFormWizConnection::BuildWindow()
         if (protocols[i].GetName() == protocol.GetName())
           Model->SelectProtocol(static_cast<int>(i));
     },
-    [](const CNodeProtocol& protocol) { return protocol.GetName(); });
-  BaudrateSelector = std::make_unique<TBaudrateSelector>(ComboBoxBaudrate, [this](const unsigned& rate) {
-    const auto& rates = Model->GetBaudrates();
-    const auto at = std::find(rates.begin(), rates.end(), static_cast<int32_t>(rate));
-    if (at != rates.end())
-      Model->SelectBaudrate(static_cast<int>(at - rates.begin()));
-  });
-  ScanRangeInput = std::make_unique<TRangeInputHandler>(NumberBoxScanStart, NumberBoxScanEnd, [this] {
-    Model->SetScanRange(static_cast<int32_t>(ScanRangeInput->GetStart()), static_cast<int32_t>(ScanRangeInput->GetEnd()));
-  });
+    ProtocolToText);
+  BaudrateSelector = std::make_unique<TBaudrateSelector>(ComboBoxBaudrate,
+                                                         [this](const unsigned& rate) { OnBaudrateChanged(rate); });
+  ScanRangeInput =
+    std::make_unique<TRangeInputHandler>(NumberBoxScanStart, NumberBoxScanEnd, [this] { OnScanRangeChanged(); });
 
-  connect(ToggleSwitchNetwork, &QCheckBox::clicked, this, [this](bool on) { Model->SetNetwork(on); });
+  connect(ToggleSwitchNetwork, &QCheckBox::clicked, this, &TFormWizConnection::ToggleSwitchNetworkClick);
   connect(ButtonSearchDevices, &QPushButton::clicked, this, &TFormWizConnection::SearchButtonClicked);
   connect(ButtonAdd, &QPushButton::clicked, this, [this] { done(1); });
-  connect(ButtonLSS, &QPushButton::clicked, this, &TFormWizConnection::LssClicked);
+  connect(ButtonLSS, &QPushButton::clicked, this, &TFormWizConnection::ButtonLSSClick);
   connect(ToolButtonRefreshPorts, &QToolButton::clicked, this, [this] {
     ToolButtonRefreshPorts->setEnabled(false);
     CWaitCursor wait;
@@ -327,22 +324,49 @@ void TFormWizConnection::BuildWindow()
   connect(ToolButtonAddPort, &QToolButton::clicked, this, &TFormWizConnection::AddPortClicked);
   connect(ToolButtonEditPort, &QToolButton::clicked, this, &TFormWizConnection::EditPortClicked);
   connect(ToolButtonDeletePort, &QToolButton::clicked, this, &TFormWizConnection::DeletePortClicked);
-  connect(LinkLabelHelpPort, &QLabel::linkActivated, this, [this] { ShowHelp(1206); });
-  connect(LinkLabelHelpDev, &QLabel::linkActivated, this, [this] { ShowHelp(1207); });
-  connect(ListViewDevice, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-    const QVariant row = item->data(0, kRowIndexRole);
-    if (column == 0 && row.isValid() && (item->flags() & Qt::ItemIsUserCheckable))
-      Model->SetChecked(row.toInt(), item->checkState(0) == Qt::Checked);
-  });
-  connect(ListViewDevice, &QTreeWidget::itemSelectionChanged, this, [this] {
-    const int row = SelectedRow();
-    if (row >= 0)
-      Model->SetSelected(row, true);
-  });
+  connect(LinkLabelHelpPort, &QLabel::linkActivated, this, &TFormWizConnection::LinkLabelHelpPortLinkClick);
+  connect(LinkLabelHelpDev, &QLabel::linkActivated, this, &TFormWizConnection::LinkLabelHelpDevLinkClick);
+  connect(ListViewDevice, &QTreeWidget::itemChanged, this, &TFormWizConnection::ListViewDeviceItemChecked);
+  connect(ListViewDevice, &QTreeWidget::itemSelectionChanged, this, &TFormWizConnection::ListViewDeviceSelectItem);
   connect(ListViewDevice, &QTreeWidget::customContextMenuRequested, this, &TFormWizConnection::ListContextMenu);
   connect(ActionDeleteVirtualDevice, &QAction::triggered, this, [this] { Model->DeleteVirtualDevice(SelectedRow()); });
-  connect(TimerClose, &QTimer::timeout, this, [this] { QDialog::done(SavedResult); });
+  connect(TimerClose, &QTimer::timeout, this, &TFormWizConnection::TimerCloseTimer);
 }
+
+void TFormWizConnection::OnBaudrateChanged(unsigned rate)
+{
+  const auto& rates = Model->GetBaudrates();
+  const auto at = std::find(rates.begin(), rates.end(), static_cast<int32_t>(rate));
+  if (at != rates.end())
+    Model->SelectBaudrate(static_cast<int>(at - rates.begin()));
+}
+
+void TFormWizConnection::OnScanRangeChanged()
+{
+  Model->SetScanRange(static_cast<int32_t>(ScanRangeInput->GetStart()), static_cast<int32_t>(ScanRangeInput->GetEnd()));
+}
+
+void TFormWizConnection::ToggleSwitchNetworkClick(bool on) { Model->SetNetwork(on); }
+
+void TFormWizConnection::ListViewDeviceItemChecked(QTreeWidgetItem* item, int column)
+{
+  const QVariant row = item->data(0, kRowIndexRole);
+  if (column == 0 && row.isValid() && (item->flags() & Qt::ItemIsUserCheckable))
+    Model->SetChecked(row.toInt(), item->checkState(0) == Qt::Checked);
+}
+
+void TFormWizConnection::ListViewDeviceSelectItem()
+{
+  const int row = SelectedRow();
+  if (row >= 0)
+    Model->SetSelected(row, true);
+}
+
+void TFormWizConnection::LinkLabelHelpPortLinkClick() { ShowHelp(1206); }
+
+void TFormWizConnection::LinkLabelHelpDevLinkClick() { ShowHelp(1207); }
+
+void TFormWizConnection::TimerCloseTimer() { QDialog::done(SavedModalResult); }
 
 void TFormWizConnection::ShowHelp(int topic)
 {
@@ -366,7 +390,7 @@ void TFormWizConnection::SearchButtonClicked()
   }
 }
 
-void TFormWizConnection::LssClicked()
+void TFormWizConnection::ButtonLSSClick()
 {
   const bool addressed = ToggleSwitchNetwork->isChecked();
   CNodePort port;
@@ -429,7 +453,7 @@ void TFormWizConnection::done(int result)
     return;
   }
   Closing = true;
-  SavedResult = result;
+  SavedModalResult = result;
   Model->Close(result == 1);
   TimerClose->start();
 }

@@ -78,8 +78,19 @@ private:
   void RenderFound();
   QTreeWidgetItem* RowItem(int index) const;
   int SelectedRow() const;
+  // The option changes that the combo wrappers and the range input hand in.
+  void OnBaudrateChanged(unsigned rate);
+  void OnScanRangeChanged();
+  void ToggleSwitchNetworkClick(bool on);
+  // "Aktualisieren", "Anhalten" or "Hinzufügen": one button, as the model's state says.
   void SearchButtonClicked();
-  void LssClicked();
+  void ButtonLSSClick();
+  void ListViewDeviceItemChecked(QTreeWidgetItem* item, int column);
+  void ListViewDeviceSelectItem();
+  void LinkLabelHelpPortLinkClick();
+  void LinkLabelHelpDevLinkClick();
+  // The close that done() delayed: the search has stopped meanwhile.
+  void TimerCloseTimer();
   void AddPortClicked();
   void EditPortClicked();
   void DeletePortClicked();
@@ -100,7 +111,7 @@ private:
   std::vector<std::string> RenderedGroups;  // one per row, as last drawn
   bool RenderedGroupView = false;
   bool Closing = false;
-  int SavedResult = 0;
+  int SavedModalResult = 0;  // the result done() was given, while the window closes
   QTimer* TimerClose;
 
   QLabel* LabelFoundDevices;
