@@ -2,8 +2,11 @@
 // node explorer activates, saves and removes it. Test plug-ins: plugins/TestDrivePlugins.cpp.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +16,9 @@
 #include "E2eVirtualDevice.h"
 #include "GuiStub.h"
 #include "PortHub.h"
+#include "TFormControllerError.h"
 #include "TestSys.h"
+#include "ePageId.h"
 
 namespace {
 std::vector<std::string> g_events;
@@ -34,8 +39,14 @@ class CTestGui final : public CGuiStub
 {
 public:
   void RefreshPage() override { ++Refreshes; }
+  void AddWindow(TFormDockable* window) override { Windows.push_back(window); }
+  void RemoveWindow(TFormDockable* window) override
+  {
+    Windows.erase(std::remove(Windows.begin(), Windows.end(), window), Windows.end());
+  }
 
   int Refreshes = 0;
+  std::vector<TFormDockable*> Windows;  // the page windows the main window has now
 };
 
 class CPluginExplorer : public CNodeExplorer
@@ -102,6 +113,7 @@ TEST_F(DevicePlugins, LoadedActivatedSavedAndUnloadedInOrder)
 
   Explorer->SetActiveDevice(drive);
   EXPECT_TRUE(drive->IsOnline());
+  EXPECT_TRUE(Explorer->Gui.Windows.empty());  // the page docks what it has itself
   drive->SetModified(true);
   EXPECT_TRUE(Explorer->HasUnsavedChanges());
   Explorer->SaveModifiedDevices();
@@ -128,12 +140,37 @@ TEST_F(DevicePlugins, BrokenControllerLeavesTheCANopenPage)
   ASSERT_NE(plugin, nullptr);
   EXPECT_NE(plugin->GetCANopenComponent(), nullptr);
   EXPECT_EQ(plugin->GetControllerComponent(), nullptr);
-  EXPECT_EQ(plugin->GetControllerError(), "Couldn't load Controller plugin");
   ASSERT_EQ(Sys.Messages.size(), 1U);
   EXPECT_NE(Sys.Messages[0].Text.find("ksCreate2"), std::string::npos) << Sys.Messages[0].Text;
-  Explorer->SetActiveDevice(drive);  // no controller page to activate: nothing happens
+  EXPECT_EQ(plugin->GetControllerError(), Sys.Messages[0].Text);
+  EXPECT_TRUE(Explorer->Gui.Windows.empty());
+
+  // The active drive's page area says why its controller page is not there, and with what
+  // reason; another drive becoming the active one takes the text away with the page area.
+  Explorer->SetActiveDevice(drive);
+  ASSERT_EQ(Explorer->Gui.Windows.size(), 1U);
+  TFormDockable* page = Explorer->Gui.Windows[0];
+  EXPECT_EQ(page, plugin->GetControllerErrorPage());
+  EXPECT_EQ(page->GetPanelId(), 0);  // where the configuration overview would be
+  EXPECT_EQ(page->GetPage(), ePageCommissioning);
+  const auto* error = static_cast<TFormControllerError*>(page);
+  EXPECT_EQ(error->LabelControllerError->text().toStdString(),
+            "Die Reglerseite von Antrieb 1 kann nicht angezeigt werden: das Regler-Plug-in des Antriebs wurde "
+            "nicht geladen.");
+  EXPECT_EQ(error->LabelReason->text().toStdString(), "Grund: " + Sys.Messages[0].Text);
+  EXPECT_EQ(error->LabelReason->textFormat(), Qt::PlainText);
+  Explorer->SetActiveDevice(nullptr);
+  EXPECT_TRUE(Explorer->Gui.Windows.empty());
+  Explorer->SetActiveDevice(drive);
+  EXPECT_EQ(Explorer->Gui.Windows, std::vector<TFormDockable*>{page});  // the same one again
+
+  // Unloaded while shown: the main window loses it before it goes.
+  const QPointer<TFormDockable> watched = page;
   Explorer->UnloadDevicePlugins(drive);
+  EXPECT_TRUE(Explorer->Gui.Windows.empty());
+  EXPECT_TRUE(watched.isNull());
   EXPECT_EQ(g_events.back(), "canopen unloaded Antrieb 1");
+  EXPECT_EQ(Sys.Messages.size(), 1U);
 }
 
 TEST_F(DevicePlugins, RefusedWithoutLoadingAnything)
@@ -158,6 +195,7 @@ TEST_F(DevicePlugins, RefusedWithoutLoadingAnything)
   EXPECT_EQ(plugin.GetControllerComponent(), nullptr);
   ASSERT_FALSE(Sys.Messages.empty());
   EXPECT_NE(Sys.Messages.back().Text.find("MotionControllers.tab"), std::string::npos);
+  EXPECT_EQ(plugin.GetControllerError(), Sys.Messages.back().Text);
   EXPECT_EQ(g_events, (std::vector<std::string>{"canopen loaded Antrieb 1"}));
 }
 

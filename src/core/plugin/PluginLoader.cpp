@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kTextFileNotFound = 1542;
 constexpr int kTextCannotLoad = 1543;
+constexpr int kTextNoObject = 17002;
 
 bool IsPlainNameChar(char c)
 {
@@ -35,34 +36,63 @@ std::string WithPath(int id, const std::string& path)
   return text;
 }
 
-void ShowError(const std::string& text)
+// Shows the text; a host that asked why it got nothing keeps the first text of its start-up.
+void Report(const std::string& text, unsigned type, std::string* failure)
 {
-  GetSys().ShowMessage(text, eMsgError, eMsgOk);
+  if (failure && failure->empty())
+    *failure = text;
+  GetSys().ShowMessage(text, type, eMsgOk);
+}
+
+void ShowError(const std::string& text, std::string* failure)
+{
+  Report(text, eMsgError, failure);
+}
+
+TPluginModule Load(const std::string& path, std::string* failure)
+{
+  std::string text;
+  std::error_code ec;
+  if (!path.empty() && path.front() == '/' && !std::filesystem::is_regular_file(path, ec)) {
+    text = WithPath(kTextFileNotFound, path);
+  } else {
+    std::string reason;
+    if (TPluginModule module = platform::LoadLibraryPath(path, &reason))
+      return module;
+    text = WithPath(kTextCannotLoad, path) + " (" + reason + ")";
+  }
+  ShowError(text, failure);
+  return nullptr;
 }
 
 // The factory call of every wrapper: a std::exception is shown and gives null.
-void* CallFactory(const std::function<void*()>& call)
+void* CallFactory(const std::function<void*()>& call, std::string* failure = nullptr)
 {
   try {
     return call();
   } catch (const std::exception& e) {
-    GetSys().ShowMessage(e.what(), eMsgInformation, eMsgOk);
+    Report(e.what(), eMsgInformation, failure);
     return nullptr;
   }
 }
 
-void* CreateObject(const std::string& path, TPluginModule& module, QObject* owner,
-                   const std::function<void*()>& create)
+// factory: the export that create calls, named when it gives nothing without saying why.
+void* CreateObject(const std::string& path, TPluginModule& module, QObject* owner, const char* factory,
+                   const std::function<void*()>& create, std::string* failure)
 {
+  if (failure)
+    failure->clear();
   try {
-    module = LoadPlugin(path);
+    module = Load(path, failure);
     if (!module)
       return nullptr;
     auto init = reinterpret_cast<TKsInitLib>(platform::GetProcAddress(module, kKsInitLib, nullptr));
     if (init)
       init();
-    void* object = create();
+    void* object = CallFactory(create, failure);
     if (!object) {
+      if (failure && failure->empty())
+        *failure = WithPath(kTextNoObject, path) + " (" + factory + ")";
       // What ksInitLib set up (a plug-in's own ISys, shared engines) is taken down before the
       // code goes away; the owner is the one the factory got, as the host's unload passes it.
       if (init) {
@@ -73,7 +103,7 @@ void* CreateObject(const std::string& path, TPluginModule& module, QObject* owne
     }
     return object;
   } catch (const std::exception& e) {
-    ShowError(e.what());
+    ShowError(e.what(), failure);
     return nullptr;
   }
 }
@@ -89,21 +119,7 @@ std::string PluginLibraryName(const std::string& name)
   return name.find('.') == std::string::npos ? name + ".so" : name;
 }
 
-TPluginModule LoadPlugin(const std::string& path)
-{
-  std::string text;
-  std::error_code ec;
-  if (!path.empty() && path.front() == '/' && !std::filesystem::is_regular_file(path, ec)) {
-    text = WithPath(kTextFileNotFound, path);
-  } else {
-    std::string reason;
-    if (TPluginModule module = platform::LoadLibraryPath(path, &reason))
-      return module;
-    text = WithPath(kTextCannotLoad, path) + " (" + reason + ")";
-  }
-  ShowError(text);
-  return nullptr;
-}
+TPluginModule LoadPlugin(const std::string& path) { return Load(path, nullptr); }
 
 void FreePlugin(TPluginModule& module)
 {
@@ -161,27 +177,36 @@ void UnloadPlugin(TPluginModule& module, void* object, void* deInitArg)
   FreePlugin(module);
 }
 
-void* CreatePluginObject(const std::string& path, TPluginModule& module, QObject* owner)
+void* CreatePluginObject(const std::string& path, TPluginModule& module, QObject* owner, std::string* failure)
 {
-  return CreateObject(path, module, owner, [&] { return CallCreate(module, owner); });
+  return CreateObject(path, module, owner, kKsCreate,
+                      [&] { return GetPluginProc<TKsCreate>(module, kKsCreate)(owner); }, failure);
 }
 
-void* CreatePluginObject1(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b)
+void* CreatePluginObject1(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b,
+                          std::string* failure)
 {
-  return CreateObject(path, module, owner, [&] { return CallCreate1(module, owner, a, b); });
+  return CreateObject(path, module, owner, kKsCreate1,
+                      [&] { return GetPluginProc<TKsCreate1>(module, kKsCreate1)(owner, a, b); }, failure);
 }
 
-void* CreatePluginObject2(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b, void* c)
+void* CreatePluginObject2(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b, void* c,
+                          std::string* failure)
 {
-  return CreateObject(path, module, owner, [&] { return CallCreate2(module, owner, a, b, c); });
+  return CreateObject(path, module, owner, kKsCreate2,
+                      [&] { return GetPluginProc<TKsCreate2>(module, kKsCreate2)(owner, a, b, c); }, failure);
 }
 
-void* CreatePluginObject3(const std::string& path, TPluginModule& module, QObject* owner, void* a)
+void* CreatePluginObject3(const std::string& path, TPluginModule& module, QObject* owner, void* a,
+                          std::string* failure)
 {
-  return CreateObject(path, module, owner, [&] { return CallCreate3(module, owner, a); });
+  return CreateObject(path, module, owner, kKsCreate3,
+                      [&] { return GetPluginProc<TKsCreate3>(module, kKsCreate3)(owner, a); }, failure);
 }
 
-void* CreatePluginObject4(const std::string& path, TPluginModule& module, QObject* owner, void* a)
+void* CreatePluginObject4(const std::string& path, TPluginModule& module, QObject* owner, void* a,
+                          std::string* failure)
 {
-  return CreateObject(path, module, owner, [&] { return CallCreate4(module, owner, a); });
+  return CreateObject(path, module, owner, kKsCreate4,
+                      [&] { return GetPluginProc<TKsCreate4>(module, kKsCreate4)(owner, a); }, failure);
 }

@@ -52,8 +52,16 @@ void UnloadPlugin(TPluginModule& module, void* object, void* deInitArg);
 // factory gives null the library is de-initialised (ksDeInitLib(owner), when ksInitLib ran and
 // it is exported) and freed again. When ksInitLib throws, the error is shown, null is returned
 // and the handle stays set: the host's UnloadPlugin frees the library.
-void* CreatePluginObject(const std::string& path, TPluginModule& module, QObject* owner);
-void* CreatePluginObject1(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b);
-void* CreatePluginObject2(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b, void* c);
-void* CreatePluginObject3(const std::string& path, TPluginModule& module, QObject* owner, void* a);
-void* CreatePluginObject4(const std::string& path, TPluginModule& module, QObject* owner, void* a);
+// failure (may be null): empty when an object came; else why not, for the host to show where
+// the object would have been: the first message shown, or text 17002 with the factory's name
+// when the factory gave null without a word.
+void* CreatePluginObject(const std::string& path, TPluginModule& module, QObject* owner,
+                         std::string* failure = nullptr);
+void* CreatePluginObject1(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b,
+                          std::string* failure = nullptr);
+void* CreatePluginObject2(const std::string& path, TPluginModule& module, QObject* owner, void* a, void* b, void* c,
+                          std::string* failure = nullptr);
+void* CreatePluginObject3(const std::string& path, TPluginModule& module, QObject* owner, void* a,
+                          std::string* failure = nullptr);
+void* CreatePluginObject4(const std::string& path, TPluginModule& module, QObject* owner, void* a,
+                          std::string* failure = nullptr);

@@ -10,6 +10,7 @@
 #include "IProt.h"
 #include "ISys.h"
 #include "Settings.h"
+#include "TFormControllerError.h"
 
 CDevicePlugin::CDevicePlugin(IGUI* gui, IPortManager* portManager, CDevice* device)
   : CDevicePlugin(gui, portManager, device, hlp::settings::GetPaths()->Plugin.Root,
@@ -30,12 +31,14 @@ CDevicePlugin::CDevicePlugin(IGUI* gui, IPortManager* portManager, CDevice* devi
     throw std::runtime_error("Unknown device: " + device->GetName());
   if (!LoadCANopenPlugin())
     throw std::runtime_error("Couldn't load CANopen plugin");
-  if (!LoadControllerPlugin())
-    ControllerError = "Couldn't load Controller plugin";
+  LoadControllerPlugin();
 }
 
 CDevicePlugin::~CDevicePlugin()
 {
+  if (ControllerErrorShown && Gui && ControllerErrorPage)
+    Gui->RemoveWindow(ControllerErrorPage);
+  delete ControllerErrorPage.data();
   UnloadController();
   UnloadCANopen();
 }
@@ -57,16 +60,33 @@ bool CDevicePlugin::LoadControllerPlugin()
   try {
     file = PluginLibraryName(Device->GetProductRow()->Controller + ".dll");
   } catch (const std::invalid_argument& e) {
-    GetSys().ShowMessage(std::string("MotionControllers.tab: ") + e.what(), eMsgError, eMsgOk);
+    ControllerError = std::string("MotionControllers.tab: ") + e.what();
+    GetSys().ShowMessage(ControllerError, eMsgError, eMsgOk);
     return false;
   }
   QObject* owner = Gui ? Gui->GetMainForm() : nullptr;
-  void* created = CreatePluginObject2(ControllerFolder + file, ControllerLib, owner, Gui,
-                                      static_cast<IDevice*>(Device), CANopen ? CANopen->GetCANopen() : nullptr);
+  void* created =
+    CreatePluginObject2(ControllerFolder + file, ControllerLib, owner, Gui, static_cast<IDevice*>(Device),
+                        CANopen ? CANopen->GetCANopen() : nullptr, &ControllerError);
   Controller = static_cast<IControllerPlugin*>(created);
   if (!Controller)
     UnloadPlugin(ControllerLib, nullptr, owner);
   return Controller != nullptr;
+}
+
+TFormControllerError* CDevicePlugin::GetControllerErrorPage() const { return ControllerErrorPage; }
+
+void CDevicePlugin::ShowControllerError(bool show)
+{
+  if (!Gui || show == ControllerErrorShown)
+    return;
+  if (show && !ControllerErrorPage)
+    ControllerErrorPage = new TFormControllerError(Gui->GetMainForm(), Device->GetDriveName(), ControllerError);
+  ControllerErrorShown = show;
+  if (show)
+    Gui->AddWindow(ControllerErrorPage);
+  else
+    Gui->RemoveWindow(ControllerErrorPage);
 }
 
 void CDevicePlugin::UnloadController()
@@ -94,6 +114,8 @@ void CDevicePlugin::Activate(bool active)
       Controller->Activate();
     else
       Controller->Deactivate();
+  } else if (!ControllerError.empty()) {
+    ShowControllerError(active);
   }
   if (Gui)
     Gui->RefreshPage();

@@ -4,7 +4,10 @@
 // the constructor, unloaded controller first by the destructor. Main thread.
 //
 // A controller plug-in that is missing or fails leaves the CANopen page loaded, so the drive
-// stays usable through it; the loader has told the user which library failed and why.
+// stays usable through it; the loader has told the user which library failed and why, and
+// while the drive is the active one its page area says so again (TFormControllerError).
+
+#include <QPointer>
 
 #include <stdexcept>
 #include <string>
@@ -17,6 +20,7 @@ class ICANopenPlugin;
 class IControllerPlugin;
 class IGUI;
 class IPortManager;
+class TFormControllerError;
 
 class CDevicePlugin : public IDevicePlugin
 {
@@ -38,10 +42,14 @@ public:
   void* GetControllerComponent() override;
   void* GetCANopenComponent() override;
 
-  // Why the controller page is missing; empty when it is loaded.
+  // Why the controller page is missing, as the loader said it; empty when it is loaded.
   const std::string& GetControllerError() const { return ControllerError; }
+  // What stands in the page's place; null while the page is loaded or the drive was never active.
+  TFormControllerError* GetControllerErrorPage() const;
 
 private:
+  // The reason in the page's place while the drive is the active one.
+  void ShowControllerError(bool show);
   void UnloadController();
   void UnloadCANopen();
 
@@ -53,4 +61,6 @@ private:
   ICANopenPlugin* CANopen = nullptr;  // destroyed by its library
   TPluginModule CANopenLib = nullptr;
   std::string ControllerError;
+  QPointer<TFormControllerError> ControllerErrorPage;  // owned, made at the first activation
+  bool ControllerErrorShown = false;                   // the page is one of the main window's
 };

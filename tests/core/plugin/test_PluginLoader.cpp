@@ -194,6 +194,49 @@ TEST_F(PluginLoaderTest, NoObjectDeInitialisesAnInitialisedLibrary)
   }
 }
 
+// A host that asks why it got no object learns what the user was shown; a factory that gave
+// null without a word is named, with the file, although nothing was shown.
+TEST_F(PluginLoaderTest, TheHostLearnsWhyThereIsNoObject)
+{
+  struct SCase
+  {
+    const char* Variant;
+    std::function<void*(TPluginModule&, std::string*)> Create;
+    std::string Failure;  // empty: the first message shown
+  };
+  const auto create = [](const char* variant) {
+    return [variant](TPluginModule& m, std::string* f) { return CreatePluginObject(Plugin(variant), m, nullptr, f); };
+  };
+  const std::vector<SCase> cases = {
+    {"absent", create("absent"), ""},
+    {"nofactory",
+     [](TPluginModule& m, std::string* f) { return CreatePluginObject2(Plugin("nofactory"), m, nullptr, 0, 0, 0, f); },
+     ""},
+    {"factorythrows", create("factorythrows"), ""},
+    {"initthrows", create("initthrows"), ""},
+    {"factorynull", create("factorynull"), "'" + Plugin("factorynull") + "' hat kein Objekt erzeugt. (ksCreate)"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Variant);
+    Sys.Messages.clear();
+    std::string failure = "from before";
+    EXPECT_EQ(c.Create(Module, &failure), nullptr);
+    UnloadPlugin(Module, nullptr, nullptr);
+    if (c.Failure.empty()) {
+      ASSERT_EQ(Sys.Messages.size(), 1u);
+      EXPECT_EQ(failure, Sys.Messages[0].Text);
+    } else {
+      EXPECT_TRUE(Sys.Messages.empty());
+      EXPECT_EQ(failure, c.Failure);
+    }
+  }
+  std::string failure = "from before";
+  void* object = CreatePluginObject3(Plugin("full"), Module, nullptr, nullptr, &failure);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(failure, "");
+  UnloadPlugin(Module, object, nullptr);
+}
+
 TEST_F(PluginLoaderTest, ThrowingInitLeavesTheLibraryToTheHost)
 {
   EXPECT_EQ(CreatePluginObject(Plugin("initthrows"), Module, nullptr), nullptr);
