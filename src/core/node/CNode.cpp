@@ -22,14 +22,95 @@ CNode::CNode(const std::string& name) : Name(name) {}
 
 CNode::~CNode()
 {
-  while (!Children.empty()) {
-    CNode* child = Children.front();
-    Children.erase(Children.begin());
+  DeleteAllChildren();
+  if (Parent)
+    Parent->RemoveChild(this);
+}
+
+void CNode::DeleteAllChildren()
+{
+  // Taken out whole first: erasing the first child one by one would move all others each time.
+  TChildren children;
+  children.swap(Children);
+  Index.reset();
+  NextOrder = 0;
+  for (CNode* child : children) {
     child->Parent = nullptr;
     delete child;
   }
-  if (Parent)
-    Parent->RemoveChild(this);
+}
+
+std::string CNode::IndexKeyOf(const CNode* child)
+{
+  std::string key = std::to_string(child->GetKind());
+  key += ':';
+  for (char c : child->GetName())
+    key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return key;
+}
+
+void CNode::IndexAdd(CNode* child)
+{
+  if (!Index)
+    Index = std::make_unique<TChildIndex>();
+  child->IndexKey = IndexKeyOf(child);
+  (*Index)[child->IndexKey].push_back(child);
+}
+
+void CNode::IndexRemove(CNode* child)
+{
+  if (!Index)
+    return;
+  const auto bucket = Index->find(child->IndexKey);
+  if (bucket == Index->end())
+    return;
+  std::vector<CNode*>& nodes = bucket->second;
+  nodes.erase(std::remove(nodes.begin(), nodes.end(), child), nodes.end());
+  if (nodes.empty())
+    Index->erase(bucket);
+}
+
+void CNode::Reindex(CNode* child)
+{
+  // Only a child that is listed here: one taken out with RemoveChild still names its parent.
+  if (!Index)
+    return;
+  const auto bucket = Index->find(child->IndexKey);
+  if (bucket == Index->end() || std::find(bucket->second.begin(), bucket->second.end(), child) == bucket->second.end())
+    return;
+  IndexRemove(child);
+  IndexAdd(child);
+}
+
+void CNode::Renumber()
+{
+  NextOrder = 0;
+  for (CNode* child : Children)
+    child->Order = NextOrder++;
+}
+
+void CNode::SetNodeName(const std::string& name)
+{
+  Name = name;
+  KindChanged();
+}
+
+void CNode::KindChanged()
+{
+  if (Parent && IndexKeyOf(this) != IndexKey)
+    Parent->Reindex(this);
+}
+
+void CNode::HoldSort(bool hold)
+{
+  if (hold) {
+    ++SortHolds;
+    return;
+  }
+  if (SortHolds > 0 && --SortHolds == 0 && SortWanted) {
+    SortWanted = false;
+    Sort();
+  }
 }
 
 CNode* CNode::CreateNode(const std::string& name) { return new CNode(name); }
@@ -80,7 +161,7 @@ std::string CNode::GetDispName() const { return DispName.empty() ? GetDefaultDis
 void CNode::SetProperty(const std::string& name, const std::string& value)
 {
   if (StrEquals(name, "Name", false))
-    Name = value;
+    SetNodeName(value);
   else if (StrEquals(name, "InUse", false))
     InUse = ConvertToNumber(value) != 0;  // stored directly, without propagation
   else if (StrEquals(name, "DispName", false))
@@ -100,25 +181,23 @@ const CNode::TProperties& CNode::GetProperties()
 
 CNode* CNode::FindChild(const std::string& name, int kind) const
 {
-  for (unsigned i = 0; i < GetChildCount(); ++i) {
-    CNode* child = GetChild(i);
-    if (child && StrEquals(child->GetName(), name, false) && child->GetKind() == kind)
-      return child;
-  }
-  return nullptr;
+  if (!Index)
+    return nullptr;
+  std::string key = std::to_string(kind);
+  key += ':';
+  for (char c : name)
+    key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  const auto bucket = Index->find(key);
+  if (bucket == Index->end())
+    return nullptr;
+  CNode* first = nullptr;
+  for (CNode* child : bucket->second)
+    if (!first || child->Order < first->Order)
+      first = child;
+  return first;
 }
 
-void CNode::DeleteChildren()
-{
-  while (GetChildCount() > 0) {
-    CNode* child = GetChild(0);
-    if (!child)
-      break;
-    RemoveChild(child);
-    child->Parent = nullptr;
-    delete child;
-  }
-}
+void CNode::DeleteChildren() { DeleteAllChildren(); }
 
 void CNode::Merge(const CNode* other, bool mergeChildren, bool removeMissing, bool addMissing)
 {
@@ -172,16 +251,28 @@ void CNode::Merge(const CNode* other, bool mergeChildren, bool removeMissing, bo
 
 void CNode::InsertChildAt(CNode* child, unsigned position)
 {
-  if (position < Children.size())
+  if (position < Children.size()) {
     Children.insert(Children.begin() + position, child);
-  else
+    Renumber();
+  } else {
     Children.push_back(child);
+    child->Order = NextOrder++;
+  }
+  IndexAdd(child);
+  child->Parent = this;
   if (Sorted)
     Sort();
-  child->Parent = this;
 }
 
-void CNode::Sort() { SortChildren(); }
+void CNode::Sort()
+{
+  if (SortHolds > 0) {
+    SortWanted = true;
+    return;
+  }
+  SortChildren();
+  Renumber();
+}
 CNode* CNode::GetParent() const { return Parent; }
 
 void CNode::DeleteUnused()
@@ -203,9 +294,12 @@ void CNode::DeleteUnused()
 
 void CNode::RemoveChild(CNode* child)
 {
-  auto it = std::find(Children.begin(), Children.end(), child);
-  if (it != Children.end())
-    Children.erase(it);
+  // From the back: a tree is mostly taken down last child first.
+  const auto it = std::find(Children.rbegin(), Children.rend(), child);
+  if (it == Children.rend())
+    return;
+  Children.erase(std::next(it).base());
+  IndexRemove(child);
 }
 
 void CNode::AddChild(CNode* child)
@@ -213,9 +307,11 @@ void CNode::AddChild(CNode* child)
   if (!child)
     return;
   Children.push_back(child);
+  child->Order = NextOrder++;
+  IndexAdd(child);
+  child->Parent = this;
   if (Sorted)
     Sort();
-  child->Parent = this;
 }
 
 CNode* CNode::GetOrAddChild(const std::string& name, int kind)

@@ -2,11 +2,46 @@
 // Named tree node: the base of every persistent tree (projects, drive settings, mapping lists).
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "CNotifier.h"
+
+class CNode;
+
+// A node tree file parsed whole but not yet read into a tree: a caller that must keep its
+// tree when the file cannot be read (too large, malformed, missing) parses first and reads
+// only what parsed. Size bound and reasons as CNode::LoadFromFile.
+class __attribute__((visibility("default"))) CNodeFile
+{
+public:
+  enum class eFault { None, NotFound, NotRegular, TooLarge, Unreadable, Malformed };
+
+  CNodeFile();
+  ~CNodeFile();
+  CNodeFile(const CNodeFile&) = delete;
+  CNodeFile& operator=(const CNodeFile&) = delete;
+
+  // False when the file cannot be read or is no well-formed XML with one document element.
+  bool Parse(const std::string& fileName);
+  eFault Fault() const { return FaultKind; }
+  // In English, naming the file: for the log and as the reason of Unreadable and Malformed.
+  const std::string& Error() const { return ErrorText; }
+  uint64_t FileBytes() const { return Bytes; }  // with TooLarge
+  static uint64_t MaxBytes();
+
+private:
+  friend class CNode;
+  struct SDocument;
+  std::unique_ptr<SDocument> Document;
+  std::string FileName;
+  eFault FaultKind = eFault::None;
+  std::string ErrorText;
+  uint64_t Bytes = 0;
+};
 
 class __attribute__((visibility("default"))) CNode : public CNotifier
 {
@@ -56,9 +91,15 @@ public:
   virtual void LoadPropertiesFromFile(const std::string& fileName);
   virtual bool LoadFromFile(const std::string& fileName);
   virtual bool SaveToFile(const std::string& fileName);
+  // Reads a parsed file into this node as LoadFromFile does; false when a node refused a value.
+  bool LoadFromParsed(const CNodeFile& file);
 
   // Why the last LoadFromFile/SaveToFile of this node failed; empty after success.
   const std::string& GetLastFileError() const { return LastFileError; }
+
+  // While held, Sort() only notes that the children want sorting; the last release sorts
+  // once. A file of many children is read in one sort instead of one per child.
+  void HoldSort(bool hold);
 
 protected:
   void AddProperty(const std::string& name, const std::string& value);
@@ -71,6 +112,11 @@ protected:
   // Puts child at position (appends when position is past the end), sorts when Sorted, sets Parent.
   void InsertChildAt(CNode* child, unsigned position);
 
+  // A subclass that changes what GetName or GetKind of this node return calls these, so that
+  // its parent finds it under the new name and kind.
+  void SetNodeName(const std::string& name);
+  void KindChanged();
+
   bool InUse = false;
   TProperties Properties;
   std::string Name;
@@ -80,7 +126,26 @@ protected:
   bool Sorted = false;
 
 private:
+  // FindChild's index: every child under its case-folded name and kind, in step with
+  // Children; a child's Order follows its place in Children, so that of namesakes of one kind
+  // the first in child order is found. Lookups stay constant in time however many children a
+  // file brings.
+  using TChildIndex = std::unordered_map<std::string, std::vector<CNode*>>;
+  static std::string IndexKeyOf(const CNode* child);
+  void IndexAdd(CNode* child);
+  void IndexRemove(CNode* child);
+  void Reindex(CNode* child);
+  void Renumber();
+  // Takes every child out (index included) and deletes them in child order.
+  void DeleteAllChildren();
+
   std::string LastFileError;
+  std::unique_ptr<TChildIndex> Index;  // made with the first child
+  std::string IndexKey;                // this node's key in its parent's index
+  uint64_t Order = 0;                  // ascending in the parent's child order
+  uint64_t NextOrder = 0;              // Order for the next child appended
+  int SortHolds = 0;
+  bool SortWanted = false;
 };
 
 // Name order of children: bytes compared as signed 8-bit values.

@@ -2,9 +2,12 @@
 
 #include <tinyxml2.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "AtomicFile.h"
 #include "CNode.h"
@@ -65,6 +68,19 @@ const tinyxml2::XMLAttribute* NameAttribute(const tinyxml2::XMLElement* element)
   return found;
 }
 
+// Sorting held while a node's children are read: one sort at the end, not one per child.
+class CSortHold
+{
+public:
+  explicit CSortHold(CNode* node) : Node(node) { Node->HoldSort(true); }
+  ~CSortHold() { Node->HoldSort(false); }
+  CSortHold(const CSortHold&) = delete;
+  CSortHold& operator=(const CSortHold&) = delete;
+
+private:
+  CNode* Node;
+};
+
 void ReadXml(const tinyxml2::XMLElement* element, CNode* node)
 {
   node->SetInUse(true);
@@ -72,6 +88,7 @@ void ReadXml(const tinyxml2::XMLElement* element, CNode* node)
   for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next())
     if (a == nameAttribute || !StrEquals(a->Name(), "Name", false))
       node->SetProperty(a->Name(), a->Value());
+  const CSortHold hold(node);
   for (const tinyxml2::XMLElement* e = element->FirstChildElement(); e; e = e->NextSiblingElement())
     if (const tinyxml2::XMLAttribute* name = NameAttribute(e))
       // A node with a fixed set of children makes no further one; the surplus element is skipped.
@@ -79,31 +96,75 @@ void ReadXml(const tinyxml2::XMLElement* element, CNode* node)
         ReadXml(e, child);
 }
 
-std::string ParseErrorText(const std::string& fileName, const tinyxml2::XMLDocument& doc)
-{
-  return fileName + ": " + doc.ErrorStr();
-}
-
 // Far above any project or settings file; a larger file is read by nobody.
 constexpr uint64_t kMaxNodeFileBytes = uint64_t{32} << 20;
 
-// Parses a file with entity handling left to tinyxml2, which knows no DTD and no external entities.
-void ParseFile(const std::string& fileName, tinyxml2::XMLDocument& doc)
+// Parses a file with entity handling left to tinyxml2, which knows no DTD and no external
+// entities. Throws ENodeXmlError; fault says which kind of failure it was.
+void ParseFile(const std::string& fileName, tinyxml2::XMLDocument& doc, CNodeFile::eFault* fault = nullptr,
+               uint64_t* bytes = nullptr)
 {
+  const auto fail = [&](CNodeFile::eFault kind, const std::string& text) {
+    if (fault)
+      *fault = kind;
+    return ENodeXmlError(fileName + ": " + text);
+  };
+  // The kind first, for the user's words; the read below stays the judge.
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) {
+    if (errno == ENOENT)
+      throw fail(CNodeFile::eFault::NotFound, "file not found");
+  } else if (!S_ISREG(st.st_mode)) {
+    throw fail(CNodeFile::eFault::NotRegular, "not a regular file");
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxNodeFileBytes) {
+    if (bytes)
+      *bytes = static_cast<uint64_t>(st.st_size);
+    throw fail(CNodeFile::eFault::TooLarge, "file too large (" + std::to_string(st.st_size) + " bytes, at most " +
+                                              std::to_string(kMaxNodeFileBytes) + ")");
+  }
   std::string text;
   std::string error;
   if (!platform::ReadPlainFile(fileName, kMaxNodeFileBytes, text, error))
-    throw ENodeXmlError(fileName + ": " + error);
+    throw fail(CNodeFile::eFault::Unreadable, error);
   if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
-    throw ENodeXmlError(ParseErrorText(fileName, doc));
+    throw fail(CNodeFile::eFault::Malformed, doc.ErrorStr());
   if (!doc.RootElement())
-    throw ENodeXmlError(fileName + ": no document element");
+    throw fail(CNodeFile::eFault::Malformed, "no document element");
   // tinyxml2 accepts several top-level elements; XML allows one.
   if (doc.RootElement()->NextSiblingElement())
-    throw ENodeXmlError(fileName + ": more than one document element");
+    throw fail(CNodeFile::eFault::Malformed, "more than one document element");
 }
 
 }  // namespace
+
+struct CNodeFile::SDocument
+{
+  tinyxml2::XMLDocument Doc;
+};
+
+CNodeFile::CNodeFile() = default;
+CNodeFile::~CNodeFile() = default;
+
+uint64_t CNodeFile::MaxBytes() { return kMaxNodeFileBytes; }
+
+bool CNodeFile::Parse(const std::string& fileName)
+{
+  Document = std::make_unique<SDocument>();
+  FileName = fileName;
+  FaultKind = eFault::None;
+  ErrorText.clear();
+  Bytes = 0;
+  try {
+    ParseFile(fileName, Document->Doc, &FaultKind, &Bytes);
+    return true;
+  } catch (const std::exception& e) {
+    if (FaultKind == eFault::None)
+      FaultKind = eFault::Unreadable;
+    ErrorText = e.what();
+  }
+  Document.reset();
+  return false;
+}
 
 bool CNode::SaveToFile(const std::string& fileName)
 {
@@ -134,23 +195,30 @@ bool CNode::SaveToFile(const std::string& fileName)
 
 bool CNode::LoadFromFile(const std::string& fileName)
 {
-  std::error_code ec;
-  if (!fs::exists(fs::path(fileName), ec)) {
-    LastFileError = fileName + ": file not found";
+  // The whole file is parsed before the tree is touched: a malformed file changes nothing.
+  CNodeFile file;
+  if (!file.Parse(fileName)) {
+    LastFileError = file.Error();
+    return false;
+  }
+  return LoadFromParsed(file);
+}
+
+bool CNode::LoadFromParsed(const CNodeFile& file)
+{
+  if (!file.Document) {
+    LastFileError = file.Error().empty() ? std::string("no file was parsed") : file.Error();
     return false;
   }
   try {
-    // The whole file is parsed before the tree is touched: a malformed file changes nothing.
-    tinyxml2::XMLDocument doc;
-    ParseFile(fileName, doc);
-    ReadXml(doc.RootElement(), this);
+    ReadXml(file.Document->Doc.RootElement(), this);
     LastFileError.clear();
     return true;
   } catch (const std::exception& e) {
     LastFileError = e.what();
     return false;
   } catch (...) {
-    LastFileError = fileName + ": a node refused a value of the file";
+    LastFileError = file.FileName + ": a node refused a value of the file";
     return false;
   }
 }

@@ -24,6 +24,22 @@ public:
   int GetKind() const override { return 1; }
 };
 
+// A node whose kind changes, as a drive's does when its serial number is read.
+class CVarKindNode : public CNode
+{
+public:
+  using CNode::CNode;
+  int GetKind() const override { return Kind; }
+  void SetKind(int kind)
+  {
+    Kind = kind;
+    KindChanged();
+  }
+
+private:
+  int Kind = 0;
+};
+
 // Subclass with a property of its own, sorted children.
 class CSortedNode : public CNode
 {
@@ -118,6 +134,54 @@ TEST(CNode, FindChildMatchesNameCaseInsensitiveAndKind)
   EXPECT_EQ(root.GetChildCount(), 2u);
   EXPECT_EQ(root.GetChild(2), nullptr);
   EXPECT_EQ(root.IndexOfChild(&root), -1);
+}
+
+// The lookup follows every change of the children: names in any letter case (ASCII only), the
+// kind, the first of namesakes in child order through sorting, renames, kind changes,
+// removals and deletions.
+TEST(CNode, LookupsFollowEveryChangeOfTheChildren)
+{
+  CSortedNode root("r");
+  auto* lower = new CVarKindNode("drive");
+  auto* upper = new CVarKindNode("Drive");
+  auto* other = new CVarKindNode("Drive");
+  other->SetKind(1);
+  root.AddChild(lower);
+  root.AddChild(upper);
+  root.AddChild(other);
+  // Sorted: "Drive" before "drive"; of the namesakes of kind 0 the first in that order answers.
+  EXPECT_EQ(root.FindChild("DRIVE", 0), upper);
+  EXPECT_EQ(root.FindChild("drive", 1), other);
+  EXPECT_EQ(root.FindChild("drive", 2), nullptr);
+  EXPECT_EQ(root.FindChild("driv", 0), nullptr);
+  EXPECT_EQ(root.GetOrAddChild("dRiVe", 0), upper);
+  EXPECT_EQ(root.GetChildCount(), 3u);
+
+  upper->SetProperty("NAME", "Achse");
+  EXPECT_EQ(root.FindChild("achse", 0), upper);
+  EXPECT_EQ(root.FindChild("drive", 0), lower);
+  other->SetKind(0);
+  EXPECT_EQ(root.FindChild("drive", 1), nullptr);
+  EXPECT_EQ(root.FindChild("drive", 0), other);  // "Drive" sorts before "drive"
+
+  // Taken out, it is found no more, whatever it is renamed to; deleted, neither.
+  root.RemoveChild(lower);
+  lower->SetProperty("Name", "Zweite");
+  EXPECT_EQ(root.FindChild("zweite", 0), nullptr);
+  EXPECT_EQ(root.FindChild("drive", 0), other);
+  delete lower;  // still names root as its parent: removing it again finds nothing
+  delete other;
+  EXPECT_EQ(root.FindChild("drive", 0), nullptr);
+  EXPECT_EQ(Names(root), std::vector<std::string>{"Achse"});
+
+  // Only ASCII letters fold, as everywhere names are compared.
+  CNode plain("p");
+  CNode* umlaut = plain.GetOrAddChild("\xC3\x84", 0);
+  EXPECT_EQ(plain.FindChild("\xC3\x84", 0), umlaut);
+  EXPECT_EQ(plain.FindChild("\xC3\xA4", 0), nullptr);
+  plain.DeleteChildren();
+  EXPECT_EQ(plain.FindChild("\xC3\x84", 0), nullptr);
+  EXPECT_NE(plain.GetOrAddChild("\xC3\x84", 0), nullptr);
 }
 
 TEST(CNode, DeletingAChildDetachesItAndDeletingARootFreesTheTree)

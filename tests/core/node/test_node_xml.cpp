@@ -139,6 +139,48 @@ TEST_F(CNodeXml, FilesThatCannotBeReadWholeAreRefused)
   }
 }
 
+// Parsed first, read later: a caller learns what kind of file it was before any tree changes.
+TEST_F(CNodeXml, AParsedFileSaysWhyItCannotBeReadAndReadsLikeLoad)
+{
+  const std::string huge = Write("huge.xml", "<Root Name=\"x\"/>");
+  fs::resize_file(huge, (uintmax_t{32} << 20) + 1);
+  const std::string pipe = (Dir / "pipe.xml").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const struct
+  {
+    std::string file;
+    CNodeFile::eFault fault;
+  } cases[] = {
+    {(Dir / "missing.xml").string(), CNodeFile::eFault::NotFound},
+    {huge, CNodeFile::eFault::TooLarge},
+    {pipe, CNodeFile::eFault::NotRegular},
+    {Dir.string(), CNodeFile::eFault::NotRegular},
+    {Write("bad.xml", "<Root Name=\"x\">"), CNodeFile::eFault::Malformed},
+  };
+  for (const auto& c : cases) {
+    CNodeFile file;
+    EXPECT_FALSE(file.Parse(c.file)) << c.file;
+    EXPECT_EQ(file.Fault(), c.fault) << c.file;
+    EXPECT_EQ(file.Error().rfind(c.file + ": ", 0), 0u) << file.Error();
+    CNode root("r");
+    EXPECT_FALSE(root.LoadFromParsed(file));
+    EXPECT_EQ(root.GetChildCount(), 0u);
+  }
+  CNodeFile tooLarge;
+  ASSERT_FALSE(tooLarge.Parse(huge));
+  EXPECT_EQ(tooLarge.FileBytes(), (uint64_t{32} << 20) + 1);
+  EXPECT_EQ(CNodeFile::MaxBytes(), uint64_t{32} << 20);
+
+  CNodeFile good;
+  ASSERT_TRUE(good.Parse(Write("good.xml", "<Root Name=\"x\"><A Name=\"a\"/><A Name=\"A\" DispName=\"2\"/></Root>")));
+  EXPECT_EQ(good.Fault(), CNodeFile::eFault::None);
+  CNode root("r");
+  ASSERT_TRUE(root.LoadFromParsed(good));
+  EXPECT_EQ(root.GetName(), "x");
+  ASSERT_EQ(root.GetChildCount(), 1u);  // namesakes in any letter case are one node
+  EXPECT_EQ(root.GetChild(0)->GetDispName(), "2");
+}
+
 TEST_F(CNodeXml, RejectedValueFailsAfterApplyingWhatCameBefore)
 {
   const std::string file = Write("t.xml", "<R Name=\"R\" DispName=\"d\"><A Name=\"a\"/><B Name=\"b\" InUse=\"no\"/>"
