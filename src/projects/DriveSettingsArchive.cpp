@@ -158,6 +158,9 @@ int32_t ReadSettingsNodeNumber(const std::string& comment)
 
 void ExportDriveSettings(const std::string& driveFolder, int32_t nodeNumber, const std::string& archive)
 {
+  // Only the project's own files: a link at the folder would put other files into the archive.
+  if (!IsInsideAProject(driveFolder))
+    throw Refusal(kTextOutsideProjects, {driveFolder});
   std::string error;
   if (!WriteFolderArchive(driveFolder, archive, MakeSettingsComment(nodeNumber), &error))
     throw EDriveSettingsError(error);
@@ -165,6 +168,8 @@ void ExportDriveSettings(const std::string& driveFolder, int32_t nodeNumber, con
 
 void ExportProgramFiles(const std::string& programFolder, const std::string& archive)
 {
+  if (!IsInsideAProject(programFolder))
+    throw Refusal(kTextOutsideProjects, {programFolder});
   std::string error;
   if (!WriteFolderArchive(programFolder, archive, std::string(), &error))
     throw EDriveSettingsError(error);
@@ -182,10 +187,11 @@ SSettingsImport ReadSettingsArchive(const std::string& archive, const std::strin
   if (driveFolder.empty())
     throw Refusal(kTextNoDriveFolder);
   const fs::path folder = fs::path(driveFolder);
-  if (!IsInsideProjects(folder))
+  if (!IsInsideAProject(folder))
     throw Refusal(kTextOutsideProjects, {driveFolder});
 
-  platform::CFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking: a FIFO chosen in the file dialog would wait for a writer before it is refused.
+  platform::CFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.Get() < 0)
     throw Refusal(kTextCannotOpen, {archive, std::strerror(errno)});
   struct stat st {};
@@ -267,7 +273,7 @@ std::string DeleteImportFolder(const std::string& driveFolder)
     return {};
   const fs::path import = fs::path(driveFolder) / kImport;
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(import, ec)) || !IsInsideProjects(driveFolder))
+  if (!fs::exists(fs::symlink_status(import, ec)) || !IsInsideAProject(driveFolder))
     return {};
   return RemoveTree(import);  // a link is removed, not what it points to
 }

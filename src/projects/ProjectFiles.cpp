@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "FileDescriptor.h"
+#include "FileNames.h"
+#include "ProjectPaths.h"
 #include "Settings.h"
 #include "StringTable.h"
 
@@ -73,6 +75,17 @@ bool IsInsideProjects(const fs::path& path)
   return !rel.empty() && rel != "." && *rel.begin() != "..";
 }
 
+bool IsInsideAProject(const fs::path& path)
+{
+  const std::string root = hlp::settings::GetPaths()->ProjectPath;
+  if (root.empty() || path.empty())
+    return false;
+  const fs::path rel = path.lexically_normal().lexically_relative(fs::path(root).lexically_normal());
+  if (rel.empty() || rel == "." || !IsPortableFileName(rel.begin()->string()))
+    return false;
+  return LiesInProject(fs::path(root) / *rel.begin(), path);
+}
+
 std::string RemoveTree(const fs::path& path)
 {
   std::error_code ec;
@@ -101,12 +114,8 @@ bool CopyTree(const fs::path& from, const fs::path& to)
     if (ec)
       return false;
     if (fs::is_symlink(status))
-    {
-      fs::copy_symlink(it->path(), target, ec);
-      if (ec)
-        return false;
-    }
-    else if (fs::is_directory(status))
+      continue;
+    if (fs::is_directory(status))
     {
       if (!MakeRealFolder(target))
         return false;

@@ -7,6 +7,9 @@
 
 // Whether the path lies below the projects folder (links resolved), never the folder itself.
 bool IsInsideProjects(const std::filesystem::path& path);
+// Whether the path lies below the project folder it names (the first part below the projects
+// folder), where both really are (LiesInProject): a drive folder and everything in it.
+bool IsInsideAProject(const std::filesystem::path& path);
 
 // Removes `path` with everything below it; a link is removed, not what it points to. A
 // missing path is no error. Empty when done; otherwise the user's text that names the path
@@ -22,8 +25,9 @@ inline constexpr int kTextCannotCreate = 15315;
 
 // Copies the folder `from` into `to`, making folders where they are missing. A file that
 // exists at the target, or a link standing where a folder or file goes, stops the copy
-// (what was copied stays): nothing is written through a link. Links of the source are
-// copied as links; devices, pipes and sockets are left out. False on any failure.
+// (what was copied stays): nothing is written through a link. Links of the source are left
+// out, as the project export leaves them: a copied link would lead wherever the original
+// leads, out of the project too. Devices, pipes and sockets are left out. False on any failure.
 bool CopyTree(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A fresh folder ".import-XXXXXX" below `parent`, removed with its content when it goes out of

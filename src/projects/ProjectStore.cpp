@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ArchiveExtractor.h"
@@ -20,6 +21,7 @@
 #include "FileNames.h"
 #include "FolderArchive.h"
 #include "ProjectFiles.h"
+#include "ProjectPaths.h"
 #include "Settings.h"
 #include "StringTable.h"
 
@@ -265,6 +267,7 @@ constexpr int kTextNoProjectArchive = 15587;
 constexpr int kTextNoFolderName = 15312;
 constexpr int kTextNoProjectsFolder = 15313;
 constexpr int kTextNoProjectFolder = 15316;
+constexpr int kTextOutsideProject = 16707;
 
 // "The project could not be imported from <file>: <reason>", in the program's language.
 std::string ImportFailedText(const std::string& archive, const std::string& reason)
@@ -287,9 +290,13 @@ bool ImportProject(const std::string& archive)
   if (target.empty())
     throw EProjectStoreError(ImportFailedText(archive, platform::LoadString(kTextNoFolderName, {name})));
 
-  platform::CFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking: a FIFO in the archive's place would wait for a writer before it is refused.
+  platform::CFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.Get() < 0)
     throw EProjectStoreError(ImportFailedText(archive, std::strerror(errno)));
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    throw EProjectStoreError(ImportFailedText(archive, platform::LoadString(kTextNoProjectArchive)));
   std::error_code ec;
   fs::create_directories(root, ec);
   if (ec)
@@ -330,14 +337,24 @@ std::string DriveFolderPath(const std::string& project, const std::string& drive
   const fs::path folder = ProjectFolder(project);
   if (folder.empty() || !IsPortableFileName(drive))
     return {};
-  return (folder / kDrives / drive).string();
+  // A link at "Drives" or at the drive's folder would carry a rename or a removal out of
+  // the project.
+  const fs::path path = folder / kDrives / drive;
+  if (!LiesInProject(folder, path))
+    return {};
+  return path.string();
 }
 
 void RemoveDriveFolder(const std::string& project, const std::string& drive)
 {
-  const std::string folder = DriveFolderPath(project, drive);
-  if (folder.empty())
+  const fs::path projectFolder = ProjectFolder(project);
+  if (projectFolder.empty() || !IsPortableFileName(drive))
     return;
+  const std::string folder = DriveFolderPath(project, drive);
+  if (folder.empty()) {
+    // Not followed: what a link leads to is somebody else's. The user learns that it stays.
+    throw EProjectStoreError(platform::LoadString(kTextOutsideProject, {(projectFolder / kDrives / drive).string()}));
+  }
   if (std::string error = RemoveTree(folder); !error.empty())
     throw EProjectStoreError(error);
 }

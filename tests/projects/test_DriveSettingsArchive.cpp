@@ -269,6 +269,29 @@ TEST_F(DriveSettingsArchive, ImportFolderOnlyInsideTheProjectsFolder)
   EXPECT_EQ(Tree(Tmp / "outside"), (std::vector<std::string>{"Import", "Import/keep.txt"}));
 }
 
+// A drive folder below a "Drives" that a link leads into another project is not the drive's:
+// its import, export and program export are refused, and a pipe as the archive too, at once.
+TEST_F(DriveSettingsArchive, ADriveFolderOfAnotherProjectThroughALinkIsRefused)
+{
+  const fs::path dcx = Tmp / "a.dcx";
+  ExportDriveSettings(Drive, 2, dcx.string());
+  Write(Projects / "Q" / "Drives" / "Achse" / "DriveSettings.xml", "<theirs/>");
+  fs::create_directories(Projects / "R");
+  fs::create_directory_symlink(Projects / "Q" / "Drives", Projects / "R" / "Drives");
+  const std::string linked = (Projects / "R" / "Drives" / "Achse").string() + "/";
+  EXPECT_THROW(ReadSettingsArchive(dcx.string(), linked), EDriveSettingsError);
+  EXPECT_THROW(ExportDriveSettings(linked, 2, (Tmp / "b.dcx").string()), EDriveSettingsError);
+  EXPECT_THROW(ExportProgramFiles(linked + "ProgSeq", (Tmp / "b.zip").string()), EDriveSettingsError);
+  EXPECT_FALSE(fs::exists(Tmp / "b.dcx"));
+  EXPECT_FALSE(fs::exists(Tmp / "b.zip"));
+  EXPECT_EQ(Tree(Projects / "Q"), (std::vector<std::string>{"Drives", "Drives/Achse", "Drives/Achse/DriveSettings.xml"}));
+
+  const fs::path pipe = Tmp / "pipe.dcx";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_THROW(ReadSettingsArchive(pipe.string(), Drive), EDriveSettingsError);
+  EXPECT_FALSE(fs::exists(Drive + "Import"));
+}
+
 // Whatever stops the import, the user reads why in the program's language with the folder or
 // file named; the system's reason stays as the system gives it.
 TEST_F(DriveSettingsArchive, ARefusedImportSaysWhyInTheProgramsLanguage)

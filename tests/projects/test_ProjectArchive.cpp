@@ -190,6 +190,16 @@ TEST_F(ProjectArchiveTest, TruncatedOrForeignArchivesChangeNothing)
   EXPECT_EQ(Read(Projects / "Fremd" / "notes.txt"), "mine");
 }
 
+// A pipe chosen as the archive is refused at once; it is never waited on for a writer.
+TEST_F(ProjectArchiveTest, APipeInTheArchivesPlaceIsRefusedWithoutWaiting)
+{
+  const fs::path pipe = Tmp / "Pipe.zip";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const auto before = Tree(Tmp);
+  EXPECT_THROW(ImportProject(pipe.string()), EProjectStoreError);
+  EXPECT_EQ(Tree(Tmp), before);
+}
+
 // Where the project's folder cannot be made, the user reads why in the program's language.
 TEST_F(ProjectArchiveTest, AnImportThatCannotMakeItsFolderSaysWhyInGerman)
 {

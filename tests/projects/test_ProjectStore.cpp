@@ -103,15 +103,17 @@ TEST_F(ProjectStoreTest, RenameAsksAndMovesTheFolder)
 TEST_F(ProjectStoreTest, CopyNeverOverwritesAndRemoveStaysInside)
 {
   MakeProject("A");
-  fs::create_symlink(Tmp, Projects / "A" / "outside");  // copied and removed as a link only
+  fs::create_symlink(Tmp, Projects / "A" / "outside");  // left out of the copy, removed as a link only
   Write(Tmp / "keep.txt", "keep");
 
   EXPECT_FALSE(CopyProject("A", "A"));
   EXPECT_FALSE(CopyProject("A", "../evil"));
   EXPECT_FALSE(fs::exists(Tmp / "evil"));
   ASSERT_TRUE(CopyProject("A", "B"));
-  EXPECT_EQ(Tree(Projects / "B"), Tree(Projects / "A"));
-  EXPECT_TRUE(fs::is_symlink(Projects / "B" / "outside"));
+  std::vector<std::string> withoutLink = Tree(Projects / "A");
+  withoutLink.erase(std::remove(withoutLink.begin(), withoutLink.end(), "outside"), withoutLink.end());
+  EXPECT_EQ(Tree(Projects / "B"), withoutLink);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Projects / "B" / "outside")));
 
   // A file of the same relative path stops the copy; the file keeps its content.
   Write(Projects / "C" / "Drives" / "Antrieb 1" / "DriveSettings.xml", "mine");
@@ -139,6 +141,54 @@ TEST_F(ProjectStoreTest, DriveFolderRenameAndRemoval)
   RemoveDriveFolder("P", "Leer");
   EXPECT_FALSE(fs::exists(Projects / "P" / "Drives" / "Leer"));
   EXPECT_TRUE(fs::exists(Projects / "P" / "Drives" / "Voll" / "x"));
+}
+
+// A link at "Drives" or at a drive folder of a real project folder that leads out of the
+// project is not followed: what it leads to is neither renamed nor removed, and the removal
+// says so. A link that stays inside the project is followed as the folder it names.
+TEST_F(ProjectStoreTest, DriveFoldersThatALinkLeadsOutOfAreLeftAlone)
+{
+  MakeProject("P");
+  MakeProject("Q");
+  const fs::path outside = Tmp / "outside";
+  Write(outside / "drives" / "Achse" / "DriveSettings.xml", "<theirs/>");
+  const auto before = Tree(outside);
+  const struct
+  {
+    const char* what;
+    fs::path link;
+    fs::path target;
+  } cases[] = {
+    {"Drives leads outside", Projects / "P" / "Drives", outside / "drives"},
+    {"Drives leads into another project", Projects / "P" / "Drives", Projects / "Q" / "Drives"},
+    {"a drive folder leads outside", Projects / "P" / "Drives" / "Achse", outside / "drives" / "Achse"},
+    {"Drives leads nowhere", Projects / "P" / "Drives", Tmp / "gone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Projects / "P" / "Drives");
+    fs::create_directories(c.link.parent_path());
+    fs::create_symlink(c.target, c.link);
+    EXPECT_EQ(DriveFolderPath("P", "Achse"), "");
+    EXPECT_FALSE(RenameDriveFolder("P", "Achse", "Neu"));
+    try {
+      RemoveDriveFolder("P", "Achse");
+      ADD_FAILURE() << "removed";
+    } catch (const EProjectStoreError& e) {
+      EXPECT_EQ(std::string(e.what()), "Der Ordner „" + (Projects / "P" / "Drives" / "Achse").string() +
+                                           "“ liegt nicht wirklich im Projekt (eine Verknüpfung führt hinaus) und wird "
+                                           "deshalb nicht gelöscht.");
+    }
+    EXPECT_EQ(Tree(outside), before);
+    EXPECT_EQ(Read(Projects / "Q" / "Drives" / "Antrieb 1" / "DriveSettings.xml"), "<Settings of=\"Q\"/>\n");
+  }
+  // Inside the project, a link names a folder of the project.
+  fs::remove_all(Projects / "P" / "Drives");
+  Write(Projects / "P" / "Real" / "Achse" / "DriveSettings.xml", "<ours/>");
+  fs::create_symlink(Projects / "P" / "Real", Projects / "P" / "Drives");
+  EXPECT_EQ(DriveFolderPath("P", "Achse"), (Projects / "P" / "Drives" / "Achse").string());
+  EXPECT_TRUE(RenameDriveFolder("P", "Achse", "Neu"));
+  EXPECT_TRUE(fs::exists(Projects / "P" / "Real" / "Neu" / "DriveSettings.xml"));
 }
 
 // What stands at the new name is somebody's data: only an empty folder gives way.
