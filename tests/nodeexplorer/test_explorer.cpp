@@ -9,6 +9,8 @@
 
 #include "ControllerPageStub.h"
 #include "ExplorerFixture.h"
+#include "StringTable.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -222,6 +224,72 @@ TEST(Explorer, ProjectTreeReadsPortsAndDrives)
   ASSERT_NE(dynamic_cast<CNodePort*>(port), nullptr);
   ASSERT_NE(dynamic_cast<CDevice*>(port->GetOrAddChild("VX5-CO", 0)), nullptr);
   EXPECT_EQ(ex.GetDevices().size(), 1U);
+}
+
+// A project file of many drives of one type: each drive is found by its name and serial number
+// once its serial number is read (the kind its port finds it by changes as the file is read),
+// and the port's drives end in node-number order whatever the file's order.
+TEST(Explorer, AProjectFileOfManyDrivesOfOneTypeReadsBackWhole)
+{
+  CTempDir tmp;
+  const std::string file = (tmp.Path / "DriveList.xml").string();
+  {
+    CTestExplorer ex;
+    CNodePort can("CAN1-0");
+    for (int i = 0; i < 100; ++i) {
+      auto found = Found(1 + i % 127, 1000 + static_cast<uint32_t>(i));
+      ex.AddDevice(&can, found);
+    }
+    // Written in reverse node order: the read sorts once, at the end.
+    std::vector<CDevice*> devices = ex.GetDevices();
+    for (size_t i = 0; i < devices.size(); ++i)
+      devices[i]->SetNodeNumber(static_cast<int32_t>(100 - i));
+    ASSERT_TRUE(ex.SaveToFile(file));
+  }
+  CTestExplorer ex;
+  ASSERT_TRUE(ex.LoadFromFile(file)) << ex.GetLastFileError();
+  const std::vector<CDevice*> devices = ex.GetDevices();
+  ASSERT_EQ(devices.size(), 100U);
+  for (size_t i = 0; i < devices.size(); ++i) {
+    EXPECT_EQ(devices[i]->GetNodeNumber(), static_cast<int32_t>(i + 1));
+    EXPECT_EQ(devices[i]->GetSerialNumber(), 1099U - i);
+  }
+  CNodePort can("CAN1-0");
+  auto again = Found(7, 1050);
+  EXPECT_EQ(ex.AddDevice(&can, again)->GetSerialNumber(), 1050U);
+  EXPECT_EQ(ex.GetDevices().size(), 100U);  // found, not added twice
+  OnMain([&] { ex.Clear(); });
+  EXPECT_TRUE(ex.GetDevices().empty());
+  EXPECT_EQ(ex.GetChildCount(), 0U);
+}
+
+// After a project file was read, the drives whose node number no drive can have on their port
+// go, each named with the file's number; a port left without drives goes too.
+TEST(Explorer, DrivesWithANodeNumberNoDriveCanHaveAreLeftOut)
+{
+  CTestExplorer ex;
+  CNode* can = ex.GetOrAddChild("CAN1-0", 0);
+  CNode* com = ex.GetOrAddChild("COM1-0", 0);
+  const auto drive = [](CNode* port, const char* type, const char* name, const char* node) {
+    CNode* d = port->GetOrAddChild(type, 0);
+    d->SetProperty("DriveName", name);
+    if (node)
+      d->SetProperty("NodeNumber", node);
+  };
+  drive(can, "VX5-A", "Gut", "5");
+  drive(can, "VX5-B", "LSS-Master", "485");
+  drive(can, "VX5-C", "Ohne Nummer", "255");
+  drive(can, "VX5-D", "Fehlt", nullptr);
+  drive(com, "VX5-E", "Seriell", "255");
+  const std::vector<std::string> left = ex.LeaveOutUnusableDrives();
+  EXPECT_EQ(left, (std::vector<std::string>{
+                    platform::LoadString(16700, {"LSS-Master", "485"}),
+                    platform::LoadString(16701, {"Fehlt"}),
+                    platform::LoadString(16700, {"Seriell", "255"}),
+                  }));
+  EXPECT_EQ(DriveNames(ex), (std::vector<std::string>{"Gut", "Ohne Nummer"}));
+  EXPECT_EQ(ex.GetPorts().size(), 1U);
+  EXPECT_NE(left[0].find("„LSS-Master“"), std::string::npos);
 }
 
 TEST(Explorer, UniqueNames)

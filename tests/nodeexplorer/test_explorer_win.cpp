@@ -25,6 +25,7 @@
 #include "PortHub.h"
 #include "ProjectStore.h"
 #include "Settings.h"
+#include "StringTable.h"
 #include "TNodeExplorerWin.h"
 #include "TestSys.h"
 
@@ -105,7 +106,7 @@ TEST_F(ExplorerWin, MissingProjectIsReportedAndClosed)
 {
   Win->OpenProject("Nope");
   ASSERT_EQ(Sys.Messages.size(), 1U);
-  EXPECT_EQ(Sys.Messages[0].Text, "Projekt \"Nope\" konnte nicht geladen werden!");
+  EXPECT_EQ(Sys.Messages[0].Text, "Projekt \"Nope\" konnte nicht geladen werden!\nDie Projektdatei DriveList.xml fehlt.");
   EXPECT_EQ(Win->GetProjectPath(), "");
   EXPECT_EQ(Gui.Offset, 2 * ScaleToDpi(48) - ScaleToDpi(48) / 2);
   EXPECT_TRUE(Gui.Shown);
@@ -321,6 +322,102 @@ TEST_F(ExplorerWin, DriveFolderThatCannotBeRemovedIsReported)
   CTestExplorer reread;
   ASSERT_TRUE(reread.LoadFromFile(Projects + "P1/DriveList.xml"));
   EXPECT_EQ(reread.GetDevices().size(), 1U);
+}
+
+// A project file that cannot be read (too large, no XML, missing) is said with its reason, and
+// the open project stays open with its drives: the user does not lose it to a broken file.
+TEST_F(ExplorerWin, AProjectFileThatCannotBeReadLeavesTheOpenProjectOpen)
+{
+  Win->OpenProject("P1");
+  ASSERT_EQ(Win->GetDevices().size(), 2U);
+  fs::create_directories(Projects + "Gross");
+  {
+    std::ofstream(Projects + "Gross/DriveList.xml") << "<NodeExplorer/>";
+  }
+  fs::resize_file(Projects + "Gross/DriveList.xml", uintmax_t{40} << 20);
+  fs::create_directories(Projects + "Kaputt");
+  std::ofstream(Projects + "Kaputt/DriveList.xml") << "<NodeExplorer><Port";
+  fs::create_directories(Projects + "Leer");
+  const struct
+  {
+    const char* name;
+    std::string reason;
+  } cases[] = {
+    {"Gross", "Die Projektdatei DriveList.xml ist mit 41943040 Bytes zu groß (höchstens 33554432 Bytes)."},
+    {"Kaputt", "Die Projektdatei DriveList.xml kann nicht gelesen werden: " + Projects + "Kaputt/DriveList.xml: "},
+    {"Leer", "Die Projektdatei DriveList.xml fehlt."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sys.Messages.clear();
+    Win->OpenProject(c.name);
+    ASSERT_EQ(Sys.Messages.size(), 1U);
+    EXPECT_EQ(Sys.Messages[0].Text.rfind("Projekt \"" + std::string(c.name) + "\" konnte nicht geladen werden!\n" + c.reason, 0), 0U)
+      << Sys.Messages[0].Text;
+    EXPECT_EQ(Win->GetProjectPath(), "P1");
+    EXPECT_EQ(Win->GetDevices().size(), 2U);
+  }
+}
+
+// Drives whose node number no drive can have on their port are left out when the project opens
+// and named, with the number the file gave; the others open.
+TEST_F(ExplorerWin, DrivesWithANodeNumberNoDriveCanHaveAreLeftOutAndNamed)
+{
+  {
+    CTestExplorer ex;
+    CNodePort can("CAN1-0"), com("COM1-0");
+    can.SetProperty("Interface", "NoSuchLink");
+    com.SetProperty("Interface", "NoSuchLink");
+    protocol::SNode good{5, 11, "VX5-CO", "1.0", "A", 0}, lss{6, 12, "VX5-CO", "1.0", "A", 0},
+      unconfigured{255, 13, "VX5-CO", "1.0", "A", 0}, serial{7, 14, "VX5-CO", "1.0", "A", 0};
+    ex.AddDevice(&can, good)->SetDriveName("Gut");
+    ex.AddDevice(&can, lss)->SetDriveName("Wie der LSS-Master");
+    ex.AddDevice(&can, unconfigured)->SetDriveName("Ohne Nummer");
+    ex.AddDevice(&com, serial)->SetDriveName("Seriell");
+    for (CDevice* d : ex.GetDevices()) {
+      if (d->GetDriveName() == "Wie der LSS-Master")
+        d->SetNodeNumber(485);
+      if (d->GetDriveName() == "Seriell")
+        d->SetNodeNumber(255);
+    }
+    ASSERT_TRUE(ex.SaveToFile(Projects + "Nummern/DriveList.xml"));
+  }
+  Win->OpenProject("Nummern");
+  EXPECT_EQ(Win->GetProjectPath(), "Nummern");
+  std::vector<std::string> names;
+  for (CDevice* d : Win->GetDevices())
+    names.push_back(d->GetDriveName() + " " + std::to_string(d->GetNodeNumber()));
+  EXPECT_EQ(names, (std::vector<std::string>{"Gut 5", "Ohne Nummer 255"}));
+  EXPECT_EQ(Win->GetPorts().size(), 1U);  // the serial port had that drive only
+  const auto told = std::find_if(Sys.Messages.begin(), Sys.Messages.end(),
+                                 [](const auto& m) { return m.Text.find("wird nicht geöffnet") != std::string::npos; });
+  ASSERT_NE(told, Sys.Messages.end());
+  EXPECT_EQ(told->Text, platform::LoadString(16700, {"Wie der LSS-Master", "485"}) + "\n" +
+                          platform::LoadString(16700, {"Seriell", "255"}));
+  EXPECT_EQ(told->Type, unsigned(eMsgWarning));
+}
+
+// The folder of a drive that a link at "Drives" leads out of the project is neither renamed
+// nor removed with the drive: what the link leads to is somebody else's.
+TEST_F(ExplorerWin, ADriveFolderOutsideTheProjectIsNeitherRenamedNorRemoved)
+{
+  const fs::path outside = Projects + "../outside";
+  fs::create_directories(outside / "drives" / "Antrieb 1");
+  std::ofstream(outside / "drives" / "Antrieb 1" / "DriveSettings.xml") << "<theirs/>";
+  fs::create_symlink(outside / "drives", Projects + "P1/Drives");
+  Win->OpenProject("P1");
+  Sys.Messages.clear();
+  CDevice* drive = Win->GetDevices()[0];
+  EXPECT_EQ(drive->GetDriveFolder(), "");
+  EXPECT_FALSE(Win->RenameDevice(drive, "Achse"));
+  EXPECT_EQ(drive->GetDriveName(), "Antrieb 1");
+  Win->RemoveDevice(drive);
+  EXPECT_EQ(Win->GetDevices().size(), 1U);
+  ASSERT_EQ(Sys.Messages.size(), 1U);
+  EXPECT_EQ(Sys.Messages[0].Text, platform::LoadString(16707, {Projects + "P1/Drives/Antrieb 1"}));
+  EXPECT_TRUE(fs::is_regular_file(outside / "drives" / "Antrieb 1" / "DriveSettings.xml"));
+  std::error_code ec;
+  fs::remove_all(outside, ec);
 }
 
 TEST_F(ExplorerWin, ClosingAProjectKeepsItsDriveFolders)

@@ -4,8 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include <filesystem>
+
 #include "CDevice.h"
 #include "CNodePort.h"
+#include "TempDir.h"
 #include "TestSys.h"
 
 namespace {
@@ -210,6 +213,72 @@ TEST(Device, PropertiesAndFolders)
   for (const auto& p : props)
     names.push_back(p.first);
   EXPECT_EQ(names, (std::vector<std::string>{"Name", "Active", "NodeNumber", "SerialNumber", "DriveName", "DeviceMode"}));
+}
+
+// A project file is anyone's to edit: its node number is taken only when a drive can have it on
+// the drive's port. Anything else would reach the bus cut to its low bits or on another
+// service's identifier (485 is 0x7E5, the LSS master's); such a drive keeps the number it had
+// and remembers the file's text, so that the project can leave it out and name it.
+TEST(Device, ANodeNumberFromTheFileIsTakenOnlyWhenADriveCanHaveIt)
+{
+  const struct
+  {
+    const char* port;
+    const char* text;
+    int32_t taken;  // -1: refused
+  } cases[] = {
+    {"CAN1-0", "1", 1},           {"CAN1-0", "127", 127},       {"CAN1-0", "255", 255},
+    {"CAN1-0", "0", -1},          {"CAN1-0", "-1", -1},         {"CAN1-0", "128", -1},
+    {"CAN1-0", "485", -1},        {"CAN1-0", "254", -1},        {"CAN1-0", "4294967297", -1},
+    {"CAN1-0", "2147483647", -1}, {"CAN1-0", "abc", -1},        {"COM1-0", "5", 5},
+    {"COM1-0", "255", -1},        {"NET3-0", "255", -1},        {"NET3-0", "1001", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.port) + " " + c.text);
+    CNodePort port(c.port);
+    auto* d = new CDevice("VX5-CO", 0);
+    port.AddChild(d);
+    d->SetProperty("NodeNumber", c.text);
+    EXPECT_EQ(d->GetNodeNumber(), c.taken);
+    EXPECT_EQ(d->HasUsableNodeNumber(), c.taken != -1);
+    EXPECT_EQ(d->GetRefusedNodeNumber(), c.taken == -1 ? c.text : "");
+  }
+  // Without a port there is no CAN bus whose unconfigured state 255 could be.
+  CDevice alone("VX5-CO", 0);
+  alone.SetProperty("NodeNumber", "255");
+  EXPECT_FALSE(alone.HasUsableNodeNumber());
+  alone.SetProperty("NodeNumber", "7");
+  EXPECT_EQ(alone.GetNodeNumber(), 7);
+  EXPECT_EQ(alone.GetRefusedNodeNumber(), "");
+}
+
+// The drive's folder is where the plug-ins save: a link at "Drives" or at the folder that leads
+// out of the project gives the drive no folder, checked at every call.
+TEST(Device, ADriveFolderThatALinkLeadsOutOfIsNone)
+{
+  namespace fs = std::filesystem;
+  CTempDir tmp;
+  const fs::path project = tmp.Path / "P";
+  const fs::path outside = tmp.Path / "outside";
+  fs::create_directories(project / "Drives" / "Real");
+  fs::create_directories(outside / "Achse");
+  CDevice d("VX5-CO", 0);
+  d.SetProjectFolder(project.string() + "/");
+  d.SetDriveName("Achse");
+  EXPECT_EQ(d.GetDriveFolder(), project.string() + "/Drives/Achse/");  // not made yet: inside
+  fs::create_symlink(outside / "Achse", project / "Drives" / "Achse");
+  EXPECT_EQ(d.GetDriveFolder(), "");
+  // A link that stays inside the project leads nowhere else.
+  d.SetDriveName("Inside");
+  fs::create_symlink(project / "Drives" / "Real", project / "Drives" / "Inside");
+  EXPECT_EQ(d.GetDriveFolder(), project.string() + "/Drives/Inside/");
+  // "Drives" itself a link out: every drive folder below it is outside; a dangling one too.
+  fs::remove_all(project / "Drives");
+  fs::create_symlink(outside, project / "Drives");
+  EXPECT_EQ(d.GetDriveFolder(), "");
+  fs::remove(project / "Drives");
+  fs::create_symlink(tmp.Path / "gone", project / "Drives");
+  EXPECT_EQ(d.GetDriveFolder(), "");
 }
 
 TEST(Device, CatalogueRowFromTheShippedTable)

@@ -6,6 +6,8 @@
 #include "ConvertToNumber.h"
 #include "FileNames.h"
 #include "IProt.h"
+#include "NodeNumber.h"
+#include "ProjectPaths.h"
 #include "StrEquals.h"
 
 namespace {
@@ -43,11 +45,30 @@ IPort* CDevice::GetPort() { return GetPortNode(); }
 
 void CDevice::SetProductRow(const SProductRow& row) { ProductRow = row; }
 
-void CDevice::SetName(const std::string& name) { Name = name; }
+void CDevice::SetName(const std::string& name) { SetNodeName(name); }
+
+void CDevice::SetSerialNumber(uint32_t serial)
+{
+  SerialNumber = serial;
+  KindChanged();  // the serial number is the kind its port finds it by
+}
+
+namespace {
+
+bool IsUsableNodeNumber(int32_t node, CNodePort* port)
+{
+  if (protocol::IsValidNodeNumber(node))
+    return true;
+  return node == protocol::kNodeUnconfigured && port && port->GetType() == portmanager::eIntfCAN;
+}
+
+}  // namespace
+
+bool CDevice::HasUsableNodeNumber() const { return IsUsableNodeNumber(NodeNumber, GetPortNode()); }
 
 void CDevice::SetNode(const protocol::SNode& node)
 {
-  Name = node.deviceName;
+  SetNodeName(node.deviceName);
   NodeNumber = node.nodeId;
   if (node.deviceMode == 0 && node.softwareVersion != Firmware)
     FirmwareChanged = true;
@@ -143,8 +164,16 @@ void CDevice::SetProjectFolder(const std::string& folder)
 {
   // Without a project folder the drive has no folder: never one relative to wherever the
   // program was started, nor one at the file system's root.
-  DrivesFolder = folder.empty() || folder == "/" ? std::string() : folder + "Drives/";
+  ProjectFolder = folder.empty() || folder == "/" ? std::string() : folder;
+  DrivesFolder = ProjectFolder.empty() ? std::string() : folder + "Drives/";
   UpdateDriveFolder();
+}
+
+std::string CDevice::GetDriveFolder()
+{
+  if (DriveFolder.empty() || !LiesInProject(ProjectFolder, DriveFolder))
+    return {};
+  return DriveFolder;
 }
 
 void CDevice::SetDriveName(const std::string& name)
@@ -183,10 +212,17 @@ void CDevice::SetSubclassProperty(const std::string& name, const std::string& va
 {
   CNodeNetwork::SetSubclassProperty(name, value);
   try {
-    if (StrEquals(name, "NodeNumber", false))
-      SetNodeNumber(ConvertToNumber(value));
-    else if (StrEquals(name, "SerialNumber", false))
-      SerialNumber = ConvertToUnsigned(value);
+    if (StrEquals(name, "NodeNumber", false)) {
+      // Anyone can edit the file: a number no drive can have would reach the bus cut to its
+      // low bits or on another service's identifier. Such a drive is left out when the
+      // project opens; it keeps the number it had.
+      RefusedNodeNumber = value;
+      if (const int32_t node = ConvertToNumber(value); IsUsableNodeNumber(node, GetPortNode())) {
+        RefusedNodeNumber.clear();
+        SetNodeNumber(node);
+      }
+    } else if (StrEquals(name, "SerialNumber", false))
+      SetSerialNumber(ConvertToUnsigned(value));
     else if (StrEquals(name, "DriveName", false))
       SetDriveName(value);
     else if (StrEquals(name, "Firmware", false))
@@ -206,13 +242,14 @@ void CDevice::Assign(const CNode* other)
   auto* o = dynamic_cast<const CDevice*>(other);
   if (!o)
     return;
-  SerialNumber = o->SerialNumber.load();
+  SetSerialNumber(o->SerialNumber.load());
   NodeNumber = o->NodeNumber.load();
   ProductRow = o->ProductRow;
   Firmware = o->Firmware;
   HardwareId = o->HardwareId;
   DeviceMode = o->DeviceMode;
   ProductState = o->ProductState;
+  ProjectFolder = o->ProjectFolder;
   DriveFolder = o->DriveFolder;
   StateFlag = o->StateFlag;
   StateValue = o->StateValue;

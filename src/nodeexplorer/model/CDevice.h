@@ -51,6 +51,13 @@ public:
   // closed and scans nodeNumber. True with found filled when the drive answered with serial.
   static bool ProbePresence(IProt* prot, int32_t nodeNumber, uint32_t serial, protocol::SNode& found);
 
+  // Whether the drive's node number is one a drive can have on its port: 1 to 127, and on a
+  // CAN port 255, the state of a drive that LSS left without number.
+  bool HasUsableNodeNumber() const;
+  // The "NodeNumber" text of a project file that no drive can have on its port (or no number
+  // at all); the drive keeps the number it had. Empty once a usable number was taken.
+  const std::string& GetRefusedNodeNumber() const { return RefusedNodeNumber; }
+
   // IDevice
   std::string GetDriveName() override { return DriveName; }
   uint32_t GetSerialNumber() override { return SerialNumber; }
@@ -78,7 +85,9 @@ public:
   std::vector<int32_t> GetCanBaudrates() override;
   std::vector<int32_t> GetSerialBaudrates() override;
   void SetProjectFolder(const std::string& folder) override;
-  std::string GetDriveFolder() override { return DriveFolder; }
+  // Empty when the folder does not really lie in its project (a link at "Drives" or at the
+  // drive's folder leads out): checked at every call, nothing is read or written through it.
+  std::string GetDriveFolder() override;
   void LockModified(bool locked) override { ModifiedLocked = locked; }
   bool TestFirmwareChanged(bool test) override;
   void Register(TNotifyCallback fn, void* context) override { CNotifier::Register(fn, context); }
@@ -86,6 +95,7 @@ public:
 
 private:
   void UpdateDriveFolder();
+  void SetSerialNumber(uint32_t serial);
   std::atomic<int32_t> NodeNumber{-1};
   std::atomic<uint32_t> SerialNumber{0};
   SProductRow ProductRow;
@@ -97,9 +107,11 @@ private:
   bool StateFlag = false;
   int32_t StateValue = 0;
   bool Modified = false;
+  std::string ProjectFolder;  // as SetProjectFolder got it
   std::string DrivesFolder;
   std::string DriveFolder;
   bool FirmwareChanged = false;
   bool ModifiedLocked = false;
+  std::string RefusedNodeNumber;
   const uint64_t Uid;
 };

@@ -10,6 +10,14 @@
 #include "ISys.h"
 #include "NodeNumber.h"
 #include "PortHub.h"
+#include "StringTable.h"
+
+namespace {
+
+constexpr int kTextDriveNodeNumberRefused = 16700;
+constexpr int kTextDriveWithoutNodeNumber = 16701;
+
+}  // namespace
 
 CNodeExplorer::CNodeExplorer() : CNodeNetwork("NodeExplorer") {}
 
@@ -192,11 +200,8 @@ CDevice* CNodeExplorer::UpdateDevice(CDevice* device, CNodePort* port, protocol:
   return device;
 }
 
-void CNodeExplorer::RemoveDevice(CDevice* device)
+void CNodeExplorer::DropDevice(CDevice* device)
 {
-  if (!device)
-    return;
-  RefuseWhileWaiting();
   CNodePort* port = device->GetPortNode();
   IProt* prot = port ? port->GetProtocol() : nullptr;
   try {
@@ -209,6 +214,14 @@ void CNodeExplorer::RemoveDevice(CDevice* device)
     // the drive goes anyway
   }
   delete device;
+}
+
+void CNodeExplorer::RemoveDevice(CDevice* device)
+{
+  if (!device)
+    return;
+  RefuseWhileWaiting();
+  DropDevice(device);
   for (CNodePort* p : GetPorts())
     if (p->GetChildCount() == 0)
       p->Close();
@@ -218,12 +231,42 @@ void CNodeExplorer::Clear()
 {
   RefuseWhileWaiting();
   Notify(eNotifyTreeCleared);
-  for (auto devices = GetDevices(); !devices.empty(); devices = GetDevices())
-    RemoveDevice(devices.back());
+  // The last drive first, each found anew (an unloaded plug-in may take others with it), so
+  // that a project of many drives goes in time linear in their number.
+  for (unsigned p = GetChildCount(); p-- > 0;) {
+    for (CNode* port = GetChild(p); port && port->GetChildCount() > 0; port = GetChild(p)) {
+      auto* device = dynamic_cast<CDevice*>(port->GetChild(port->GetChildCount() - 1));
+      if (!device)
+        break;
+      DropDevice(device);
+    }
+    p = std::min(p, GetChildCount());
+  }
   for (CNodePort* p : GetPorts())
     p->Close();
   DeleteChildren();
   ClearProjectPath();
+}
+
+std::vector<std::string> CNodeExplorer::LeaveOutUnusableDrives()
+{
+  std::vector<std::string> left;
+  std::vector<CDevice*> unusable;
+  for (CDevice* device : GetDevices())
+    if (!device->HasUsableNodeNumber())
+      unusable.push_back(device);
+  for (CDevice* device : unusable) {
+    const std::string& text = device->GetRefusedNodeNumber();
+    const std::string name = device->GetDriveName().empty() ? device->GetName() : device->GetDriveName();
+    left.push_back(text.empty() ? platform::LoadString(kTextDriveWithoutNodeNumber, {name})
+                                : platform::LoadString(kTextDriveNodeNumberRefused, {name, text}));
+    CNodePort* port = device->GetPortNode();
+    DropDevice(device);
+    // A port that only such drives had is no port of the project either.
+    if (port && port->GetChildCount() == 0)
+      delete port;
+  }
+  return left;
 }
 
 void CNodeExplorer::RefreshAllDevices() { RefreshDevicesAsync(GetDevices()); }

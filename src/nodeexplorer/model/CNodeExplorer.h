@@ -52,6 +52,10 @@ public:
   // (ISys::IsWaiting): the waiting operation may use what they would remove.
   void RemoveDevice(CDevice* device);
   void Clear();
+  // After a project file was read: the drives whose node number no drive can have on their
+  // port (HasUsableNodeNumber) go again, with a port that is left without drives. One line
+  // for the user per drive, naming it and the number the file gave.
+  std::vector<std::string> LeaveOutUnusableDrives();
   void RefreshAllDevices();
   void RefreshDevicesAsync(const std::vector<CDevice*>& devices);
   // Waits for a running refresh; its exception reaches the caller.
@@ -90,6 +94,8 @@ private:
     uint32_t SerialNumber;
   };
   void RefreshDevices(const std::vector<SProbe>& probes);
+  // Unloads the drive's plug-ins and deletes it; its port stays.
+  void DropDevice(CDevice* device);
   void ApplyPresence(CDevice* device, uint64_t uid, bool present, const protocol::SNode& found);
 
   std::vector<std::future<void>> RefreshTasks;  // main thread; at most one

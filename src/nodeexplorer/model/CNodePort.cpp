@@ -71,7 +71,7 @@ CNodePort& CNodePort::operator=(const CNodePort& other)
 {
   if (this == &other)
     return *this;
-  Name = other.Name;
+  SetNodeName(other.Name);
   DispName = other.DispName;
   InUse = other.InUse;
   Active = other.Active;
@@ -154,7 +154,7 @@ void CNodePort::Assign(const CNode* other)
   if (!o)
     return;
   CNodeNetwork::Assign(other);
-  Name = o->Name;
+  SetNodeName(o->Name);
   Type = o->Type;
   PortNo = o->PortNo;
   Channel = o->Channel;

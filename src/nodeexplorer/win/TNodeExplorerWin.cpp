@@ -18,9 +18,15 @@
 #include "PortHub.h"
 #include "ProjectStore.h"
 #include "Settings.h"
+#include "StringTable.h"
 #include "WaitCursor.h"
 
 namespace {
+
+constexpr int kTextProjectFileMissing = 16702;
+constexpr int kTextProjectFileNoFile = 16703;
+constexpr int kTextProjectFileTooLarge = 16704;
+constexpr int kTextProjectFileUnreadable = 16705;
 
 std::string ProjectPath() { return hlp::settings::GetPaths()->ProjectPath; }
 
@@ -58,33 +64,65 @@ bool TNodeExplorerWin::NewProject()
 
 void TNodeExplorerWin::OpenProject(const std::string& name)
 {
+  const auto notLoaded = [&name](const std::string& reason) {
+    std::string text = LoadText(1040);
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, name);
+    GetSys().ShowMessage(text + "\n" + reason, eMsgError, eMsgOk);
+  };
   // The name comes from a folder name or from the settings, which anyone can edit: one that
   // cannot name a folder ("..", "a/b") would put the project file and the drives' folders
   // outside the projects folder. Such a name opens no project.
   // A link at the name would lead out of the projects folder: nothing is read or saved through it.
   if (const std::string fault = name.empty() ? std::string() : ProjectFolderFault(name); !fault.empty()) {
-    std::string text = LoadText(1040);
-    if (const size_t at = text.find("%s"); at != std::string::npos)
-      text.replace(at, 2, name);
-    GetSys().ShowMessage(text + "\n" + fault, eMsgError, eMsgOk);
+    notLoaded(fault);
   } else if (!name.empty()) {
+    // Read whole before the open project is closed: one that cannot be read leaves the open
+    // one open, and the user learns why.
+    const std::string file = ProjectPath() + name + "/DriveList.xml";
+    CNodeFile parsed;
+    if (!parsed.Parse(file)) {
+      notLoaded(ProjectFileFaultText(parsed));
+      UpdateHintPanel();
+      return;
+    }
     Clear();
     ProjectName = name;
-    if (LoadFromFile(DriveListFile())) {
+    if (LoadFromParsed(parsed)) {
+      // Drives whose node number no drive can have would be asked at the wrong address.
+      const std::vector<std::string> left = LeaveOutUnusableDrives();
       Notify(eNotifyProjectLoaded);
       for (CDevice* device : GetDevices())
         LoadDevicePlugins(device);
       RefreshAllDevices();
       SetActiveDevice(GetActiveDevice());
+      if (!left.empty()) {
+        std::string text;
+        for (const std::string& line : left)
+          text += (text.empty() ? "" : "\n") + line;
+        GetSys().ShowMessage(text, eMsgWarning, eMsgOk);
+      }
     } else {
-      std::string text = LoadText(1040);
-      if (const size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, name);
-      GetSys().ShowMessage(text, eMsgError, eMsgOk);
+      notLoaded(GetLastFileError());
       ProjectName.clear();
     }
   }
   UpdateHintPanel();
+}
+
+std::string ProjectFileFaultText(const CNodeFile& file)
+{
+  switch (file.Fault()) {
+    case CNodeFile::eFault::NotFound:
+      return platform::LoadString(kTextProjectFileMissing);
+    case CNodeFile::eFault::NotRegular:
+      return platform::LoadString(kTextProjectFileNoFile);
+    case CNodeFile::eFault::TooLarge:
+      return platform::LoadString(kTextProjectFileTooLarge,
+                                  {std::to_string(file.FileBytes()), std::to_string(CNodeFile::MaxBytes())});
+    default:
+      return platform::LoadString(kTextProjectFileUnreadable, {file.Error()});
+  }
 }
 
 bool TNodeExplorerWin::QuerySaveChanges()
@@ -146,6 +184,10 @@ bool TNodeExplorerWin::RenameDevice(CDevice* device, const std::string& name)
   const std::string oldName = device->GetDriveName();
   const std::string oldFolder = DriveFolderPath(ProjectName, oldName);
   std::error_code ec;
+  // A folder that a link leads out of the project to keeps its name, and so does the drive.
+  if (oldFolder.empty() && IsPortableFileName(oldName) &&
+      std::filesystem::exists(std::filesystem::symlink_status(ProjectFolder() + "/Drives/" + oldName, ec)))
+    return false;
   if (!oldFolder.empty() && std::filesystem::exists(oldFolder, ec) && !RenameDriveFolder(ProjectName, oldName, name))
     return false;
   device->SetDriveName(name);

@@ -12,6 +12,9 @@ class IGUI;
 class IControllerPlugin;
 class ICANopenPlugin;
 
+// Why a project file could not be read, in the user's words.
+std::string ProjectFileFaultText(const CNodeFile& file);
+
 class TNodeExplorerWin : public CNodeExplorer
 {
 public:
@@ -20,6 +23,9 @@ public:
 
   // Asks for a name and starts an empty project; false when nothing changed.
   bool NewProject();
+  // Closes the open project and opens that one. A project file that cannot be read (missing,
+  // too large, malformed) is said with its reason and leaves the open project open; drives
+  // whose node number no drive can have are left out and named.
   void OpenProject(const std::string& name);
   // False only when the user cancels.
   bool QuerySaveChanges();

@@ -229,7 +229,8 @@ TEST_F(ProjectPane, StoredProjectThatIsGoneIsReportedAndNothingIsOpen)
   hlp::settings::WriteString("Preset", "Project", "Verschwunden");
   Open();
   ASSERT_EQ(Sys.Messages.size(), 1U);
-  EXPECT_EQ(Sys.Messages[0].Text, "Projekt \"Verschwunden\" konnte nicht geladen werden!");
+  EXPECT_EQ(Sys.Messages[0].Text,
+            "Projekt \"Verschwunden\" konnte nicht geladen werden!\nDie Projektdatei DriveList.xml fehlt.");
   EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "");
   EXPECT_TRUE(Pane->GetHeader()->isHidden());
 }

@@ -102,8 +102,11 @@ TEST_F(ProtCan, NodeNumberBeyondTheCobIdRangeSendsNothing) {
   Open();
   adapter->ClearSent();
   uint32_t value = 0, abortCode = 0;
-  // 0x600 + node wraps to an id that turns negative as the adapter's int argument.
-  EXPECT_EQ(prot->GetObj(std::numeric_limits<int32_t>::max(), 0x1000, 0, &value, &abortCode), -2);
+  // 0x600 + node wraps to an id that turns negative as the adapter's int argument; 485 would
+  // be 0x7E5, the LSS master's identifier. Both are refused as numbers no node can have.
+  EXPECT_EQ(prot->GetObj(std::numeric_limits<int32_t>::max(), 0x1000, 0, &value, &abortCode), -4);
+  EXPECT_EQ(prot->GetObj(485, 0x1000, 0, &value, &abortCode), -4);
+  EXPECT_EQ(prot->GetObj(128, 0x1000, 0, &value, &abortCode), -4);
   EXPECT_TRUE(adapter->Sent().empty());
 }
 

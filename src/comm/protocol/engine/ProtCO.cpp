@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "NodeNumber.h"
 #include "Strbuilderprot.h"
 
 namespace protocol {
@@ -274,13 +275,26 @@ bool CProtCO::GetCommunicationHistory(SHistoryRecord& record) {
 
 // ---- object access ----
 
+namespace {
+
+// A node the link can address: a CAN or serial drive has 1 to 127, and 255 is the drive
+// without number that the search asks once the bus answered with it; a network drive's number
+// is its AMS port. Anything else would reach the bus cut to its low bits or on another
+// service's identifier (485 is 0x7E5 on CAN, the LSS master's).
+bool IsAddressableNode(int32_t node, int linkKind) {
+  if (linkKind == 2) return node >= 1 && node <= 0xFFFF;
+  return IsValidNodeNumber(node) || node == kNodeUnconfigured;
+}
+
+}  // namespace
+
 int32_t CProtCO::GetObj(int32_t node, int32_t index, int32_t subIndex, uint32_t* value, uint32_t* abortCode) {
   std::lock_guard lock(accessMutex_);
   uint32_t scratch = 0;
   if (!abortCode) abortCode = &scratch;
   *abortCode = 0;
   if (value) *value = 0;
-  if (node < 1) return -4;
+  if (!IsAddressableNode(node, transport_.load()->GetLinkKind())) return -4;
   try {
     std::vector<uint8_t> data;
     const int result = transport_.load()->ReadObject(node, index, subIndex, &data, abortCode);
