@@ -43,6 +43,7 @@
 namespace {
 
 constexpr QRgb kPaneColour = qRgb(221, 221, 221);
+constexpr int kTextNoFolderChangeWhileWaiting = 16706;
 
 void SetBackground(QWidget* widget, QRgb colour)
 {
@@ -657,11 +658,24 @@ bool TFormNodeExplorer::QueryClose()
 
 void TFormNodeExplorer::SetProjectPath(const std::string& path)
 {
+  // The open project is closed under its own folder before the settings name another one: a
+  // project left open would be saved into the new folder, over the project of its name there.
+  // While a wait for a drive runs nothing changes, the settings included.
+  if (GetSys().IsWaiting()) {
+    GetSys().ShowMessage(LoadText(kTextNoFolderChangeWhileWaiting), eMsgError, eMsgOk);
+    return;
+  }
   if (!NodeExplorer->QuerySaveChanges())
     return;
+  try {
+    NodeExplorer->Clear();
+  } catch (const std::exception& e) {
+    // A wait began during the save question.
+    GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
+    return;
+  }
   hlp::settings::SetProjectPath(path);
   ProjectList->Refresh();
-  NodeExplorer->Clear();
   UpdateProjectHeader();
   UpdateToolGroups();
 }

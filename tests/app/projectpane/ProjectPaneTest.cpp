@@ -33,8 +33,10 @@
 #include "PaneFixture.h"
 #include "PortHub.h"
 #include "ProjectPaneHooks.h"
+#include "ISys.h"
 #include "ProjectStore.h"
 #include "Settings.h"
+#include "StringTable.h"
 #include "TControlList.h"
 #include "TFormMain.h"
 #include "TFormNodeExplorer.h"
@@ -629,6 +631,51 @@ TEST_F(ProjectPane, NewProjectsFolderClosesTheProjectAndListsTheNewFolder)
   EXPECT_TRUE(Pane->GetHeader()->isHidden());
   ASSERT_EQ(Pane->GetProjectList()->GetProjects().size(), 1U);
   EXPECT_EQ(Pane->GetProjectList()->GetProjects()[0].name, "Omega");
+  Pane->SetProjectPath("");
+  std::error_code ec;
+  fs::remove_all(other, ec);
+}
+
+// While a wait for a drive runs, the projects folder does not change: not the settings, not the
+// open project; its next save goes to its own folder, never over the project of its name in
+// the other folder. Once the wait has ended the change goes through.
+TEST_F(ProjectPane, TheProjectsFolderStaysWhileAWaitRuns)
+{
+  WizardFinds = false;
+  Open();
+  Answers = {"Alpha"};
+  Pane->ActionProjectNewExecute();
+  ASSERT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Alpha");
+  const std::string other = Projects + "../Andere Projekte/";
+  fs::create_directories(other + "Alpha");
+  const std::string theirs = "<NodeExplorer Name=\"NodeExplorer\"><CAN10 Name=\"CAN1-0\"/></NodeExplorer>";
+  std::ofstream(other + "Alpha/DriveList.xml") << theirs;
+  const auto read = [](const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  Sys.Messages.clear();
+  {
+    const CWaitScope wait;
+    try {
+      Pane->SetProjectPath(other);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "thrown: " << e.what();
+    }
+    EXPECT_EQ(hlp::settings::GetPaths()->ProjectPath, Projects);
+    EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Alpha");
+    ASSERT_EQ(Sys.Messages.size(), 1U);
+    EXPECT_EQ(Sys.Messages[0].Text, platform::LoadString(16706));
+    Pane->GetNodeExplorer()->SaveDriveList();
+  }
+  EXPECT_EQ(read(other + "Alpha/DriveList.xml"), theirs);
+  EXPECT_TRUE(fs::is_regular_file(Projects + "Alpha/DriveList.xml"));
+
+  Pane->SetProjectPath(other);
+  EXPECT_EQ(hlp::settings::GetPaths()->ProjectPath, other);
+  EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "");
+  Pane->GetNodeExplorer()->SaveDriveList();
+  EXPECT_EQ(read(other + "Alpha/DriveList.xml"), theirs);
   Pane->SetProjectPath("");
   std::error_code ec;
   fs::remove_all(other, ec);
