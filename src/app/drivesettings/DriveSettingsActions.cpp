@@ -5,11 +5,16 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <initializer_list>
+#include <string_view>
+
 #include "CDevice.h"
 #include "DriveSettingsArchive.h"
 #include "HandlerGuard.h"
 #include "IControllerPlugin.h"
 #include "ISys.h"
+#include "KnownFolders.h"
+#include "StringTable.h"
 #include "TFormImportSettings.h"
 #include "TNodeExplorerWin.h"
 #include "WaitCursor.h"
@@ -31,8 +36,18 @@ std::string Format(int id, const std::string& value)
   return text;
 }
 
-// A save dialog with the drive name proposed; empty when cancelled.
-std::string AskSaveFile(QWidget* owner, const QString& title, const std::string& proposal, const QString& filter,
+std::string Format(int id, std::initializer_list<std::string_view> values) { return platform::LoadString(id, values); }
+
+constexpr int kTextSettingsExported = 16708;
+constexpr int kTextSettingsImported = 16709;
+constexpr int kTextProgramsExported = 16710;
+
+// Files the user keeps go to the user's documents, never to the folder the program happened to
+// start in (nor into the project, whose drive folder the next export would take along).
+std::string DocumentsFile(const std::string& name) { return platform::DocumentsPath() + "/" + name; }
+
+// A save dialog over the user's documents with the drive's name proposed; empty when cancelled.
+std::string AskSaveFile(QWidget* owner, const QString& title, const std::string& name, const QString& filter,
                         const QString& suffix)
 {
   QFileDialog dialog(owner, title);
@@ -40,7 +55,8 @@ std::string AskSaveFile(QWidget* owner, const QString& title, const std::string&
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(filter);
   dialog.setDefaultSuffix(suffix);
-  dialog.selectFile(QString::fromStdString(proposal));
+  dialog.setDirectory(QString::fromStdString(platform::DocumentsPath()));
+  dialog.selectFile(QString::fromStdString(DocumentsFile(name + "." + suffix.toStdString())));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return {};
   return dialog.selectedFiles().front().toStdString();
@@ -64,9 +80,15 @@ void ImportSettings(QWidget* owner, CDevice* target, TNodeExplorerWin* explorer)
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilter(kSettingsFilter);
   dialog.setDefaultSuffix(QStringLiteral("dcx"));
+  // Where the export proposes its files.
+  dialog.setDirectory(QString::fromStdString(platform::DocumentsPath()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return;
-  TFormImportSettings::ExecuteFromFile(owner, target, explorer, dialog.selectedFiles().front().toStdString());
+  const std::string file = dialog.selectedFiles().front().toStdString();
+  const std::string drive = target->GetDriveName();
+  // The dialog says what failed; accepted means every chosen part was taken over.
+  if (TFormImportSettings::ExecuteFromFile(owner, target, explorer, file))
+    GetSys().ShowMessage(Format(kTextSettingsImported, {file, drive}), eMsgInformation, eMsgOk);
 }
 
 void ExportSettings(QWidget* owner, CDevice* device, TNodeExplorerWin* explorer)
@@ -89,6 +111,7 @@ bool ExportSettingsTo(CDevice* device, TNodeExplorerWin* explorer, const std::st
     if (configured) {
       try {
         ExportDriveSettings(device->GetDriveFolder(), device->GetNodeNumber(), file);
+        GetSys().ShowMessage(Format(kTextSettingsExported, {device->GetDriveName(), file}), eMsgInformation, eMsgOk);
         return true;
       } catch (const std::exception& e) {
         // The archive could not be written: said, never passed over in silence.
@@ -111,8 +134,11 @@ bool SaveProgramFolder(QWidget* owner, CDevice* device, const std::string& progr
   if (file.empty())
     return false;
   try {
-    CWaitCursor wait;
-    ExportProgramFiles(programFolder, file);
+    {
+      CWaitCursor wait;
+      ExportProgramFiles(programFolder, file);
+    }
+    GetSys().ShowMessage(Format(kTextProgramsExported, {device->GetDriveName(), file}), eMsgInformation, eMsgOk);
     return true;
   } catch (const std::exception& e) {
     GetSys().ShowMessage(LoadText(1068) + "\n" + e.what(), eMsgError, eMsgOk);

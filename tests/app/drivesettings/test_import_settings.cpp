@@ -20,6 +20,8 @@
 #include "DriveSettingsActions.h"
 #include "FileDialogInput.h"
 #include "FolderArchive.h"
+#include "KnownFolders.h"
+#include "StringTable.h"
 #include "TestCANopen.h"
 #include "TFormImportSettings.h"
 
@@ -258,6 +260,58 @@ TEST_F(ImportSettings, ExportAndImportRoundTrip)
   EXPECT_EQ(Win->Log.Calls, (std::vector<std::string>{"import file " + import + "DriveConfiguration.xdc",
                                                        "import programs " + import, "node 9"}));
   EXPECT_EQ(target->GetNodeNumber(), 9);
+}
+
+// The file dialogs open in the user's documents with the drive's name proposed there, never in
+// the folder the program was started in; each export and import says when it is done.
+TEST_F(ImportSettings, FileDialogsStartInTheDocumentsAndEachStepSaysWhenDone)
+{
+  const std::string documents = platform::DocumentsPath();
+  fs::create_directories(documents);
+  CTestDevice* source = AddDrive("CAN1-0", "Quelle", 9, 11);
+  CTestDevice* target = AddDriveWithDictionary("CAN1-0", "Ziel", 5, 12);
+  fs::create_directories(source->GetDriveFolder() + "ProgSeq");
+  std::ofstream(source->GetDriveFolder() + "ProgSeq/Main.bas") << "code";
+  Sys.Messages.clear();
+
+  const std::string dcx = documents + "/Quelle.dcx";
+  std::string proposed;
+  {
+    CModalAnswers answers({SaveAs(dcx, &proposed)});
+    drivesettings::ExportSettings(nullptr, source, Win.get());
+    EXPECT_EQ(answers.Answered(), 1U);
+  }
+  EXPECT_EQ(proposed, dcx);
+  EXPECT_EQ(Sys.Messages, std::vector<std::string>{platform::LoadString(16708, {"Quelle", dcx})});
+
+  std::string directory;
+  {
+    CModalAnswers answers({[&](QWidget* w) {
+                             auto* dialog = qobject_cast<QFileDialog*>(w);
+                             ASSERT_NE(dialog, nullptr);
+                             directory = dialog->directory().absolutePath().toStdString();
+                             ASSERT_TRUE(EnterFileName(dialog, QString::fromStdString(dcx)));
+                           },
+                           [&](QWidget* w) {
+                             auto* dialog = dynamic_cast<TFormImportSettings*>(w);
+                             ASSERT_NE(dialog, nullptr);
+                             dialog->ButtonOk->click();
+                           }});
+    drivesettings::ImportSettings(nullptr, target, Win.get());
+    EXPECT_EQ(answers.Answered(), 2U);
+  }
+  EXPECT_EQ(directory, documents);
+  ASSERT_EQ(Sys.Messages.size(), 2U);
+  EXPECT_EQ(Sys.Messages[1], platform::LoadString(16709, {dcx, "Ziel"}));
+
+  const std::string zip = documents + "/Quelle.zip";
+  {
+    CModalAnswers answers({SaveAs(zip, &proposed)});
+    EXPECT_TRUE(drivesettings::SaveProgramFiles(nullptr, source, Win.get()));
+  }
+  EXPECT_EQ(proposed, zip);
+  ASSERT_EQ(Sys.Messages.size(), 3U);
+  EXPECT_EQ(Sys.Messages[2], platform::LoadString(16710, {"Quelle", zip}));
 }
 
 // The import action: a cancelled file dialog does nothing; a chosen file opens the dialog over it.
