@@ -5,6 +5,8 @@
 
 #include <QAction>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -253,6 +255,41 @@ TEST_F(ProgramFolder, ALinkAsAnotherDrivesProgramFileIsNamedAndLeft)
   ASSERT_GT(Sys.Inner.Messages.size(), before);
   const std::string& told = Sys.Inner.Messages.back().Text;
   EXPECT_NE(told.find((other / "ProgSeq" / "L.bas").string() + "“ verweist"), std::string::npos) << told;
+}
+
+// A program image larger than the drive's program memory, or a pipe in an image's place, is
+// refused and named; it is never read into memory (a pipe would wait for a writer for ever).
+TEST_F(ProgramFolder, AnImageBeyondTheProgramMemoryOrNoFileIsRefusedUnread)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  const fs::path other = Project / "Demo" / "Drives" / "Y";
+  {
+    CDeviceSettings settings;
+    for (const auto& [slot, name] : {std::pair{1, "Big.bas"}, std::pair{2, "Pipe.bas"}, std::pair{3, "Ok.bas"}}) {
+      CProgFile* entry = settings.GetProgFiles()->GetOrAddProg(slot);
+      entry->SetFileName(name);
+      entry->SetProgNr(slot);
+    }
+    fs::create_directories(other);
+    ASSERT_TRUE(settings.SaveToFile((other / "DriveSettings.xml").string()));
+  }
+  Write(other / "ProgSeq" / "Big.bas.out", "REM <File: Big.bas,1>\n" + std::string(20000, 'x') + "\n");
+  fs::create_directories(ProgSeq());
+  ASSERT_EQ(mkfifo((ProgSeq() / "Pipe.bas.out").c_str(), 0600), 0);
+  const std::string ok = "REM <File: Ok.bas,1>\nK=1\n";
+  Write(other / "ProgSeq" / "Ok.bas.out", ok);
+
+  const size_t before = Sys.Inner.Messages.size();
+  EXPECT_FALSE(page.ImportDriveSettings(other.string() + "/"));
+  std::string told;
+  for (size_t i = before; i < Sys.Inner.Messages.size(); ++i)
+    told += Sys.Inner.Messages[i].Text + "\n";
+  EXPECT_NE(told.find("Big.bas.out“ ist größer als der Programmspeicher"), std::string::npos) << told;
+  EXPECT_NE(told.find("Pipe.bas.out“ ist keine gewöhnliche Datei"), std::string::npos) << told;
+  EXPECT_EQ(Program->Slot(1).Start, 0xFFFF);
+  EXPECT_EQ(Program->Slot(2).Start, 0xFFFF);
+  EXPECT_EQ(Program->Slot(3).Text, ok);  // the others are taken over all the same
 }
 
 TEST_F(ProgramFolder, IncludesOutsideTheProgramAreNeverTakenOver)

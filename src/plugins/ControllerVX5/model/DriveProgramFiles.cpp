@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AtomicFile.h"
 #include "CBasicProgram.h"
@@ -15,6 +20,8 @@
 #include "FileNames.h"
 #include "IExecutor.h"
 #include "ISys.h"
+#include "PlainFile.h"
+#include "StringTable.h"
 #include "ProgramImage.h"
 
 namespace fs = std::filesystem;
@@ -82,15 +89,62 @@ bool IsPlainRelative(const std::string& path)
   return Slashed(path).back() != '/';
 }
 
-bool ReadWhole(const fs::path& path, std::string& text)
+// An image larger than the drive's program memory can never be downloaded: a larger file (or a
+// pipe or device in its place) is refused before it is read.
+constexpr uint64_t kMaxImageBytes = CProgSeqVX5::kMemoryEnd;
+
+constexpr int kTextImageUnreadable = 16711;
+constexpr int kTextImageTooLarge = 16712;
+constexpr int kTextImageNoFile = 16713;
+
+// Far above any program source or image; a larger file is no program file.
+constexpr uint64_t kMaxProgramFileBytes = uint64_t{16} << 20;
+
+// A new file whole or not at all: written beside its place and renamed there only when
+// complete, never over a file that is there meanwhile. A copy broken off half-way would leave
+// a program file with half a program.
+bool WriteNewFile(const fs::path& target, const std::string& text, fs::perms perms)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  std::string pattern = (target.parent_path() / ".copy-XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0)
     return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
+  const mode_t mode = perms == fs::perms::unknown ? 0644 : static_cast<mode_t>(perms & fs::perms::mask) & 0777;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    done += static_cast<size_t>(n);
+  }
+  const bool written = done == text.size() && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed ||
+      ::renameat2(AT_FDCWD, pattern.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    ::unlink(pattern.c_str());
+    return false;
+  }
   return true;
+}
+
+// The image's bytes; empty text for a missing file. Why it is refused, empty when read.
+std::string ReadImage(const fs::path& image, std::string& text)
+{
+  text.clear();
+  std::error_code ec;
+  const fs::file_status status = fs::status(image, ec);
+  if (!fs::exists(status))
+    return {};
+  if (!fs::is_regular_file(status))
+    return platform::LoadString(kTextImageNoFile, {image.string()});
+  if (const uintmax_t size = fs::file_size(image, ec); !ec && size > kMaxImageBytes)
+    return platform::LoadString(kTextImageTooLarge, {image.string(), std::to_string(kMaxImageBytes)});
+  std::string error;
+  if (!platform::ReadPlainFile(image.string(), kMaxImageBytes, text, error))
+    return platform::LoadString(kTextImageUnreadable, {image.string(), error});
+  return {};
 }
 
 // A file that lies below base, by its name (plain name parts) and where it really is (no link
@@ -162,9 +216,11 @@ bool ImportProgramFile(const std::string& folder, const std::string& path)
     candidate = name + " - copy" + std::to_string(n);
   if (candidate != name)
     fs::rename(target, fs::path(folder) / candidate, ec);  // a failure leaves the copy to refuse
-  ec.clear();
-  fs::copy_file(source, target, fs::copy_options::none, ec);
-  return !ec;
+  std::string text;
+  std::string error;
+  if (!platform::ReadPlainFile(source.string(), kMaxProgramFileBytes, text, error))
+    return false;
+  return WriteNewFile(target, text, fs::status(source, ec).permissions());
 }
 
 std::string RawFileName(const std::string& projectPath, const std::string& folder, const std::string& name)
@@ -304,7 +360,12 @@ bool ImportDriveSettings(IExecutor& executor, const std::string& sourceDriveFold
       ImportProgramFile(places.Folder, srcImage);
     const fs::path image = fs::path(places.Folder) / (name + progimage::kImageExtension);
     std::string text;
-    ReadWhole(image, text);
+    // A missing image is an empty one, as the download has always taken it.
+    if (const std::string refused = ReadImage(image, text); !refused.empty()) {
+      messages.push_back(refused);
+      result = false;
+      continue;
+    }
     if (executor.PrepareDownload(slot, text) != 0) {
       std::string message;
       executor.TakeMessage(message);
