@@ -44,8 +44,9 @@ uint32_t IndexOffset(int index, int subindex) {
 
 CAdapterAdsCoE::CAdapterAdsCoE() = default;
 
-CAdapterAdsCoE::CAdapterAdsCoE(int32_t portNumber, int32_t channel, std::chrono::milliseconds timeout)
-    : CAdapterNET(portNumber, channel), m_Connection(timeout) {
+CAdapterAdsCoE::CAdapterAdsCoE(int32_t portNumber, int32_t channel, std::chrono::milliseconds timeout,
+                               ErrorSink errorSink)
+    : CAdapterNET(portNumber, channel), m_ErrorSink(errorSink), m_Connection(timeout) {
   SelectProfile();
 }
 
@@ -56,10 +57,16 @@ void CAdapterAdsCoE::SelectProfile() {
   // rather than one of another machine.
   if (m_PortNumber <= 0) return;
   std::vector<SConnectionProfile> profiles;
-  CConnectionProfiles(InterfaceName).ReadInterfaceProfiles(profiles);
+  std::vector<std::string> faults;
+  CConnectionProfiles(InterfaceName).ReadInterfaceProfiles(profiles, &faults);
   const auto it = std::find_if(profiles.begin(), profiles.end(),
                                [this](const SConnectionProfile& p) { return p.NetPort == m_PortNumber; });
-  if (it == profiles.end()) return;
+  if (it == profiles.end()) {
+    // Two connections under this number: either could be meant, so neither is taken.
+    for (const std::string& fault : faults)
+      m_ProfileFault += (m_ProfileFault.empty() ? "" : "\n") + fault;
+    return;
+  }
   if (!ParseNetId(it->NetId, m_TargetNetId)) m_TargetNetId.b[0] = 0;
   m_IpAddress = it->IpAddress;
   if (it->TcpPort > 0 && it->TcpPort <= 0xFFFF) m_TcpPort = static_cast<uint16_t>(it->TcpPort);
@@ -69,7 +76,11 @@ void CAdapterAdsCoE::SelectProfile() {
 int CAdapterAdsCoE::Open() {
   m_Open = false;
   m_Connection.Close();
-  if (!HasTarget()) return -1;
+  if (!HasTarget()) {
+    if (m_ErrorSink && !m_ProfileFault.empty())
+      m_ErrorSink("NET " + std::to_string(m_PortNumber) + ": " + m_ProfileFault);
+    return -1;
+  }
   if (m_Connection.Connect(m_IpAddress, m_TcpPort, m_LocalNetId) != ads::kErrNone) return -1;
   // Open only when the target's router answers: a port that cannot reach it is not open.
   if (m_Connection.ReadDeviceInfo({m_TargetNetId, SystemServicePort}, nullptr, nullptr) != ads::kErrNone) {

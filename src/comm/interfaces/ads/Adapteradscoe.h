@@ -19,11 +19,15 @@ class CAdapterAdsCoE : public CAdapterNET {
   // The target's system service: it answers ReadDeviceInfo whenever the target's router runs.
   static constexpr uint16_t SystemServicePort = 10000;
 
+  // Where the reason goes why a port cannot open (the library's error path).
+  using ErrorSink = void (*)(const std::string& text);
+
   CAdapterAdsCoE();  // no port: lists ports and tests availability
   // Takes the target from the profile whose NetPort is portNumber; with none the adapter has
-  // no target. Throws EConvertToNumError for a NetId part that is no number.
+  // no target (a profile the file's checks refused counts as none, and Open tells errorSink
+  // why). Throws EConvertToNumError for a NetId part that is no number.
   CAdapterAdsCoE(int32_t portNumber, int32_t channel,
-                 std::chrono::milliseconds timeout = ads::kDefaultTimeout);
+                 std::chrono::milliseconds timeout = ads::kDefaultTimeout, ErrorSink errorSink = nullptr);
   ~CAdapterAdsCoE() override;
   CAdapterAdsCoE(const CAdapterAdsCoE&) = delete;
   CAdapterAdsCoE& operator=(const CAdapterAdsCoE&) = delete;
@@ -48,6 +52,8 @@ class CAdapterAdsCoE : public CAdapterNET {
   bool HasTarget() const { return m_TargetNetId.b[0] != 0 && !m_IpAddress.empty(); }
 
   // Set once by the constructor.
+  ErrorSink m_ErrorSink = nullptr;
+  std::string m_ProfileFault;  // why the profile file gave this port no target
   ads::AmsNetId m_TargetNetId{};
   std::string m_IpAddress;
   uint16_t m_TcpPort = ads::kAmsTcpPort;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "AtomicFile.h"
@@ -39,17 +40,102 @@ std::string Attribute(const XMLElement& element, const char* name) {
   return value ? value : "";
 }
 
-SConnectionProfile ReadProfile(const XMLElement& element) {
-  SConnectionProfile profile;
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A NetPort text: a signed 32-bit number in decimal or after "0x" in hexadecimal, white space
+// around it. No text, or one that does not begin with a number, is 0 (no number yet). False
+// for a number outside the 32-bit range or one followed by anything else: read as the
+// library's unsigned query reads it, 4294967297 would be 1, the number of another connection.
+bool ParseNetPort(const char* text, int32_t& value) {
+  value = 0;
+  if (text == nullptr) return true;
+  const std::string_view all(text);
+  size_t pos = 0;
+  while (pos < all.size() && IsBlank(all[pos])) ++pos;
+  bool negative = false;
+  if (pos < all.size() && (all[pos] == '+' || all[pos] == '-')) negative = all[pos++] == '-';
+  int base = 10;
+  if (all.substr(pos, 2) == "0x" || all.substr(pos, 2) == "0X") {
+    base = 16;
+    pos += 2;
+  }
+  const auto digit = [base](char c) {
+    int d = 99;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    return d < base ? d : -1;
+  };
+  const size_t first = pos;
+  int64_t magnitude = 0;
+  for (; pos < all.size() && digit(all[pos]) >= 0; ++pos) {
+    magnitude = magnitude * base + digit(all[pos]);
+    if (magnitude > int64_t{1} << 32) magnitude = int64_t{1} << 32;  // far out of range: stays so
+  }
+  if (pos == first) return base == 10;  // "seven" is no number yet; "0x" alone is broken
+  while (pos < all.size() && IsBlank(all[pos])) ++pos;
+  if (pos != all.size()) return false;
+  const int64_t signedValue = negative ? -magnitude : magnitude;
+  if (signedValue < INT32_MIN || signedValue > INT32_MAX) return false;
+  value = static_cast<int32_t>(signedValue);
+  return true;
+}
+
+// One profile element as read; Refused says why it is no connection (empty when it is one).
+struct SReadProfile {
+  SConnectionProfile Profile;
+  std::string Refused;
+};
+
+SReadProfile ReadProfile(const XMLElement& element) {
+  SReadProfile read;
+  SConnectionProfile& profile = read.Profile;
   profile.InterfaceName = element.Name();
   profile.NetId = Attribute(element, "NetId");
   profile.Name = ChildText(element, "Name");
-  if (const XMLElement* port = element.FirstChildElement("NetPort"))
-    profile.NetPort = static_cast<int32_t>(port->UnsignedText(0));
+  if (const XMLElement* port = element.FirstChildElement("NetPort")) {
+    const char* text = port->GetText();
+    if (!ParseNetPort(text, profile.NetPort))
+      read.Refused = std::string(kFileName) + ": the NetPort '" + (text ? text : "") + "' of the connection '" +
+                     profile.Name + "' is no 32-bit number; the connection is not used";
+  }
   profile.IpAddress = Attribute(element, "IpAddress");
   profile.TcpPort = element.IntAttribute("TcpPort", 0);
   profile.LocalNetId = Attribute(element, "LocalNetId");
-  return profile;
+  return read;
+}
+
+// The profiles of the file in document order, only those of `onlyInterface` when given. Two
+// connections of one interface under one positive number would both talk to whichever target
+// the adapter took first: neither is used.
+std::vector<SReadProfile> ReadProfiles(const XMLElement& connections, const char* onlyInterface) {
+  std::vector<SReadProfile> read;
+  for (const XMLElement* e = connections.FirstChildElement(onlyInterface); e; e = e->NextSiblingElement(onlyInterface))
+    read.push_back(ReadProfile(*e));
+  for (size_t i = 0; i < read.size(); ++i) {
+    const SConnectionProfile& a = read[i].Profile;
+    if (a.NetPort <= 0 || !read[i].Refused.empty()) continue;
+    for (size_t j = i + 1; j < read.size(); ++j) {
+      const SConnectionProfile& b = read[j].Profile;
+      if (b.NetPort != a.NetPort || b.InterfaceName != a.InterfaceName || !read[j].Refused.empty()) continue;
+      const std::string text = std::string(kFileName) + ": the connections '" + a.Name + "' and '" + b.Name +
+                               "' have the same NetPort " + std::to_string(a.NetPort) + "; neither is used";
+      read[i].Refused = text;
+      read[j].Refused = text;
+    }
+  }
+  return read;
+}
+
+void TakeAccepted(const std::vector<SReadProfile>& read, std::vector<SConnectionProfile>& profiles,
+                  std::vector<std::string>* faults) {
+  for (const SReadProfile& r : read) {
+    if (r.Refused.empty()) {
+      profiles.push_back(r.Profile);
+    } else if (faults && std::find(faults->begin(), faults->end(), r.Refused) == faults->end()) {
+      faults->push_back(r.Refused);
+    }
+  }
 }
 
 }  // namespace
@@ -71,35 +157,40 @@ bool CConnectionProfiles::LoadProfileDocument(std::string& text) const {
   return platform::ReadPlainFile(m_FilePath, kMaxFileBytes, text, error);
 }
 
-void CConnectionProfiles::ReadConnectionProfiles(std::vector<SConnectionProfile>& profiles) const {
+void CConnectionProfiles::ReadConnectionProfiles(std::vector<SConnectionProfile>& profiles,
+                                                  std::vector<std::string>* faults) const {
   std::string text;
   if (!LoadProfileDocument(text)) return;
   XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   const XMLElement* connections = ParseConnections(doc, text);
   if (!connections) return;
-  for (const XMLElement* e = connections->FirstChildElement(); e; e = e->NextSiblingElement())
-    profiles.push_back(ReadProfile(*e));
+  TakeAccepted(ReadProfiles(*connections, nullptr), profiles, faults);
 }
 
-void CConnectionProfiles::ReadInterfaceProfiles(std::vector<SConnectionProfile>& profiles) const {
+void CConnectionProfiles::ReadInterfaceProfiles(std::vector<SConnectionProfile>& profiles,
+                                                std::vector<std::string>* faults) const {
   std::string text;
   if (!LoadProfileDocument(text)) return;
   XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   const XMLElement* connections = ParseConnections(doc, text);
   if (!connections) return;
-  const char* name = m_InterfaceName.c_str();
-  for (const XMLElement* e = connections->FirstChildElement(name); e; e = e->NextSiblingElement(name))
-    profiles.push_back(ReadProfile(*e));
+  TakeAccepted(ReadProfiles(*connections, m_InterfaceName.c_str()), profiles, faults);
 }
 
 int CConnectionProfiles::GetNetPort(const std::string& netId) const {
-  std::vector<SConnectionProfile> profiles;
-  ReadConnectionProfiles(profiles);
+  std::string text;
+  if (!LoadProfileDocument(text)) return 0;
+  XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  const XMLElement* connections = ParseConnections(doc, text);
+  if (!connections) return 0;
+  const std::vector<SReadProfile> profiles = ReadProfiles(*connections, nullptr);
   if (profiles.empty()) return 0;
   int64_t highest = 0;
-  for (const SConnectionProfile& p : profiles) {
-    if (p.InterfaceName == m_InterfaceName && p.NetId == netId && p.NetPort > 0) return p.NetPort;
-    // Numbers given earlier stay taken whatever their sign.
+  for (const SReadProfile& read : profiles) {
+    const SConnectionProfile& p = read.Profile;
+    if (read.Refused.empty() && p.InterfaceName == m_InterfaceName && p.NetId == netId && p.NetPort > 0)
+      return p.NetPort;
+    // Numbers given earlier stay taken whatever their sign, a refused twin's too.
     highest = std::max<int64_t>(highest, std::llabs(static_cast<int64_t>(p.NetPort)));
   }
   // No number beyond the 32-bit range: such a file has no free number above its largest.
@@ -131,7 +222,16 @@ bool CConnectionProfiles::StoreNetPort(const std::string& netId, int port) const
 }
 
 bool CConnectionProfiles::WriteDocument(const XMLDocument& doc) const {
+  m_LastError.clear();
   if (m_FilePath.empty()) return false;
+  // Replaced through a temporary file and a rename, which would put a plain file where a link
+  // stands: a link is left as it is and the write refused (the safe form for a file in the
+  // user's folder that somebody may have pointed elsewhere).
+  std::error_code linkError;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(m_FilePath, linkError))) {
+    m_LastError = m_FilePath + " is a link: it is not written through or replaced";
+    return false;
+  }
   tinyxml2::XMLPrinter printer(nullptr, false, 0);
   doc.Print(&printer);
   // CStrSize counts the terminating NUL.
@@ -139,7 +239,8 @@ bool CConnectionProfiles::WriteDocument(const XMLDocument& doc) const {
   try {
     // Through a temporary file: the network library never finds half a file.
     platform::WriteFileAtomic(m_FilePath, printed);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    m_LastError = e.what();
     return false;
   }
   return true;
@@ -203,8 +304,9 @@ bool CConnectionProfiles::WriteProfile(const std::string& oldName, const SConnec
     e->SetAttribute("NetId", profile.NetId.c_str());
     e->FirstChildElement("Name")->SetText(profile.Name.c_str());
     if (XMLElement* port = e->FirstChildElement("NetPort")) {
-      // Read as the network library reads it: an unsigned 32-bit number taken as signed.
-      const auto stored = static_cast<int32_t>(port->UnsignedText(0));
+      // A number that is none gets none: the network library gives the connection a new one.
+      int32_t stored = 0;
+      if (!ParseNetPort(port->GetText(), stored)) stored = 0;
       const int64_t negated = -static_cast<int64_t>(stored);
       port->SetText(std::to_string(negated > INT32_MAX ? stored : static_cast<int32_t>(negated)).c_str());
     }

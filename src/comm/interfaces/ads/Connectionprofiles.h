@@ -7,6 +7,9 @@
 // without a local ADS router needs: "IpAddress" (the target's numeric IP address), "TcpPort"
 // (AMS/TCP port, 48898 when absent) and "LocalNetId" (our AMS Net ID in the target's route,
 // this PC's address followed by ".1.1" when absent). Files without them still read.
+//
+// The file is never written through a link, nor is a link replaced by a plain file: a write
+// where a link stands is refused (GetLastError).
 
 #include <cstdint>
 #include <string>
@@ -40,10 +43,14 @@ class CConnectionProfiles {
 
   // The whole file; false (text untouched) when it does not exist or does not open.
   bool LoadProfileDocument(std::string& text) const;
-  // Appends the profiles of every interface, in document order.
-  void ReadConnectionProfiles(std::vector<SConnectionProfile>& profiles) const;
-  // Appends the profiles of this interface, in document order.
-  void ReadInterfaceProfiles(std::vector<SConnectionProfile>& profiles) const;
+  // Appends the profiles of every interface, in document order. Left out, with one line each in
+  // faults: a profile whose NetPort is no 32-bit number, and every profile of an interface that
+  // shares its positive NetPort with another one of that interface.
+  void ReadConnectionProfiles(std::vector<SConnectionProfile>& profiles,
+                              std::vector<std::string>* faults = nullptr) const;
+  // Appends the profiles of this interface, in document order, left out as above.
+  void ReadInterfaceProfiles(std::vector<SConnectionProfile>& profiles,
+                             std::vector<std::string>* faults = nullptr) const;
   // The port number of this interface's profile with that NetId; a profile without one gets the
   // next free number, stored in the file. 0 when no number can be stored.
   int GetNetPort(const std::string& netId) const;
@@ -52,6 +59,8 @@ class CConnectionProfiles {
   bool StoreNetPort(const std::string& netId, int port) const;
 
   const std::string& GetFilePath() const { return m_FilePath; }
+  // Why the last write failed (a link at the file, the system's reason); empty after success.
+  const std::string& GetLastError() const { return m_LastError; }
 
   // The main program's writing side. Each reads, changes and writes the whole file (temporary
   // file and rename); false, the file unchanged, when it cannot be read as a profile file or
@@ -76,4 +85,5 @@ class CConnectionProfiles {
   std::string m_FilePath;
   std::string m_InterfaceName;
   std::string m_InterfaceText;  // Interface.xml as LoadInterfaceFile read it
+  mutable std::string m_LastError;
 };

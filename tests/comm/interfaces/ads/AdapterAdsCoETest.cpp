@@ -103,6 +103,30 @@ TEST_F(AdapterAdsCoETest, APortWithoutItsProfileTakesNoOtherOne) {
   EXPECT_EQ(second, 0);
 }
 
+// Two connections under one number: the port takes neither target, and its opening says why
+// on the library's error path; a number beyond 32 bits is not taken for the real one it wraps to.
+std::vector<std::string> g_sunk;
+void Sink(const std::string& text) { g_sunk.push_back(text); }
+
+TEST_F(AdapterAdsCoETest, TwinsUnderOneNumberGiveThePortNoTargetAndSaySo) {
+  WriteProfileFile(Connections(Line(kNetId, std::to_string(kPort), "Erste") +
+                               Line("5.80.201.233.1.1", std::to_string(kPort), "Zweite") +
+                               Line("5.80.201.234.1.1", "4294967297", "Wrap")));
+  g_sunk.clear();
+  CAdapterAdsCoE twin(kPort, 0, 2s, &Sink);
+  EXPECT_EQ(twin.GetTargetNetId().b[0], 0);
+  EXPECT_EQ(twin.Open(), -1);
+  EXPECT_EQ(server.AcceptedConnections(), 0);
+  ASSERT_EQ(g_sunk.size(), 1U);
+  EXPECT_NE(g_sunk[0].find("'Erste' and 'Zweite' have the same NetPort 3"), std::string::npos) << g_sunk[0];
+
+  CAdapterAdsCoE wrapped(1, 0, 2s, &Sink);
+  EXPECT_EQ(wrapped.GetTargetNetId().b[0], 0);
+  std::vector<PortInfo> ports;
+  CAdapterAdsCoE().EnumPorts(ports);
+  EXPECT_TRUE(ports.empty());
+}
+
 TEST_F(AdapterAdsCoETest, OpenSucceedsOnlyWhenTheTargetAnswers) {
   {
     SCOPED_TRACE("no address in the profile");

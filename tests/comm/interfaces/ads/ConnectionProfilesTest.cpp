@@ -1,6 +1,7 @@
 // The connection profiles on real files in the test's home: reading, numbering, rewriting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -62,6 +63,41 @@ TEST_F(ConnectionProfilesTest, GetNetPortGivesTheNextFreeNumberOnlyWhereItCanSto
       EXPECT_EQ(NetPorts(), c.portsAfter);
     }
   }
+}
+
+// A NetPort that is no 32-bit number, and two connections of one interface under one number,
+// are no connections: read as 32 bits, 4294967297 would be 1, the number of a real one, and a
+// second line would talk to the first line's target. Each refusal is said, naming the
+// connections; the numbers stay taken.
+TEST_F(ConnectionProfilesTest, NumbersBeyondThirtyTwoBitsAndTwinsAreRefusedAndNamed) {
+  WriteProfileFile(Connections(Profile("AdsLink", "A", "1", "Echt") + Profile("AdsLink", "B", "4294967297", "Zu gross") +
+                               Profile("AdsLink", "C", "99999999999", "Viel zu gross") +
+                               Profile("AdsLink", "D", "5", "Erste") + Profile("AdsLink", "E", "5", "Zweite") +
+                               Profile("OtherLink", "F", "5", "Fremd") + Profile("AdsLink", "G", "12abc", "Krumm") +
+                               Profile("AdsLink", "H", "-7", "Alt") + Profile("AdsLink", "X", "0", "Neu")));
+  std::vector<SConnectionProfile> profiles;
+  std::vector<std::string> faults;
+  CConnectionProfiles("AdsLink").ReadInterfaceProfiles(profiles, &faults);
+  std::vector<std::string> names;
+  for (const SConnectionProfile& p : profiles) names.push_back(p.Name + "=" + std::to_string(p.NetPort));
+  EXPECT_EQ(names, (std::vector<std::string>{"Echt=1", "Alt=-7", "Neu=0"}));
+  const auto told = [&faults](const std::string& part) {
+    return std::any_of(faults.begin(), faults.end(),
+                       [&part](const std::string& f) { return f.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(faults.size(), 4U);
+  EXPECT_TRUE(told("NetPort '4294967297' of the connection 'Zu gross'"));
+  EXPECT_TRUE(told("NetPort '99999999999' of the connection 'Viel zu gross'"));
+  EXPECT_TRUE(told("'Erste' and 'Zweite' have the same NetPort 5"));
+  EXPECT_TRUE(told("NetPort '12abc' of the connection 'Krumm'"));
+  for (const std::string& f : faults) EXPECT_EQ(f.rfind("Database/ConnectionProfiles.xml: ", 0), 0U) << f;
+
+  // Every interface: the other library's 5 is its own.
+  std::vector<SConnectionProfile> all;
+  CConnectionProfiles("AdsLink").ReadConnectionProfiles(all);
+  EXPECT_EQ(all.size(), 4U);
+  // The twins' number stays taken, the retired one too: the new connection gets the next above all.
+  EXPECT_EQ(CConnectionProfiles("AdsLink").GetNetPort("X"), 8);
 }
 
 TEST_F(ConnectionProfilesTest, UnnumberedProfilesAreNumberedInTurn) {

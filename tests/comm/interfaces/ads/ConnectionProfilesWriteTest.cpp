@@ -42,6 +42,7 @@ protected:
     std::error_code error;
     fs::permissions(fs::path(ProfilePath()).parent_path(), fs::perms::owner_all, fs::perm_options::add, error);
     fs::remove_all(ProfilePath(), error);
+    fs::remove(fs::path(ProfilePath()).parent_path() / "elsewhere.xml", error);
   }
 };
 
@@ -181,6 +182,29 @@ TEST_F(ProfileWrites, AFileThatExistsButCannotBeReadIsNeverReplaced)
     fs::permissions(ProfilePath(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadProfileFile(), before);
   }
+}
+
+// A link at the file's place, readable: no write goes through it or replaces it with a plain
+// file (the user's file behind it and the link stay as they are), and the write says why.
+TEST_F(ProfileWrites, ALinkAtTheFileIsNeitherWrittenThroughNorReplaced)
+{
+  const fs::path folder = fs::path(ProfilePath()).parent_path();
+  const fs::path real = folder / "elsewhere.xml";
+  const std::string before = Connections(Profile("AdsLink", "1.1.1.1.1.1", "0", "A"));
+  {
+    std::ofstream(real, std::ios::binary) << before;
+  }
+  fs::create_symlink(real, ProfilePath());
+  const CConnectionProfiles store("AdsLink");
+  EXPECT_EQ(ReadAll().size(), 1U);  // read through it as any file
+  EXPECT_FALSE(store.WriteProfile("", Make("AdsLink", "2", "B")));
+  EXPECT_NE(store.GetLastError().find("is a link"), std::string::npos) << store.GetLastError();
+  EXPECT_FALSE(store.WriteProfile("A", Make("AdsLink", "2", "B")));
+  EXPECT_FALSE(store.DeleteProfile("A"));
+  EXPECT_EQ(store.GetNetPort("1.1.1.1.1.1"), 0);  // no number that could not be stored
+  EXPECT_TRUE(fs::is_symlink(ProfilePath()));
+  std::ifstream in(real, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }
 
 TEST_F(ProfileWrites, ElementNamesThatAreNoXmlNamesAreRefused)
