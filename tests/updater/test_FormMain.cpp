@@ -97,7 +97,9 @@ TEST_F(FormMainTest, NoUpdateAndNoConnection) {
   ASSERT_TRUE(Check());
   EXPECT_EQ(Form->LabelMsg->text().toStdString(), "Verbindung zum Update-Server wird hergestellt");
   EXPECT_TRUE(Form->LabelError->isVisible());
-  EXPECT_EQ(Form->LabelError->text().toStdString(), updater::UpdaterText(12));
+  // With the server's own answer after it.
+  EXPECT_EQ(Form->LabelError->text().toStdString(),
+            updater::UpdaterText(12) + "\nDer Server antwortet mit 500 (Internal Server Error).");
   EXPECT_TRUE(fs::exists(UpdateDir / "Log_UpdateError.txt"));
   EXPECT_FALSE(fs::exists(UpdateDir / "Log_Update.txt"));
 }

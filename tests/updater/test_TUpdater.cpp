@@ -7,6 +7,7 @@
 #include "CUpdateLoader.h"
 #include "MainProgram.h"
 #include "Registry.h"
+#include "StringTable.h"
 #include "UpdaterTestEnv.h"
 
 namespace updtest {
@@ -134,6 +135,53 @@ TEST_F(TUpdaterTest, CertificateOfAnUnknownCaIsRefused) {
   const auto lines = Messages(U());
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_NE(lines[2].find("ReceiveFile::Error HTTPRequest \"SSL certificate problem"), std::string::npos) << lines[2];
+}
+
+// Why the server was not reached is the user's to read, in the user's language: a plain HTTP
+// host, a redirect to HTTP, a certificate nobody vouches for, the server's own answer; and a
+// version file beyond its bound is said to be too large, not that the server did not answer.
+TEST_F(TUpdaterTest, WhyTheServerWasNotReachedIsToldInTheUsersLanguage) {
+  WriteFile(Server.Root / "Check.txt", "ok");
+  const std::string port = std::to_string(Server.Port);
+  const std::string plain = "http://127.0.0.1:" + port;
+  const struct {
+    std::string Path;
+    std::string Host;
+    int Text;
+    std::string Value;
+  } cases[] = {
+      {"/files/", plain, 16714, plain + "/files/Check.txt"},
+      {"/tohttp/", "", 16715, plain + "/files/Check.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    WriteMachineHive(c.Path, "00070000", "DE", c.Host);
+    StartLoader();
+    const auto result = Loader->RunCheck(nullptr);
+    EXPECT_EQ(result.Outcome, CUpdateLoader::eCheckOutcome::NoConnection);
+    EXPECT_EQ(result.Detail, platform::LoadString(c.Text, {c.Value}));
+  }
+
+  // No extra CA: the system's trust store does not know the test CA.
+  std::string hive = ReadFile(MachineHive());
+  hive.replace(hive.find("\"CAFile\""), hive.find("\r\n", hive.find("\"CAFile\"")) - hive.find("\"CAFile\""),
+               "\"Other\"=\"\"");
+  WriteFile(MachineHive(), hive);
+  StartLoader();
+  EXPECT_FALSE(U().CheckInetConnection());
+  EXPECT_EQ(U().LastError().rfind("Dem Zertifikat des Update-Servers wird nicht vertraut (SSL certificate problem", 0), 0U)
+      << U().LastError();
+
+  WriteMachineHive("/e500/");
+  StartLoader();
+  EXPECT_EQ(Loader->RunCheck(nullptr).Detail, "Der Server antwortet mit 500 (Internal Server Error).");
+
+  // A version file beyond the bound of small answers.
+  WriteMachineHive("/files/");
+  StartLoader();
+  ServeVersionFile("File=pkg.zip\nVersion=7.1\nUninstkey=" + kUninstallKey + "\n" + std::string(70000, '#') + "\n");
+  EXPECT_EQ(U().CheckForUpdate(), 0);
+  EXPECT_EQ(U().LastError(), "Version.ini: Die Antwort des Servers ist zu groß (höchstens 65536 Bytes).");
 }
 
 // A key of `levels` more parts.

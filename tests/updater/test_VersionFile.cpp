@@ -172,6 +172,10 @@ TEST(VersionFile, LoaderTextsFollowTheLanguage) {
   EXPECT_EQ(UpdaterText(18), "The update has been downloaded successfully.\nDo you want to install it now?");
   EXPECT_EQ(UpdaterTextF(23, "5MB"), " (Size = 5MB)");
   EXPECT_EQ(UpdaterTextF(30, "Kinetra7"), "Kinetra7 is still running.");
+  // Why the server was not reached, as the user reads it.
+  EXPECT_EQ(platform::LoadString(16715, {"http://h/x"}),
+            "The update server redirects to the unencrypted address \"http://h/x\": the redirect is not followed.");
+  EXPECT_EQ(platform::LoadString(16717, {"65536"}), "The server's answer is too large (at most 65536 bytes).");
   ASSERT_TRUE(platform::LoadLanguage("DE"));
 }
 

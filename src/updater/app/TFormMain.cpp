@@ -170,7 +170,10 @@ void TFormMain::InteractiveCheck() {
       [this] {
         switch (CheckResult_.Outcome) {
           case updater::CUpdateLoader::eCheckOutcome::NoConnection:
-            LabelError->setText(Text(12));
+            // Which rule refused the server, or what the system said: the user can act on it.
+            LabelError->setText(CheckResult_.Detail.empty()
+                                    ? Text(12)
+                                    : Text(12) + QStringLiteral("\n") + QString::fromStdString(CheckResult_.Detail));
             LabelError->show();
             break;
           case updater::CUpdateLoader::eCheckOutcome::DetailsFailed:

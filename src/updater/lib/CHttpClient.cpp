@@ -103,7 +103,8 @@ bool CHttpClient::IsHttpsUrl(const std::string& url) {
   return url.size() > 8 && platform::SameTextAscii(std::string_view(url).substr(0, 8), "https://");
 }
 
-void CHttpClient::Fail(const std::string& error) {
+void CHttpClient::Fail(eHttpFault kind, const std::string& url, const std::string& error, int64_t maxBytes) {
+  LastFailure_ = {kind, url, error, maxBytes};
   if (OnRequestError) OnRequestError(error);
 }
 
@@ -119,15 +120,18 @@ std::optional<SHttpResponse> CHttpClient::Head(const std::string& url, const SHt
 std::optional<SHttpResponse> CHttpClient::Perform(const std::string& startUrl, bool head, const TSink* sink,
                                                   const TReset* reset, const SHttpLimits& limits) {
   std::string url = startUrl;
+  LastFailure_ = {};
   for (int hop = 0;; ++hop) {
     if (!IsHttpsUrl(url)) {
-      Fail(hop == 0 ? "Only https addresses are allowed: " + url
-                    : "Redirect to a plain HTTP address refused: " + url);
+      if (hop == 0)
+        Fail(eHttpFault::NotHttps, url, "Only https addresses are allowed: " + url);
+      else
+        Fail(eHttpFault::RedirectToHttp, url, "Redirect to a plain HTTP address refused: " + url);
       return std::nullopt;
     }
     std::unique_ptr<CURL, SCurlDeleter> curl(curl_easy_init());
     if (!curl) {
-      Fail("Cannot create an HTTP request");
+      Fail(eHttpFault::Other, url, "Cannot create an HTTP request");
       return std::nullopt;
     }
     STransfer t;
@@ -168,11 +172,19 @@ std::optional<SHttpResponse> CHttpClient::Perform(const std::string& startUrl, b
     }
     const CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK) {
-      if (t.Cancelled) Fail("Cancelled");
+      const std::string reason = errbuf[0] != 0 ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
+      if (t.Cancelled)
+        Fail(eHttpFault::Cancelled, url, "Cancelled");
       else if (t.TooLarge || rc == CURLE_FILESIZE_EXCEEDED)
-        Fail("The answer is larger than " + std::to_string(limits.MaxBytes) + " bytes");
-      else if (t.SinkStopped) Fail("The received data cannot be stored");
-      else Fail(errbuf[0] != 0 ? std::string(errbuf) : std::string(curl_easy_strerror(rc)));
+        Fail(eHttpFault::TooLarge, url, "The answer is larger than " + std::to_string(limits.MaxBytes) + " bytes",
+             limits.MaxBytes);
+      else if (t.SinkStopped)
+        Fail(eHttpFault::SinkStopped, url, "The received data cannot be stored");
+      else if (rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE || rc == CURLE_SSL_ISSUER_ERROR ||
+               rc == CURLE_SSL_PINNEDPUBKEYNOTMATCH)
+        Fail(eHttpFault::Certificate, url, reason);
+      else
+        Fail(eHttpFault::Other, url, reason);
       return std::nullopt;
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.Response.Status);

@@ -25,6 +25,16 @@ struct SHttpLimits {
   int MaxRedirects = 5;
 };
 
+// Why a request gave no response.
+enum class eHttpFault { None, NotHttps, RedirectToHttp, Certificate, TooLarge, Cancelled, SinkStopped, Other };
+
+struct SHttpFailure {
+  eHttpFault Kind = eHttpFault::None;
+  std::string Url;     // the address refused or asked
+  std::string Reason;  // in English, as the log gets it (curl's own text for Certificate and Other)
+  int64_t MaxBytes = 0;  // with TooLarge
+};
+
 struct SHttpResponse {
   long Status = 0;
   std::string StatusText;  // the reason phrase; empty when the server sent none
@@ -59,14 +69,18 @@ class CHttpClient {
 
   static bool IsHttpsUrl(const std::string& url);
 
+  // Why the last request that gave no response failed; Kind None after one that gave one.
+  const SHttpFailure& LastFailure() const { return LastFailure_; }
+
  private:
   std::optional<SHttpResponse> Perform(const std::string& url, bool head, const TSink* sink,
                                        const TReset* reset, const SHttpLimits& limits);
-  void Fail(const std::string& error);
+  void Fail(eHttpFault kind, const std::string& url, const std::string& error, int64_t maxBytes = 0);
 
   std::string CaFile_;
   std::string UserAgent_ = "UpdateLoaderKS7";
   const std::atomic<bool>* Cancel_ = nullptr;
+  SHttpFailure LastFailure_;  // the thread that makes the requests
 };
 
 }  // namespace updater

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -14,6 +12,7 @@
 
 #include "AtomicFile.h"
 #include "KnownFolders.h"
+#include "PlainFile.h"
 #include "Registry.h"
 #include "StringTable.h"
 #include "TSettingsData.h"
@@ -60,12 +59,18 @@ void RemoveTree(const std::string& dir, const std::function<void(const std::stri
   if (ec && note) note("Cannot remove " + dir + ": " + ec.message());
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
+// The machine's settings file, far below this bound: one that cannot be read whole stops the
+// installation, rather than carrying an empty file into the new one.
+constexpr uint64_t kMaxHiveBytes = uint64_t{64} << 20;
+constexpr int kTextHiveUnreadable = 16721;
+
+std::string ReadHive(const std::string& path) {
+  std::string text;
+  std::string error;
+  if (!platform::ReadPlainFile(path, kMaxHiveBytes, text, error))
+    throw EInstallError(MakeReason("Cannot read the machine settings " + path + ": " + error, kTextHiveUnreadable,
+                                   {path, error}));
+  return text;
 }
 
 }  // namespace
@@ -142,7 +147,7 @@ void CInstaller::Install(const SInstallJob& job, const std::function<void(int)>&
       platform::ForceDirectories(fs::path(carried).parent_path().string());
       std::error_code ec;
       fs::remove(carried, ec);
-      if (fs::exists(job.MachineHive)) platform::WriteFileAtomic(carried, ReadFile(job.MachineHive));
+      if (fs::exists(job.MachineHive)) platform::WriteFileAtomic(carried, ReadHive(job.MachineHive));
       if (!job.UninstallKey.empty()) WriteInstalledVersion(carried, job.UninstallKey, job.Version);
     }
     // mkdtemp made the folder private; the installation is for everyone to run.

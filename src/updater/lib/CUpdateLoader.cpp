@@ -176,7 +176,10 @@ void CUpdateLoader::SilentCheck() {
 
 CUpdateLoader::SCheckResult CUpdateLoader::RunCheck(const std::function<void(int)>& step) {
   SCheckResult result;
-  if (!Updater_.CheckInetConnection()) return result;
+  if (!Updater_.CheckInetConnection()) {
+    result.Detail = Updater_.LastError();
+    return result;
+  }
   if (step) step(21);
   if (Updater_.CheckForUpdate() != 1) {
     result.Detail = Updater_.LastError();

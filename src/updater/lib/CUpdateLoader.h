@@ -32,7 +32,7 @@ class CUpdateLoader {
   struct SCheckResult {
     eCheckOutcome Outcome = eCheckOutcome::NoConnection;
     std::string Offer;   // the offer text (texts 22, 23 and 11)
-    std::string Detail;  // why nothing is offered (Refused)
+    std::string Detail;  // why nothing is offered (Refused), why the server was not reached (NoConnection)
     bool IsError() const { return Outcome != eCheckOutcome::NoUpdate && Outcome != eCheckOutcome::Offer; }
   };
 

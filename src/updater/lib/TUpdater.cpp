@@ -45,6 +45,39 @@ constexpr int kTextBadUninstallKey = 15684;
 constexpr int kTextBadVersion = 15685;
 constexpr int kTextNoUpdateFile = 15686;
 
+constexpr int kTextNotHttps = 16714;
+constexpr int kTextRedirectToHttp = 16715;
+constexpr int kTextCertificate = 16716;
+constexpr int kTextAnswerTooLarge = 16717;
+constexpr int kTextNoAnswerBecause = 16718;
+constexpr int kTextCancelled = 16719;
+constexpr int kTextNotStored = 16720;
+
+// Why a request had no answer, in the user's words: which rule refused it, or the system's
+// reason as it gave it.
+std::string FailureText(const SHttpFailure& failure) {
+  switch (failure.Kind) {
+    case eHttpFault::NotHttps:
+      return platform::LoadString(kTextNotHttps, {failure.Url});
+    case eHttpFault::RedirectToHttp:
+      return platform::LoadString(kTextRedirectToHttp, {failure.Url});
+    case eHttpFault::Certificate:
+      return platform::LoadString(kTextCertificate, {failure.Reason});
+    case eHttpFault::TooLarge:
+      return platform::LoadString(kTextAnswerTooLarge, {std::to_string(failure.MaxBytes)});
+    case eHttpFault::Cancelled:
+      return platform::LoadString(kTextCancelled);
+    case eHttpFault::SinkStopped:
+      return platform::LoadString(kTextNotStored);
+    case eHttpFault::Other:
+      if (!failure.Reason.empty()) return platform::LoadString(kTextNoAnswerBecause, {failure.Reason});
+      break;
+    case eHttpFault::None:
+      break;
+  }
+  return platform::LoadString(kTextNoAnswer);
+}
+
 std::string WithoutTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -164,7 +197,7 @@ bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& loc
     };
     const auto response = Http_.Get(FHostname + remotePath, sink, reset, limits);
     if (!response) {
-      ReceiveError_ = platform::LoadString(kTextNoAnswer);
+      ReceiveError_ = FailureText(Http_.LastFailure());
       AddLog("ReceiveFile::No response");
     } else if (response->Status == 200) {
       ok = true;
@@ -196,12 +229,14 @@ bool TUpdater::ReceiveFile(const std::string& remotePath, const std::string& loc
 bool TUpdater::CheckInetConnection() {
   AddLog("CheckInetConnection::Testing direct connection");
   AddLog("  Hostname: " + FHostname);
+  LastError_.clear();
   std::string body;
   if (ReceiveFile(FPathToUpdateFiles + kCheckFile, "", body, SmallLimits_)) {
     AddLog("CheckInetConnection::Direct connection successful");
     return true;
   }
   AddLog("CheckInetConnection::Direct connection not successful");
+  LastError_ = ReceiveError_;
   return false;
 }
 
@@ -373,14 +408,16 @@ bool TUpdater::DownloadUpdate() {
 
 bool TUpdater::VerifyFile(int dirFd, const std::string& name, CFd& fd) {
   SReason why;
-  fd.Reset(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  // Non-blocking: a FIFO in the package's place would wait for a writer before it is refused.
+  fd.Reset(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   struct stat st {};
   if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     why = MakeReason("the package is missing", kTextPackageMissing);
   } else {
     std::string signature;
-    CFd sig(::openat(dirFd, (name + kSigSuffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (sig.Get() < 0) {
+    CFd sig(::openat(dirFd, (name + kSigSuffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat sigSt {};
+    if (sig.Get() < 0 || ::fstat(sig.Get(), &sigSt) != 0 || !S_ISREG(sigSt.st_mode)) {
       const std::string sigFile = name + kSigSuffix;
       why = MakeReason("the signature file " + sigFile + " is missing", kTextSignatureFileMissing, {sigFile});
     } else {

@@ -68,8 +68,9 @@ class TUpdater {
 
   void Cancel() { Cancel_ = true; }
   bool Cancelled() const { return Cancel_; }
-  // The reason of the last refused CheckForUpdate, failed DownloadUpdate or InstallUpdate, for
-  // the user; empty when the step went well or simply found nothing newer.
+  // The reason of the last failed CheckInetConnection, refused CheckForUpdate, failed
+  // DownloadUpdate or InstallUpdate, for the user; empty when the step went well or simply
+  // found nothing newer.
   const std::string& LastError() const { return LastError_; }
 
   const std::string& OnlineVersion() const { return FOnlineVersion; }
