@@ -1,8 +1,10 @@
 // Transfers of whole lists of objects: bulk upload, and bulk download with COB-IDs made invalid
-// before they change, PDO mappings written as whole PDOs and refused writes retried wider.
+// before they change, PDO mappings written as whole PDOs and refused writes retried wider. Both
+// give up when the drive stops answering.
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "CObjDictn.h"
 #include "CPDOMapping.h"
@@ -26,6 +28,26 @@ bool IsLengthRefusal(uint32_t abortCode)
 
 bool IsRxMapping(int index) { return index >= 0x1600 && index <= 0x160F; }
 bool IsTxMapping(int index) { return index >= 0x1A00 && index <= 0x1A0F; }
+
+// Writes left unanswered in a row during this thread's outermost download, the sub-entry
+// descent included: a drive that stopped answering ends the whole download after a few of
+// them, instead of costing one time-out for every pending value left.
+thread_local int tDownloadDepth = 0;
+thread_local int tMissingWrites = 0;
+constexpr int kMaxMissingWrites = 4;
+
+class CDownloadDepth
+{
+public:
+  CDownloadDepth()
+  {
+    if (tDownloadDepth++ == 0)
+      tMissingWrites = 0;
+  }
+  ~CDownloadDepth() { --tDownloadDepth; }
+  CDownloadDepth(const CDownloadDepth&) = delete;
+  CDownloadDepth& operator=(const CDownloadDepth&) = delete;
+};
 
 }  // namespace
 
@@ -111,12 +133,17 @@ void CObjDictn::RestoreCobId(SObjEntry* e, uint32_t value)
 bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool withSubEntries, bool force)
 {
   CTransferScope scope(*this);
+  const CDownloadDepth depth;
   bool result = true;
   std::vector<int> rxPdos;
   std::vector<int> txPdos;
+  std::vector<std::pair<SObjEntry*, int64_t>> deferred;  // PDO mapping entries and their values before
   for (SObjEntry* e : entries) {
     if (!e)
       continue;
+    // Given up: what is left keeps its pending value.
+    if (tMissingWrites >= kMaxMissingWrites)
+      break;
     enum { eKeep, eDrop, eDeferPdo, eWrite } action;
     {
       auto lock = LockValues();
@@ -132,6 +159,7 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
         e->NewValueText.clear();
       } else if (IsRxMapping(e->Index) || IsTxMapping(e->Index)) {
         action = eDeferPdo;
+        deferred.emplace_back(e, e->Value);
         e->Value = e->NewValue;
       } else {
         action = eWrite;
@@ -185,15 +213,18 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
       // A write that ended in an exception fails, even when the wider retry then
       // succeeded, so that the caller learns that the description's type does not fit the drive.
       bool failed = false;
+      bool unanswered = false;
       try {
         write();
-      } catch (const ESetObjError&) {
+      } catch (const ESetObjError& error) {
         failed = true;
+        unanswered = error.Reason == eObjErrorNoAnswer;
         if (IsLengthRefusal(LastAbortCode))
           RetryWider(e, write);
       } catch (...) {
         failed = true;
       }
+      tMissingWrites = unanswered ? tMissingWrites + 1 : 0;
       if (invalidated && !written)
         RestoreCobId(e, before);
       if (failed) {
@@ -207,6 +238,13 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
       result = DownloadObjects(e->SubEntries, false, false) && result;
   }
 
+  if (tMissingWrites >= kMaxMissingWrites) {
+    // The mappings were not written: their entries show the drive's values again.
+    auto lock = LockValues();
+    for (const auto& [e, value] : deferred)
+      e->Value = value;
+    return false;
+  }
   if (!rxPdos.empty() || !txPdos.empty()) {
     CPDOMapping mapping(this);
     CPDOList* rx = mapping.ReadRxPDOs(false);

@@ -262,3 +262,61 @@ TEST_F(Transfers, DownloadAllWritesSubEntriesRightAfterTheirObject)
   EXPECT_EQ(Drive.Prot.Writes(), (std::vector<R>{Set(0x1400, 1, 0x80000206, 4), Set(0x1400, 1, 0x206, 4),
                                                  Set(0x1400, 2, 1, 1), Set(0x2005, 0, 3, 4)}));
 }
+
+// A drive that stops answering ends a download after four writes in a row without an answer,
+// the sub-entries of an object counted with the objects: what is left stays pending. Refusals
+// are answers and never end it.
+TEST_F(Transfers, DownloadGivesUpAtTheFourthUnansweredWriteInARow)
+{
+  SXddObj obj{0x2200, "Obj", 0x05, "ro", "", "", {}, ""};
+  obj.Subs = {{0, "Count", 0x05, "ro", "3"}, {1, "A", 0x07, "rw"}, {2, "B", 0x07, "rw"}, {3, "C", 0x07, "rw"}};
+  std::vector<SXddObj> objects = TenObjects();
+  objects.push_back(obj);
+  objects.push_back({0x2201, "Silent", 0x07, "rw", "", "", {}, ""});
+  objects.push_back({0x2202, "Last", 0x07, "rw", "", "", {}, ""});
+  ASSERT_TRUE(Load(objects));
+  const auto pendAll = [&] {
+    for (SObjEntry* e : Dictn->GetObjects())
+      if (e->Access & eObjAccessWrite)
+        Pending(e, 7);
+  };
+  const auto written = [&] {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& r : Drive.Prot.Writes())
+      out.emplace_back(r.Index, r.Sub);
+    return out;
+  };
+
+  pendAll();
+  for (int i : {2, 3, 4, 5})
+    Drive.Prot.Obj(0x2100 + i, 0).Silent = true;
+  Drive.Prot.ClearLog();
+  EXPECT_FALSE(Dictn->DownloadAll());
+  using TWrites = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(written(), (TWrites{{0x2100, 0}, {0x2101, 0}, {0x2102, 0}, {0x2103, 0}, {0x2104, 0}, {0x2105, 0}}));
+  EXPECT_EQ(Entry(0x2106)->NewValueText, "7") << "not tried, still pending";
+  EXPECT_EQ(Entry(0x2202)->NewValueText, "7");
+
+  // Three silent sub-entries and the silent object after them make four.
+  for (int i : {2, 3, 4, 5})
+    Drive.Prot.Obj(0x2100 + i, 0).Silent = false;
+  for (int sub : {1, 2, 3})
+    Drive.Prot.Obj(0x2200, sub).Silent = true;
+  Drive.Prot.Obj(0x2201, 0).Silent = true;
+  pendAll();
+  Drive.Prot.ClearLog();
+  EXPECT_FALSE(Dictn->DownloadAll());
+  const auto tried = written();
+  ASSERT_GE(tried.size(), 4u);
+  EXPECT_EQ(TWrites(tried.end() - 4, tried.end()), (TWrites{{0x2200, 1}, {0x2200, 2}, {0x2200, 3}, {0x2201, 0}}));
+  EXPECT_EQ(Entry(0x2202)->NewValueText, "7");
+
+  // Every write refused: all are tried.
+  for (SObjEntry* e : Dictn->GetObjects())
+    Drive.Prot.Obj(e->Index, e->SubIndex) = SFakeObj{0, "", e->Size, 0, 0x06090030};
+  pendAll();
+  Drive.Prot.ClearLog();
+  EXPECT_FALSE(Dictn->DownloadAll());
+  const auto refused = written();
+  EXPECT_NE(std::find(refused.begin(), refused.end(), std::make_pair(0x2202, 0)), refused.end());
+}

@@ -249,6 +249,100 @@ TEST_F(ObjectBrowserTest, AnImportedConfigurationMustFitTheDrive)
   EXPECT_FALSE(browser.ImportConfigurationValues(Dir.Path.string() + "/missing.xdc"));
 }
 
+// An exported configuration of an enabled drive holds the controlword 0x000F and the
+// set-points: imported, none of them becomes pending, and the download runs only with the power
+// stage off. A controlword typed in by hand waits for a download of its own.
+TEST_F(ObjectBrowserTest, AConfigurationNeverCommandsTheDriveNorRunsWithItsPowerStageOn)
+{
+  std::vector<SXddObj> objects = BrowserObjects();
+  objects.push_back({0x6060, "Modes of operation", 0x02, "rw", "1", "", {}, ""});
+  objects.push_back({0x60FF, "Target velocity", 0x04, "rw", "500", "", {}, ""});
+  ASSERT_TRUE(Load(objects));
+  for (SXddObj& o : objects) {
+    if (o.Index == 0x6040)
+      o.Actual = "0x000F";
+    if (o.Index == 0x607A)
+      o.Actual = "100000";
+    if (o.Index == 0x2003)
+      o.Actual = "4321";
+  }
+  const std::string path = Dir.WriteXdd("enabled.xdc", objects);
+  CObjectBrowser browser(*Dictn, Sys);
+  browser.ClearPendingValues();
+  ASSERT_TRUE(browser.ImportConfigurationValues(path));
+  EXPECT_EQ(Dictn->FindObject(0x2003, 0)->NewValueText, "4321");
+  EXPECT_EQ(Dictn->FindObject(0x6060, 0)->NewValueText, "1");
+  for (int index : {0x6040, 0x607A, 0x60FF})
+    EXPECT_TRUE(Dictn->FindObject(index, 0)->NewValueText.empty()) << std::hex << index;
+
+  struct SCase
+  {
+    const char* Name;
+    uint32_t Statusword;
+    bool Silent;
+    const char* Refusal;  // null: written
+  };
+  const SCase cases[] = {
+    {"operation enabled", 0x0027, false, "Endstufe des Antriebs ist eingeschaltet"},
+    {"switched on", 0x0023, false, "Endstufe des Antriebs ist eingeschaltet"},
+    {"quick stop active", 0x0007, false, "Endstufe des Antriebs ist eingeschaltet"},
+    {"fault reaction active", 0x000F, false, "Endstufe des Antriebs ist eingeschaltet"},
+    {"statusword unanswered", 0x0040, true, "kann nicht gelesen werden"},
+    {"switch on disabled", 0x0040, false, nullptr},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Drive.Prot.Obj(0x6041, 0).Value = c.Statusword;
+    Drive.Prot.Obj(0x6041, 0).Silent = c.Silent;
+    Drive.Prot.ClearLog();
+    const SDownloadReport report = browser.Download(true);
+    EXPECT_EQ(report.Refused, c.Refusal != nullptr);
+    if (c.Refusal != nullptr) {
+      EXPECT_NE(report.Message.find(c.Refusal), std::string::npos) << report.Message;
+      EXPECT_NE(report.Message.find("nichts übertragen"), std::string::npos) << report.Message;
+      EXPECT_TRUE(Drive.Prot.Writes().empty());
+      EXPECT_EQ(Dictn->FindObject(0x2003, 0)->NewValueText, "4321") << "still pending";
+    } else {
+      EXPECT_EQ(WritesTo(0x2003), std::vector<uint32_t>{4321});
+      EXPECT_EQ(WritesTo(0x6060), std::vector<uint32_t>{1});
+      EXPECT_TRUE(WritesTo(0x6040).empty());
+      EXPECT_TRUE(WritesTo(0x607A).empty());
+      EXPECT_TRUE(WritesTo(0x60FF).empty());
+    }
+  }
+
+  // Typed in beside an imported configuration, the controlword is held back and said so; its
+  // own download writes it.
+  ASSERT_TRUE(browser.ImportConfigurationValues(path));
+  ASSERT_TRUE(SetPending(Dictn->FindObject(0x6040, 0), 6));
+  Dictn->FindObject(0x2003, 0)->NewValue = 1234;
+  Dictn->FindObject(0x2003, 0)->NewValueText = "1234";
+  Drive.Prot.ClearLog();
+  const SDownloadReport configuration = browser.Download(true);
+  EXPECT_FALSE(configuration.Refused);
+  EXPECT_TRUE(WritesTo(0x6040).empty());
+  EXPECT_EQ(WritesTo(0x2003), std::vector<uint32_t>{1234});
+  EXPECT_EQ(configuration.NotWritten, std::vector<std::string>{"6040.00 Controlword"});
+  EXPECT_EQ(Dictn->FindObject(0x6040, 0)->NewValueText, "6");
+  EXPECT_EQ(Dictn->FindObject(0x6040, 0)->Flags & eObjEntryNoDownload, 0);
+  const SDownloadReport own = browser.Download(false);
+  EXPECT_TRUE(own.Message.empty()) << own.Message;
+  EXPECT_EQ(WritesTo(0x6040), std::vector<uint32_t>{6});
+}
+
+TEST(CommandObjects, TheControlwordSetPointsAndCommandsAreNoConfiguration)
+{
+  const std::pair<int, int> commands[] = {{0x6040, 0}, {0x607A, 0}, {0x60FF, 0}, {0x6071, 0}, {0x60C1, 1},
+                                          {0x2341, 0}, {0x60B1, 0}, {0x60FE, 1}, {0x1010, 1}, {0x1011, 1},
+                                          {0x3001, 1}, {0x2311, 4}, {0x2390, 2}};
+  for (const auto& [index, sub] : commands)
+    EXPECT_TRUE(IsDriveCommandObject(index, sub)) << std::hex << index << "." << sub;
+  const std::pair<int, int> settings[] = {{0x6060, 0}, {0x6081, 0}, {0x6098, 0}, {0x2311, 3},
+                                          {0x2390, 1}, {0x1017, 0}, {0x2344, 1}, {0x3010, 1}};
+  for (const auto& [index, sub] : settings)
+    EXPECT_FALSE(IsDriveCommandObject(index, sub)) << std::hex << index << "." << sub;
+}
+
 TEST(DescriptionFileNames, FirmwareTextsBecomePlainFileNames)
 {
   const std::pair<const char*, const char*> cases[] = {

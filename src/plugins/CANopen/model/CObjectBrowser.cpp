@@ -86,6 +86,37 @@ std::string IdentityText(const std::optional<int64_t>& value)
   return value ? "0x" + Hex(static_cast<uint32_t>(*value), 8) : "-";
 }
 
+// The objects the controller's settings list counts as commands, and the CiA 402 set-points the
+// family does not use.
+struct SCommandObjects
+{
+  int First;
+  int Last;
+  int SubIndex;  // -1: every sub-index
+};
+constexpr SCommandObjects kCommandObjects[] = {
+  {0x1010, 0x1011, -1},  // store parameters, restore defaults
+  {0x2311, 0x2311, 4},   // digital output command
+  {0x2341, 0x2341, -1},  // target voltage
+  {0x2390, 0x2390, 2},   // STO reset
+  {0x3000, 0x3006, -1},  // program memory and interpreter
+  {0x6040, 0x6040, -1},  // controlword
+  {0x6042, 0x6042, -1},  // vl target velocity
+  {0x6071, 0x6071, -1},  // target torque
+  {0x607A, 0x607A, -1},  // target position
+  {0x60B0, 0x60B2, -1},  // position, velocity and torque offsets
+  {0x60C1, 0x60C1, -1},  // interpolation data record
+  {0x60FE, 0x60FE, -1},  // digital outputs
+  {0x60FF, 0x60FF, -1},  // target velocity
+};
+
+const SObjRef kStatusword{0x6041, 0, eObjDataTypeUnsigned16, 0, 65535};
+// Statusword bit "switched on": set in Switched On, Operation Enabled, Quick Stop Active and
+// Fault Reaction Active, the states with the power stage on.
+constexpr int64_t kSwSwitchedOn = 0x0002;
+constexpr int kTextPowerStageOn = 16300;
+constexpr int kTextStateUnread = 16301;
+
 }  // namespace
 
 bool IsBrowserReadable(const SObjEntry& entry) { return (entry.Access & eObjAccessRead) != 0; }
@@ -203,6 +234,14 @@ std::string BrowserEntryName(const SObjEntry& entry)
          entry.Name;
 }
 
+bool IsDriveCommandObject(int index, int subIndex)
+{
+  for (const SCommandObjects& c : kCommandObjects)
+    if (index >= c.First && index <= c.Last && (c.SubIndex < 0 || c.SubIndex == subIndex))
+      return true;
+  return false;
+}
+
 CObjectBrowser::CObjectBrowser(CObjDictn& dictn, ISys& sys, TProtocol protocol)
   : Dictn(dictn), Sys(sys), Protocol(std::move(protocol))
 {
@@ -297,12 +336,34 @@ std::string CObjectBrowser::CheckIdentity()
                                       IdentityText(drive.VendorId), IdentityText(drive.ProductCode)});
 }
 
+std::string CObjectBrowser::CheckPowerStageOff()
+{
+  if (Dictn.FindObject(kStatusword.Index, kStatusword.SubIndex) == nullptr)
+    return {};
+  int64_t statusword = 0;
+  bool read = true;
+  RunAndWait([&] {
+    try {
+      statusword = Dictn.GetObjectByRef(kStatusword);
+    } catch (...) {
+      read = false;
+    }
+  });
+  if (!read)
+    return Sys.LoadText(kTextStateUnread);
+  return (statusword & kSwSwitchedOn) != 0 ? Sys.LoadText(kTextPowerStageOn) : std::string();
+}
+
 SDownloadReport CObjectBrowser::Download(bool importedConfiguration)
 {
   SDownloadReport report;
   StopBackgroundUpdates();
   if (importedConfiguration) {
+    // A configuration goes in index order: with the power stage on, each of its values would
+    // act on the motor as soon as it arrives.
     report.Message = CheckIdentity();
+    if (report.Message.empty())
+      report.Message = CheckPowerStageOff();
     if (!report.Message.empty()) {
       report.Refused = true;
       return report;
@@ -322,20 +383,29 @@ SDownloadReport CObjectBrowser::Download(bool importedConfiguration)
     Written = &written;
   }
   RunAndWait([&] {
+    std::vector<SObjEntry*> held;
+    const auto hold = [&](SObjEntry* entry) {
+      auto lock = Dictn.LockValues();
+      if ((entry->Flags & eObjEntryNoDownload) == 0) {
+        entry->Flags |= eObjEntryNoDownload;
+        held.push_back(entry);
+      }
+    };
+    // With a configuration, a command entered by hand waits for a download of its own.
+    if (importedConfiguration)
+      for (const SPending& p : pending)
+        if (IsDriveCommandObject(p.Entry->Index, p.Entry->SubIndex))
+          hold(p.Entry);
     // A secret's value never reaches the port's history: those go first, one by one, with the
     // history off.
     IProt* prot = Protocol ? Protocol() : nullptr;
-    std::vector<SObjEntry*> held;
     for (const SPending& p : pending) {
-      if (!IsSecretObject(p.Entry->Index, p.Entry->SubIndex))
+      if (!IsSecretObject(p.Entry->Index, p.Entry->SubIndex) ||
+          std::find(held.begin(), held.end(), p.Entry) != held.end())
         continue;
       if (prot == nullptr) {
         // Without the history switch the value would show there: it stays pending.
-        auto lock = Dictn.LockValues();
-        if ((p.Entry->Flags & eObjEntryNoDownload) == 0) {
-          p.Entry->Flags |= eObjEntryNoDownload;
-          held.push_back(p.Entry);
-        }
+        hold(p.Entry);
         continue;
       }
       prot->WriteHistory(false);
@@ -387,6 +457,10 @@ bool CObjectBrowser::ImportConfigurationValues(const std::string& fileName)
       else if (source->SubIndex == 2)
         ImportedIdentity.ProductCode = source->NewValue;
     }
+    // The file says what the drive held: of its commands, an enabled power stage or a
+    // set-point, nothing is sent.
+    if (IsDriveCommandObject(source->Index, source->SubIndex))
+      continue;
     if (SObjEntry* target = Dictn.FindObject(source->Index, source->SubIndex)) {
       target->NewValue = source->NewValue;
       target->NewValueText = source->NewValueText;

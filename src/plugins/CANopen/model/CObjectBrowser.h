@@ -92,6 +92,10 @@ std::vector<std::pair<int, int>> UpdateBrowserRows(std::vector<SBrowserRow>& row
 std::vector<std::string> BrowserSearchTexts(const SBrowserRow& row);
 // "1018.04 Serial number": how a report names an entry.
 std::string BrowserEntryName(const SObjEntry& entry);
+// Objects that command the drive rather than configure it: the controlword, the set-points and
+// their offsets, outputs, store and restore, the program memory and interpreter. A
+// configuration file never writes them.
+bool IsDriveCommandObject(int index, int subIndex);
 
 // The vendor id and product code (0x1018 sub 1 and 2) a configuration file was made for.
 struct SDeviceIdentity
@@ -138,12 +142,14 @@ public:
   // Reads every readable object while the caller waits; false when the drive stopped answering.
   bool RefreshValues();
 
-  // Writes every pending value. With an imported configuration the drive's identity must
-  // match the file's first. What could not be written stays pending.
+  // Writes every pending value. An imported configuration is written only to a drive of the
+  // file's identity whose power stage is off, and never its command objects (those stay
+  // pending). What could not be written stays pending.
   SDownloadReport Download(bool importedConfiguration);
 
   // Copies the configuration file's values into the dictionary's entries as pending values
-  // and remembers the file's identity; false (nothing changed) when the file does not load.
+  // (command objects excepted) and remembers the file's identity; false (nothing changed) when
+  // the file does not load.
   bool ImportConfigurationValues(const std::string& fileName);
   // Drops every pending value (a stored configuration loaded as description).
   void ClearPendingValues();
@@ -156,6 +162,8 @@ private:
   static void OnObjectWritten(void* context, SObjEntry* entry);
   bool UploadInBackground(std::function<void()> apply);
   std::string CheckIdentity();
+  // Empty when the drive's power stage is off (or the drive has no statusword), else why not.
+  std::string CheckPowerStageOff();
 
   CObjDictn& Dictn;
   ISys& Sys;
