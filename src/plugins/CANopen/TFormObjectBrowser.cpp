@@ -20,8 +20,6 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "AtomicFile.h"
@@ -38,10 +36,12 @@
 #include "ISearchExt.h"
 #include "ISys.h"
 #include "ListViewExport.h"
+#include "PlainFile.h"
 #include "Settings.h"
 #include "TFrameSearchExt.h"
 #include "TObjectListModel.h"
 #include "TSettingsData.h"
+#include "TXDDParser.h"
 #include "TValueEditorForm.h"
 
 namespace {
@@ -617,13 +617,14 @@ void TFormObjectBrowser::OfferPermanentImport(const std::string& file)
       !GetSys().ShowMessage(Format(LoadText(3021), {target}), eMsgConfirmation, eMsgYesNo))
     return;
   try {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in)
-      throw std::runtime_error("read");
+    // The picked file may have been replaced since it was checked: a FIFO would block the
+    // window, a huge file take its memory.
+    std::string text;
+    std::string reason;
+    if (!platform::ReadPlainFile(file, TXDDParser::MaxFileSize, text, reason))
+      throw std::runtime_error(reason);
     std::filesystem::create_directories(folder, error);
-    platform::WriteFileAtomic(target, text.str());
+    platform::WriteFileAtomic(target, text);
   } catch (const std::exception&) {
     ShowMessage(Format(LoadText(1541), {file, target}), eMsgWarning);
   }

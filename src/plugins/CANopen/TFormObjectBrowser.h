@@ -58,6 +58,9 @@ public:
   // The menu's import and export with the file the dialog gave.
   void FileOpen1Accept(const QString& file);
   void FileSaveAs1Accept(const QString& file);
+  // Asks whether to keep the accepted description in the user's description folder under the
+  // firmware's name, and copies it there: a plain file of at most a description's size.
+  void OfferPermanentImport(const std::string& file);
   // The value editor for the selected row of view; then the row shows the staged value.
   void ActionNewValueExecute(QTreeView* view);
   void ActionDownloadExecute();
@@ -93,7 +96,6 @@ private:
   void ShowStatus(QTreeView* view);
   void RefreshAllModels(bool clearValues);
   bool HasPendingValues();
-  void OfferPermanentImport(const std::string& file);
   std::string ChooseDescription(const std::string& proposed);
   void ShowMessage(const std::string& text, unsigned type);
   void OpenFileAction();

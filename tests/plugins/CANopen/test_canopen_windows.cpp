@@ -19,9 +19,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "CCANopen.h"
 #include "TestCANopen.h"
@@ -41,6 +44,7 @@
 #include "TFormObjectBrowser.h"
 #include "TFormTerminal.h"
 #include "TFrameSearchExt.h"
+#include "TXDDParser.h"
 #include "TObjectListModel.h"
 #include "TValueEditorForm.h"
 #include "UiTestSys.h"
@@ -431,6 +435,33 @@ TEST_F(WindowsOnEmulator, AnImportedDescriptionIsKeptUnderTheFirmwaresName)
 }  // namespace
 
 namespace {
+
+// The file to keep is read again for the copy, and may have been replaced since its check: a
+// FIFO is refused at once instead of waited on, a file larger than any description is not read.
+TEST_F(WindowsOnEmulator, KeepingADescriptionRefusesAFifoAndAnOversizedFile)
+{
+  CUiTestSys answers;
+  ASSERT_TRUE(Browser->LoadDeviceDescription(e2e::DefaultXdc().string(), "0990002-0100"));
+  const std::filesystem::path kept =
+    std::filesystem::path(hlp::settings::GetPaths()->User.Eds) / "605.0990002-0100.xdd";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string fifo = dir.filePath(QStringLiteral("pipe.xdd")).toStdString();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = dir.filePath(QStringLiteral("huge.xdd")).toStdString();
+  { std::ofstream create(huge); }
+  std::filesystem::resize_file(huge, TXDDParser::MaxFileSize + 1);
+  for (const std::string& file : {fifo, huge}) {
+    SCOPED_TRACE(file);
+    std::filesystem::remove(kept);
+    answers.Messages.clear();
+    Browser->OfferPermanentImport(file);
+    ASSERT_EQ(answers.Messages.size(), 2u);
+    EXPECT_NE(answers.Messages[0].find("dauerhaft"), std::string::npos);
+    EXPECT_NE(answers.Messages[1].find("Fehler beim Kopieren"), std::string::npos) << answers.Messages[1];
+    EXPECT_FALSE(std::filesystem::exists(kept));
+  }
+}
 
 // A value written to a secret object from the browser reaches the drive, but the write shows
 // neither in the port's history nor in the log. (What the drive answers to a read is its own
