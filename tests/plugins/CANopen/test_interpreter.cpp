@@ -6,6 +6,7 @@
 #include "CDeviceControl.h"
 #include "PluginFixture.h"
 #include "SecretObjects.h"
+#include "TestCANopen.h"
 
 namespace {
 
@@ -105,6 +106,41 @@ TEST(CommandParse, SecretWritesAreMaskedForTheLog)
   EXPECT_EQ(CCommandInterpreter::MaskSecrets("SOBJ 2410 01 12345678"), std::string("SOBJ 2410 01 ") + kMaskedValue);
   EXPECT_EQ(CCommandInterpreter::MaskSecrets("3 sobj 3003 00 0000BEEF"), std::string("3 SOBJ 3003 00 ") + kMaskedValue);
   EXPECT_EQ(CCommandInterpreter::MaskSecrets("SOBJ 6060 00 01"), "SOBJ 6060 00 01");
+}
+
+// A port without its protocol object: a command that needs it fails and says why, a secret is
+// not written on the own node either (its value would reach the history), and nothing throws.
+TEST(CommandsWithoutProtocol, FailWithTheirReasonAndWriteNoSecret)
+{
+  SFakeDrive drive;
+  CTestSys sys;
+  auto canopen = std::make_unique<CTestCANopen>(&drive.Device, &sys);
+  drive.Port.Prot = nullptr;
+  CCommandInterpreter interpreter(&drive.Device, canopen.get(), &sys);
+  struct SCase
+  {
+    const char* Line;
+    const char* Answer;
+  };
+  const SCase cases[] = {
+    {"SOBJ 2410 01 12345678", "geheimer Wert"},
+    {"3 SOBJ 2410 01 12345678", "geheimer Wert"},
+    {"3 GOBJ 1018 04", "nicht eingerichtet"},
+    {"3 SHUTDOWN", "nicht eingerichtet"},
+    {"TRANSMIT 000 01 05", "nicht eingerichtet"},
+    {"3 SLOBJ 1008 00 x", "nicht eingerichtet"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    std::string answer;
+    std::string info;
+    uint32_t abortCode = 0;
+    int result = -1;
+    EXPECT_NO_THROW(result = interpreter.Execute(c.Line, answer, abortCode, info));
+    EXPECT_EQ(result, eCommandFailed);
+    EXPECT_NE(answer.find(c.Answer), std::string::npos) << answer;
+  }
+  EXPECT_TRUE(drive.Prot.Writes().empty());
 }
 
 }  // namespace

@@ -26,6 +26,16 @@ constexpr int kTextBadObjectValue = 14300;
 constexpr int kTextAbortOther = 15592;
 constexpr int kTextNodeSilent = 15593;
 constexpr int kTextNoSuchNode = 15594;
+constexpr int kTextSecretWithoutPort = 16302;
+constexpr int kTextNoPort = 16303;
+
+// A command that needs the port's protocol object while the port has none: it ends the command
+// with the text, never an exception out of the terminal.
+class ENoProtocol : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
 
 // The drive's refusals (SDO abort codes) as the terminal shows them.
 struct SAbortReason
@@ -218,12 +228,17 @@ CCommandInterpreter::CCommandInterpreter(IDevice* device, ICANopen* canopen, ISy
 {
 }
 
-IProt* CCommandInterpreter::Protocol()
+IProt* CCommandInterpreter::PortProtocol()
 {
   IPort* port = Device->GetPort();
-  IProt* prot = port != nullptr ? port->GetProtocol() : nullptr;
+  return port != nullptr ? port->GetProtocol() : nullptr;
+}
+
+IProt* CCommandInterpreter::Protocol()
+{
+  IProt* prot = PortProtocol();
   if (prot == nullptr)
-    throw std::runtime_error("the drive's port has no protocol object");
+    throw ENoProtocol(Sys->LoadText(kTextNoPort));
   return prot;
 }
 
@@ -304,7 +319,15 @@ bool CCommandInterpreter::AccessObject(const SObjAccess& access, std::string& an
   const bool own = access.Node == Device->GetNodeNumber();
   const bool secretWrite = access.Size >= 1 && access.Size <= 4 && IsSecretObject(access.Index, access.SubIndex);
   IObjDictn* dictn = CANopen->GetObjDictn();
-  IProt* prot = (own && !secretWrite) ? nullptr : Protocol();
+  IProt* prot = nullptr;
+  if (!own || secretWrite) {
+    prot = PortProtocol();
+    // Without the protocol object the history cannot be switched off: a secret would show there.
+    if (prot == nullptr) {
+      answer = Sys->LoadText(secretWrite ? kTextSecretWithoutPort : kTextNoPort);
+      return false;
+    }
+  }
   CANopen->SetObjectLogging(false);
   // A secret's value stays out of the port's communication history.
   if (secretWrite)
@@ -453,7 +476,15 @@ std::string CCommandInterpreter::AbortText(uint32_t abortCode)
 int CCommandInterpreter::Execute(const std::string& line, std::string& answer, uint32_t& abortCode,
                                  std::string& info)
 {
-  const int result = ExecuteLine(line, answer, abortCode, info);
+  int result = eCommandFailed;
+  try {
+    result = ExecuteLine(line, answer, abortCode, info);
+  } catch (const ENoProtocol& error) {
+    answer = error.what();
+    abortCode = 0;
+    info.clear();
+    return eCommandFailed;
+  }
   // A failure always says why: a refusal of the drive in its words, otherwise no answer came.
   if (result == eCommandFailed && answer.empty() && abortCode != 0) {
     answer = AbortText(abortCode);

@@ -68,6 +68,9 @@ public:
   void SetHook(std::function<void(int)> hook) { Hook = std::move(hook); }
 
 private:
+  // The port's protocol object, null when the port has none.
+  IProt* PortProtocol();
+  // The same, for a command that cannot go without it: throws with the text that says so.
   IProt* Protocol();
   bool Confirm(int textId);
   int ExecuteLine(const std::string& line, std::string& answer, uint32_t& abortCode, std::string& info);
