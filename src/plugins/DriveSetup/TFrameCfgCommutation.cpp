@@ -68,9 +68,12 @@ void TFrameCfgCommutation::RefreshContent()
   if (!commutated)
     return;
   UpdateCommutationTypes();
-  // A stored type that is no longer allowed shows the first allowed one; the data keeps it
-  // until the user picks or the motor or sensors change.
-  m_commutationTypes->Select(data.GetCommutation());
+  const int stored = data.GetCommutation();
+  m_commutationTypes->Select(stored);
+  // A stored type that is no longer allowed shows as the first allowed one: the data takes that
+  // one too, so the apply writes what the page shows and never the type the sensors rule out.
+  if (!m_commutationTypes->Items().empty() && SelectedType() != stored)
+    data.SetCommutation(SelectedType());
   UpdateStackPanelHeight(StackPanelCommutation);
 }
 

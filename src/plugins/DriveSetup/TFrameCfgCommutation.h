@@ -1,7 +1,8 @@
 #pragma once
 // The commutation page of the Drive group: sine or block commutation, as far as the motor and
 // the feedback sensors allow. A change of motor or sensors resets the choice to the first type
-// that is then allowed, and hides the page when there is none.
+// that is then allowed, and hides the page when there is none; a stored type that is not
+// allowed is replaced by the one the page shows.
 
 #include <memory>
 

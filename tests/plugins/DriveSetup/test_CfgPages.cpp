@@ -504,12 +504,18 @@ TEST_F(CommutationPage, PickIsStoredOnceAndRefreshReloads)
   Page->Refresh();
   EXPECT_EQ(Page->ComboBoxCommutationType->currentText(), "Sinus");
 
-  // A stored type the drive system does not allow shows the first one and is left as it is.
+  // A stored type the drive system does not allow shows the first allowed one, and the data
+  // takes it: page and data agree, and the group sees a change to apply.
   SetDrive(eMotorBrushless, eSensorDigital, eEncoderNone);
   Data().SetCommutation(eCommutationSine);
+  const int before = log.Count(eNotifySettingsChanged);
   Page->Refresh();
   EXPECT_EQ(Page->ComboBoxCommutationType->currentText(), "Block");
-  EXPECT_EQ(Data().GetCommutation(), eCommutationSine);
+  EXPECT_EQ(Data().GetCommutation(), eCommutationBlock);
+  EXPECT_EQ(log.Count(eNotifySettingsChanged), before + 1);
+  // An allowed type stays as it is, and nothing is written again.
+  Page->Refresh();
+  EXPECT_EQ(log.Count(eNotifySettingsChanged), before + 1);
 }
 
 TEST_F(CommutationPage, RefreshHidesThePageOfADcMotor)
