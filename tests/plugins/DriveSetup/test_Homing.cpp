@@ -205,6 +205,39 @@ TEST_F(HomingRun, AHomingErrorOrNoEndFailsTheRun)
   }
 }
 
+// "Homing attained" still set from an earlier search: the run counts it only after the drive
+// has cleared it for the new start. A drive that never shows the start fails the run within the
+// start limit; one that does is homed as always.
+TEST_F(HomingRun, AHomingAttainedLeftFromAnEarlierSearchCountsOnlyAfterTheNewStart)
+{
+  for (const bool showsTheStart : {false, true}) {
+    SCOPED_TRACE(showsTheStart ? "the drive shows the start" : "the start never shows");
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    CScriptedVX5::SMotion m = Drive().Motion();
+    m.HomingAttained = true;
+    m.Position = 1234;
+    Drive().SetMotion(m);
+    const uint16_t stale = showsTheStart ? 0 : 0x1000;
+    Drive().OnRead(0x6041, 0, [this, stale] {
+      return SSdoReply::Value(CScriptedVX5::Bytes(Drive().Statusword() | stale, 2));
+    });
+    Drive().ClearRequests();
+    int waits = 0;
+    Sys.OnDelay = [&](unsigned ms) { waits += ms == 500 ? 1 : 0; };
+    CHoming homing(Controller.get(), kMethod);
+    EXPECT_EQ(homing.Execute(), showsTheStart);
+    Sys.OnDelay = nullptr;
+    if (showsTheStart) {
+      EXPECT_EQ(Drive().Motion().Position, 0) << "homed";
+    } else {
+      EXPECT_EQ(homing.GetStatusText(), GetSys().LoadText(16304));
+      EXPECT_LE(waits, CHoming::kStartLimitMs / 500 + 1) << "the wait for the start is bounded";
+    }
+    EXPECT_TRUE(PowerOff());
+    EXPECT_EQ(Drive().Motion().Mode, 1);
+  }
+}
+
 // Every way a run ends hands the object logging back: afterwards the terminal logs again and
 // a changed setting marks the drive modified (to be saved).
 TEST_F(HomingRun, EveryEndResumesTheObjectLogging)
@@ -287,31 +320,38 @@ TEST_F(HomingRun, APowerOffTheDriveDoesNotConfirmIsNoSuccess)
   }
 }
 
+// Swept once with "homing attained" left from an earlier search: a success is still only a
+// search of this run.
 TEST_F(HomingRun, FailureSweepLeavesTheDriveAsItWasOrSaysSo)
 {
-  CProcedureRuns<CHoming> runs;
-  CFailureSweep sweep(Drive(), &Sys.OnDelay);
-  runs.Attach(sweep, [this] { return std::make_unique<CHoming>(Controller.get(), kMethod); });
-  sweep.Reset = [&] {
-    Controller->DisablePowerStage();
-    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
-    CScriptedVX5::SMotion m = Drive().Motion();
-    m.HomingAttained = false;
-    Drive().SetMotion(m);
-    CANopen->LogSwitches.clear();
-  };
-  sweep.Check = [&](const SSweepCase& c) {
-    runs.ExpectEnd(c, PowerOff(), Drive().Motion().Mode == 1);
-    if (runs.Result) {
-      EXPECT_TRUE(Drive().Motion().HomingAttained);
-    }
-    EXPECT_FALSE(Device->ModifiedLocked);
-    if (!CANopen->LogSwitches.empty()) {
-      EXPECT_TRUE(CANopen->LogSwitches.back());
-    }
-  };
-  sweep.SweepRequests();
-  sweep.SweepWaits();
+  for (const bool attainedBefore : {false, true}) {
+    SCOPED_TRACE(attainedBefore ? "homing attained before" : "never homed");
+    CProcedureRuns<CHoming> runs;
+    CFailureSweep sweep(Drive(), &Sys.OnDelay);
+    runs.Attach(sweep, [this] { return std::make_unique<CHoming>(Controller.get(), kMethod); });
+    sweep.Reset = [&] {
+      Controller->DisablePowerStage();
+      ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+      CScriptedVX5::SMotion m = Drive().Motion();
+      m.HomingAttained = attainedBefore;
+      m.Position = 1234;
+      Drive().SetMotion(m);
+      CANopen->LogSwitches.clear();
+    };
+    sweep.Check = [&](const SSweepCase& c) {
+      runs.ExpectEnd(c, PowerOff(), Drive().Motion().Mode == 1);
+      if (runs.Result) {
+        EXPECT_TRUE(Drive().Motion().HomingAttained);
+        EXPECT_EQ(Drive().Motion().Position, 0) << "homed in this run";
+      }
+      EXPECT_FALSE(Device->ModifiedLocked);
+      if (!CANopen->LogSwitches.empty()) {
+        EXPECT_TRUE(CANopen->LogSwitches.back());
+      }
+    };
+    sweep.SweepRequests();
+    sweep.SweepWaits();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ constexpr int kTextHoming = 2632;
 constexpr int kTextCleared = 1574;
 constexpr int kTextHomingError = 15000;
 constexpr int kTextTimeLimit = 15001;
+constexpr int kTextNotStarted = 16304;
 constexpr unsigned kPollMs = 500;
 const SObjRef kRefStatusword{0x6041, 0, eObjDataTypeUnsigned16, 0, 65535};
 const SObjRef kRefModesDisplay{0x6061, 0, eObjDataTypeInteger8, -128, 127};
@@ -72,20 +73,31 @@ bool CHoming::Process()
     SetStatusText(sys.LoadText(kTextHoming));
     IDeviceControl* control = Controller->GetCANopen()->GetDeviceControl();
     IObjDictn* dictn = Controller->GetObjDictn();
+    // "Homing attained" may still stand from an earlier search: then it tells of this one only
+    // once the drive has cleared it for the new start.
+    bool started = (dictn->GetObjectByRef(kRefStatusword) & kSwHomingAttained) == 0;
     // A start the drive refused would otherwise wait for a homing that never runs.
     if (!control->StartHoming(Method))
       throw std::runtime_error("start");
     // The drive reports a failed search in the statusword; one that never ends is stopped at
     // the time limit. Either way the runner then switches the power stage off and restores.
-    const double deadline = sys.GetTimeMs() + kTimeLimitMs;
+    const double begun = sys.GetTimeMs();
+    const double deadline = begun + kTimeLimitMs;
     while (IsRunning()) {
       const int64_t statusword = dictn->GetObjectByRef(kRefStatusword);
       if ((statusword & kSwHomingError) != 0) {
         SetStatusText(sys.LoadText(kTextHomingError));
         return false;
       }
-      if ((statusword & kSwHomingAttained) != 0)
+      const bool attained = (statusword & kSwHomingAttained) != 0;
+      if (!started && !attained)
+        started = true;
+      if (started && attained)
         break;
+      if (!started && sys.GetTimeMs() >= begun + kStartLimitMs) {
+        SetStatusText(sys.LoadText(kTextNotStarted));
+        return false;
+      }
       if (sys.GetTimeMs() >= deadline) {
         SetStatusText(sys.LoadTextFmt1(kTextTimeLimit, kTimeLimitMs / 1000));
         return false;
