@@ -795,6 +795,13 @@ constexpr int kTextStoreFailed = 1177;
 constexpr int kTextNoAnswer = 1544;
 constexpr int kTextNoFreeSlot = 15307;
 constexpr int kTextRunWithoutSlot = 15308;
+constexpr int kTextStopRefused = 16305;
+constexpr int kTextRunRefused = 16306;
+constexpr int kTextBreakpointNotSet = 16307;
+constexpr int kTextBreakpointNotCleared = 16308;
+constexpr int kTextStepRefused = 16309;
+constexpr int kTextPauseRefused = 16310;
+constexpr int kTextBreakpointStays = 16311;
 // The executor's answer for a file without record when no slot is free.
 constexpr int kNoFreeSlot = -10;
 constexpr int kStepLimitMs = 3000;
@@ -1007,42 +1014,66 @@ void TFrameEditorBas::ActionRunExecute()
   const bool active = IsOwnProgram();
   if (!(active && ExecutorState == 2) && !DownloadForRun())
     return;
+  // A run that would pass a breakpoint the user set, or halt at one the page no longer shows,
+  // does not start.
   if (BreakpointLine >= 1) {
     if (!Executor->SetBreakpoint(BasicProgram->GetOffsetOfLine(BreakpointLine))) {
       AdvMemo->markerDelete(BreakpointLine - 1, MarkerBreakpoint);
       BreakpointLine = 0;
+      CheckEnabled = true;
+      editor::ShowError(this, Q(LoadText(kTextBreakpointNotSet)));
+      return;
     }
-  } else {
-    Executor->ClearBreakpoint();
+  } else if (!Executor->ClearBreakpoint()) {
+    CheckEnabled = true;
+    editor::ShowError(this, Q(LoadText(kTextBreakpointNotCleared)));
+    return;
   }
-  Executor->Run();
+  // Unconfirmed, the program may still have started: the drive's state events tell.
+  if (!Executor->Run()) {
+    CheckEnabled = true;
+    editor::ShowError(this, Q(LoadText(kTextRunRefused)));
+  }
 }
 
 void TFrameEditorBas::ActionSingleStepExecute()
 {
   if (!Executor || RefuseOnVirtualDrive())
     return;
+  bool refused = false;
   if (IsOwnProgram() && ExecutorState == 2) {
-    CWaitCursor wait;
-    const int64_t t0 = NowMs();
-    for (;;) {
-      const int position = Executor->SingleStep();
-      ExecutorState = Executor->GetState();
-      if (position == -1 || NowMs() > t0 + kStepLimitMs || ExecutorState != 2 || ShowExecutionPosition(position))
-        break;
+    {
+      CWaitCursor wait;
+      const int64_t t0 = NowMs();
+      for (;;) {
+        const int position = Executor->SingleStep();
+        ExecutorState = Executor->GetState();
+        refused = position == -1;
+        if (refused || NowMs() > t0 + kStepLimitMs || ExecutorState != 2 || ShowExecutionPosition(position))
+          break;
+      }
+      ActionPause->setEnabled(false);
+      ActionReloadVarExecute();
     }
-    ActionPause->setEnabled(false);
-    ActionReloadVarExecute();
+    if (refused)
+      editor::ShowError(this, Q(LoadText(kTextStepRefused)));
     return;
   }
   if (!DownloadForRun())
     return;
-  CWaitCursor wait;
-  const int64_t t0 = NowMs();
-  for (;;) {
-    const int position = Executor->SingleStep();
-    if (position == -1 || NowMs() > t0 + kStepLimitMs || ShowExecutionPosition(position))
-      break;
+  {
+    CWaitCursor wait;
+    const int64_t t0 = NowMs();
+    for (;;) {
+      const int position = Executor->SingleStep();
+      refused = position == -1;
+      if (refused || NowMs() > t0 + kStepLimitMs || ShowExecutionPosition(position))
+        break;
+    }
+  }
+  if (refused) {
+    CheckEnabled = true;
+    editor::ShowError(this, Q(LoadText(kTextStepRefused)));
   }
 }
 
@@ -1050,24 +1081,36 @@ void TFrameEditorBas::ActionPauseExecute()
 {
   if (!IsOwnProgram())
     return;
-  CWaitCursor wait;
-  const int64_t t0 = NowMs();
-  int position = Executor->Pause();
-  if (position >= 0) {
-    while (position != -1 && NowMs() <= t0 + kStepLimitMs) {
-      if (ShowExecutionPosition(position))
-        break;
-      position = Executor->SingleStep();
+  int position = -1;
+  {
+    CWaitCursor wait;
+    const int64_t t0 = NowMs();
+    position = Executor->Pause();
+    if (position >= 0) {
+      int shown = position;
+      while (shown != -1 && NowMs() <= t0 + kStepLimitMs) {
+        if (ShowExecutionPosition(shown))
+          break;
+        shown = Executor->SingleStep();
+      }
+      ActionPause->setEnabled(false);
     }
-    ActionPause->setEnabled(false);
+    ActionReloadVarExecute();
   }
-  ActionReloadVarExecute();
+  if (position < 0)
+    editor::ShowError(this, Q(LoadText(kTextPauseRefused)));
 }
 
 void TFrameEditorBas::ActionStopExecute()
 {
-  if (Executor)
-    Executor->Stop();
+  // An interpreter that never went idle may still command the drive: the page stays in run
+  // mode with Stop at hand, and the user is told.
+  if (Executor && !Executor->Stop()) {
+    if (!RunMode)
+      SetRunning(true);
+    editor::ShowError(this, Q(LoadText(kTextStopRefused)));
+    return;
+  }
   SetRunning(false);
   CheckEnabled = true;
 }
@@ -1090,8 +1133,11 @@ void TFrameEditorBas::ToggleBreakpoint(int line)
     return;
   const bool live = IsOwnProgram() && (ExecutorState == 1 || ExecutorState == 2);
   if (AdvMemo->markersAtLine(line) & (1u << MarkerBreakpoint)) {
-    if (live)
-      Executor->ClearBreakpoint();
+    // The drive still halts there: the mark stays with it.
+    if (live && !Executor->ClearBreakpoint()) {
+      editor::ShowError(this, Q(LoadText(kTextBreakpointStays)));
+      return;
+    }
     AdvMemo->markerDelete(line, MarkerBreakpoint);
     BreakpointLine = 0;
     return;

@@ -631,3 +631,78 @@ TEST_F(EditorRun, TheMemoryMenuOffersLockOrUnlockAsTheDriveStands)
   EXPECT_FALSE(Window->ActionUnlockProgMemory->isVisible());
   EXPECT_FALSE(Window->ActionClearProgMemory->isVisible());
 }
+
+// Stop, pause, step and continue of a program under way, every request of each refused or never
+// answered: nothing the drive did not confirm passes for done. A program the drive still runs is
+// never shown as stopped, and Stop stays at hand; a pause or step it did not take, and a run it
+// did not start, are said.
+TEST_F(EditorRun, FailureSweepOfTheRunControl)
+{
+  constexpr int kIdle = 0, kRunning = 4, kHalted = 5;
+  const std::string main = WriteFile("Main.bas", "a = 1\r\nz = 2\r\na = 3\r\nz = 4\r\na = 5\r\n");
+  enum eAction { eStop, ePause, eStep, eContinue };
+  const std::pair<eAction, const char*> actions[] = {
+    {eStop, "stop"}, {ePause, "pause"}, {eStep, "step"}, {eContinue, "continue"}};
+  for (const auto& [action, name] : actions) {
+    SCOPED_TRACE(name);
+    const bool halted = action == eStep || action == eContinue;
+    TFrameEditorBas* page = nullptr;
+    int position = -1;
+    e2e::CFailureSweep sweep(*Link.Drive);
+    sweep.Reset = [&] {
+      Window.reset();
+      ResetPrograms({});
+      Start(Make());
+      page = Open(main);
+      ASSERT_NE(page, nullptr);
+      ASSERT_TRUE(page->DownloadProgram());
+      if (halted)
+        page->ToggleBreakpoint(2);
+      page->ActionRunExecute();
+      if (halted)
+        Program->Advance(10);
+      ASSERT_TRUE(Cycle([&] { return Seq->GetState() == (halted ? 2 : 1) && page->IsRunMode(); }));
+      ASSERT_EQ(Program->State(), halted ? kHalted : kRunning);
+      position = Program->Position();
+      Questions.clear();
+    };
+    sweep.Run = [&](const e2e::SSweepCase&) {
+      switch (action) {
+        case eStop: page->ActionStopExecute(); break;
+        case ePause: page->ActionPauseExecute(); break;
+        case eStep: page->ActionSingleStepExecute(); break;
+        case eContinue: page->ActionRunExecute(); break;
+      }
+    };
+    sweep.Check = [&](const e2e::SSweepCase& c) {
+      const int state = Program->State();
+      const bool said = !Questions.empty();
+      if (c.Kind == e2e::SSweepCase::Clean) {
+        EXPECT_FALSE(said) << Questions.front();
+      }
+      switch (action) {
+        case eStop:
+          if (state != kIdle) {
+            EXPECT_TRUE(page->IsRunMode()) << "shown as stopped while the drive runs it";
+            EXPECT_TRUE(page->ActionStop->isEnabled());
+            EXPECT_TRUE(page->IsEditLocked());
+          }
+          if (page->IsRunMode()) {
+            EXPECT_TRUE(said);
+            EXPECT_TRUE(page->ActionStop->isEnabled());
+          }
+          break;
+        case ePause:
+          EXPECT_TRUE(state == kHalted || said);
+          break;
+        case eStep:
+          EXPECT_TRUE(Program->Position() != position || said);
+          break;
+        case eContinue:
+          EXPECT_TRUE(state == kRunning || said);
+          break;
+      }
+    };
+    sweep.SweepRequests();
+  }
+}
