@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr int kTextAuthor = 1156;
+constexpr int kTextNulByte = 16312;
 constexpr int kTextDate = 1157;
 constexpr int kTextDescription = 1158;
 constexpr int kTextStopRun = 1165;
@@ -483,6 +485,14 @@ void TFrameEditorAdvMemo::LoadFromFile(const std::string& fileName)
   editor::eSourceEncoding encoding = editor::eSourceEncoding::Utf8;
   if (!editor::LoadSourceFile(fileName, text, &encoding))
     throw std::runtime_error("cannot read " + fileName);
+  // The memo ends its text at a NUL byte: what follows would be lost at the next save.
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+    std::string why = LoadText(kTextNulByte);
+    if (const size_t at = why.find("%s"); at != std::string::npos)
+      why.replace(at, 2, std::to_string(line));
+    throw std::runtime_error(why);
+  }
   Encoding = encoding;
   Marking = true;
   AdvMemo->setText(Q(text));

@@ -146,3 +146,24 @@ TEST_F(EditorSafety, ADriveWithoutMemoryOpensNoneOfThePreviousDrivesNames)
   ASSERT_EQ(Window->PageCount(), 1);
   EXPECT_EQ(Window->PageAt(0)->GetFileName(), first);
 }
+
+// A program with a NUL byte (here an old Windows-1252 one) is not opened for editing: the memo
+// would end its text there and the next save would lose the rest. The message names the file
+// and the reason; the file keeps every byte.
+TEST_F(EditorSafety, AFileWithANulByteIsNotOpenedForEditing)
+{
+  const std::string bytes("REM Gr\xFC\xDF" "e\r\na = 1\r\nz = 2\r\n\0x = 3\r\ny = 4\r\n", 40);
+  for (const char* name : {"/Old.bas", "/Old.bas.out"}) {
+    SCOPED_TRACE(name);
+    const std::string file = Write(Folder + name, bytes);
+    Questions.clear();
+    EXPECT_EQ(Window->OpenFile(file), nullptr);
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_NE(Questions[0].find(file), std::string::npos) << Questions[0];
+    EXPECT_NE(Questions[0].find("Zeile 4 ein Nullzeichen"), std::string::npos) << Questions[0];
+    EXPECT_EQ(Window->FindEditor(file), nullptr);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+  }
+  EXPECT_TRUE(HandlerErrors.Messages.empty());
+}
