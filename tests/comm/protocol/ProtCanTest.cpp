@@ -943,6 +943,84 @@ TEST_F(ProtCan, AnUploadThatNeverEndsIsCutOffAndAStopGetsThrough) {
   EXPECT_EQ((adapter->Node().written[{0x6040, 0}]), (std::vector<uint8_t>{0x02, 0x00}));
 }
 
+// The node's answer waits for a stop to be asked on the port; a port that never asks one (the
+// stop not wired to the transfers) gets it after ten seconds, so the test fails instead of hanging.
+void HoldUntilStopAsked(CProtocolCAN& transport) {
+  for (int i = 0; i < 10000 && !transport.IsStopAsked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A stop on the port while an upload without announced size runs: the port's close, or an abort
+// through the protocol object, ends the upload at its next segment with the client's abort, and
+// the read fails. Without it the stop would wait for 64 KiB of segments. From the 20th segment
+// on, the node answers only once the stop is asked.
+TEST_F(ProtCan, ACloseOrAnAbortEndsAnUploadAtItsNextSegment) {
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "close" : "abort");
+    Open();
+    std::atomic<int> segments{0};
+    const auto endless = EndlessUpload({0x40, 0x08, 0x10, 0x00}, &segments, 0, 3 * int(kSdoMaxUploadBytes / 7));
+    CProtocolCAN* transport = prot->CanTransport();
+    adapter->Node().override = [&, endless](const CanFrame& r) {
+      if (r.cobId == 0x605 && (r.data[0] & 0xEF) == 0x60 && segments.load() >= 20) HoldUntilStopAsked(*transport);
+      return endless(r);
+    };
+    adapter->ClearSent();
+    std::thread stopper([&] {
+      while (segments.load() < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (close)
+        prot->CloseCom();
+      else
+        prot->AbortSDO(5, 0x1008, 0, 0x05040000);
+    });
+    std::vector<uint8_t> data;
+    uint32_t abortCode = 0;
+    EXPECT_EQ(prot->GetBufObj(5, 0x1008, 0, data, &abortCode), -3);
+    stopper.join();
+    EXPECT_EQ(abortCode, kSdoAbortGeneral);
+    EXPECT_LE(segments.load(), 21) << "no segment asked for after the stop";
+    EXPECT_LE(data.size(), 21u * 7u);
+    adapter->WaitIdle();
+    const auto frames = SentOn(*adapter, 0x605);
+    const std::vector<uint8_t> stopAbort{0x80, 0x08, 0x10, 0x00, 0x00, 0x00, 0x00, 0x08};
+    EXPECT_NE(std::find_if(frames.begin(), frames.end(), [&](const CanFrame& f) { return Data(f) == stopAbort; }),
+              frames.end());
+    adapter->Node().override = nullptr;
+    if (!close) prot->CloseCom();
+  }
+}
+
+// The same for a segmented download: the next segment does not go out, the node is told. From
+// the tenth segment on, the node acknowledges only once the close is asked.
+TEST_F(ProtCan, ACloseEndsASegmentedDownloadAtItsNextSegment) {
+  Open();
+  std::atomic<int> segments{0};
+  CProtocolCAN* transport = prot->CanTransport();
+  adapter->Node().override = [&](const CanFrame& r) -> std::optional<std::vector<CanFrame>> {
+    if (r.cobId != 0x605) return std::nullopt;
+    if (r.data[0] == 0x21 || r.data[0] == 0x20)
+      return std::vector<CanFrame>{MakeFrame(0x585, {0x60, r.data[1], r.data[2], r.data[3]})};
+    if ((r.data[0] & 0xE0) != 0x00) return std::nullopt;
+    if (segments.fetch_add(1) + 1 >= 10) HoldUntilStopAsked(*transport);
+    return std::vector<CanFrame>{MakeFrame(0x585, {static_cast<uint8_t>(0x20 | (r.data[0] & 0x10))})};
+  };
+  adapter->ClearSent();
+  std::thread stopper([&] {
+    while (segments.load() < 10) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    prot->CloseCom();
+  });
+  const std::vector<uint8_t> data(7 * 1000, 0x55);
+  uint32_t abortCode = 0;
+  EXPECT_EQ(prot->SetBufObj(5, 0x2002, 0, data, &abortCode), -3);
+  stopper.join();
+  EXPECT_EQ(abortCode, kSdoAbortGeneral);
+  EXPECT_EQ(segments.load(), 10);
+  adapter->WaitIdle();
+  const auto frames = SentOn(*adapter, 0x605);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(Data(frames.back()), (std::vector<uint8_t>{0x80, 0x02, 0x20, 0x00, 0x00, 0x00, 0x00, 0x08}));
+  adapter->Node().override = nullptr;
+}
+
 // A node that keeps sending segments just within the SDO timeout is cut off at the upload's
 // overall deadline, long before its segments would end it.
 TEST_F(ProtCan, ASlowUploadEndsAtItsOverallDeadline) {

@@ -135,6 +135,15 @@ TEST(SdoTransfer, AbortCarriesCodeAndText) {
             "Request aborted: Object does not exist in the object dictionary (Abort Code = 0x06020000)");
 }
 
+TEST(SdoTransfer, AStopBetweenSegmentsIsTheClientsAbortOfItsObject) {
+  CSdoTransfer transfer(CSdoTransfer::ePhase::Upload, 5, 0x1008, 0, nullptr);
+  ASSERT_EQ(transfer.Handle(MakeFrame(0x585, {0x40, 0x08, 0x10, 0x00})), eSdoStepSegmentRequested);
+  EXPECT_EQ(transfer.Stop(), eSdoStepClientAbort);
+  EXPECT_EQ(transfer.AbortCode(), kSdoAbortGeneral);
+  EXPECT_EQ(Bytes(transfer.Reply()), (std::vector<uint8_t>{0x80, 0x08, 0x10, 0x00, 0x00, 0x00, 0x00, 0x08}));
+  EXPECT_EQ(transfer.Reply().cobId, 0x605u);
+}
+
 TEST(SdoTransfer, ExpeditedValueTexts) {
   struct {
     CanFrame answer;

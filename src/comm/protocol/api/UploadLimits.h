@@ -2,7 +2,8 @@
 // The bounds of a segmented upload, on CAN and on the serial telegram alike: no more bytes than
 // the client takes, and an overall deadline that a node answering every segment just within the
 // SDO timeout cannot stretch. The caller and the port's access lock are free again in bounded
-// time, so that a stop written meanwhile gets through.
+// time. A stop on the port (its close, an abort) does not wait for these bounds: on CAN the
+// transfer aborts at its next segment.
 
 #include <algorithm>
 #include <cstdint>

@@ -28,7 +28,6 @@ std::chrono::microseconds SendRetryWindow(int32_t bitRate) {
   const std::chrono::microseconds frames(kSendRetryFrames * kFrameWireBits * 1000000 / rate);
   return std::max<std::chrono::microseconds>(frames, kMinSendRetry);
 }
-constexpr uint32_t kSdoAbortGeneral = 0x08000000;
 
 struct SProbe {
   SProbe(int node, std::vector<uint8_t>* data)

@@ -90,7 +90,9 @@ int CProtocolCAN::WaitUpload(CSdoTransfer& transfer, const SSentTelegram& reques
         continue;
       }
       if (abortCode) *abortCode = 0;
-      const int step = transfer.Handle(frame);
+      int step = transfer.Handle(frame);
+      // A stop on the port takes its turn before the next segment, not after the last.
+      if (step == eSdoStepSegmentRequested && IsStopAsked()) step = transfer.Stop();
       switch (step) {
         case eSdoStepSegmentRequested:
           SendFrame(transfer.Reply());
@@ -260,6 +262,14 @@ int CProtocolCAN::WriteObjectData(int node, int index, int subIndex, const std::
     int k = 0;
     int offset = 0;
     while (result == eTransferAcknowledged && offset < s) {
+      if (IsStopAsked()) {
+        transfer.Stop();
+        SendClientAbort(transfer.Reply());
+        if (abortCode) *abortCode = transfer.AbortCode();
+        WriteCompletion(transfer, request, eTransferAborted);
+        result = eTransferAborted;
+        break;
+      }
       const int remaining = s - offset;
       const bool last = remaining <= 7;
       const int n = last ? remaining : 7;

@@ -97,6 +97,8 @@ CSdoTransfer::CSdoTransfer(ePhase phase, int node, int index, int subIndex, std:
 
 CanFrame CSdoTransfer::TimeoutAbort() const { return sdo::AbortTransfer(node_, index_, subIndex_, kSdoAbortTimeout); }
 
+int CSdoTransfer::Stop() { return ClientAbort(kSdoAbortGeneral); }
+
 void CSdoTransfer::Accepted(const CanFrame& frame) {
   std::copy_n(frame.data, 8, lastAnswer_);
   hasLastAnswer_ = true;

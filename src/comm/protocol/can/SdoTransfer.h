@@ -29,6 +29,7 @@ constexpr uint32_t kSdoAbortToggle = 0x05030000;      // toggle bit not alternat
 constexpr uint32_t kSdoAbortTimeout = 0x05040000;     // SDO protocol timed out
 constexpr uint32_t kSdoAbortOutOfMemory = 0x05040005;  // more than the client takes
 constexpr uint32_t kSdoAbortTooLong = kUploadTooLongAbort;  // length of service parameter too high
+constexpr uint32_t kSdoAbortGeneral = 0x08000000;  // general error: a stop, a probe given up
 
 // The most bytes a segmented upload delivers: the size a node indicates, or this bound when it
 // indicates none. A larger indicated size is refused.
@@ -75,6 +76,9 @@ class CSdoTransfer {
 
   // The abort the client sends when the transfer times out: 0x05040000 for its object.
   CanFrame TimeoutAbort() const;
+  // A stop on the port between two segments: the client ends the transfer (eSdoStepClientAbort,
+  // send Reply(), result eTransferAborted with AbortCode() 0x08000000).
+  int Stop();
 
   // The most bytes this upload takes (see kSdoMaxUploadBytes).
   uint32_t UploadBound() const { return uploadSize_ != 0 ? uploadSize_ : kSdoMaxUploadBytes; }

@@ -23,6 +23,31 @@ int32_t MapTransferResult(int result) {
   }
 }
 
+namespace {
+
+// Takes the port for a stop: a transfer that holds it ends at its next segment instead of
+// running on to its end, and the stop no longer counts once the port is taken.
+class CStopAsked {
+ public:
+  CStopAsked(CProtocol& transport, std::mutex& access) : lock_(Ask(transport, access)) { transport.EndStop(); }
+  CStopAsked(const CStopAsked&) = delete;
+  CStopAsked& operator=(const CStopAsked&) = delete;
+
+ private:
+  static std::unique_lock<std::mutex> Ask(CProtocol& transport, std::mutex& access) {
+    transport.BeginStop();
+    try {
+      return std::unique_lock<std::mutex>(access);
+    } catch (...) {
+      transport.EndStop();
+      throw;
+    }
+  }
+  std::unique_lock<std::mutex> lock_;
+};
+
+}  // namespace
+
 CProtCO::CProtCO(int32_t portId) : CProt(portId) {
   eventWorker_ = std::thread([this] { EventWorker(); });
   try {
@@ -393,8 +418,8 @@ int32_t CProtCO::SetBufObj(int32_t node, int32_t index, int32_t subIndex, const 
 }
 
 int32_t CProtCO::AbortSDO(int32_t node, int32_t index, int32_t subIndex, uint32_t abortCode) {
-  std::lock_guard lock(accessMutex_);
   if (node < 1) return -4;
+  const CStopAsked stop(*transport_.load(), accessMutex_);
   try {
     return MapTransferResult(transport_.load()->SendAbort(node, index, subIndex, abortCode));
   } catch (...) {
@@ -426,7 +451,7 @@ int32_t CProtCO::OpenCom() {
 }
 
 void CProtCO::CloseCom() {
-  std::lock_guard lock(accessMutex_);
+  const CStopAsked stop(*transport_.load(), accessMutex_);
   transport_.load()->Close();
   portOpen_ = false;
 }

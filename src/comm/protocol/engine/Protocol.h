@@ -66,6 +66,12 @@ class CProtocol {
   // deadline of a segmented upload follows it.
   void SetLinkRate(int32_t bitsPerSecond) { linkRate_.store(bitsPerSecond); }
   int32_t GetLinkRate() const { return linkRate_.load(); }
+  // A stop asked on the port (its close, an abort through the protocol object) while a transfer
+  // may hold it: the transfer aborts at its next segment and fails. The asker holds it from the
+  // ask until it has the port, so that no transfer that got in first runs on to its end.
+  void BeginStop() { stopsAsked_.fetch_add(1); }
+  void EndStop() { stopsAsked_.fetch_sub(1); }
+  bool IsStopAsked() const { return stopsAsked_.load() > 0; }
 
   static std::string GetAbortText(uint32_t abortCode);
   static std::string GetAbortText(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
@@ -102,6 +108,7 @@ class CProtocol {
   std::unique_ptr<CHistoryBuffer> history_;
   std::atomic<int> timeoutMs_{500};
   std::atomic<int32_t> linkRate_{0};
+  std::atomic<int> stopsAsked_{0};  // stops waiting for the port
 };
 
 }  // namespace protocol
