@@ -143,4 +143,41 @@ TEST(CommandsWithoutProtocol, FailWithTheirReasonAndWriteNoSecret)
   EXPECT_TRUE(drive.Prot.Writes().empty());
 }
 
+// The terminal's writing commands on the own drive, the object refused and then never answered:
+// each fails with a reason and none answers "OK".
+class InterpreterWrites : public CPluginTest
+{
+};
+
+TEST_F(InterpreterWrites, ARefusedOrUnansweredWriteFailsWithItsReason)
+{
+  auto canopen = std::make_unique<CTestCANopen>(&Drive.Device, &Sys);
+  CCommandInterpreter interpreter(&Drive.Device, canopen.get(), &Sys);
+  struct SCase
+  {
+    const char* Line;
+    int Index;
+  };
+  const SCase cases[] = {
+    {"SOBJ 2003 00 0005", 0x2003}, {"SPOS 100", 0x607A}, {"OPMOD 1", 0x6060},
+    {"ENOP", 0x6040},              {"SHUTDOWN", 0x6040}, {"SLOBJ 2006 00 abc", 0x2006},
+  };
+  for (const SCase& c : cases) {
+    for (const bool silent : {false, true}) {
+      SCOPED_TRACE(std::string(c.Line) + (silent ? " never answered" : " refused"));
+      SFakeObj& o = Drive.Prot.Obj(c.Index, 0);
+      o.Silent = silent;
+      o.WriteAbort = silent ? 0 : 0x08000022;
+      std::string answer;
+      std::string info;
+      uint32_t abortCode = 0;
+      EXPECT_EQ(interpreter.Execute(c.Line, answer, abortCode, info), eCommandFailed);
+      EXPECT_FALSE(answer.empty());
+      EXPECT_NE(answer, "OK");
+      o.Silent = false;
+      o.WriteAbort = 0;
+    }
+  }
+}
+
 }  // namespace

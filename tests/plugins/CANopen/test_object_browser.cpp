@@ -330,6 +330,98 @@ TEST_F(ObjectBrowserTest, AConfigurationNeverCommandsTheDriveNorRunsWithItsPower
   EXPECT_EQ(WritesTo(0x6040), std::vector<uint32_t>{6});
 }
 
+// A configuration download with each object it reads or writes refused, and then never
+// answered, in turn: what the report calls written the drive holds, what it does not hold stays
+// pending and is named, a refused check writes nothing, and no command object is written.
+TEST_F(ObjectBrowserTest, FailureSweepOfAConfigurationDownload)
+{
+  std::vector<SXddObj> objects = BrowserObjects();
+  const std::vector<std::pair<int, uint32_t>> values = {{0x1014, 0x86}, {0x2001, 7}, {0x2003, 4321}, {0x2005, 99}};
+  for (SXddObj& o : objects) {
+    if (o.Index == 0x1018) {
+      o.Subs[1].Actual = "0x000004A5";
+      o.Subs[2].Actual = "0x00005000";
+    }
+    for (const auto& [index, value] : values)
+      if (o.Index == index)
+        o.Actual = std::to_string(value);
+    if (o.Index == 0x6040)
+      o.Actual = "15";
+  }
+  const std::string path = Dir.WriteXdd("sweep.xdc", objects);
+  CObjectBrowser browser(*Dictn, Sys);
+  const auto reset = [&] {
+    for (const SObjEntry* e : Dictn->GetObjects()) {
+      SFakeObj& o = Drive.Prot.Obj(e->Index, e->SubIndex);
+      o.Silent = false;
+      o.ReadAbort = o.WriteAbort = 0;
+    }
+    Drive.Prot.Obj(0x1014, 0).Value = 0x85;
+    for (int index : {0x2001, 0x2003, 0x2005})
+      Drive.Prot.Obj(index, 0).Value = 0;
+    Drive.Prot.Obj(0x6041, 0).Value = 0x0040;
+    browser.ClearPendingValues();
+    Dictn->UploadAll(false);
+    ASSERT_TRUE(browser.ImportConfigurationValues(path));
+    Drive.Prot.ClearLog();
+  };
+  const auto holds = [&](int index, uint32_t value) { return Drive.Prot.Obj(index, 0).Value == value; };
+
+  reset();
+  const SDownloadReport clean = browser.Download(true);
+  EXPECT_TRUE(clean.Message.empty()) << clean.Message;
+  using TRequest = std::pair<bool, std::pair<int, int>>;  // (write, object) of the clean run
+  std::vector<TRequest> requests;
+  for (const SFakeRequest& r : Drive.Prot.Requests()) {
+    const TRequest request{r.Op == SFakeRequest::Set, {r.Index, r.Sub}};
+    if ((r.Op == SFakeRequest::Get || r.Op == SFakeRequest::Set) &&
+        std::find(requests.begin(), requests.end(), request) == requests.end())
+      requests.push_back(request);
+  }
+  ASSERT_GE(requests.size(), 7u);
+
+  for (const auto& [write, object] : requests) {
+    for (const bool silent : {false, true}) {
+      const SObjEntry* target = Dictn->FindObject(object.first, object.second);
+      SCOPED_TRACE(std::string(write ? "write " : "read ") + BrowserEntryName(*target) +
+                   (silent ? " never answered" : " refused"));
+      reset();
+      SFakeObj& o = Drive.Prot.Obj(object.first, object.second);
+      if (silent)
+        o.Silent = true;
+      else if (write)
+        o.WriteAbort = 0x08000020;
+      else
+        o.ReadAbort = 0x08000020;
+      const SDownloadReport report = browser.Download(true);
+      o = SFakeObj{o.Value, o.Text, o.RequiredSize};
+      EXPECT_TRUE(WritesTo(0x6040).empty());
+      if (report.Refused) {
+        EXPECT_FALSE(report.Message.empty());
+        EXPECT_TRUE(Drive.Prot.Writes().empty());
+      }
+      for (const auto& [index, value] : values) {
+        SObjEntry* entry = Dictn->FindObject(index, 0);
+        const std::string name = BrowserEntryName(*entry);
+        const bool written = std::find(report.Written.begin(), report.Written.end(), name) != report.Written.end();
+        const bool named = std::find(report.NotWritten.begin(), report.NotWritten.end(), name) != report.NotWritten.end();
+        if (written) {
+          EXPECT_TRUE(holds(index, value)) << name << " reported written";
+        }
+        if (!holds(index, value)) {
+          EXPECT_FALSE(written) << name;
+          EXPECT_EQ(entry->NewValueText, std::to_string(value)) << name << " still pending";
+          EXPECT_TRUE(report.Refused || named) << name << " named as not written";
+        }
+      }
+      if (!report.NotWritten.empty()) {
+        EXPECT_NE(report.Message.find("Nicht übertragen"), std::string::npos);
+      }
+    }
+  }
+  Sys.RunQueued();
+}
+
 TEST(CommandObjects, TheControlwordSetPointsAndCommandsAreNoConfiguration)
 {
   const std::pair<int, int> commands[] = {{0x6040, 0}, {0x607A, 0}, {0x60FF, 0}, {0x6071, 0}, {0x60C1, 1},
