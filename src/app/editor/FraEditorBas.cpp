@@ -1012,28 +1012,32 @@ void TFrameEditorBas::ActionRunExecute()
   if (!Executor || RefuseOnVirtualDrive())
     return;
   const bool active = IsOwnProgram();
-  if (!(active && ExecutorState == 2) && !DownloadForRun())
+  const bool continued = active && ExecutorState == 2;
+  if (!continued && !DownloadForRun())
     return;
+  // A halted program stays the page's run; a downloaded one that does not start lets the
+  // check go on.
+  const auto refuse = [&](int textId) {
+    if (!continued)
+      CheckEnabled = true;
+    editor::ShowError(this, Q(LoadText(textId)));
+  };
   // A run that would pass a breakpoint the user set, or halt at one the page no longer shows,
   // does not start.
   if (BreakpointLine >= 1) {
     if (!Executor->SetBreakpoint(BasicProgram->GetOffsetOfLine(BreakpointLine))) {
       AdvMemo->markerDelete(BreakpointLine - 1, MarkerBreakpoint);
       BreakpointLine = 0;
-      CheckEnabled = true;
-      editor::ShowError(this, Q(LoadText(kTextBreakpointNotSet)));
+      refuse(kTextBreakpointNotSet);
       return;
     }
   } else if (!Executor->ClearBreakpoint()) {
-    CheckEnabled = true;
-    editor::ShowError(this, Q(LoadText(kTextBreakpointNotCleared)));
+    refuse(kTextBreakpointNotCleared);
     return;
   }
   // Unconfirmed, the program may still have started: the drive's state events tell.
-  if (!Executor->Run()) {
-    CheckEnabled = true;
-    editor::ShowError(this, Q(LoadText(kTextRunRefused)));
-  }
+  if (!Executor->Run())
+    refuse(kTextRunRefused);
 }
 
 void TFrameEditorBas::ActionSingleStepExecute()
