@@ -368,7 +368,10 @@ void AssembledProgram::AddVirtualDrive(const QString& deviceType, const std::fun
       ASSERT_NE(interfaces, nullptr);
       const int vusb = interfaces->findText(QStringLiteral("V-USB"));
       ASSERT_GE(vusb, 0) << "no V-USB interface offered";
-      PickComboItem(interfaces, QStringLiteral("V-USB"));
+      // A first use without a USB device opens on the virtual drives and searches them at once,
+      // with the interface box off until the search has ended.
+      if (interfaces->currentText() != QStringLiteral("V-USB"))
+        PickComboItem(interfaces, QStringLiteral("V-USB"));
       const bool offered = WaitFor([&] { return ButtonNamed(dialog, QStringLiteral("Hinzufügen")) != nullptr; });
       if (!offered)
       {
