@@ -204,14 +204,11 @@ bool CPDOMapping::WritePDO(CPDO* pdo)
     Dictn->SetObject(m, 0, 1, 0);
     const unsigned count = pdo->GetEntryCount();
     // Bit 31 ends as the PDO had it: a PDO that the drive or a file switched off stays off, so
-    // that no frame of another master on its COB-ID starts to act on the drive.
+    // that no frame of another master on its COB-ID starts to act on the drive. An emptied PDO
+    // whose COB-ID the drive refuses is left switched off: that is no success.
     if (count == 0) {
-      if (cobFlag) {
-        try {
-          Dictn->SetObject(c, 1, 4, cob);
-        } catch (...) {
-        }
-      }
+      if (cobFlag)
+        Dictn->SetObject(c, 1, 4, cob);
       return true;
     }
     for (unsigned k = 1; k <= count; ++k) {

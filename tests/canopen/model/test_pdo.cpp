@@ -245,6 +245,21 @@ TEST_F(PdoMapping, AFailedWriteGivesTheDriveItsOwnCobIdBack)
   EXPECT_EQ(Drive.Prot.Obj(0x1400, 1).Value, 0x80000205u);
 }
 
+// An emptied PDO whose COB-ID the drive refuses to take back stays switched off in the drive:
+// the write is a failure, and the drive gets its mapping back.
+TEST_F(PdoMapping, AnEmptiedPdoThatStaysSwitchedOffIsAFailure)
+{
+  CPDO* pdo = Mapping->ReadRxPDOs(true)->GetPDO(0);
+  ASSERT_EQ(pdo->GetEntryCount(), 2u);
+  pdo->DeleteChildren();
+  pdo->SetModified(true);
+  Drive.Prot.Obj(0x1400, 1).RefusedValues = {{0x205, 0x06090030}};
+  Drive.Prot.ClearLog();
+  EXPECT_FALSE(Mapping->WriteMapping());
+  EXPECT_EQ(Drive.Prot.Obj(0x1600, 0).Value, 2u) << "the mapping the drive had";
+  EXPECT_EQ(Drive.Prot.Obj(0x1600, 2).Value, 0x607A0020u);
+}
+
 TEST_F(PdoMapping, FailedEntryRestoresTheWholeMapping)
 {
   OnDrive(0x1600, 0, 3, 1);
