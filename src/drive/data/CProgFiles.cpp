@@ -49,7 +49,10 @@ void CProgFile::SetSubclassProperty(const std::string& name, const std::string& 
     TimeStamp = value;
   } else if (StrEquals(name, "ProgNr", false)) {
     try {
-      ProgNr = ConvertToNumber(value);
+      // Only a number the list can give a meaning: anything else from an edited file would
+      // name a slot the drive does not have.
+      if (const int32_t number = ConvertToNumber(value); number >= kMinProgNr && number <= kMaxProgNr)
+        ProgNr = number;
     } catch (const EConvertToNumError&) {
       // A number that does not read keeps the one the entry has; the file is read on.
     }

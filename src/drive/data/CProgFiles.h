@@ -3,7 +3,8 @@
 // of the drive folder is (or waits to be) stored in which of the drive's eight program slots.
 //
 // ProgNr: 1..8 stored in that slot; 0 not stored; -101..-108 assigned to slot -ProgNr-100 and
-// waiting for download; -100..-1 count as slot 1 where a slot is derived.
+// waiting for download; -100..-1 count as slot 1 where a slot is derived. A file's value outside
+// -108..8 is not taken.
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,10 @@ public:
   void SetProgNr(int32_t progNr) { ProgNr = progNr; }
 
   static int SlotNumberOf(int32_t progNr);
+
+  // The values a ProgNr can mean: the eight slots waiting for download up to slot 8 stored.
+  static constexpr int32_t kMinProgNr = -108;
+  static constexpr int32_t kMaxProgNr = 8;
 
 private:
   std::string FileName;

@@ -761,6 +761,10 @@ bool CProgSeqVX5::SetAutoStartProgram(const std::string& file)
   if (!file.empty())
     if (const CProgFile* entry = FindEntryOfFile(file))
       slot = entry->GetSlotNumber();
+  // The drive's object holds one byte: a slot it does not have would reach it cut short, as
+  // another program.
+  if (slot < 0 || slot > kSlots)
+    return false;
   try {
     Write(kAutoStartRef, slot);
     return true;

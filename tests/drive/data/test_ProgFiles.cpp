@@ -134,9 +134,8 @@ TEST_F(ProgFilesFile, WrittenAndReadBackWithEveryAttribute)
 TEST_F(ProgFilesFile, AttributesReadWithoutRegardToCase)
 {
   Write(R"(<Settings Name="Settings"><TraceSettings Name="TraceSettings"/><ProgFiles Name="ProgFiles">
-    <P Name="Prog1" progNr="0x10" FILENAME="a.bas" filenameraw="x/a.bas" Colour="red"/>
+    <P Name="Prog1" progNr="0x7" FILENAME="a.bas" filenameraw="x/a.bas" Colour="red"/>
     <P Name="Prog2" ProgNr="12abc" TimeStamp="t"/>
-    <P Name="Prog4" ProgNr="-2147483648"/>
     <P Name="Prog3" ProgNr="-103"/>
     </ProgFiles></Settings>)");
   CDeviceSettings settings;
@@ -144,7 +143,7 @@ TEST_F(ProgFilesFile, AttributesReadWithoutRegardToCase)
   CProgFiles* list = settings.GetProgFiles();
   CProgFile* p1 = dynamic_cast<CProgFile*>(list->FindChild("prog1", 0));
   ASSERT_NE(p1, nullptr);
-  EXPECT_EQ(p1->GetProgNr(), 16);
+  EXPECT_EQ(p1->GetProgNr(), 7);
   EXPECT_EQ(p1->GetFileName(), "a.bas");
   EXPECT_EQ(p1->GetFileNameRaw(), "x/a.bas");
   CProgFile* p2 = dynamic_cast<CProgFile*>(list->FindChild("Prog2", 0));
@@ -152,10 +151,28 @@ TEST_F(ProgFilesFile, AttributesReadWithoutRegardToCase)
   EXPECT_EQ(p2->GetProgNr(), 0);
   EXPECT_EQ(p2->GetTimeStamp(), "t");
   EXPECT_EQ(list->FindProgBySlot(3)->GetName(), "Prog3");
-  // The smallest number a file can hold is sorted like any other (the next entry sorts the list).
-  ASSERT_NE(list->FindProgBySlot(2147483548), nullptr);
-  EXPECT_EQ(list->FindProgBySlot(2147483548)->GetName(), "Prog4");
-  EXPECT_EQ(list->GetProg(list->GetProgCount() - 1)->GetName(), "Prog4");
+}
+
+// A number the list cannot give a meaning (no slot of a drive, or none waiting for one) is not
+// taken from the file: the entry keeps what it had, the bounds themselves are read.
+TEST_F(ProgFilesFile, ProgNrOutsideTheSlotsIsNotTaken)
+{
+  struct SCase {
+    const char* Text;
+    int32_t ProgNr;
+  };
+  const SCase cases[] = {{"8", 8},     {"9", 0},     {"0x10", 0},  {"264", 0},         {"-1", -1},
+                         {"-100", -100}, {"-108", -108}, {"-109", 0}, {"-2147483648", 0}, {"2147483647", 0}};
+  for (const SCase& c : cases) {
+    Write(std::string(R"(<Settings Name="Settings"><TraceSettings Name="TraceSettings"/><ProgFiles Name="ProgFiles">)") +
+          R"(<P Name="Prog1" FileName="a.bas" ProgNr=")" + c.Text + R"("/></ProgFiles></Settings>)");
+    CDeviceSettings settings;
+    ASSERT_TRUE(settings.LoadFromFile(File)) << settings.GetLastFileError();
+    const CProgFile* entry = settings.GetProgFiles()->GetProg(0);
+    ASSERT_NE(entry, nullptr) << c.Text;
+    EXPECT_EQ(entry->GetProgNr(), c.ProgNr) << c.Text;
+    EXPECT_EQ(entry->GetFileName(), "a.bas") << c.Text;
+  }
 }
 
 }  // namespace

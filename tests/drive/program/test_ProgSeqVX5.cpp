@@ -462,6 +462,16 @@ TEST_F(ProgSeq, DeleteClearAutoStartAndValidate)
   EXPECT_EQ(seq.GetAutoStartProgram(), 2);
   ASSERT_TRUE(seq.SetAutoStartProgram(""));
   EXPECT_EQ(Program->AutoStart(), 0);
+  // A slot the drive does not have never reaches its one-byte object cut short (258 as 2).
+  ASSERT_TRUE(seq.SetAutoStartProgram(Folder + "One.bas"));
+  CProgFile* one = Files()->FindProgBySlot(1);
+  ASSERT_NE(one, nullptr);
+  for (const int32_t progNr : {258, 9, -364}) {
+    one->SetProgNr(progNr);
+    EXPECT_FALSE(seq.SetAutoStartProgram(Folder + "One.bas")) << progNr;
+    EXPECT_EQ(Program->AutoStart(), 1) << progNr;
+  }
+  one->SetProgNr(1);
 
   seq.ValidateProgramFiles();
   CProgFile* five = dynamic_cast<CProgFile*>(Files()->FindChild("Prog5", 0));
