@@ -212,8 +212,13 @@ SSdoReply CScriptedVX5Program::OnCommand(int command)
             if (m_Selected < 1 || m_Selected > 8 || m_Slots[size_t(m_Selected - 1)].Start == 0xFFFF)
                 return SSdoReply::Refused(kAbortValueRange);
             m_Current = m_Selected;
-            m_Buffer = TextOf(m_Current);
             m_Position = 0;
+            if (m_Selected == m_StuckSelecting) {
+                m_Passing = Selecting;
+                m_BusyLeft = 1 << 30;
+                break;
+            }
+            m_Buffer = TextOf(m_Current);
             busy(Selecting);
             break;
         case 2: // run
@@ -237,6 +242,7 @@ SSdoReply CScriptedVX5Program::OnCommand(int command)
                 m_State = Halted;
             break;
         case 5: // stop
+            m_BusyLeft = 0;
             m_State = Idle;
             m_EndReason = 0;
             m_CallStack.clear();
@@ -309,6 +315,12 @@ void CScriptedVX5Program::SetStuckStoring(bool stuck)
 {
     const std::lock_guard<std::mutex> lock(m_Lock);
     m_StuckStoring = stuck;
+}
+
+void CScriptedVX5Program::SetStuckSelecting(int slot)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_StuckSelecting = slot;
 }
 
 void CScriptedVX5Program::SetMaxSize(int bytes)

@@ -35,6 +35,9 @@ public:
     void RefuseStoresAfter(int stores, bool thenStarts = false);
     // The state reads "storing" after every store command from now on.
     void SetStuckStoring(bool stuck);
+    // A selection of this slot (0: none) never finishes, as on a slow drive: the state reads
+    // "selecting" until a stop command, and the text buffer keeps what it held.
+    void SetStuckSelecting(int slot);
     // Puts a program into a slot as if it had been stored before.
     void Preload(int slot, uint16_t start, const std::string& text);
     // Runs the current program by lines lines (stops at the breakpoint and at the end).
@@ -79,6 +82,7 @@ private:
     std::string m_Memory;                  // guarded by m_Lock: the program memory of all slots
     int m_StoresLeft = -1;                 // guarded by m_Lock
     bool m_StuckStoring = false;           // guarded by m_Lock
+    int m_StuckSelecting = 0;              // guarded by m_Lock
     bool m_RefuseStartsToo = false;        // guarded by m_Lock
     bool m_StartsRefused = false;          // guarded by m_Lock
     std::string m_Buffer;                  // guarded by m_Lock: 0x3001.7

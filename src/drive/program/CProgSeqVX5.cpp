@@ -194,28 +194,39 @@ bool CProgSeqVX5::Stop()
   }
 }
 
-bool CProgSeqVX5::SelectProgram(int slot)
+bool CProgSeqVX5::SelectProgram(int slot) { return Select(slot) == eSelected; }
+
+CProgSeqVX5::eSelectResult CProgSeqVX5::Select(int slot)
 {
   const CLogPause pause(*this);
+  eSelectResult result = eSlotEmpty;
   try {
     if (slot >= 1 && slot <= kSlots && Read(kStartRef[slot - 1]) != kEmptySlot) {
-      Stop();
-      Write(kCurrentRef, slot);
-      Write(kCommandRef, eCmdSelect);
-      WaitState([](int64_t s) { return s == eStateSelecting; });
-      Pending.Size = 0;
-      CurrentProgram = slot;
-      return true;
+      result = eSelectFailed;
+      // A program that keeps running is never selected away: its text would stand in the buffer.
+      if (Stop()) {
+        Write(kCurrentRef, slot);
+        Write(kCommandRef, eCmdSelect);
+        // A drive still selecting when the wait ends may put the slot's text into the buffer
+        // later, over whatever is written there meanwhile: no selection, and nothing prepared.
+        Pending.Size = 0;
+        if (WaitState([](int64_t s) { return s == eStateSelecting; }) != eStateSelecting) {
+          CurrentProgram = slot;
+          return eSelected;
+        }
+      }
     }
   } catch (...) {
-    // As for an empty slot.
+    // As for an empty slot, but no selection was made.
+    if (result == eSlotEmpty)
+      result = eSelectFailed;
   }
   try {
     Write(kCurrentRef, 0);
   } catch (...) {
   }
   CurrentProgram = 0;
-  return false;
+  return result;
 }
 
 bool CProgSeqVX5::IsSlotFree(int slot)
@@ -441,7 +452,9 @@ int CProgSeqVX5::PrepareDownload(int slot, const std::string& image)
   const CLogPause pause(*this);
   try {
     Read(kStateRef);
-    Stop();
+    // The text buffer belongs to the interpreter while it runs.
+    if (!Stop())
+      return -2;
     if (slot < 1 || slot > kSlots)
       return -8;
     if (image.empty())
@@ -456,7 +469,10 @@ int CProgSeqVX5::PrepareDownload(int slot, const std::string& image)
         waiting.push_back(-100 - e->GetProgNr());
     for (int other : waiting)
       StoreProgram(other);
-    SelectProgram(slot);
+    // An empty slot leaves the drive without a current program; a selection the drive did not
+    // finish could still put another text into the buffer over the image.
+    if (Select(slot) == eSelectFailed)
+      return -2;
     try {
       WriteProgramText(image);
     } catch (const EObjError&) {
@@ -708,7 +724,9 @@ bool CProgSeqVX5::StoreProgram(int slot)
 
 bool CProgSeqVX5::DeleteProgram()
 {
-  Stop();
+  // The delete command takes whatever the drive has current: not while a program still runs.
+  if (!Stop())
+    return false;
   const CLogPause pause(*this);
   try {
     const int c = CurrentProgram;
@@ -895,7 +913,9 @@ int CProgSeqVX5::Pause()
   const CLogPause pause(*this);
   try {
     Write(kCommandRef, eCmdPause);
-    WaitState([](int64_t s) { return s != eStateHalted; });
+    // Not halted when the wait ends: the position read now is no place the program stands at.
+    if (WaitState([](int64_t s) { return s != eStateHalted; }) != eStateHalted)
+      return -1;
     return static_cast<int>(Read(kPositionRef));
   } catch (...) {
     return -1;

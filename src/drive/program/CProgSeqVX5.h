@@ -117,6 +117,14 @@ private:
   class CLogPause;
   friend class CLogPause;
 
+  enum eSelectResult
+  {
+    eSelected,
+    eSlotEmpty,     // the drive holds no program there (it has none current now)
+    eSelectFailed,  // refused, not answered, or not finished within the wait
+  };
+  eSelectResult Select(int slot);
+
   static void OnDeviceEvent(void* context, eNotify event);
   void OnCommandValue(int64_t value);
   void OnStateValue(int64_t value);

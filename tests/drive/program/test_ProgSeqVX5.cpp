@@ -156,6 +156,40 @@ TEST_F(Relocation, TheUserLearnsWhichProgramsAreDamaged)
   EXPECT_EQ(message, "Moving the programs failed; damaged in the drive: P2 (two)");
 }
 
+// On a slow drive the selection of slot 2 has not finished when the wait ends, and the text
+// buffer still holds slot 1's program: that is not slot 2's program, and a relocation never
+// writes it into slot 2.
+TEST_F(Relocation, ASelectionTheDriveDidNotFinishReadsNothingAndMovesNothing)
+{
+  CProgSeqVX5& seq = Make();
+  Program->SetStuckSelecting(2);
+  EXPECT_FALSE(seq.SelectProgram(2));
+  EXPECT_EQ(seq.GetCurrentProgram(), 0);
+  EXPECT_EQ(seq.ReadProgramTable(), 2);
+  std::string text, info;
+  EXPECT_FALSE(seq.GetProgramText(2, text, info));
+  ASSERT_TRUE(seq.GetProgramText(3, text, info));
+  EXPECT_EQ(text, Three);
+
+  EXPECT_EQ(seq.PrepareDownload(2, Sized("two", 100)), -2) << "the image could be overwritten";
+  ASSERT_EQ(seq.PrepareDownload(1, Grown), 0);
+  EXPECT_FALSE(seq.StoreProgram(1));
+  EXPECT_EQ(Program->Slot(1).Text, One);
+  EXPECT_EQ(Program->Slot(2).Start, 1088);
+  EXPECT_EQ(Program->Slot(2).Text, Two);
+  EXPECT_EQ(Program->Slot(3).Text, Three);
+  std::string message;
+  seq.TakeMessage(message);
+  EXPECT_EQ(message, "P2 is not read from the drive; nothing was moved");
+
+  // A halt the drive does not confirm gives no position.
+  Program->SetStuckSelecting(0);
+  ASSERT_TRUE(seq.SelectProgram(3));
+  ASSERT_TRUE(seq.Run());
+  Link.Drive->OnRead(0x3001, 4, [] { return e2e::SSdoReply::Value(e2e::CScriptedVX5::Bytes(4, 1)); });
+  EXPECT_EQ(seq.Pause(), -1);
+}
+
 TEST_F(Relocation, TheMemoryNeededIsWhatTheDriveHolds)
 {
   // No image file in the program folder speaks for these programs: the drive's table does.
