@@ -7,15 +7,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
 
+#include "ArchiveExtractor.h"
 #include "AtomicFile.h"
 #include "Hlpstr.h"
 #include "PlainFile.h"
+#include "StringTable.h"
 #include "TextUtil.h"
 
 namespace firmware {
@@ -38,31 +41,56 @@ std::string_view PlainName(const std::string& name, bool folder)
   return rest;
 }
 
+// Why a name was refused: the English words for the log, the kind and the limit for the user.
+struct SNameRefusal {
+  const char* What = nullptr;  // null: the name is fine
+  platform::eArchiveFault Kind = platform::eArchiveFault::NameNotAllowed;
+  uint64_t Limit = 0;
+};
+
 // Names stay inside their folder: relative, "/" only, no "", "." or ".." part; and each one can
 // be made on disk: bounded in length and depth, no part longer than a file name may be.
-std::string CheckEntryName(const std::string& name, bool folder, const SPackageLimits& limits)
+SNameRefusal CheckEntryName(const std::string& name, bool folder, const SPackageLimits& limits)
 {
+  using platform::eArchiveFault;
+  const SNameRefusal leaves{"entry name leaves its folder: ", eArchiveFault::NameNotAllowed};
   std::string_view rest = PlainName(name, folder);
   if (rest.empty() || rest.front() == '/' || rest.find('\\') != std::string_view::npos ||
       rest.find('\0') != std::string_view::npos)
-    return "entry name leaves its folder: ";
+    return leaves;
   if (rest.size() > limits.MaxNameBytes)
-    return "entry name too long: ";
+    return {"entry name too long: ", eArchiveFault::NameTooLong, limits.MaxNameBytes};
   uint64_t depth = 0;
   while (true) {
     const size_t slash = rest.find('/');
     const std::string_view part = rest.substr(0, slash);
     if (part.empty() || part == "." || part == "..")
-      return "entry name leaves its folder: ";
+      return leaves;
     if (part.size() > kMaxNamePartBytes)
-      return "entry name too long: ";
+      return {"entry name too long: ", eArchiveFault::NameTooLong, kMaxNamePartBytes};
     if (++depth > limits.MaxNameDepth)
-      return "entry name too deep: ";
+      return {"entry name too deep: ", eArchiveFault::TooDeep, limits.MaxNameDepth};
     if (slash == std::string_view::npos)
       return {};
     rest.remove_prefix(slash + 1);
   }
 }
+
+// What a refusal of the archive names.
+platform::SArchiveFaultValues FaultValues(const std::string& entry, uint64_t limit = 0, const std::string& reason = {})
+{
+  platform::SArchiveFaultValues values;
+  values.Entry = entry;
+  values.Limit = limit;
+  values.Reason = reason;
+  return values;
+}
+
+// A name as a refusal quotes it: long ones cut short, so that the box stays readable.
+std::string Quoted(const std::string& name) { return name.size() <= 200 ? name : name.substr(0, 200) + "…"; }
+
+// The local file header every ZIP archive that we write begins with.
+bool StartsAsZip(const std::string& bytes) { return bytes.size() >= 4 && bytes.compare(0, 4, "PK\x03\x04") == 0; }
 
 // A file entry whose name is also the folder of another entry ("m.xdd" and "m.xdd/n.xdd") can
 // never be extracted beside it; such a package is refused whole. The name of the first clash.
@@ -92,11 +120,14 @@ bool IsLinkEntry(zip_t* zip, zip_uint64_t index)
 }
 
 // Reads one entry to its end (libzip checks its CRC-32 there), never more than `limit` bytes.
-bool ReadEntry(zip_t* zip, zip_uint64_t index, uint64_t limit, std::vector<uint8_t>& data, std::string& error)
+// fault: what the user is told when it fails.
+bool ReadEntry(zip_t* zip, zip_uint64_t index, uint64_t limit, std::vector<uint8_t>& data, std::string& error,
+               platform::eArchiveFault& fault)
 {
   zip_file_t* file = zip_fopen_index(zip, index, 0);
   if (!file) {
     error = zip_strerror(zip);
+    fault = platform::eArchiveFault::EntryUnreadable;
     return false;
   }
   uint8_t buf[65536];
@@ -105,6 +136,7 @@ bool ReadEntry(zip_t* zip, zip_uint64_t index, uint64_t limit, std::vector<uint8
     const zip_int64_t n = zip_fread(file, buf, sizeof buf);
     if (n < 0) {
       error = zip_file_strerror(file);
+      fault = platform::eArchiveFault::Damaged;
       ok = false;
       break;
     }
@@ -112,6 +144,7 @@ bool ReadEntry(zip_t* zip, zip_uint64_t index, uint64_t limit, std::vector<uint8
       break;
     if (data.size() + static_cast<uint64_t>(n) > limit) {
       error = "entry too large";
+      fault = platform::eArchiveFault::TooLarge;
       ok = false;
       break;
     }
@@ -159,35 +192,62 @@ void FreePackageArchive(std::unique_ptr<CPackageArchive>& archive)
 
 bool OpenPackage(CPackageArchive& archive, const std::string& path, const SPackageLimits& limits)
 {
+  using platform::eArchiveFault;
   archive.Open = false;
   archive.Items.clear();
   archive.ArchiveComment.clear();
   archive.LastError.clear();
-  auto refuse = [&](const std::string& why) {
+  archive.LastErrorText.clear();
+  // why: the English words for the log; text: the same in the program's language.
+  auto refuseText = [&](const std::string& why, const std::string& text) {
     archive.Items.clear();
     archive.ArchiveComment.clear();
     archive.LastError = why;
+    archive.LastErrorText = text;
     return false;
+  };
+  auto refuse = [&](const std::string& why, eArchiveFault kind, platform::SArchiveFaultValues values = {}) {
+    return refuseText(why, platform::ArchiveErrorText(platform::EArchiveError(kind, why, std::move(values))));
   };
 
   std::string file;
   std::string error;
+  {
+    // The system's reason, as the system gives it, for a file that is not there or no file.
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec)
+      return refuse("cannot read: " + ec.message(), eArchiveFault::ReadFailed, FaultValues({}, 0, ec.message()));
+    if (fs::is_directory(st)) {
+      const std::string why = std::make_error_code(std::errc::is_a_directory).message();
+      return refuse("cannot read: " + why, eArchiveFault::ReadFailed, FaultValues({}, 0, why));
+    }
+    const uint64_t size = fs::is_regular_file(st) ? fs::file_size(path, ec) : 0;
+    if (!ec && size > limits.MaxFileBytes)
+      return refuseText("package too large: " + std::to_string(size) + " bytes",
+                        platform::LoadString(kTextPackageTooLarge, {std::to_string((limits.MaxFileBytes + 0xFFFFF) >> 20)}));
+  }
   if (!platform::ReadPlainFile(path, limits.MaxFileBytes, file, error))
-    return refuse(error);
+    return refuse(error, eArchiveFault::ReadFailed, FaultValues({}, 0, error));
 
   zip_error_t zerr;
   zip_error_init(&zerr);
   zip_source_t* source = zip_source_buffer_create(file.data(), file.size(), 0, &zerr);
   if (!source) {
     zip_error_fini(&zerr);
-    return refuse("out of memory");
+    return refuse("out of memory", eArchiveFault::ReadFailed, FaultValues({}, 0, std::strerror(ENOMEM)));
   }
   zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
   if (!zip) {
     zip_source_free(source);
     const std::string why = std::string("not a valid ZIP archive: ") + zip_error_strerror(&zerr);
+    const int code = zip_error_code_zip(&zerr);
     zip_error_fini(&zerr);
-    return refuse(why);
+    // libzip itself refuses two entries of one name. A file that begins as an archive and does
+    // not read as one was cut short or damaged on the way; any other is no package at all.
+    if (code == ZIP_ER_EXISTS)
+      return refuseText(why, platform::LoadString(kTextPackageNamesTwice));
+    return refuseText(why, platform::LoadString(StartsAsZip(file) ? kTextPackageDamaged : kTextNoPackage));
   }
   zip_error_fini(&zerr);
   struct SCloser {
@@ -197,33 +257,36 @@ bool OpenPackage(CPackageArchive& archive, const std::string& path, const SPacka
 
   const zip_int64_t count = zip_get_num_entries(zip, 0);
   if (count < 0 || static_cast<uint64_t>(count) > limits.MaxEntries)
-    return refuse("too many entries");
+    return refuse("too many entries", eArchiveFault::TooManyEntries, FaultValues({}, limits.MaxEntries));
   uint64_t total = 0;
   std::unordered_set<std::string> names;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     const char* raw = zip_get_name(zip, i, ZIP_FL_ENC_RAW);
     if (!raw)
-      return refuse("unreadable entry name");
+      return refuse("unreadable entry name", eArchiveFault::EntryUnreadable, FaultValues("#" + std::to_string(i + 1)));
     CPackageArchive::SEntry entry;
     entry.Name = raw;
     entry.IsFolder = !entry.Name.empty() && entry.Name.back() == '/';
-    if (const std::string why = CheckEntryName(entry.Name, entry.IsFolder, limits); !why.empty())
-      return refuse(why + entry.Name.substr(0, 200));
+    if (const SNameRefusal why = CheckEntryName(entry.Name, entry.IsFolder, limits); why.What != nullptr)
+      return refuse(why.What + entry.Name.substr(0, 200), why.Kind, FaultValues(entry.Name, why.Limit));
     if (IsLinkEntry(zip, i))
-      return refuse("entry is a link: " + entry.Name);
+      return refuse("entry is a link: " + entry.Name, eArchiveFault::NoFileOrFolder, FaultValues(entry.Name));
     if (!names.insert(entry.Name).second)
-      return refuse("entry name given twice: " + entry.Name);
+      return refuseText("entry name given twice: " + entry.Name,
+                        platform::LoadString(kTextPackageNameTwice, {Quoted(entry.Name)}));
     if (!entry.IsFolder) {
       const uint64_t left = limits.MaxTotalBytes - total;
       const uint64_t limit = std::min(limits.MaxEntryBytes, left);
-      if (!ReadEntry(zip, i, limit, entry.Data, error))
-        return refuse(entry.Name + ": " + error);
+      eArchiveFault fault = eArchiveFault::EntryUnreadable;
+      if (!ReadEntry(zip, i, limit, entry.Data, error, fault))
+        return refuse(entry.Name + ": " + error, fault, FaultValues(entry.Name, limit));
       total += entry.Data.size();
     }
     archive.Items.push_back(std::move(entry));
   }
   if (const std::string clash = FindFolderClash(archive.Items); !clash.empty())
-    return refuse("entry name is also a folder of the package: " + clash);
+    return refuseText("entry name is also a folder of the package: " + clash,
+                      platform::LoadString(kTextPackageNameClash, {Quoted(clash)}));
   int length = 0;
   const char* comment = zip_get_archive_comment(zip, &length, ZIP_FL_ENC_RAW);
   if (comment && length > 0)
@@ -449,12 +512,22 @@ bool ReadPackageInfo(const CPackageArchive& archive, std::vector<std::string>& e
   return keySeen && key == std::to_string(ComputePackageKey(archive.Comment()));
 }
 
+bool HasPackageKey(const CPackageArchive& archive)
+{
+  int32_t key = 0;
+  for (const auto& line : SplitCommentLines(archive.Comment())) {
+    auto [name, value] = SplitLine(line);
+    if (name == "Key" && !platform::TryStrToInt(value, key))
+      key = 0;
+  }
+  return ComputePackageKey(archive.Comment()) == key;
+}
+
 bool IsPackageCompatible(const CPackageArchive& archive, const std::string& deviceFirmware)
 {
   std::string compatible;
   std::string minList = "A";
   std::string maxList = "ZZ";
-  int32_t key = 0;
   for (const auto& line : SplitCommentLines(archive.Comment())) {
     auto [name, value] = SplitLine(line);
     if (name == "Compatible")
@@ -463,10 +536,8 @@ bool IsPackageCompatible(const CPackageArchive& archive, const std::string& devi
       minList = value;
     else if (name == "MaxVersion")
       maxList = value;
-    else if (name == "Key" && !platform::TryStrToInt(value, key))
-      key = 0;
   }
-  if (ComputePackageKey(archive.Comment()) != key)
+  if (!HasPackageKey(archive))
     return false;
   if (deviceFirmware.empty() || compatible.empty())
     return true;

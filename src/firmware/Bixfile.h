@@ -33,6 +33,15 @@ struct SPackageLimits {
 // One part of an entry name at most, as a file name may be.
 inline constexpr size_t kMaxNamePartBytes = 255;
 
+// Refusals of a package in the user's words ("%s": the entry's name, the limit in MiB).
+inline constexpr int kTextPackageKeyWrong = 16602;
+inline constexpr int kTextPackageNameTwice = 16603;
+inline constexpr int kTextPackageNameClash = 16604;
+inline constexpr int kTextPackageTooLarge = 16605;
+inline constexpr int kTextNoPackage = 16606;
+inline constexpr int kTextPackageDamaged = 16607;
+inline constexpr int kTextPackageNamesTwice = 16608;
+
 class CPackageArchive {
  public:
   struct SEntry {
@@ -42,8 +51,10 @@ class CPackageArchive {
   };
 
   bool IsOpen() const { return Open; }
-  // Why the last OpenPackage refused the file; empty after a success.
+  // Why the last OpenPackage refused the file, in English for the log; empty after a success.
   const std::string& Error() const { return LastError; }
+  // The same in the program's language, for the user.
+  const std::string& ErrorText() const { return LastErrorText; }
   const std::vector<SEntry>& Entries() const { return Items; }
   // The archive comment as stored (ASCII in every package we write).
   const std::string& Comment() const { return ArchiveComment; }
@@ -52,6 +63,7 @@ class CPackageArchive {
   friend bool OpenPackage(CPackageArchive&, const std::string&, const SPackageLimits&);
   bool Open = false;
   std::string LastError;
+  std::string LastErrorText;
   std::vector<SEntry> Items;
   std::string ArchiveComment;
 };
@@ -93,6 +105,9 @@ void InstallPackageEntries(const CPackageArchive& archive, const std::vector<std
 // and "MaxVersion"; true when the "Key" line's text is the computed key.
 bool ReadPackageInfo(const CPackageArchive& archive, std::vector<std::string>& entryNames,
                      std::array<std::string, 3>& info);
+
+// The comment's "Key" line holds the integrity value of its first three lines.
+bool HasPackageKey(const CPackageArchive& archive);
 
 // Integrity and compatibility with the drive's firmware text (0x100A).
 bool IsPackageCompatible(const CPackageArchive& archive, const std::string& deviceFirmware);

@@ -10,6 +10,7 @@
 #include "FirmwareImage.h"
 #include "FirmwareTestFiles.h"
 #include "KnownFolders.h"
+#include "StringTable.h"
 
 using namespace firmware;
 using namespace firmware_test;
@@ -131,31 +132,38 @@ TEST_F(PackageTest, HostileOrDamagedPackagesAreRefusedWhole)
   const std::string duplicate = Dir + "/duplicate.bix";
   std::ofstream(duplicate, std::ios::binary) << twice;
 
+  const auto text = [](int id, std::initializer_list<std::string_view> values = {}) {
+    return platform::LoadString(id, values);
+  };
+  // Each refusal says its own reason in the program's words.
   const struct {
     const char* Name;
     std::string Path;
+    std::string Says;
   } cases[] = {
-      {"name twice", duplicate},
-      {"parent folder", Make({{"../evil.xdc", "x"}}, comment, "a.bix")},
-      {"parent inside", Make({{"a/../../evil.xdc", "x"}}, comment, "b.bix")},
-      {"absolute", Make({{"/tmp/evil.xdc", "x"}}, comment, "c.bix")},
-      {"backslash", Make({{"..\\evil.xdc", "x"}}, comment, "d.bix")},
-      {"link", Make({{"fw.bin", kFirmware}, {"cfg.xdc", "/etc/passwd", true}}, comment, "e.bix")},
+      {"name twice", duplicate, text(16608)},
+      {"parent folder", Make({{"../evil.xdc", "x"}}, comment, "a.bix"), text(15635, {"../evil.xdc"})},
+      {"parent inside", Make({{"a/../../evil.xdc", "x"}}, comment, "b.bix"), text(15635, {"a/../../evil.xdc"})},
+      {"absolute", Make({{"/tmp/evil.xdc", "x"}}, comment, "c.bix"), text(15635, {"/tmp/evil.xdc"})},
+      {"backslash", Make({{"..\\evil.xdc", "x"}}, comment, "d.bix"), text(15635, {"..\\evil.xdc"})},
+      {"link", Make({{"fw.bin", kFirmware}, {"cfg.xdc", "/etc/passwd", true}}, comment, "e.bix"),
+       text(15637, {"cfg.xdc"})},
       // Names that cannot all be made on disk: a file that is also a folder, too deep, too long.
-      {"file and folder", Make({{"m.xdd", "a"}, {"m.xdd/n.xdd", "b"}}, comment, "f.bix")},
-      {"folder and file", Make({{"m.xdd/", ""}, {"m.xdd", "a"}}, comment, "g.bix")},
-      {"deep", Make({{Deep(3000) + "x.xdd", "a"}}, comment, "h.bix")},
-      {"long part", Make({{std::string(256, 'n') + ".xdd", "a"}}, comment, "i.bix")},
-      {"truncated", truncated},
-      {"not a zip", notZip},
-      {"entry crc", crc},
-      {"missing", Dir + "/missing.bix"},
-      {"folder", Dir},
+      {"file and folder", Make({{"m.xdd", "a"}, {"m.xdd/n.xdd", "b"}}, comment, "f.bix"), text(16604, {"m.xdd"})},
+      {"folder and file", Make({{"m.xdd/", ""}, {"m.xdd", "a"}}, comment, "g.bix"), text(16604, {"m.xdd"})},
+      {"deep", Make({{Deep(3000) + "x.xdd", "a"}}, comment, "h.bix"), "länger als 1024 Byte"},
+      {"long part", Make({{std::string(256, 'n') + ".xdd", "a"}}, comment, "i.bix"), "länger als 255 Byte"},
+      {"truncated", truncated, text(16607)},
+      {"not a zip", notZip, text(16606)},
+      {"entry crc", crc, text(15651, {"readme.txt"})},
+      {"missing", Dir + "/missing.bix", "Das Archiv kann nicht gelesen werden: "},
+      {"folder", Dir, "Das Archiv kann nicht gelesen werden: "},
   };
   for (const auto& c : cases) {
     CPackageArchive archive;
     EXPECT_FALSE(OpenPackage(archive, c.Path)) << c.Name;
     EXPECT_FALSE(archive.Error().empty()) << c.Name;
+    EXPECT_NE(archive.ErrorText().find(c.Says), std::string::npos) << c.Name << ": " << archive.ErrorText() << " / " << archive.Error();
     EXPECT_TRUE(archive.Entries().empty()) << c.Name;
     Bytes image;
     EXPECT_FALSE(ExtractFirstImage(archive, image)) << c.Name;
@@ -176,6 +184,7 @@ TEST_F(PackageTest, SizesAreBounded)
   for (const auto& c : cases) {
     CPackageArchive archive;
     EXPECT_FALSE(OpenPackage(archive, path, c.Limits)) << c.Name;
+    EXPECT_FALSE(archive.ErrorText().empty()) << c.Name;
   }
   CPackageArchive archive;
   EXPECT_TRUE(OpenPackage(archive, path, {.MaxEntries = 7, .MaxEntryBytes = 3100}));
