@@ -1,6 +1,7 @@
 #include "DownloadStarterVX5.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "Bixfile.h"
 #include "CObjDictn.h"
 #include "EObjError.h"
+#include "HexText.h"
 #include "FirmwareImage.h"
 #include "Hlpstr.h"
 #include "IDevice.h"
@@ -87,6 +89,27 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
 
 std::string LastChars(const std::string& text, size_t n) { return text.size() <= n ? text : text.substr(text.size() - n); }
 
+// "0xIIII.SS" and the entry's name, as the user finds the object in the object browser.
+std::string ObjectName(const SObjEntry& entry)
+{
+  std::string text = "0x" + ToHexStr(entry.Index, 4) + "." + ToHexStr(entry.SubIndex, 2);
+  if (!entry.Name.empty())
+    text += " " + entry.Name;
+  return text;
+}
+
+// The refused objects one a line; a long list ends with how many more there are.
+std::string JoinRefused(const std::vector<std::string>& names)
+{
+  constexpr size_t kShown = 12;
+  std::string text;
+  for (size_t i = 0; i < names.size() && i < kShown; ++i)
+    text += "\n" + names[i];
+  if (names.size() > kShown)
+    text += "\n" + platform::LoadString(kTextMoreRefusedValues, {std::to_string(names.size() - kShown)});
+  return text;
+}
+
 constexpr SObjRef kMarkerRef{0x3003, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};
 constexpr SObjRef kVersionRef{0x100A, 0, eObjDataTypeVisibleString, 0, 0};
 constexpr SObjRef kNameRef{0x1008, 0, eObjDataTypeVisibleString, 0, 0};
@@ -115,6 +138,7 @@ void TDownloadStarterVX5::ResetCheck()
   DeviceConfigFile.clear();
   FactoryFile.clear();
   PackageConfigFiles.clear();
+  PackageFiles.clear();
   // A configuration file picked before must not be sent in place of the firmware found now.
   XdcFile.clear();
   // A boot-loader image of an earlier check must not ride along with this one.
@@ -256,28 +280,33 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
     return true;
   }
 
+  // A package stays open until every question about it is answered: nothing of it is written
+  // before.
+  std::unique_ptr<CPackageArchive> package;
   if (ext == ".bix") {
-    std::unique_ptr<CPackageArchive> archive;
-    NewPackageArchive(archive);
+    NewPackageArchive(package);
+    CPackageArchive& archive = *package;
     std::array<std::string, 3> info;
     std::string deviceText;
     int packageStatus = 2;
     std::string refusal;  // why the package's files cannot be taken, already in words
     std::string unusable;  // why the package cannot be read at all, or holds no firmware
-    if (!OpenPackage(*archive, path)) {
-      // The archive's reason is in English (libzip's among them): the box says it in the program's words.
-      unusable = platform::LoadString(kTextPackageUnreadable);
+    if (!OpenPackage(archive, path)) {
+      // The archive's own reason (libzip's among them) goes to the error output; the box says
+      // it in the program's words.
+      std::fprintf(stderr, "Firmware package %s refused: %s\n", path.c_str(), archive.Error().c_str());
+      unusable = archive.ErrorText().empty() ? platform::LoadString(kTextPackageUnreadable) : archive.ErrorText();
     } else {
       std::vector<uint8_t> image;
       packageStatus = 2;
-      if (ExtractFirstImage(*archive, image))
+      if (ExtractFirstImage(archive, image))
         packageStatus = Downloader->LoadFirmwareImage(image) != 0 ? 7 : 0;
       else
         unusable = platform::LoadString(kTextPackageWithoutImage);
       // The boot-loader image is read from its own bytes only, so none of the
       // firmware image's records can end up in it.
       std::vector<uint8_t> boot;
-      if (ExtractSecondImage(*archive, boot)) {
+      if (ExtractSecondImage(archive, boot)) {
         if (Downloader->LoadBootloaderImage(boot) != 0 && packageStatus == 0)
           packageStatus = 7;
         Downloader->SetBootloaderFolder(BlInjectorFolder);
@@ -290,21 +319,24 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
         Downloader->CheckUpdateNeeded(older, needed);
         DeviceConfigurationKnown = LookUpConfigurationNumber();
         std::vector<std::string> entries;
-        const bool signedInfo = ReadPackageInfo(*archive, entries, info);
-        std::string package;
-        Downloader->GetFirmwareTexts(deviceText, package);
+        const bool signedInfo = ReadPackageInfo(archive, entries, info);
+        std::string firmwareText;
+        Downloader->GetFirmwareTexts(deviceText, firmwareText);
         // Nothing of a package leaves it before its key and its fit to the drive are checked.
-        if (!IsPackageCompatible(*archive, deviceText))
+        // A wrong key says so: the requirements it carries are not to be trusted.
+        if (!HasPackageKey(archive))
+          unusable = platform::LoadString(kTextPackageKeyWrong);
+        if (!unusable.empty() || !IsPackageCompatible(archive, deviceText))
           packageStatus = 1;
         else if (signedInfo)
-          refusal = TakePackageFiles(*archive, entries);
+          refusal = PlanPackageFiles(entries);
       }
     }
-    FreePackageArchive(archive);
     if (!refusal.empty()) {
       Message(eMessageKind::Error, platform::LoadString(12060) + "\n\n" + refusal);
       DeviceConfigFile.clear();
       PackageConfigFiles.clear();
+      PackageFiles.clear();
       status = 1;
     } else if (packageStatus != 0) {
       // One box that says why: the package's own refusal or what is wrong with its image,
@@ -314,7 +346,7 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
         message += "\n\n" + unusable;
       else if (packageStatus != 1)
         message += "\n\n" + GetDownloadErrorText(packageStatus, false, "", "");
-      if (!info[0].empty()) {
+      if (unusable.empty() && !info[0].empty()) {
         message += "\n\n" + platform::LoadString(12026) + " " + info[0] + "\n" + platform::LoadString(12028) + " " +
                    info[1] + "\n" + platform::LoadString(12029) + " " + info[2] + "\n\n" +
                    platform::LoadString(12027) + " " + deviceText;
@@ -379,6 +411,15 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
       }
       if (needed)
         SettingsTransferPending = true;
+    }
+    // Every question about the package is answered: only now do its files reach the folder.
+    if (status == 0 && package) {
+      if (const std::string why = InstallPackageFiles(*package); !why.empty()) {
+        Message(eMessageKind::Error, platform::LoadString(12060) + "\n\n" + why);
+        status = 1;
+      }
+    }
+    if (status == 0) {
       if (!DeviceConfigFile.empty() || !PackageConfigFiles.empty()) {
         Mode = HasOsCommand ? umBootloaderConfig : umPackageConfig;
       } else if (HasOsCommand) {
@@ -393,14 +434,30 @@ bool TDownloadStarterVX5::CheckLoadedFile(const std::string& path, std::string& 
     Downloader->GetFirmwareTexts(deviceFirmware, fileVersion);
   if (status == 0)
     return true;
+  // A refused package leaves no configuration behind to be sent.
+  DeviceConfigFile.clear();
+  PackageConfigFiles.clear();
+  PackageFiles.clear();
   if (status != 1)
     ShowDownloadError(status, false);
   return false;
 }
 
-std::string TDownloadStarterVX5::TakePackageFiles(const CPackageArchive& archive,
-                                                   const std::vector<std::string>& entries)
+namespace {
+
+std::string NotExtractedText(const std::string& why)
 {
+  std::string text = platform::LoadString(kTextPackageNotExtracted);
+  if (const size_t at = text.find("%s"); at != std::string::npos)
+    text.replace(at, 2, why);
+  return text;
+}
+
+}  // namespace
+
+std::string TDownloadStarterVX5::PlanPackageFiles(const std::vector<std::string>& entries)
+{
+  PackageFiles.clear();
   std::vector<std::string> files;
   for (const auto& entry : entries) {
     const std::string entryExt = Extension(entry);
@@ -414,17 +471,38 @@ std::string TDownloadStarterVX5::TakePackageFiles(const CPackageArchive& archive
     }
     files.push_back(entry);
   }
-  const std::string name = FormatConfigurationName();
-  auto notExtracted = [](const std::string& why) {
-    std::string text = platform::LoadString(kTextPackageNotExtracted);
-    if (const size_t at = text.find("%s"); at != std::string::npos)
-      text.replace(at, 2, why);
-    return text;
-  };
   // Every file is checked before the first is written: a refused package leaves nothing behind.
   for (const auto& entry : files)
     if (const std::string why = FindExtractObstacle(entry, UserEdsFolder); !why.empty())
-      return notExtracted(why);
+      return NotExtractedText(why);
+  const std::string name = FormatConfigurationName();
+  for (const auto& entry : files) {
+    if (Extension(entry) != ".xdc")
+      continue;
+    if (DeviceConfigurationKnown && entry.find(name) != std::string::npos)
+      DeviceConfigFile = entry;
+    else
+      PackageConfigFiles.push_back(entry);
+  }
+  PackageFiles = std::move(files);
+  return {};
+}
+
+std::string TDownloadStarterVX5::InstallPackageFiles(const CPackageArchive& archive)
+{
+  const std::vector<std::string> files = std::move(PackageFiles);
+  PackageFiles.clear();
+  if (files.empty())
+    return {};
+  const auto refused = [this](const std::string& why) {
+    DeviceConfigFile.clear();
+    PackageConfigFiles.clear();
+    return why;
+  };
+  // The folder may have changed while the questions were open.
+  for (const auto& entry : files)
+    if (const std::string why = FindExtractObstacle(entry, UserEdsFolder); !why.empty())
+      return refused(NotExtractedText(why));
   try {
     // Only a package written whole reaches the folder; a user's own file of the same name is
     // replaced only when the user says so.
@@ -434,17 +512,9 @@ std::string TDownloadStarterVX5::TakePackageFiles(const CPackageArchive& archive
         text.replace(at, 2, entry);
       return !Message(eMessageKind::ConfirmYesNo, text);
     });
-    for (const auto& entry : files) {
-      if (Extension(entry) != ".xdc")
-        continue;
-      if (DeviceConfigurationKnown && entry.find(name) != std::string::npos)
-        DeviceConfigFile = entry;
-      else
-        PackageConfigFiles.push_back(entry);
-    }
   } catch (const std::exception& e) {
     // A disk that refuses, or the folder changed meanwhile: the package is not taken.
-    return notExtracted(e.what());
+    return refused(NotExtractedText(e.what()));
   }
   return {};
 }
@@ -465,10 +535,14 @@ void TDownloadStarterVX5::DownloadStep(int& status)
 
 int TDownloadStarterVX5::Execute()
 {
+  RefusedValues.clear();
   if (!XdcFile.empty()) {
     const std::string file = XdcFile;
     XdcFile.clear();
-    return TransmitFactoryXDC(file, xdcConfiguration) ? 0 : 2;
+    if (TransmitFactoryXDC(file, xdcConfiguration))
+      return 0;
+    Message(eMessageKind::Error, WithRefusedValues(GetDownloadErrorText(2, false, "", "")));
+    return 2;
   }
   if (DataOption >= 0)
     SettingsTransferPending = DataOption != 0;
@@ -645,6 +719,12 @@ bool TDownloadStarterVX5::HasFactoryDataFile()
 
 bool TDownloadStarterVX5::TransmitFactoryXDC(const std::string& file, eXdcMode mode)
 {
+  RefusedValues.clear();
+  std::vector<std::string> refused;
+  const auto refuse = [&refused](const std::string& name) {
+    if (std::find(refused.begin(), refused.end(), name) == refused.end())
+      refused.push_back(name);
+  };
   // A factory file that cannot be loaded now (a transient error) stays: it
   // may be the only copy of the drive's factory data.
   if (!ObjDictn->LoadDescription(file))
@@ -660,10 +740,12 @@ bool TDownloadStarterVX5::TransmitFactoryXDC(const std::string& file, eXdcMode m
   }
   Downloader->LogMessageHandler("Transmit factory settings");
   if (mode == xdcFactoryRestore) {
+    // A value the drive refuses was found all the same: it is named, and the transfer fails.
     bool found = false;
     for (SObjEntry* entry : ObjDictn->GetObjects()) {
       if (entry->Index < 0x2001 || (entry->ObjFlags & 0x10000) == 0)
         continue;
+      found = true;
       try {
         if (entry->DataType == eObjDataTypeVisibleString) {
           if (!platform::SameTextAscii(entry->ValueText, entry->NewValueText))
@@ -671,8 +753,8 @@ bool TDownloadStarterVX5::TransmitFactoryXDC(const std::string& file, eXdcMode m
         } else if (entry->Value != entry->NewValue) {
           ObjDictn->SetObject(entry->Index, entry->SubIndex, entry->Size, entry->NewValue);
         }
-        found = true;
       } catch (const EObjError&) {
+        refuse(ObjectName(*entry));
       }
     }
     if (!found)
@@ -684,10 +766,18 @@ bool TDownloadStarterVX5::TransmitFactoryXDC(const std::string& file, eXdcMode m
       try {
         ObjDictn->SetObject(entry->Index, entry->SubIndex, entry->Size, entry->NewValue);
       } catch (const EObjError&) {
+        refuse(ObjectName(*entry));
       }
     }
   }
-  ObjDictn->DownloadAll();
+  for (const std::string& name : DownloadPendingValues())
+    refuse(name);
+  // What the drive refused is not stored as if it were its configuration.
+  if (!refused.empty()) {
+    RefusedValues = JoinRefused(refused);
+    FactoryAccess(false);
+    return false;
+  }
   Downloader->LogMessageHandler("Save factory settings");
   if (!ObjDictn->StoreParameters(0)) {
     FactoryAccess(false);
@@ -699,6 +789,31 @@ bool TDownloadStarterVX5::TransmitFactoryXDC(const std::string& file, eXdcMode m
   Prot()->SetObjTimeout(0);
   FactoryAccess(false);
   return ok;
+}
+
+std::vector<std::string> TDownloadStarterVX5::DownloadPendingValues()
+{
+  // One object at a time, so that each refusal has its name; a PDO mapping goes whole, as the
+  // dictionary writes it with its communication object.
+  std::vector<std::string> refused;
+  for (SObjEntry* entry : ObjDictn->GetObjects()) {
+    // The store and restore objects take commands: what a file holds of them is what they read
+    // (the drive's abilities), never a value to write back.
+    if (entry == nullptr || entry->Index == 0x1010 || entry->Index == 0x1011)
+      continue;
+    const bool mapping = (entry->Index >= 0x1600 && entry->Index <= 0x160F) || (entry->Index >= 0x1A00 && entry->Index <= 0x1A0F);
+    if (mapping) {
+      if (!ObjDictn->DownloadObjects({entry}, true, false))
+        refused.push_back("0x" + ToHexStr(entry->Index, 4));
+      continue;
+    }
+    if (!ObjDictn->DownloadObjects({entry}, false, false))
+      refused.push_back(ObjectName(*entry));
+    for (SObjEntry* sub : entry->SubEntries)
+      if (sub != nullptr && !ObjDictn->DownloadObjects({sub}, false, false))
+        refused.push_back(ObjectName(*sub));
+  }
+  return refused;
 }
 
 bool TDownloadStarterVX5::StoreDefaultSettings(const std::string& file, const std::string& templateFile)
@@ -814,8 +929,10 @@ int TDownloadStarterVX5::TransmitFactoryFile()
 
 bool TDownloadStarterVX5::RestoreFactoryData()
 {
+  // The file goes only once the drive has taken and stored every value of it.
+  RefusedValues.clear();
   if (TransmitFactoryFile() != 0) {
-    Message(eMessageKind::Error, platform::LoadString(12057));
+    Message(eMessageKind::Error, WithRefusedValues(platform::LoadString(12057)));
     return false;
   }
   Remove(FactoryFile);

@@ -62,11 +62,14 @@ class TDownloadStarterVX5 : public TDownloadStarter {
   bool SelectBootloaderImage(const std::string& versionText);
   bool LookUpConfigurationNumber();
   std::string FormatConfigurationName() const;
-  // Extracts the package's configuration files and device descriptions into the user's
-  // description folder and sorts the configuration files; empty when done, else the reason
-  // in words why the package's files cannot be taken (nothing is written over a saved
-  // factory configuration).
-  std::string TakePackageFiles(const CPackageArchive& archive, const std::vector<std::string>& entries);
+  // Checks that the package's configuration files and device descriptions can be written into
+  // the user's description folder and sorts the configuration files; nothing is written yet.
+  // Empty when they can, else the reason in words why the package's files cannot be taken
+  // (nothing is written over a saved factory configuration).
+  std::string PlanPackageFiles(const std::vector<std::string>& entries);
+  // Writes the planned files, once every question about the package has been answered; empty
+  // when done, else the reason in words (the folder is left as it was).
+  std::string InstallPackageFiles(const CPackageArchive& archive);
 
   eUpdateMode GetMode() const { return Mode; }
   const std::string& GetFactoryFile() const { return FactoryFile; }
@@ -83,6 +86,8 @@ class TDownloadStarterVX5 : public TDownloadStarter {
   void DownloadStep(int& status);
   void ClosingCaption();
   void FactoryAccess(bool open);
+  // Writes every value of the loaded file that is still pending; the objects the drive refused.
+  std::vector<std::string> DownloadPendingValues();
 
   eUpdateMode Mode = umPlain;
   std::string DeviceConfigFile;
@@ -90,6 +95,7 @@ class TDownloadStarterVX5 : public TDownloadStarter {
   bool FactoryRestored = false;  // this Execute wrote the factory file back into the drive
   int32_t ConfigurationNumber = 0;
   std::vector<std::string> PackageConfigFiles;
+  std::vector<std::string> PackageFiles;  // the package's files PlanPackageFiles let through
   uint32_t FactoryMarker = 0;
   std::unique_ptr<TDownloaderVX5> Downloader;
   bool HasOsCommand = false;

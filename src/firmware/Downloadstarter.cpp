@@ -237,10 +237,20 @@ void TDownloadStarter::ReconnectDevice()
   GetSys().Synchronize([this] { Device->Reconnect(); });
 }
 
+std::string TDownloadStarter::WithRefusedValues(const std::string& text) const
+{
+  if (RefusedValues.empty())
+    return text;
+  return text + "\n\n" + platform::LoadString(kTextRefusedValues, {RefusedValues});
+}
+
 void TDownloadStarter::ShowDownloadError(int status, bool withHint)
 {
   const std::string interfaces = status == 5 ? GetDownloader()->GetBootloaderInterfaces() : std::string();
-  const std::string text = GetDownloadErrorText(status, withHint, interfaces, ConfigurationFileName);
+  std::string text = GetDownloadErrorText(status, withHint, interfaces, ConfigurationFileName);
+  // A failed transfer of configuration data says which values the drive would not take.
+  if (status == 16)
+    text = WithRefusedValues(text);
   Message(eMessageKind::Error, text);
 }
 

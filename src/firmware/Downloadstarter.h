@@ -103,6 +103,9 @@ class TDownloadStarter : public IDownloadStarter {
   bool CheckFile(const std::string& path, std::string& message) override;
 
   bool LoadDeviceDescription();
+  // text, followed by the values the drive refused in the last transfer of a configuration file
+  // (none: text as it is).
+  std::string WithRefusedValues(const std::string& text) const;
   int MapDownloadResult(int engineResult) { return firmware::MapDownloadResult(engineResult); }
   // Shows the status's message through ErrorMessageHandler and returns when it is closed.
   void ShowDownloadError(int status, bool withHint);
@@ -138,6 +141,14 @@ class TDownloadStarter : public IDownloadStarter {
   int32_t FactoryDataOption = -1;
   std::string ConfigurationFileName;
   std::string XdcFile;
+  // The objects (one a line, each after a line break) whose values the drive refused in the last
+  // transfer of a configuration file; empty when it took them all.
+  std::string RefusedValues;
 };
+
+// A list of the objects whose values a drive refused ("%s": the objects, one a line), and the
+// line that ends a long one.
+inline constexpr int kTextRefusedValues = 16600;
+inline constexpr int kTextMoreRefusedValues = 16601;
 
 }  // namespace firmware

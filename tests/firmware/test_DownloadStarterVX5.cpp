@@ -358,6 +358,64 @@ TEST_F(DownloadStarterVX5, FactoryRestoreKeepsItsFileUntilItSucceeded)
     EXPECT_NE(record.index, 0x2410) << record.text;
 }
 
+// The factory file with one manufacturer value the restore writes back: 0x2332.00 marked as a
+// factory value, with another value than the drive holds.
+void WriteFactoryFile(const std::string& path, int interpolationRate)
+{
+  std::string text = ReadText(e2e::DefaultXdc());
+  const std::string from = R"(index="2332" name="Interpolation rate" objectType="7")";
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + from.size(), R"( objFlags="00010000")");
+  const size_t value = text.find(R"(actualValue="10")", at);
+  ASSERT_NE(value, std::string::npos);
+  text.replace(value, 16, "actualValue=\"" + std::to_string(interpolationRate) + "\"");
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A factory value the drive refuses is no restore: the file stays, nothing is stored in the
+// drive, and the user learns which value it is, not that there were none.
+TEST_F(DownloadStarterVX5, AFactoryValueTheDriveRefusesKeepsTheFileAndIsNamed)
+{
+  ASSERT_NO_FATAL_FAILURE(WriteFactoryFile(FactoryFile(), 20));
+  auto& s = Make();
+  int state = -1;
+  std::string device, update;
+  ASSERT_TRUE(s.CheckForUpdate(state, device, update));  // reads the serial number
+  Link.Drive->OnWrite(0x2332, 0, [](const std::vector<uint8_t>&) {
+    return e2e::SSdoReply::Refused(e2e::kAbortValueRange);
+  });
+  const std::string refused = platform::LoadString(16600, {"\n0x2332.00 Interpolation rate"});
+  EXPECT_FALSE(s.RestoreFactoryData());
+  EXPECT_TRUE(fs::exists(FactoryFile()));
+  EXPECT_EQ(Boot->FactorySaves(), 0);
+  ASSERT_EQ(Messages.size(), 1u) << Messages.front().second;
+  EXPECT_EQ(Messages[0].first, eMessageKind::Error);
+  EXPECT_EQ(Messages[0].second, platform::LoadString(12057) + "\n\n" + refused);
+  ASSERT_FALSE(Boot->FactoryAccessWrites().empty());
+  EXPECT_EQ(Boot->FactoryAccessWrites().back(), 0u) << "the factory access is closed again";
+
+  // The update's restore fails alike, and says the same.
+  Messages.clear();
+  EXPECT_EQ(s.TransmitFactoryFile(), 16);
+  s.ShowDownloadError(16, true);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_NE(Messages[0].second.find(refused), std::string::npos) << Messages[0].second;
+  EXPECT_TRUE(fs::exists(FactoryFile()));
+
+  // Once the drive takes it, the file has served its purpose.
+  Link.Drive->RemoveHooks(0x2332, 0);
+  Messages.clear();
+  EXPECT_TRUE(s.RestoreFactoryData());
+  EXPECT_TRUE(Messages.empty()) << Messages.front().second;
+  EXPECT_FALSE(fs::exists(FactoryFile()));
+  EXPECT_EQ(Boot->FactorySaves(), 1);
+  uint32_t value = 0;
+  uint32_t abort = 0;
+  ASSERT_EQ(Link.Prot->GetObj(kNode, 0x2332, 0, &value, &abort), 0);
+  EXPECT_EQ(value, 20u);
+}
+
 // A configuration file picked earlier is not sent in place of the firmware that a later check
 // found: the check starts over, and the download flashes the drive.
 TEST_F(DownloadStarterVX5, APickedConfigurationGivesWayToALaterCheck)
@@ -424,13 +482,16 @@ TEST_F(DownloadStarterVX5, PackageFilesAreTakenOnlyFromAFittingPackage)
   const std::vector<SCase> cases = {
       {"fits", files, fits, {}, ""},
       {"another firmware line", files, otherLine, {}, platform::LoadString(12026)},
-      {"forged key", files, forged, {}, platform::LoadString(12060)},
+      // A wrong key is named as such, never with requirements that the drive may well meet.
+      {"forged key", files, forged, {}, platform::LoadString(12060) + "\n\n" + platform::LoadString(16602)},
       {"this drive's factory file", with({{"4711_Fact.xdc", "<forged/>"}}), fits, {}, "\"4711_Fact.xdc\""},
       {"another drive's factory file", with({{"815_FACT.XDC/x.xdd", "<forged/>"}}), fits, {}, "815_FACT.XDC"},
       // A package refused as a whole says so in the one box, in the program's language.
       {"file and folder of one name", with({{"m.xdd", "a"}, {"m.xdd/n.xdd", "b"}}), fits, {},
-       platform::LoadString(12060) + "\n\n" + platform::LoadString(kTextPackageUnreadable)},
-      {"name 3000 folders deep", with({{deep + "x.xdd", "a"}}), fits, {}, platform::LoadString(12060)},
+       platform::LoadString(12060) + "\n\n" + platform::LoadString(16604, {"m.xdd"})},
+      {"name 3000 folders deep", with({{deep + "x.xdd", "a"}}), fits, {}, "länger als 1024 Byte"},
+      {"name leaving the folder", with({{"../x.xdd", "a"}}), fits, {},
+       platform::LoadString(12060) + "\n\n" + platform::LoadString(15635, {"../x.xdd"})},
       {"no firmware in it", {{"cfg.xdc", "<new/>"}}, fits, {},
        platform::LoadString(12060) + "\n\n" + platform::LoadString(15404)},
       {"a damaged firmware image", {{"fw.bin", "no image"}}, fits, {},
@@ -481,15 +542,62 @@ TEST_F(DownloadStarterVX5, PackageFilesAreTakenOnlyFromAFittingPackage)
   }
   EXPECT_EQ(ReadText(elsewhere / "target"), "keep");
 
-  // A file that is no package at all says so in the same one box.
+  // A file that is no package at all, or one cut short on the way, says so in the same one box.
   const fs::path junk = Root / "junk.bix";
   std::ofstream(junk) << "no archive";
-  Messages.clear();
-  std::string device, version;
-  bool downgrade = false;
-  EXPECT_FALSE(Make().CheckLoadedFile(junk.string(), device, version, downgrade));
-  ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0].second, platform::LoadString(12060) + "\n\n" + platform::LoadString(kTextPackageUnreadable));
+  const fs::path cut = Root / "cut.bix";
+  WriteZip(cut.string(), files, fits);
+  fs::resize_file(cut, fs::file_size(cut) / 2);
+  for (const auto& [file, says] : {std::pair{junk, 16606}, std::pair{cut, 16607}}) {
+    Messages.clear();
+    std::string device, version;
+    bool downgrade = false;
+    EXPECT_FALSE(Make().CheckLoadedFile(file.string(), device, version, downgrade));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].second, platform::LoadString(12060) + "\n\n" + platform::LoadString(says)) << file;
+  }
+}
+
+// A package refused at the downgrade question leaves nothing behind: no question about the user's
+// own description comes before it, and no file of the package reaches the folder.
+TEST_F(DownloadStarterVX5, APackageRefusedAtTheDowngradeWritesNothing)
+{
+  const std::string fits = SignedComment("Compatible=0110.05\r\nMinVersion=A\r\nMaxVersion=ZZ\r\n");
+  const std::string older = AsText(FirmwareBin("0110.05J03", Program(1200, 7)));
+  const fs::path eds = Env.UserEdsFolder;
+  const std::string path = (Root / "older.bix").string();
+  WriteZip(path, {{"fw.bin", older}, {"cfg.xdc", "<new/>"}, {"Devices/vx5.xdd", "<xdd/>"}}, fits);
+  for (const bool downgradeToo : {false, true}) {
+    fs::remove_all(eds);
+    fs::create_directories(eds / "Devices");
+    std::ofstream(eds / "Devices" / "vx5.xdd") << "<mine/>";
+    const std::set<std::string> before = Listing(eds);
+    Messages.clear();
+    auto& s = Make();
+    // Yes to replacing the user's description, the downgrade as the case has it.
+    s.MessageHandler = [&](eMessageKind kind, const std::string& text) {
+      Messages.emplace_back(kind, text);
+      return text == platform::LoadString(12018) ? downgradeToo : true;
+    };
+    std::string device, version;
+    bool downgrade = false;
+    EXPECT_EQ(s.CheckLoadedFile(path, device, version, downgrade), downgradeToo);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.front().second, platform::LoadString(12018)) << "the downgrade is asked first";
+    if (!downgradeToo) {
+      EXPECT_EQ(Messages.size(), 1u);
+      EXPECT_EQ(Listing(eds), before);
+      EXPECT_EQ(ReadText(eds / "Devices" / "vx5.xdd"), "<mine/>");
+      EXPECT_TRUE(s.GetPackageConfigFiles().empty());
+      continue;
+    }
+    EXPECT_TRUE(downgrade);
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_NE(Messages[1].second.find("Devices/vx5.xdd"), std::string::npos) << Messages[1].second;
+    EXPECT_EQ(ReadText(eds / "Devices" / "vx5.xdd"), "<xdd/>");
+    EXPECT_EQ(ReadText(eds / "cfg.xdc"), "<new/>");
+    EXPECT_EQ(s.GetPackageConfigFiles(), std::vector<std::string>{"cfg.xdc"});
+  }
 }
 
 // A package comes into the description folder whole or not at all; a user's own file of the
