@@ -70,19 +70,25 @@ CPDOMapping* CCfgProcessData::LoadMapping()
   return mapping;
 }
 
-void CCfgProcessData::SetDefaultMapping()
+bool CCfgProcessData::SetDefaultMapping()
 {
-  const bool offered = m_group->GetOptionalData().IsPdoMappingSet();
+  if (m_group->GetOptionalData().IsPdoMappingSet())
+    return false;
   m_group->BuildDefaultMapping();
+  CPDOMapping* mapping = m_group->GetPDOMapping();
+  if (!mapping || !m_group->GetOptionalData().IsPdoMappingSet())
+    return false;
+  // Made in the trees for the user to see, change and apply: reading the drive would drop it.
+  m_lists.first = mapping->GetRxPDOs();
+  m_lists.second = mapping->GetTxPDOs();
+  return true;
+}
+
+void CCfgProcessData::ReloadMapping()
+{
   CPDOMapping* mapping = m_group->GetPDOMapping();
   if (!mapping)
     return;
-  if (!offered && m_group->GetOptionalData().IsPdoMappingSet()) {
-    // Just made in the trees for the user to apply: reading the drive again would throw it away.
-    m_lists.first = mapping->GetRxPDOs();
-    m_lists.second = mapping->GetTxPDOs();
-    return;
-  }
   m_lists.first = mapping->ReadRxPDOs(true);
   m_lists.second = mapping->ReadTxPDOs(true);
 }

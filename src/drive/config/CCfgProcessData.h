@@ -32,8 +32,11 @@ public:
   // Makes the six dummy entries (the first time) and takes both trees from the dictionary's
   // cached values.
   CPDOMapping* LoadMapping();
-  // The default mapping once per drive, then both trees read again from the drive.
-  void SetDefaultMapping();
+  // Before the user edits: the default mapping in both trees, once per drive (the group's flag,
+  // which its apply keeps); false when it was offered before, and nothing changes then.
+  bool SetDefaultMapping();
+  // After an apply: both trees as the drive holds them now, never the default over them.
+  void ReloadMapping();
 
   // "S8", "S16", "S32", "U8", "U16", "U32", "Str"; empty for any other data type.
   static std::string GetShortDataTypeText(int dataType);

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <vector>
+
 #include "CCfgOptional.h"
 #include "CCfgProcessData.h"
 #include "CPDOMapping.h"
@@ -23,6 +25,16 @@ bool AnyModified(CPDOList* list)
     if (CPDO* pdo = list->GetPDO(i); pdo && pdo->IsModified())
       return true;
   return false;
+}
+
+std::vector<CPDO*> ModifiedPdos(const std::pair<CPDOList*, CPDOList*>& lists)
+{
+  std::vector<CPDO*> pdos;
+  for (CPDOList* list : {lists.first, lists.second})
+    for (unsigned i = 0; list && i < list->GetMappingCount(); ++i)
+      if (CPDO* pdo = list->GetPDO(i); pdo && pdo->IsModified())
+        pdos.push_back(pdo);
+  return pdos;
 }
 
 }  // namespace
@@ -72,11 +84,28 @@ void TFrameCfgProcessData::OnMappingChanged(void* context, int /*reason*/)
   static_cast<TFrameCfgProcessData*>(context)->m_group->NoteMappingChanged();
 }
 
+void TFrameCfgProcessData::RefreshContent()
+{
+  // Once, before the user edits: never over a mapping the user made or applied.
+  if (!m_mapping || !m_item->SetDefaultMapping())
+    return;
+  const std::pair<CPDOList*, CPDOList*> lists = *m_item->GetMappings();
+  // Showing the trees anew takes them as unchanged: the default's PDOs stay marked, for the
+  // apply to write them.
+  const std::vector<CPDO*> changed = ModifiedPdos(lists);
+  FrameMappingRx->UpdateMapping(lists.first);
+  FrameMappingTx->UpdateMapping(lists.second);
+  for (CPDO* pdo : changed)
+    pdo->SetModified(true);
+  // Not the drive's mapping: the group has a change to apply, and "Abbrechen" drops it.
+  m_group->NoteMappingChanged();
+}
+
 void TFrameCfgProcessData::AfterApply()
 {
   if (!m_mapping)
     return;
-  m_item->SetDefaultMapping();
+  m_item->ReloadMapping();
   const std::pair<CPDOList*, CPDOList*> lists = *m_item->GetMappings();
   FrameMappingRx->UpdateMapping(lists.first);
   FrameMappingTx->UpdateMapping(lists.second);

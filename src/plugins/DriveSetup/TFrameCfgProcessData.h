@@ -3,8 +3,9 @@
 // dictionary's receive-mappable objects and the six dummy objects that fill gaps) and its
 // transmit PDOs, each edited in a mapping editor. Every change is made in the drive's PDO
 // mapping at once and counts as a change of the group, which writes the changed PDOs when it is
-// applied; after a successful apply the page offers the default mapping once per drive and
-// shows what the drive holds. Edits not applied are dropped when the page goes.
+// applied. A drive that never had the default mapping is shown it when the group opens, before
+// the user edits, as a change of the group; after a successful apply the page shows what the
+// drive holds. Edits not applied are dropped when the page goes.
 
 #include "TFrameCfgPage.h"
 
@@ -21,9 +22,10 @@ public:
   TFrameCfgProcessData(QWidget* owner, CCfgOptional* group, CCfgProcessData* item);
   ~TFrameCfgProcessData() override;
 
-  // After the group was applied: the default mapping where it was not offered yet, then both
-  // trees as the drive holds them.
+  // After the group was applied: both trees as the drive holds them.
   void AfterApply();
+  // The group opened: the default mapping where the drive never had it offered.
+  void RefreshContent() override;
 
   TFrameMapping* FrameMappingRx;
   TFrameMapping* FrameMappingTx;

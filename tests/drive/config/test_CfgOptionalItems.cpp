@@ -129,9 +129,11 @@ TEST_F(CfgOptionalItems, DefaultMappingOncePerDrive)
     EXPECT_TRUE(tx->GetPDO(nr)->IsModified()) << nr;
   }
 
-  // Set already: only both trees are read again from the drive.
+  // Set already: no default again; after an apply both trees are read again from the drive.
   Prot.ClearLog();
-  item.SetDefaultMapping();
+  EXPECT_FALSE(item.SetDefaultMapping());
+  EXPECT_TRUE(Prot.Requests().empty());
+  item.ReloadMapping();
   EXPECT_FALSE(Prot.Requests().empty());
   EXPECT_EQ(item.GetMappings()->first, CANopen->Mapping.ReadRxPDOs(false));
 }
@@ -143,7 +145,7 @@ TEST_F(CfgOptionalItems, TheDefaultMappingTheItemMakesStaysForTheUserToApply)
   CCfgProcessData item(&group);
   item.LoadMapping();
   ASSERT_FALSE(group.GetOptionalData().IsPdoMappingSet());
-  item.SetDefaultMapping();
+  EXPECT_TRUE(item.SetDefaultMapping());
   EXPECT_TRUE(group.GetOptionalData().IsPdoMappingSet());
   CPDOList* rx = item.GetMappings()->first;
   CPDOList* tx = item.GetMappings()->second;

@@ -1210,6 +1210,60 @@ TEST_F(ItemPages, LongRemarksWrapInANarrowPanel)
   }
 }
 
+// The default mapping is shown when the group opens, before the user edits, as a change of the
+// group; the mapping the user then applies stays as applied, in the drive and on the page, and
+// the default never comes back over it.
+TEST_F(ItemPages, TheDefaultMappingComesBeforeTheUsersEditAndNeverOverAnAppliedOne)
+{
+  Device->CanRates = {125000, 250000, 500000, 1000000};
+  Form->ListGroups();
+  const auto open = [&] {
+    Click(Row(5, "Prozessdaten"));
+    Settle();
+    return TitledPage<TFrameCfgProcessData>(Form->GetContainer(5), "Prozessdaten");
+  };
+  TFrameCfgProcessData* page = open();
+  ASSERT_NE(page, nullptr);
+  TFrameMapping* rx = page->FrameMappingRx;
+  ASSERT_GE(rx->TreeViewMap->topLevelItemCount(), 4);
+  EXPECT_EQ(rx->TreeViewMap->topLevelItem(1)->childCount(), 3) << "the default's RxPDO 2";
+  EXPECT_EQ(rx->TreeViewMap->topLevelItem(2)->childCount(), 0);
+  EXPECT_TRUE(Form->ActionApply->isEnabled()) << "the default is a change of the group";
+  EXPECT_EQ(Form->ButtonDone->text(), "Abbrechen");
+
+  // The user maps the controlword into RxPDO 3 and applies.
+  rx->TreeViewMap->setCurrentItem(rx->TreeViewMap->topLevelItem(2));
+  const QList<QTreeWidgetItem*> found = rx->ListViewObj->findItems("6040.00", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  rx->ListViewObj->setCurrentItem(found[0]);
+  ClickOn(rx->ToolButtonMapObject);
+  ASSERT_EQ(rx->TreeViewMap->topLevelItem(2)->childCount(), 1);
+  Drive().ClearRequests();
+  ASSERT_NO_FATAL_FAILURE(Apply());
+  EXPECT_EQ(LastWrite(0x1602, 1), 0x60400010);
+  EXPECT_EQ(LastWrite(0x1602, 0), 1);
+  EXPECT_EQ(LastWrite(0x1601, 0), 3) << "the default's PDOs are written with the user's";
+  EXPECT_EQ(LastWrite(0x1603, 0), 0);
+  EXPECT_EQ(rx->TreeViewMap->topLevelItem(2)->childCount(), 1) << "the page shows what was applied";
+  CPDOList* rxList = OptionalGroup->GetPDOMapping()->GetRxPDOs();
+  for (unsigned nr = 0; nr < rxList->GetMappingCount(); ++nr)
+    EXPECT_FALSE(rxList->GetPDO(nr)->IsModified()) << nr;
+  EXPECT_FALSE(Form->ActionApply->isEnabled());
+
+  // Opened again: the drive's mapping, no default over it, nothing to apply.
+  QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+  ASSERT_EQ(Form->GetShownGroup(), -1);
+  page = open();
+  ASSERT_NE(page, nullptr);
+  rx = page->FrameMappingRx;
+  EXPECT_EQ(rx->TreeViewMap->topLevelItem(1)->childCount(), 3) << "the default went with the apply";
+  EXPECT_EQ(rx->TreeViewMap->topLevelItem(2)->childCount(), 1);
+  EXPECT_FALSE(Form->ActionApply->isEnabled());
+  Drive().ClearRequests();
+  EXPECT_TRUE(OptionalGroup->Apply());
+  EXPECT_EQ(LastWrite(0x1602, 0), -1) << "no PDO is written again";
+}
+
 // A mapping edit left with "Abbrechen" is not written by a later apply of the group (the groups
 // brought in line after a new motor are applied without their pages), and the page opened again
 // offers each dummy object once.
