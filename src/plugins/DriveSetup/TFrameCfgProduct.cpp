@@ -1,6 +1,9 @@
 #include "TFrameCfgProduct.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
 
 #include "CCfgDrive.h"
 #include "CCfgItem.h"
@@ -38,7 +41,15 @@ TFrameCfgProduct::TFrameCfgProduct(QWidget* owner, CCfgDrive* group, CCfgProduct
   setObjectName("FrameCfgProduct");
   FrameProductSelector = new TFrameProductSelector(StackPanelMain, database, category);
   PlaceControl(FrameProductSelector, StackPanelMain);
-  FrameProductSelector->FrameProductEditor->OnIncompleteChanged = [this] { TFrameCfgContainer::ApplyHoldChangedFor(this); };
+  TFrameProductEditor* editor = FrameProductSelector->FrameProductEditor;
+  editor->OnIncompleteChanged = [this] { TFrameCfgContainer::ApplyHoldChangedFor(this); };
+  // A product waiting for the editor's quiet time holds the apply, which would otherwise write
+  // the product before it. The editor reacts to these first (its connections are older), so the
+  // container looks at the wait as it stands after each of them.
+  const auto holdChanged = [this] { TFrameCfgContainer::ApplyHoldChangedFor(this); };
+  connect(editor->EditProductName, &QLineEdit::textChanged, this, holdChanged);
+  connect(editor->ValueListEditor1, &QTableWidget::itemChanged, this, holdChanged);
+  connect(editor->TimerSetProduct, &QTimer::timeout, this, holdChanged);
   m_group->GetDriveData().Register(&TFrameCfgProduct::OnDriveDataNotify, this);
   UpdateTabOrder();
 }
@@ -55,8 +66,9 @@ TFrameCfgProduct::~TFrameCfgProduct()
 
 bool TFrameCfgProduct::HoldsApply() const
 {
-  // A product begun by hand is not in the working copy until it is complete.
-  return FrameProductSelector->HasIncompleteProduct();
+  // A product begun by hand is not in the working copy until it is complete, and a complete one
+  // not until the editor has committed it.
+  return FrameProductSelector->HasIncompleteProduct() || FrameProductSelector->FrameProductEditor->IsCommitPending();
 }
 
 const CProduct& TFrameCfgProduct::GetShownProduct() const

@@ -165,12 +165,49 @@ TEST_F(Overview, AHandMadeMotorThatLacksValuesIsNeitherAppliedNorSaidToBe)
   ChooseMotor("MOT-2");
   EXPECT_TRUE(Form->ActionApply->isEnabled());
 
-  // Completed by hand (the catalogue motor's values, a name): it may be applied again.
+  // Completed by hand (the catalogue motor's values, a name): it may be applied again once the
+  // editor has taken it.
   page->FrameProductSelector->LinkLabelManualSettingLinkClick();
   editor->EditProductName->setText("M2");
   QTest::qWait(300);
   EXPECT_TRUE(editor->LabelMissing->isHidden()) << editor->LabelMissing->text().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsCommitPending(); }, 10000));
   EXPECT_TRUE(Form->ActionApply->isEnabled());
+}
+
+// A complete motor typed by hand holds the apply while the editor's quiet time still runs: the
+// apply would write the motor before it and say it was applied. Once taken, it is what the apply
+// writes.
+TEST_F(Overview, AHandMadeMotorStillWaitingToBeTakenHoldsTheApply)
+{
+  Click(Row(0, "Motor"));
+  ASSERT_EQ(Form->GetShownGroup(), 0);
+  auto* page = dynamic_cast<TFrameCfgProduct*>(Form->GetContainer(0)->GetItemFrames().front());
+  ASSERT_NE(page, nullptr);
+  TFrameProductEditor* editor = page->FrameProductSelector->FrameProductEditor;
+  // The user's products stay in the process's user file: a new name for every run.
+  static int runs = 0;
+  const std::string name = "Eigener Motor " + std::to_string(++runs);
+  ChooseMotor("MOT-2");
+  ASSERT_TRUE(Form->ActionApply->isEnabled());
+  // The catalogue motor's values under a name of the user's own.
+  page->FrameProductSelector->LinkLabelManualSettingLinkClick();
+  editor->EditProductName->setText(QString::fromStdString(name));
+  ASSERT_TRUE(editor->IsCommitPending());
+  EXPECT_FALSE(Form->ActionApply->isEnabled());
+  Drive().ClearRequests();
+  QTest::mouseClick(Form->ButtonApply, Qt::LeftButton);
+  Form->ActionApply->setEnabled(true);  // as if the hold had not reached the button yet
+  Form->ActionApply->trigger();
+  EXPECT_FALSE(Form->LabelApplied->isVisible());
+  EXPECT_TRUE(Drive().Writes().empty());
+  EXPECT_NE(Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Name, "MOT-2");
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsCommitPending(); }, 10000));
+  ASSERT_TRUE(Form->ActionApply->isEnabled());
+  QTest::mouseClick(Form->ButtonApply, Qt::LeftButton);
+  EXPECT_TRUE(Form->LabelApplied->isVisible());
+  EXPECT_EQ(Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Name, name);
 }
 
 // A write the drive refuses: in the group applied, and in a group brought in line after it.
