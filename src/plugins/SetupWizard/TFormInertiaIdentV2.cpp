@@ -47,6 +47,7 @@
 #include "ISys.h"
 #include "IVX.h"
 #include "SObjEntry.h"
+#include "StringTable.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -57,6 +58,9 @@ constexpr SObjRef kFirmware{0x100A, 0, eObjDataTypeVisibleString, 0, 0};
 constexpr SObjRef kCommutation{0x2340, 1, eObjDataTypeUnsigned8, 0, 255};
 const char* const kPlacementSection = "ContConfig";
 constexpr int kMaxGearRatio = 9999;
+// A measurement series that cannot be compared ("%s": what the drive's dictionary said).
+constexpr int kTextNoMotorInertia = 16610;
+constexpr int kTextSeriesDataUnread = 16611;
 
 QLocale Regional()
 {
@@ -861,9 +865,17 @@ bool TFormInertiaIdentV2::FillMeasurement(SMeasurement& row)
     row.Commutation = commutation != nullptr ? LabelOf(commutation, commutation->Value) : std::string();
     row.JM = motor.Data.Values[kMotorRotorInertia];
     row.J1 = StrToFloat(EditJ1_series->text());
+    // Every row of the series is compared with this ratio: without the motor's inertia there is
+    // none.
+    if (!(row.JM > 0.0))
+      throw EConvertError(platform::LoadString(kTextNoMotorInertia));
     row.KJ = (row.JM + row.J1) / row.JM;
     return true;
-  } catch (...) {
+  } catch (const EConvertError& e) {
+    ShowError(QString::fromStdString(e.what()));
+    return false;
+  } catch (const std::exception& e) {
+    ShowError(QString::fromStdString(platform::LoadString(kTextSeriesDataUnread, {e.what()})));
     return false;
   }
 }
@@ -897,9 +909,9 @@ void TFormInertiaIdentV2::ActionStartRepeatExecute()
   SetControlsEnabled(GroupBoxSeriesSettings, false);
   ActionCancel->setEnabled(true);
   SIdentSettings s;
-  if (ReadBoundaryConditions(s)) {
-    SMeasurement row;
-    FillMeasurement(row);
+  SMeasurement row;
+  // A field that does not read runs nothing on the drive and stores no row.
+  if (ReadBoundaryConditions(s) && FillMeasurement(row)) {
     row.Corridor = s.posCorridor;
     QPointer<TFormInertiaIdentV2> alive(this);
     const std::shared_ptr<CInertiaIdentV2> ident = InertiaIdent;
@@ -952,6 +964,9 @@ void TFormInertiaIdentV2::ButtonExportClick()
 
 void TFormInertiaIdentV2::Button2Click()
 {
+  // The series read replaces the one shown: one not exported is asked for, as closing asks.
+  if (SeriesNotExported && !ConfirmDiscardSeries())
+    return;
   const QString chosen = AskOpenFileName();
   if (chosen.isEmpty())
     return;

@@ -412,6 +412,65 @@ TEST_F(AdvancedIdent, AMeasurementSeriesGoesToTheSeriesFileAndBack)
   EXPECT_FALSE(window->isVisible());
 }
 
+// A series whose load does not read runs nothing on the drive and stores no row; an import over a
+// series not exported asks first, as closing does.
+TEST_F(AdvancedIdent, AnUnreadableLoadRunsNoSeriesAndAnImportAsksFirst)
+{
+  auto window = MakeWindow();
+  window->PageControl3->setCurrentWidget(window->TabSheetSeries);
+  window->UpDownMeasurementsCount->setValue(2);
+  for (const char* text : {"abc", "", "1,2,3"}) {
+    window->EditJ1_series->setText(QString::fromLatin1(text));
+    Errors.clear();
+    window->ActionStartRepeatExecute();
+    EXPECT_EQ(Errors.size(), 1u) << text;
+    EXPECT_EQ(RunUp->Trials(), 0) << text;
+    EXPECT_TRUE(window->GetMeasurementTable().Rows.empty()) << text;
+    EXPECT_FALSE(window->IsSeriesNotExported()) << text;
+    EXPECT_EQ(window->ButtonRepeat->text(), "Messreihe starten");
+    EXPECT_TRUE(window->EditJ1_series->isEnabled());
+  }
+
+  // One measurement exported, a second one not: the import asks before it replaces them.
+  window->EditJ1_series->setText(QLocale().toString(kShaftLoad));
+  window->UpDownMeasurementsCount->setValue(1);
+  window->ActionStartRepeatExecute();
+  ASSERT_EQ(window->GetMeasurementTable().Rows.size(), 1u);
+  const QString file = Dir.filePath(QStringLiteral("one.csv"));
+  window->AskSaveFileName = [&](const QString&) { return file; };
+  window->ButtonExportClick();
+  ASSERT_FALSE(window->IsSeriesNotExported());
+  window->ActionStartRepeatExecute();
+  ASSERT_EQ(window->GetMeasurementTable().Rows.size(), 2u);
+  ASSERT_TRUE(window->IsSeriesNotExported());
+  int asked = 0;
+  bool discard = false;
+  window->ConfirmDiscardSeries = [&] {
+    ++asked;
+    return discard;
+  };
+  int picked = 0;
+  window->AskOpenFileName = [&] {
+    ++picked;
+    return file;
+  };
+  window->Button2Click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(picked, 0) << "Cancel: no file is even asked for";
+  EXPECT_EQ(window->GetMeasurementTable().Rows.size(), 2u);
+  EXPECT_TRUE(window->IsSeriesNotExported());
+  discard = true;
+  window->Button2Click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(window->GetMeasurementTable().Rows.size(), 1u);
+  EXPECT_EQ(window->ListViewSeries->topLevelItemCount(), 1);
+  EXPECT_FALSE(window->IsSeriesNotExported());
+  // Nothing unexported: nothing to ask.
+  window->Button2Click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(picked, 2);
+}
+
 // "Stop" during measurement 1 of 3 ends the series after it; a count of 0 runs nothing.
 TEST_F(AdvancedIdent, StopEndsTheSeriesAfterTheRunningMeasurement)
 {
