@@ -647,10 +647,11 @@ int TDownloadStarterVX5::BlModeDownload(bool withPackageConfiguration)
   return 0;
 }
 
-void TDownloadStarterVX5::FactoryAccess(bool open)
+bool TDownloadStarterVX5::FactoryAccess(bool open)
 {
   uint32_t abort = 0;
-  Prot()->SetObj(NodeNumber, 0x2410, 1, open ? Downloader->GetAccessCodes().FactoryAccessCode : 0, 4, &abort);
+  return Prot()->SetObj(NodeNumber, 0x2410, 1, open ? Downloader->GetAccessCodes().FactoryAccessCode : 0, 4, &abort) ==
+         0;
 }
 
 void TDownloadStarterVX5::ReadFactoryMarker()
@@ -787,8 +788,9 @@ bool TDownloadStarterVX5::TransmitFactoryXDC(const std::string& file, eXdcMode m
   abort = 0;
   const bool ok = Prot()->SetObj(NodeNumber, 0x1010, 7, kSaveSignature, 4, &abort) == 0;
   Prot()->SetObjTimeout(0);
-  FactoryAccess(false);
-  return ok;
+  // A drive left open for factory writes is not done: the transfer is said to have failed.
+  const bool closed = FactoryAccess(false);
+  return ok && closed;
 }
 
 std::vector<std::string> TDownloadStarterVX5::DownloadPendingValues()

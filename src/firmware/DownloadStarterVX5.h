@@ -85,7 +85,8 @@ class TDownloadStarterVX5 : public TDownloadStarter {
   void ReadIdentity();
   void DownloadStep(int& status);
   void ClosingCaption();
-  void FactoryAccess(bool open);
+  // Opens or closes the drive's factory access; false when the drive did not take it.
+  bool FactoryAccess(bool open);
   // Writes every value of the loaded file that is still pending; the objects the drive refused.
   std::vector<std::string> DownloadPendingValues();
 

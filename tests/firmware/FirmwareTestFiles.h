@@ -88,4 +88,21 @@ inline std::string SignedComment(const std::string& threeLines)
   return threeLines + "Key=" + std::to_string(firmware::ComputePackageKey(threeLines)) + "\r\n";
 }
 
+// A drive's saved factory configuration made from a device configuration (its text): one
+// manufacturer value the restore writes back, 0x2332.00 marked as a factory value and given
+// interpolationRate. Empty when the configuration has no such object.
+inline std::string FactoryFileText(std::string xdc, int interpolationRate)
+{
+  const std::string from = R"(index="2332" name="Interpolation rate" objectType="7")";
+  const size_t at = xdc.find(from);
+  if (at == std::string::npos)
+    return {};
+  xdc.insert(at + from.size(), R"( objFlags="00010000")");
+  const size_t value = xdc.find(R"(actualValue="10")", at);
+  if (value == std::string::npos)
+    return {};
+  xdc.replace(value, 16, "actualValue=\"" + std::to_string(interpolationRate) + "\"");
+  return xdc;
+}
+
 }  // namespace firmware_test

@@ -15,6 +15,7 @@
 
 #include "DownloadStarterVX5.h"
 #include "E2eVirtualDevice.h"
+#include "FailureSweep.h"
 #include "FirmwareTestFiles.h"
 #include "DeviceStub.h"
 #include "ISys.h"
@@ -358,18 +359,10 @@ TEST_F(DownloadStarterVX5, FactoryRestoreKeepsItsFileUntilItSucceeded)
     EXPECT_NE(record.index, 0x2410) << record.text;
 }
 
-// The factory file with one manufacturer value the restore writes back: 0x2332.00 marked as a
-// factory value, with another value than the drive holds.
 void WriteFactoryFile(const std::string& path, int interpolationRate)
 {
-  std::string text = ReadText(e2e::DefaultXdc());
-  const std::string from = R"(index="2332" name="Interpolation rate" objectType="7")";
-  const size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos);
-  text.insert(at + from.size(), R"( objFlags="00010000")");
-  const size_t value = text.find(R"(actualValue="10")", at);
-  ASSERT_NE(value, std::string::npos);
-  text.replace(value, 16, "actualValue=\"" + std::to_string(interpolationRate) + "\"");
+  const std::string text = FactoryFileText(ReadText(e2e::DefaultXdc()), interpolationRate);
+  ASSERT_FALSE(text.empty());
   std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -414,6 +407,54 @@ TEST_F(DownloadStarterVX5, AFactoryValueTheDriveRefusesKeepsTheFileAndIsNamed)
   uint32_t abort = 0;
   ASSERT_EQ(Link.Prot->GetObj(kNode, 0x2332, 0, &value, &abort), 0);
   EXPECT_EQ(value, 20u);
+}
+
+// The factory settings restore with each of its writes refused, and each left unanswered: the
+// file goes only when the drive holds every value and has stored them, the factory access is
+// closed again, and a failure is said, never shown as a restore.
+TEST_F(DownloadStarterVX5, FailureSweepOfTheFactoryRestore)
+{
+  e2e::CFailureSweep sweep(*Link.Drive);
+  // The reads of the whole dictionary before the transfer are no step of it.
+  sweep.Select = [](size_t, const e2e::SSweepRequest& q) { return q.Write; };
+  bool restored = false;
+  int saves = 0;
+  sweep.Reset = [&] {
+    Starter.reset();
+    ASSERT_NO_FATAL_FAILURE(WriteFactoryFile(FactoryFile(), 20));
+    uint32_t abort = 0;
+    ASSERT_EQ(Link.Prot->SetObj(kNode, 0x2332, 0, 10, 2, &abort), 0);
+    auto& s = Make();
+    int state = -1;
+    std::string device, update;
+    ASSERT_TRUE(s.CheckForUpdate(state, device, update));  // reads the serial number
+    Messages.clear();
+    saves = Boot->FactorySaves();
+    restored = false;
+  };
+  sweep.Run = [&](const e2e::SSweepCase&) { restored = Starter->RestoreFactoryData(); };
+  sweep.Check = [&](const e2e::SSweepCase& c) {
+    uint32_t value = 0;
+    uint32_t abort = 0;
+    ASSERT_EQ(Link.Prot->GetObj(kNode, 0x2332, 0, &value, &abort), 0);
+    const auto access = Boot->FactoryAccessWrites();
+    if (restored) {
+      EXPECT_FALSE(fs::exists(FactoryFile()));
+      EXPECT_EQ(value, 20u);
+      EXPECT_EQ(Boot->FactorySaves(), saves + 1);
+      EXPECT_TRUE(Messages.empty()) << Messages.front().second;
+      ASSERT_FALSE(access.empty());
+      EXPECT_EQ(access.back(), 0u) << "the factory access is closed";
+    } else {
+      EXPECT_NE(c.Kind, e2e::SSweepCase::Clean);
+      EXPECT_TRUE(fs::exists(FactoryFile()));
+      ASSERT_FALSE(Messages.empty());
+      EXPECT_EQ(Messages.back().first, eMessageKind::Error);
+      EXPECT_EQ(Messages.back().second.rfind(platform::LoadString(12057), 0), 0u) << Messages.back().second;
+    }
+  };
+  sweep.SweepRequests();
+  EXPECT_GT(sweep.Runs(), 4u);
 }
 
 // A configuration file picked earlier is not sent in place of the firmware that a later check
