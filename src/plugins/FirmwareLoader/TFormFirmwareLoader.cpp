@@ -270,6 +270,9 @@ void TFormFirmwareLoader::PrepareDownload()
 
 void TFormFirmwareLoader::ButtonCheckForUpdateClick()
 {
+  // The workflow does one thing at a time: a check under a run would work on the run's drive.
+  if (m_Running)
+    return;
   ClearUpdateInfo();
   int state = -1;
   std::string device, update;
@@ -299,6 +302,8 @@ void TFormFirmwareLoader::ButtonCheckForUpdateClick()
 
 void TFormFirmwareLoader::ButtonLoadFirmwareFileClick()
 {
+  if (m_Running)
+    return;
   ClearUpdateInfo();
   const std::string file = PickFile(ToQtFileFilter(Starter->GetFileFilter()));
   if (file.empty())
@@ -361,7 +366,9 @@ void TFormFirmwareLoader::StartDownloadTask()
       thread->setPriority(QThread::HighestPriority);
     int code = 2;
     try {
-      code = configurationOnly ? (Starter->RestoreFactoryData() ? 0 : 1) : Starter->Execute();
+      // A restore that failed ends the run as failed: it has said why, and the drive keeps an
+      // invalid configuration.
+      code = configurationOnly ? (Starter->RestoreFactoryData() ? 0 : 2) : Starter->Execute();
     } catch (const std::exception& e) {
       // A failure the workflow did not report itself still ends the run visibly.
       OnLogMessage(std::string("Error: ") + e.what());

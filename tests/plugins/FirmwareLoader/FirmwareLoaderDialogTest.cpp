@@ -12,14 +12,18 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include "DownloadStarterVX5.h"
+#include "E2eVirtualDevice.h"
 #include "FirmwareTestFiles.h"
 #include "ISys.h"
 #include "PluginLoader.h"
@@ -252,6 +256,103 @@ TEST_F(FirmwareLoaderDialog, CheckThenDownloadShowsProgressAndSucceeds)
   EXPECT_EQ(dialog.GetDialogResult(), 1);
   Find<QPushButton>("ButtonClose")->click();
   EXPECT_EQ(dialog.result(), 1);
+}
+
+// Inside the run's waits, each time the GUI thread is free: the buttons clicked again (their
+// handlers called, as a shortcut might), the dialog closed and escaped. None of it starts
+// anything on the drive or ends the run; a removal of the drive waits for the run.
+TEST_F(FirmwareLoaderDialog, ClicksAndClosesDuringARunReachNothing)
+{
+  auto& dialog = Make();
+  Find<QPushButton>("ButtonCheckForUpdate")->click();
+  ASSERT_TRUE(Find<QPushButton>("ButtonDownload")->isEnabled());
+  int picked = 0;
+  dialog.PickFile = [&](const QString&) {
+    ++picked;
+    return std::string();
+  };
+  // The protocol used from inside the clicks below: a second operation on the workflow.
+  std::atomic<int> clickUses{0};
+  std::atomic<bool> clicking{false};
+  Port->OnProtocol = [&] {
+    Device->NotePriority();
+    if (clicking && QThread::currentThread() == qApp->thread())
+      ++clickUses;
+  };
+  Boot->SetNextAppFirmware("0110.05L03");
+  Find<QPushButton>("ButtonDownload")->click();
+  int rounds = 0;
+  QElapsedTimer timer;
+  timer.start();
+  while (dialog.IsRunning() && timer.elapsed() < 60000) {
+    EXPECT_TRUE(GetSys().IsWaiting()) << "a removal of the drive is held";
+    clicking = true;
+    dialog.ButtonDownloadClick();
+    dialog.ButtonCheckForUpdateClick();
+    dialog.ButtonLoadFirmwareFileClick();
+    clicking = false;
+    EXPECT_FALSE(dialog.close());
+    static_cast<QDialog&>(dialog).reject();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    ++rounds;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  ASSERT_FALSE(dialog.IsRunning());
+  EXPECT_GT(rounds, 0);
+  EXPECT_EQ(picked, 0);
+  EXPECT_EQ(clickUses, 0);
+  EXPECT_FALSE(GetSys().IsWaiting());
+  EXPECT_EQ(Find<QLabel>("LabelDownloadInfo")->text(), QString::fromStdString(platform::LoadString(12008)));
+  EXPECT_EQ(dialog.GetDialogResult(), 1);
+  EXPECT_TRUE(Boxes.empty());
+  EXPECT_TRUE(dialog.isVisible());
+  Find<QPushButton>("ButtonClose")->click();
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+// The configuration data left by an update (the firmware is current): their restore with a
+// value the drive refuses ends as failed and keeps the file; once the drive takes it, it succeeds.
+TEST_F(FirmwareLoaderDialog, ARestoreOfTheFactoryDataThatFailsEndsAsFailed)
+{
+  fs::remove(Env.FirmwareFolder + "605.0110.05-L03-EK-1.bin");
+  const Bytes bin = FirmwareBin("0110.05K03", 1500);
+  std::ofstream(Env.FirmwareFolder + "605.0110.05-K03-EK-1.bin", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bin.data()), static_cast<std::streamsize>(bin.size()));
+  std::ifstream in(e2e::DefaultXdc(), std::ios::binary);
+  const std::string factory =
+      FactoryFileText(std::string(std::istreambuf_iterator<char>(in), {}), 20);
+  ASSERT_FALSE(factory.empty());
+  const fs::path file = fs::path(Env.UserEdsFolder) / "4711_Fact.xdc";
+  std::ofstream(file, std::ios::binary) << factory;
+  std::ofstream(Device->Folder + "DriveConfiguration.xdc") << "<x/>";
+  Link.Drive->OnWrite(0x2332, 0, [](const std::vector<uint8_t>&) {
+    return e2e::SSdoReply::Refused(e2e::kAbortValueRange);
+  });
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused" : "taken");
+    if (!refused)
+      Link.Drive->RemoveHooks(0x2332, 0);
+    Boxes.clear();
+    auto& dialog = Make();
+    Find<QPushButton>("ButtonCheckForUpdate")->click();
+    ASSERT_EQ(Find<QLabel>("LabelUpdateInfo")->text(), QString::fromStdString(platform::LoadString(12005)));
+    Find<QPushButton>("ButtonDownload")->click();
+    ASSERT_TRUE(WaitForRun());
+    if (refused) {
+      EXPECT_EQ(Find<QLabel>("LabelDownloadInfo")->text(), QString::fromStdString(platform::LoadString(12011)));
+      EXPECT_NE(dialog.GetDialogResult(), 1);
+      ASSERT_EQ(Boxes.size(), 1u);
+      EXPECT_EQ(Boxes[0].rfind(platform::LoadString(12057), 0), 0u) << Boxes[0];
+      EXPECT_NE(Boxes[0].find("0x2332.00"), std::string::npos) << Boxes[0];
+      EXPECT_TRUE(fs::exists(file));
+    } else {
+      EXPECT_EQ(Find<QLabel>("LabelDownloadInfo")->text(), QString::fromStdString(platform::LoadString(12008)));
+      EXPECT_EQ(dialog.GetDialogResult(), 1);
+      EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+      EXPECT_FALSE(fs::exists(file));
+    }
+  }
 }
 
 TEST_F(FirmwareLoaderDialog, ADriveThatStaysAwayEndsTheRunAsAborted)
