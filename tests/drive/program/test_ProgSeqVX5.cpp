@@ -267,6 +267,45 @@ TEST_F(StoreSweep, FailureSweepOfAStoreThatMovesThePrograms)
   sweep.SweepRequests();
 }
 
+// Reading the table (a selection of every slot) with each request refused or never answered:
+// a slot is either read as the drive holds it or not read, never given another slot's text; the
+// drive's programs stay as they were. The auto-start write alike: true only when the drive took it.
+TEST_F(StoreSweep, FailureSweepOfTheTableReadAndTheAutoStart)
+{
+  e2e::CFailureSweep sweep(*Link.Drive);
+  int count = 0;
+  bool autoStart = false;
+  sweep.Reset = [this] {
+    ResetPrograms({{1, 0, One}, {2, 1088, Two}, {3, 1664, Three}});
+    Make().SetFileProgNr(WriteFile("Two.bas", ""), 2);
+  };
+  sweep.Run = [&](const e2e::SSweepCase&) {
+    count = Seq->ReadProgramTable();
+    autoStart = Seq->SetAutoStartProgram(Folder + "Two.bas");
+  };
+  sweep.Check = [&](const e2e::SSweepCase& c) {
+    const std::string before[] = {One, Two, Three};
+    int read = 0;
+    for (int k = 1; k <= 8; ++k) {
+      EXPECT_EQ(Program->Slot(k).Text, k <= 3 ? before[k - 1] : std::string()) << k;
+      std::string text, info;
+      if (Seq->GetProgramText(k, text, info)) {
+        ++read;
+        EXPECT_EQ(text, Program->Slot(k).Text) << "slot " << k << " read as another's program";
+      }
+    }
+    if (count >= 0) {
+      EXPECT_EQ(count, read);
+    }
+    EXPECT_EQ(Program->AutoStart(), autoStart ? 2 : 0);
+    if (c.Kind == e2e::SSweepCase::Clean) {
+      EXPECT_EQ(count, 3);
+      EXPECT_TRUE(autoStart);
+    }
+  };
+  sweep.SweepRequests();
+}
+
 TEST_F(ProgSeq, NothingCountsAsDoneBeforeTheInterpreterConfirmsIt)
 {
   Program->Preload(1, 0, Image("Run.bas", "1", 6));
