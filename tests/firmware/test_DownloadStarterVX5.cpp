@@ -457,6 +457,51 @@ TEST_F(DownloadStarterVX5, FailureSweepOfTheFactoryRestore)
   EXPECT_GT(sweep.Runs(), 4u);
 }
 
+// The update of a picked image as the dialog runs it, with the first request of each object
+// refused: a result of 0 only with the image in the drive's flash and the drive back in its
+// application; every failure told in a box.
+TEST_F(DownloadStarterVX5, FailureSweepOfTheUpdate)
+{
+  const Bytes program = Program(1200, 7);
+  const std::string path = (Root / "pick.bin").string();
+  WriteFile(path, FirmwareBin("0110.05K04", program));
+  e2e::CFailureSweep sweep(*Link.Drive);
+  // Each failure costs a restart's boot-up wait: the first write of each object only (the
+  // engine's own sweep fails its reads as well).
+  sweep.LeaveUnanswered = false;
+  sweep.MaxOccurrences = 1;
+  sweep.Select = [](size_t, const e2e::SSweepRequest& q) { return q.Write; };
+  int status = -1;
+  sweep.Reset = [&] {
+    Starter.reset();
+    Boot.reset();
+    Boot = std::make_unique<e2e::CScriptedVX5Bootloader>(*Link.Drive, e2e::CScriptedVX5Bootloader::SIdentity{});
+    Boot->SetNextAppFirmware("0110.05K04");
+    auto& s = Make();
+    std::string device, version;
+    bool downgrade = false;
+    ASSERT_TRUE(s.CheckLoadedFile(path, device, version, downgrade));
+    ASSERT_EQ(s.GetMode(), umBootloader);
+    Messages.clear();
+    status = -1;
+  };
+  sweep.Run = [&](const e2e::SSweepCase&) { status = Starter->Execute(); };
+  sweep.Check = [&](const e2e::SSweepCase& c) {
+    if (status == 0) {
+      EXPECT_TRUE(Messages.empty()) << Messages.front().second;
+      EXPECT_EQ(Boot->Mode(), e2e::CScriptedVX5Bootloader::Application);
+      const auto flash = Boot->Flash();
+      ASSERT_EQ(flash.size(), program.size());
+      EXPECT_EQ(flash.begin()->first, kLargeLayoutAddress);
+    } else {
+      EXPECT_NE(c.Kind, e2e::SSweepCase::Clean) << status;
+      ASSERT_FALSE(Messages.empty()) << status;
+      EXPECT_EQ(Messages.back().first, eMessageKind::Error);
+    }
+  };
+  sweep.SweepRequests();
+}
+
 // A configuration file picked earlier is not sent in place of the firmware that a later check
 // found: the check starts over, and the download flashes the drive.
 TEST_F(DownloadStarterVX5, APickedConfigurationGivesWayToALaterCheck)
