@@ -144,7 +144,7 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
     // Given up: what is left keeps its pending value.
     if (tMissingWrites >= kMaxMissingWrites)
       break;
-    enum { eKeep, eDrop, eDeferPdo, eWrite } action;
+    enum { eKeep, eDrop, eDeferPdo, eWrite, eUnusable } action;
     {
       auto lock = LockValues();
       const bool due = !e->NewValueText.empty() && (e->Access & eObjAccessWrite) && (!(e->ObjFlags & 1) || force);
@@ -153,6 +153,10 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
         write = e->DataType == 9 ? Lower(e->ValueText) != Lower(e->NewValueText) : e->Value != e->NewValue;
       if (e->Flags & eObjEntryNoDownload) {
         action = eKeep;
+      } else if (write && e->DataType != eObjDataTypeVisibleString && !IsObjNumberText(e->NewValueText, e->DataType)) {
+        // A pending text that is no number (a configuration file's typo) has no number to send:
+        // the entry's pending number is 0, which the file never gave. It stays pending, unsent.
+        action = eUnusable;
       } else if (!write) {
         action = eDrop;
         e->NewValue = 0;
@@ -165,7 +169,9 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
         action = eWrite;
       }
     }
-    if (action == eDeferPdo) {
+    if (action == eUnusable) {
+      result = false;
+    } else if (action == eDeferPdo) {
       if (IsRxMapping(e->Index))
         rxPdos.push_back(e->Index - 0x1600);
       else

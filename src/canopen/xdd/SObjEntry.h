@@ -47,6 +47,9 @@ bool IsBasicObjDataType(int32_t dataType);
 // A code a description may carry on an object: a basic type, or a complex, manufacturer or
 // device profile specific type (0x20 to 0x25F).
 bool IsKnownObjDataType(int32_t dataType);
+// Whether text is a number (decimal or 0x hexadecimal) as the description reader reads one for
+// dataType, inside or outside the type's range.
+bool IsObjNumberText(const std::string& text, int32_t dataType);
 
 // One enumerated value of an entry with its label.
 struct SAllowedValue {

@@ -489,6 +489,12 @@ private:
 
 }  // namespace
 
+bool IsObjNumberText(const std::string& text, int32_t dataType) {
+  int64_t v = 0;
+  const eTypedNumber read = ReadTypedNumber(text.c_str(), dataType, v);
+  return read == eTypedNumber::Number || read == eTypedNumber::OutOfType;
+}
+
 // Parameters of the parameterList by uniqueID, in document order. Parse takes each parameter at
 // most once (a second reference to the same uniqueID finds nothing); Write always finds the first.
 class TXDDParser::CParameterIndex

@@ -403,6 +403,27 @@ TEST_F(ObjDictn, WritesRefuseValuesTheObjectCannotHoldBeforeSendingAnything)
   EXPECT_EQ(Drive.Prot.Writes().size(), 1u);
 }
 
+// A configuration file's actual value that is no number keeps its text as the pending value with
+// the number 0 (the reader's rule): the bulk download sends no 0 the file never gave, leaves it
+// pending and fails; a number text beside it is written.
+TEST_F(ObjDictn, BulkDownloadSendsNoNumberForAPendingTextThatIsNone)
+{
+  SObjEntry* letters = Entry(0x2005);
+  letters->Value = 5;
+  letters->NewValue = 0;
+  letters->NewValueText = "abc";
+  SObjEntry* hex = Entry(0x2003);
+  hex->NewValue = 16;
+  hex->NewValueText = "0x10";
+  Drive.Prot.ClearLog();
+  EXPECT_FALSE(Dictn->DownloadObjects({letters, hex}, false, false));
+  ASSERT_EQ(Drive.Prot.Writes().size(), 1u);
+  EXPECT_EQ(Drive.Prot.Writes()[0].Index, 0x2003);
+  EXPECT_EQ(Drive.Prot.Writes()[0].Value, 16u);
+  EXPECT_EQ(letters->NewValueText, "abc") << "still pending, unsent";
+  EXPECT_EQ(letters->Value, 5);
+}
+
 TEST_F(ObjDictn, BulkDownloadReportsARefusedValueAndWritesTheRest)
 {
   // A length refusal just before must not make the refusal look like one: no wider retry.
