@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "CTableController.h"
 #include "TempDir.h"
 
@@ -72,6 +74,19 @@ TEST(Catalogue, MissingOrHeaderOnlyFileGivesEmptyTable)
   CTempDir dir;
   EXPECT_TRUE(TTableControllerCsv((dir.Path / "none.tab").string(), {}).GetRows().empty());
   EXPECT_TRUE(TTableControllerCsv(dir.Write("h.tab", kHeader), {}).GetRows().empty());
+}
+
+// A pipe where the catalogue should be is not waited on, and a file far beyond a catalogue's size
+// is not read: both give the empty table, as a missing file does.
+TEST(Catalogue, APipeOrAHugeFileIsNoCatalogue)
+{
+  CTempDir dir;
+  const std::string fifo = (dir.Path / "fifo.tab").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(TTableControllerCsv(fifo, {}).GetRows().empty());
+  std::string huge = std::string(kHeader) + "\"DRIVE 1\",301,C1,0,0,0,2,0,0\n";
+  huge.append(5u << 20, ' ');
+  EXPECT_TRUE(TTableControllerCsv(dir.Write("huge.tab", huge), {}).GetRows().empty());
 }
 
 TEST(Catalogue, Latin1FileIsReadAsUtf8)

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "PlainFile.h"
 #include "Settings.h"
 #include "StrEquals.h"
 #include "TextUtil.h"
@@ -29,12 +30,13 @@ int32_t IntOrZero(const std::string& text)
 
 std::vector<std::string> ReadTextLines(const std::string& fileName)
 {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("cannot open " + fileName);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw std::runtime_error("cannot read " + fileName);
+  // The controller catalogue is a few hundred lines; a file far larger, or a pipe in its place,
+  // is no catalogue and is not waited on.
+  constexpr uint64_t kMaxBytes = 4u << 20;
+  std::string bytes;
+  std::string error;
+  if (!platform::ReadPlainFile(fileName, kMaxBytes, bytes, error))
+    throw std::runtime_error(fileName + ": " + error);
   std::string text;
   if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
     text = bytes.substr(3);
