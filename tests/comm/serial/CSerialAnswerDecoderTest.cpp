@@ -5,6 +5,7 @@
 
 #include "CSerialAnswerDecoder.h"
 #include "CSerialReceiver.h"
+#include "UploadLimits.h"
 
 namespace protocol {
 namespace {
@@ -21,6 +22,9 @@ struct RecordingPort : ISerialAnswerPort {
     std::string AbortText(uint32_t code) override {
         return "Object does not exist (Abort Code = 0x" + std::to_string(code) + ")";
     }
+    bool StopAsked() override { return stop; }
+
+    bool stop = false;
 
     std::vector<SSerialRecord> events;
     std::vector<Bytes> sent;
@@ -258,6 +262,43 @@ TEST_F(SerialAnswerDecoder, SegmentedUpload) {
     ASSERT_EQ(port_.history.size(), 1u);
     EXPECT_EQ(port_.history[0].text, "R = abcdef");
     EXPECT_EQ(port_.history[0].frames, BuildReceiveText(first) + " \n... " + BuildReceiveText(last));
+}
+
+// A stop asked on the port ends an upload at the segment that arrives next, the first one
+// included: no further segment is asked for, the request ends as aborted with its record. The
+// last segment still completes it: nothing more would be asked for anyway.
+TEST_F(SerialAnswerDecoder, AStopEndsTheUploadBeforeItsNextSegment) {
+    const SSentTelegram request = Request(1, -1);
+    struct SCase {
+        int stopAfter;  // segments decoded before the stop is asked
+        bool lastNext;  // the segment after the stop is the last one
+    } cases[] = {{0, false}, {2, false}, {3, true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.stopAfter);
+        decoder_.BeginRequest();
+        port_ = RecordingPort{};
+        data_.clear();
+        std::vector<SSerialRecord> records = {ObjectAnswer(1, 8, {0, 0, 'a'}), Answer(1, 9, {1, 'b'}),
+                                              Answer(1, 9, {2, 'c'}), Answer(1, c.lastNext ? 10 : 9, {3, 'd'})};
+        for (int i = 0; i < c.stopAfter; ++i) ASSERT_EQ(Decode(records[i], request), SerialAnswerSegment);
+        const size_t sent = port_.sent.size();
+        port_.stop = true;
+        const int32_t result = Decode(records[c.stopAfter], request);
+        EXPECT_TRUE(done_);
+        ASSERT_EQ(port_.history.size(), 1u);
+        if (c.lastNext) {
+            EXPECT_EQ(result, SerialAnswerComplete);
+            EXPECT_EQ(abortCode_, 0u);
+            continue;
+        }
+        EXPECT_EQ(result, SerialAnswerAborted);
+        EXPECT_EQ(abortCode_, kTransferStoppedAbort);
+        EXPECT_EQ(port_.sent.size(), sent) << "a segment asked for after the stop";
+        EXPECT_EQ(port_.history[0].status, HistoryError);
+        // A segment after the stop belongs to no transfer any more.
+        port_.stop = false;
+        EXPECT_EQ(Decode(Answer(1, 9, {4, 'e'}), request), SerialAnswerNotForRequest);
+    }
 }
 
 TEST_F(SerialAnswerDecoder, RepeatedSegmentIsRefusedOnce) {

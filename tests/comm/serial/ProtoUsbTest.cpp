@@ -155,6 +155,92 @@ TEST(SerialUploads, AnUploadThatNeverEndsIsCutOff) {
   }
 }
 
+// A stop on the port while an upload without announced size runs, on COM and USB: the port's
+// close, or an abort through the protocol object, ends the upload at its next segment and the
+// read fails with the stop's abort code. Without it the stop would wait for 64 KiB of segments.
+// The drive holds its 20th segment until the stop is asked.
+TEST(SerialUploads, ACloseOrAnAbortEndsAnUploadAtItsNextSegment) {
+  constexpr int kHeld = 20;
+  for (const char* kind : {"COM", "USB"}) {
+    for (const bool close : {false, true}) {
+      SCOPED_TRACE(std::string(kind) + (close ? " close" : " abort"));
+      auto adapter = std::make_unique<CFakeComAdapter>(3, 0, kind);
+      std::unique_ptr<CProtProtoSerial> prot;
+      if (std::string(kind) == "USB") {
+        adapter->Drive().bitRate = 0;
+        prot = std::make_unique<CProtProtoUsb>(7, adapter.get());
+      } else {
+        prot = std::make_unique<CProtProtoSerial>(7, adapter.get());
+        ASSERT_TRUE(prot->SetBaudrate(115200));
+      }
+      ASSERT_EQ(prot->OpenCom(), 0);
+      prot->SetObjTimeout(20000);  // the hold below must never look like a silent drive
+      CProtocolCOM& transport = *prot->ComTransport();
+      std::atomic<int> segments{0};
+      std::promise<void> held;
+      const auto endless = EndlessUpload(&segments, 0, 3 * int(kMaxUploadBytes / 57));
+      adapter->Drive().override = [&, endless](const SSerialTelegram& t) {
+        if (t.command == 9 && segments.load() == kHeld) {
+          held.set_value();
+          while (!transport.IsStopAsked()) std::this_thread::yield();
+        }
+        return endless(t);
+      };
+      std::thread stopper([&] {
+        held.get_future().wait();
+        if (close)
+          prot->CloseCom();
+        else
+          prot->AbortSDO(1, 0x1008, 0, 0x05040000);
+      });
+      std::vector<uint8_t> data;
+      uint32_t abortCode = 0;
+      EXPECT_EQ(prot->GetBufObj(1, 0x1008, 0, data, &abortCode), -3);
+      stopper.join();
+      EXPECT_EQ(abortCode, kTransferStoppedAbort);
+      EXPECT_EQ(segments.load(), kHeld + 1) << "no segment asked for after the stop";
+      EXPECT_LE(data.size(), 53u + (kHeld + 1) * 57u);
+      adapter->WaitIdle();
+      adapter->Drive().override = nullptr;
+      prot.reset();
+    }
+  }
+}
+
+// The same for a block write: the next segment does not go out, and the write fails. The drive
+// holds its acknowledgement of the tenth segment until the close is asked.
+TEST(SerialDownloads, ACloseEndsABlockWriteAtItsNextSegment) {
+  auto adapter = std::make_unique<CFakeComAdapter>(3, 0, "COM");
+  auto prot = std::make_unique<CProtProtoSerial>(7, adapter.get());
+  ASSERT_TRUE(prot->SetBaudrate(115200));
+  ASSERT_EQ(prot->OpenCom(), 0);
+  prot->SetObjTimeout(20000);
+  CProtocolCOM& transport = *prot->ComTransport();
+  std::atomic<int> segments{0};
+  std::promise<void> held;
+  adapter->Drive().override = [&](const SSerialTelegram& t) -> std::optional<std::vector<Bytes>> {
+    if (t.command == 12 && segments.fetch_add(1) + 1 == 10) {
+      held.set_value();
+      while (!transport.IsStopAsked()) std::this_thread::yield();
+    }
+    return std::nullopt;
+  };
+  std::thread stopper([&] {
+    held.get_future().wait();
+    prot->CloseCom();
+  });
+  const std::vector<uint8_t> block(57 * 1000, 0x55);
+  uint32_t abortCode = 0;
+  EXPECT_EQ(prot->SetBufObj(1, 0x2002, 0, block, &abortCode), -3);
+  stopper.join();
+  EXPECT_EQ(abortCode, kTransferStoppedAbort);
+  EXPECT_EQ(segments.load(), 10) << "no segment sent after the stop";
+  adapter->WaitIdle();
+  EXPECT_EQ(adapter->Drive().written.count({0x2002, 0}), 0u);
+  adapter->Drive().override = nullptr;
+  prot.reset();
+}
+
 TEST(UsbHotPlug, AReportForAnotherPortReachesNoTransport) {
   CFakeComAdapter adapter(3, 1, "USB");  // a second value other than 0 matches no transport
   CProtProtoUsb prot(1, &adapter);

@@ -2,8 +2,9 @@
 // The bounds of a segmented upload, on CAN and on the serial telegram alike: no more bytes than
 // the client takes, and an overall deadline that a node answering every segment just within the
 // SDO timeout cannot stretch. The caller and the port's access lock are free again in bounded
-// time. A stop on the port (its close, an abort) does not wait for these bounds: on CAN the
-// transfer aborts at its next segment.
+// time. A stop on the port (its close, an abort) does not wait for these bounds: the transfer
+// ends at its next segment, on CAN with the client's abort, on the serial telegram by the PC
+// asking for no further segment.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +17,8 @@ inline constexpr uint32_t kMaxUploadBytes = 0x10000;
 // The abort code of an upload ended for its length (CiA 301: length of service parameter too
 // high).
 inline constexpr uint32_t kUploadTooLongAbort = 0x06070012;
+// The abort code of a transfer ended by a stop on the port (CiA 301: general error).
+inline constexpr uint32_t kTransferStoppedAbort = 0x08000000;
 
 // What the node may take to answer one segment, on average over the whole upload.
 inline constexpr int64_t kSegmentTurnaroundUs = 1000;

@@ -197,6 +197,10 @@ int32_t CSerialAnswerDecoder::DecodeObjectAnswer(const SSerialRecord& record, st
             transfer_ = eTransfer::Upload;
             transferNode_ = t.node;
             Append(data, t.data.data() + UploadFirstFieldBytes, n - UploadFirstFieldBytes);
+            if (port_.StopAsked()) {
+                done = true;
+                return Stop(request, abortCode);
+            }
             port_.SendFrame(BuildRequestNextSegmentFrame(t.node));
             return SerialAnswerSegment;
         case CmdDownloadAccepted:
@@ -250,6 +254,11 @@ int32_t CSerialAnswerDecoder::DecodeSegment(const SSerialRecord& record, std::ve
     Append(data, t.data.data() + 1, t.dataLength - 1);
     if (!last) {
         sequenceErrors_ = 0;
+        // A stop takes its turn before the next segment, not after the last one.
+        if (port_.StopAsked()) {
+            done = true;
+            return Stop(request, abortCode);
+        }
         port_.SendFrame(BuildAckSegmentFrame(t.node, sequence, false));
         return SerialAnswerSegment;
     }
@@ -260,6 +269,13 @@ int32_t CSerialAnswerDecoder::DecodeSegment(const SSerialRecord& record, std::ve
     }
     Complete(SerialAnswerComplete, request, AnswerCharacterText(data.data(), data.size()), "");
     return SerialAnswerComplete;
+}
+
+int32_t CSerialAnswerDecoder::Stop(const SSentTelegram& request, uint32_t& abortCode) {
+    transfer_ = eTransfer::None;
+    abortCode = kTransferStoppedAbort;
+    Complete(SerialAnswerAborted, request, BuildAbortText(-1, port_.AbortText(abortCode)), "");
+    return SerialAnswerAborted;
 }
 
 void CSerialAnswerDecoder::BeginRequest() {

@@ -38,6 +38,8 @@ public:
     virtual void WriteHistory(const SHistoryRecord& record) = 0;
     // Text of an SDO abort code.
     virtual std::string AbortText(uint32_t code) = 0;
+    // A stop is asked on the port (its close, an abort): no further segment is asked for.
+    virtual bool StopAsked() = 0;
 };
 
 // "Receive: 53 07 01 ..." - every raw byte of the record.
@@ -64,6 +66,11 @@ public:
     // A new request starts: no segment or acknowledgement of an earlier transfer is taken
     // any more, and lines collected for an earlier request that never completed are dropped.
     void BeginRequest();
+
+    // Ends the request's transfer for a stop on the port: its history record, the stop's abort
+    // code, SerialAnswerAborted. The PC sends nothing more for it; the drive ends it by its own
+    // time-out, as after a third sequence error.
+    int32_t Stop(const SSentTelegram& request, uint32_t& abortCode);
 
     // The "Receive:" lines collected since the last completed answer.
     const std::string& ReceiveText() const { return receiveText_; }

@@ -77,6 +77,7 @@ class CProtocolCOM : public CProtocol, private ISerialAnswerPort {
   void SendFrame(const SSerialFrame& frame) override;
   void WriteHistory(const SHistoryRecord& record) override;
   std::string AbortText(uint32_t code) override;
+  bool StopAsked() override { return IsStopAsked(); }
 
 
   // Writes the request's history record, marks the answer awaited and sends the frame.

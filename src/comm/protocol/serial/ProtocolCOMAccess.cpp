@@ -163,6 +163,8 @@ int CProtocolCOM::DownloadSegments(int node, const std::vector<uint8_t>& block, 
     const int carried = std::min(remaining, kSegmentBlockBytes);
     int repeats = 0;
     for (;;) {
+      // A stop on the port ends the block before its next segment: the block never completes.
+      if (IsStopAsked()) return decoder_.Stop(request, abortCode);
       SendSegment(node, sequence, block.data() + offset, carried, last);
       int acknowledged = sequence;
       result = WaitWriteAnswer(acknowledged, request, abortCode);
