@@ -181,3 +181,72 @@ TEST_F(InterpreterWrites, ARefusedOrUnansweredWriteFailsWithItsReason)
 }
 
 }  // namespace
+
+namespace {
+
+// The controlword commands of the terminal: on the own drive one write through its device
+// control (the fault reset its rising edge), whose answer is the command's; on another node the
+// bare value once. A second write of the bare value after the device control's would drop what
+// the drive holds (a halt) and leave the device control a controlword that is not the drive's.
+TEST_F(InterpreterWrites, AControlwordCommandWritesTheControlwordOnce)
+{
+  const int own = Drive.Device.GetNodeNumber();
+  struct SCase
+  {
+    const char* Line;
+    std::vector<uint32_t> Writes;
+  };
+  const SCase cases[] = {
+    {"SHUTDOWN", {0x06}},   {"SWITCHON", {0x07}}, {"DISABLE", {0x00}},         {"QUICKSTOP", {0x02}},
+    {"DIOP", {0x07}},       {"ENOP", {0x0F}},     {"FAULTRESET", {0x00, 0x80}}, {"MA", {0x3F}},
+    {"HS", {0x1F}},
+  };
+  for (const SCase& c : cases) {
+    for (const bool otherNode : {false, true}) {
+      const std::string line = (otherNode ? "3 " : "") + std::string(c.Line);
+      SCOPED_TRACE(line);
+      auto canopen = std::make_unique<CTestCANopen>(&Drive.Device, &Sys);
+      CCommandInterpreter interpreter(&Drive.Device, canopen.get(), &Sys);
+      Drive.Prot.ClearLog();
+      std::string answer;
+      std::string info;
+      uint32_t abortCode = 0;
+      EXPECT_EQ(interpreter.Execute(line, answer, abortCode, info), eCommandDone) << answer;
+      EXPECT_EQ(answer, "OK");
+      std::vector<uint32_t> values;
+      for (const SFakeRequest& r : Drive.Prot.Writes()) {
+        EXPECT_EQ(r.Index, 0x6040);
+        EXPECT_EQ(r.Node, otherNode ? 3 : own);
+        values.push_back(r.Value);
+      }
+      EXPECT_EQ(values, otherNode ? std::vector<uint32_t>{c.Writes.back()} : c.Writes);
+    }
+  }
+
+  // A halt the drive holds stays when the own drive is enabled from the terminal, and the
+  // device control knows what the drive has.
+  auto canopen = std::make_unique<CTestCANopen>(&Drive.Device, &Sys);
+  CCommandInterpreter interpreter(&Drive.Device, canopen.get(), &Sys);
+  CDeviceControl* control = canopen->GetCDeviceControl();
+  ASSERT_TRUE(control->WriteCommand(0x010F));
+  Drive.Prot.ClearLog();
+  std::string answer;
+  std::string info;
+  uint32_t abortCode = 0;
+  EXPECT_EQ(interpreter.Execute("SWITCHON", answer, abortCode, info), eCommandDone);
+  EXPECT_EQ(WritesTo(0x6040), std::vector<uint32_t>{0x0107});
+  EXPECT_EQ(control->GetControlword(), 0x0107);
+
+  // The fault reset's first write refused: no rising edge follows, and the drive's words are told.
+  SFakeObj& cw = Drive.Prot.Obj(0x6040, 0);
+  cw.RefusedValues = {{0x0107 & 0xFF7F, 0x08000022}};
+  Drive.Prot.ClearLog();
+  EXPECT_EQ(interpreter.Execute("FAULTRESET", answer, abortCode, info), eCommandFailed);
+  EXPECT_EQ(abortCode, 0x08000022u);
+  EXPECT_FALSE(answer.empty());
+  for (const uint32_t v : WritesTo(0x6040))
+    EXPECT_EQ(v & 0x80, 0u) << "an edge after a refused first write";
+  cw.RefusedValues.clear();
+}
+
+}  // namespace

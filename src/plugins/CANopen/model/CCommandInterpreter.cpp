@@ -10,7 +10,6 @@
 #include "EObjError.h"
 #include "ICANopen.h"
 #include "IDevice.h"
-#include "IDeviceControl.h"
 #include "INMT.h"
 #include "IObjDictn.h"
 #include "IPort.h"
@@ -568,21 +567,29 @@ int CCommandInterpreter::ExecuteLine(const std::string& line, std::string& answe
 
   if (const SControlwordCommand* cw = FindByName(kControlwordCommands, command.Name)) {
     if (node == own) {
-      IDeviceControl* control = CANopen->GetDeviceControl();
+      // The own drive's controlword goes through its device control alone, once: a second write
+      // of the bare value after it would drop bits the drive holds (a halt) and show the device
+      // control a controlword that is no longer the drive's.
+      CDeviceControl* control = CANopen->GetCDeviceControl();
       const CObjectLogPause quiet(CANopen);
+      bool ok = false;
       switch (cw->Code) {
-        case 16: control->Shutdown(); break;
-        case 17: control->SwitchOn(); break;
-        case 18: control->DisableVoltage(); break;
-        case 19: control->QuickStop(); break;
-        case 20: control->DisableOperation(); break;
-        case 21: control->EnableOperation(); break;
-        case 22: control->FaultReset(); break;
-        default: break;
+        case 16: ok = control->Shutdown(); break;
+        case 17: ok = control->SwitchOn(); break;
+        case 18: ok = control->DisableVoltage(); break;
+        case 19: ok = control->QuickStop(); break;
+        case 20: ok = control->DisableOperation(); break;
+        case 21: ok = control->EnableOperation(); break;
+        case 22: ok = control->FaultReset(); break;
+        default: ok = control->WriteCommand(cw->Value); break;
       }
-    }
-    if (Protocol()->SetObj(node, 0x6040, 0, cw->Value, 2, &abortCode) != 0)
+      if (!ok) {
+        abortCode = control->GetLastAbortCode();
+        return eCommandFailed;
+      }
+    } else if (Protocol()->SetObj(node, 0x6040, 0, cw->Value, 2, &abortCode) != 0) {
       return eCommandFailed;
+    }
     answer = kOk;
     info = GetObjectName(0x6040, 0);
     return eCommandDone;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "EObjError.h"
 #include "IObjUpdater.h"
 #include "SObjEntry.h"
 
@@ -102,9 +103,13 @@ void CDeviceControl::Decode(int32_t statusword)
 bool CDeviceControl::WriteControlword(uint16_t value)
 {
   ControlwordValue = value;
+  LastAbortCode = 0;
   try {
     Dictionary->SetObjectByRef(Controlword, value);
     return true;
+  } catch (const EObjError& error) {
+    LastAbortCode = error.AbortCode;
+    return false;
   } catch (const std::exception&) {
     return false;
   }

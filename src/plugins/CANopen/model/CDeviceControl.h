@@ -52,6 +52,12 @@ public:
   void Unregister(TNotifyCallback fn, void* context) override { CNotifier::Unregister(fn, context); }
 
   uint16_t GetControlword() const { return ControlwordValue; }
+  // A controlword of the caller's own (a set-point or homing start typed in the terminal), kept
+  // as the last one written.
+  bool WriteCommand(uint16_t value) { return WriteControlword(value); }
+  // The drive's abort code of the last controlword write that failed; 0 when it never answered
+  // or the last write succeeded.
+  uint32_t GetLastAbortCode() const { return LastAbortCode; }
 
 private:
   static void OnStatusword(void* context, SObjEntry* entry);
@@ -63,5 +69,6 @@ private:
   int32_t StateTextId = 3070;
   bool Flags[6] = {};  // shutdown, switch on, disable voltage, quick stop, disable operation, enable operation
   uint16_t ControlwordValue = 0;
+  uint32_t LastAbortCode = 0;
   IUpdateElement* Watcher = nullptr;  // owned by the updater
 };
