@@ -353,9 +353,13 @@ void TFormFirmwareLoader::StartDownloadTask()
 {
   OnProgressCaption(platform::LoadString(12030));
   OnLogMessage("Prepare");
-  const std::filesystem::path config = std::filesystem::path(Device->GetDriveFolder()) / "DriveConfiguration.xdc";
+  // A drive without a folder has no stored configuration: its name alone would be looked for
+  // wherever the program was started.
+  const std::string folder = Device->GetDriveFolder();
   std::error_code ec;
-  if (Host != nullptr && !std::filesystem::exists(config, ec))
+  const bool stored =
+    !folder.empty() && std::filesystem::exists(std::filesystem::path(folder) / "DriveConfiguration.xdc", ec);
+  if (Host != nullptr && !stored)
     Host->SaveDriveConfiguration();
   const bool configurationOnly = ConfigurationOnly;
   Tasks.push_back(std::async(std::launch::async, [this, configurationOnly] {

@@ -258,6 +258,26 @@ TEST_F(FirmwareLoaderDialog, CheckThenDownloadShowsProgressAndSucceeds)
   EXPECT_EQ(dialog.result(), 1);
 }
 
+// A drive without a folder: its configuration is saved before the run (the host says that it
+// cannot be), whatever file of that name lies where the program was started.
+TEST_F(FirmwareLoaderDialog, ADriveWithoutAFolderIsNeverTakenForOneBesideTheProgram)
+{
+  Device->Folder.clear();
+  const fs::path started = fs::current_path();
+  fs::create_directories(Root / "Start");
+  fs::current_path(Root / "Start");
+  std::ofstream(Root / "Start" / "DriveConfiguration.xdc") << "<ISO15745ProfileContainer/>";
+  auto& dialog = Make();
+  Find<QPushButton>("ButtonCheckForUpdate")->click();
+  Boot->SetNextAppFirmware("0110.05L03");
+  Find<QPushButton>("ButtonDownload")->click();
+  EXPECT_TRUE(dialog.IsRunning());
+  EXPECT_TRUE(WaitForRun());
+  fs::current_path(started);
+  ASSERT_FALSE(Host.Calls.empty());
+  EXPECT_EQ(Host.Calls.front(), "SaveDriveConfiguration");
+}
+
 // Inside the run's waits, each time the GUI thread is free: the buttons clicked again (their
 // handlers called, as a shortcut might), the dialog closed and escaped. None of it starts
 // anything on the drive or ends the run; a removal of the drive waits for the run.
