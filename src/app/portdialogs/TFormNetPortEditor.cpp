@@ -18,6 +18,7 @@ namespace {
 constexpr int kTextCannotLoad = 1070;
 constexpr int kTextExists = 1071;
 constexpr int kTextNotSaved = 14301;
+constexpr int kTextUnusedProfiles = 17200;
 
 std::string FormatText(const std::string& format, const std::string& value)
 {
@@ -27,15 +28,7 @@ std::string FormatText(const std::string& format, const std::string& value)
 
 }  // namespace
 
-bool ProfileNameExists(const std::string& name)
-{
-  std::vector<SConnectionProfile> profiles;
-  CConnectionProfiles("").ReadConnectionProfiles(profiles);
-  for (const SConnectionProfile& p : profiles)
-    if (p.Name == name)
-      return true;
-  return false;
-}
+bool ProfileNameExists(const std::string& name) { return CConnectionProfiles("").HasProfileName(name); }
 
 TFormNetPortEditor::TFormNetPortEditor(QWidget* owner, IPortManager* portManager, const std::string& portCaption)
   : QDialog(owner),
@@ -44,6 +37,7 @@ TFormNetPortEditor::TFormNetPortEditor(QWidget* owner, IPortManager* portManager
     EditNetId(new QLineEdit(this)),
     ButtonOk(new QPushButton(QStringLiteral("OK"), this)),
     ButtonCancel(new QPushButton(QStringLiteral("Abbrechen"), this)),
+    LabelFaults(new QLabel(this)),
     PortManager(portManager)
 {
   setObjectName("FormNetPortEditor");
@@ -53,6 +47,10 @@ TFormNetPortEditor::TFormNetPortEditor(QWidget* owner, IPortManager* portManager
   EditNetId->setObjectName("EditNetId");
   ButtonOk->setObjectName("ButtonOk");
   ButtonCancel->setObjectName("ButtonCancel");
+  LabelFaults->setObjectName("LabelFaults");
+  LabelFaults->setWordWrap(true);
+  LabelFaults->setStyleSheet(QStringLiteral("color: #C00000"));
+  LabelFaults->hide();
 
   auto* labelType = new QLabel(QStringLiteral("Verbindungsart"), this);
   labelType->setBuddy(ComboBoxNetType);
@@ -74,6 +72,8 @@ TFormNetPortEditor::TFormNetPortEditor(QWidget* owner, IPortManager* portManager
   main->addSpacing(7);
   main->addWidget(LabelNetId);
   main->addWidget(EditNetId);
+  main->addSpacing(7);
+  main->addWidget(LabelFaults);
   main->addStretch(1);
   main->addSpacing(12);
   main->addLayout(buttons);
@@ -89,9 +89,18 @@ TFormNetPortEditor::TFormNetPortEditor(QWidget* owner, IPortManager* portManager
     LabelNetId->clear();
     return;
   }
+  // Connections of the file that are not used say why here: the one being edited may be one.
+  std::vector<SConnectionProfile> profiles;
+  std::vector<std::string> faults;
+  CConnectionProfiles("").ReadConnectionProfiles(profiles, &faults);
+  if (!faults.empty()) {
+    std::string lines;
+    for (const std::string& fault : faults)
+      lines += (lines.empty() ? "" : "\n") + fault;
+    LabelFaults->setText(QString::fromStdString(FormatText(LoadText(kTextUnusedProfiles), lines)));
+    LabelFaults->show();
+  }
   if (!portCaption.empty()) {
-    std::vector<SConnectionProfile> profiles;
-    CConnectionProfiles("").ReadConnectionProfiles(profiles);
     for (const SConnectionProfile& p : profiles) {
       // The port's caption ends with the connection's name, which occurs nowhere earlier in it.
       const size_t at = p.Name.empty() ? std::string::npos : portCaption.find(p.Name);
@@ -174,8 +183,11 @@ void TFormNetPortEditor::ButtonOkClick()
   }
   CConnectionProfiles file("");
   if (!file.WriteProfile(InitialName, profile)) {
-    // Nothing was stored: say so, and leave the input for another try or Cancel.
-    GetSys().ShowMessage(FormatText(LoadText(kTextNotSaved), file.GetFilePath()), eMsgError, eMsgOk);
+    // Nothing was stored: say so and why, and leave the input for another try or Cancel.
+    std::string text = FormatText(LoadText(kTextNotSaved), file.GetFilePath());
+    if (!file.GetLastError().empty())
+      text += "\n" + file.GetLastError();
+    GetSys().ShowMessage(text, eMsgError, eMsgOk);
     return;
   }
   Profile = profile;

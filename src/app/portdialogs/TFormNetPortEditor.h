@@ -32,6 +32,7 @@ public:
   QLineEdit* EditNetId;
   QPushButton* ButtonOk;
   QPushButton* ButtonCancel;
+  QLabel* LabelFaults;  // the file's connections that are not used, and why
 
   void ButtonOkClick();
   void ComboBoxNetTypeChange();
@@ -50,5 +51,5 @@ private:
   std::string InitialName;
 };
 
-// True when any profile has exactly that Name.
+// True when any profile of the file has exactly that Name, also one that is not used.
 bool ProfileNameExists(const std::string& name);

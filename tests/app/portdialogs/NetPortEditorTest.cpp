@@ -154,18 +154,49 @@ TEST_F(NetPortEditor, AFailedWriteIsShownAndNothingIsLost)
   EXPECT_TRUE(form.isVisible());  // the input stays for another try
   EXPECT_EQ(form.EditNetId->text(), "3.3.3.3.1.1");
   ASSERT_EQ(Sys.Messages.size(), 1u);
-  EXPECT_EQ(Sys.Messages[0], "Die Verbindung konnte nicht gespeichert werden:\n" + ProfilePath());
+  // The file and the system's reason.
+  const std::string head = "Die Verbindung konnte nicht gespeichert werden:\n" + ProfilePath() + "\n";
+  EXPECT_EQ(Sys.Messages[0].substr(0, head.size()), head);
+  EXPECT_GT(Sys.Messages[0].size(), head.size()) << "no reason given";
   // The message speaks the program's language, as every other text does.
   ASSERT_TRUE(platform::LoadLanguage("EN"));
   QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
   ASSERT_TRUE(platform::LoadLanguage("DE"));
   ASSERT_EQ(Sys.Messages.size(), 2u);
-  EXPECT_EQ(Sys.Messages[1], "The connection could not be saved:\n" + ProfilePath());
+  const std::string english = "The connection could not be saved:\n" + ProfilePath() + "\n";
+  EXPECT_EQ(Sys.Messages[1].substr(0, english.size()), english);
   fs::remove_all(ProfilePath());
   // Fixed, OK again stores it.
   QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   ASSERT_EQ(Profiles().size(), 1u);
+}
+
+// A connection of the file that is not used (its NetPort is no 32-bit number): the dialog says
+// so and why, and its name stays taken, so that no second connection of that name is written
+// beside it.
+TEST_F(NetPortEditor, AConnectionTheFileHoldsUnusedIsShownAndKeepsItsName)
+{
+  WriteProfiles("<Connections>\n    <AdsLink NetId=\"1.2\">\n        <Name>" + kAds +
+                " 1.2</Name>\n        <NetPort>99999999999</NetPort>\n    </AdsLink>\n</Connections>\n");
+  const std::string before = ReadProfiles();
+  TFormNetPortEditor form(nullptr, Manager, "");
+  form.show();
+  EXPECT_TRUE(form.LabelFaults->isVisible());
+  const std::string shown = form.LabelFaults->text().toStdString();
+  EXPECT_EQ(shown.rfind("Diese Verbindungen der Datei werden nicht verwendet:\n", 0), 0u) << shown;
+  EXPECT_NE(shown.find("'" + kAds + " 1.2'"), std::string::npos) << shown;
+  Submit(form, "1.2");
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0], "Eingegebene Verbindung existiert bereits!");
+  EXPECT_EQ(ReadProfiles(), before);
+
+  // A file without such connections shows nothing of the kind.
+  WriteProfiles("<Connections/>\n");
+  TFormNetPortEditor clean(nullptr, Manager, "");
+  clean.show();
+  EXPECT_FALSE(clean.LabelFaults->isVisible());
 }
 
 // A port manager whose network library cannot be loaded.

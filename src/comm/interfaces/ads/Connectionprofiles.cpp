@@ -177,6 +177,17 @@ void CConnectionProfiles::ReadInterfaceProfiles(std::vector<SConnectionProfile>&
   TakeAccepted(ReadProfiles(*connections, m_InterfaceName.c_str()), profiles, faults);
 }
 
+bool CConnectionProfiles::HasProfileName(const std::string& name) const {
+  std::string text;
+  if (!LoadProfileDocument(text)) return false;
+  XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  const XMLElement* connections = ParseConnections(doc, text);
+  if (!connections) return false;
+  for (const SReadProfile& r : ReadProfiles(*connections, nullptr))
+    if (r.Profile.Name == name) return true;
+  return false;
+}
+
 int CConnectionProfiles::GetNetPort(const std::string& netId) const {
   std::string text;
   if (!LoadProfileDocument(text)) return 0;
@@ -277,7 +288,11 @@ bool IsElementName(const std::string& name) {
 }  // namespace
 
 bool CConnectionProfiles::WriteProfile(const std::string& oldName, const SConnectionProfile& profile) const {
-  if (!IsElementName(profile.InterfaceName)) return false;
+  m_LastError.clear();
+  if (!IsElementName(profile.InterfaceName)) {
+    m_LastError = "'" + profile.InterfaceName + "' is no interface name";
+    return false;
+  }
   XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   std::string text;
   if (!LoadProfileDocument(text)) {
@@ -285,15 +300,22 @@ bool CConnectionProfiles::WriteProfile(const std::string& oldName, const SConnec
     // no regular file, a link whose target is away) holds the user's other connections, which a
     // new file with this profile alone would drop. A status that cannot be had counts as there.
     std::error_code error;
-    if (m_FilePath.empty() || std::filesystem::symlink_status(m_FilePath, error).type() != std::filesystem::file_type::not_found)
+    if (m_FilePath.empty() || std::filesystem::symlink_status(m_FilePath, error).type() != std::filesystem::file_type::not_found) {
+      m_LastError = m_FilePath.empty() ? std::string("there is no user data folder")
+                                       : m_FilePath + " cannot be read whole (no plain file, too large or not readable): "
+                                                      "it is not replaced";
       return false;
+    }
     XMLElement* connections = doc.NewElement(kConnections);
     doc.InsertEndChild(connections);
     AppendProfile(doc, *connections, profile);
     return WriteDocument(doc);
   }
   XMLElement* connections = ParseConnections(doc, text);
-  if (!connections) return false;
+  if (!connections) {
+    m_LastError = m_FilePath + " holds no list of connections: it is not replaced";
+    return false;
+  }
   if (oldName.empty()) {
     AppendProfile(doc, *connections, profile);
     return WriteDocument(doc);
@@ -312,6 +334,7 @@ bool CConnectionProfiles::WriteProfile(const std::string& oldName, const SConnec
     }
     return WriteDocument(doc);
   }
+  m_LastError = "the connection '" + oldName + "' is no longer in " + m_FilePath;
   return false;
 }
 

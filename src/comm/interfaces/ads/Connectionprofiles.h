@@ -51,6 +51,9 @@ class CConnectionProfiles {
   // Appends the profiles of this interface, in document order, left out as above.
   void ReadInterfaceProfiles(std::vector<SConnectionProfile>& profiles,
                              std::vector<std::string>* faults = nullptr) const;
+  // True when a profile of the file has that Name, also one left out of the lists above: a second
+  // profile of that name would be the one an edit or removal by name never reaches.
+  bool HasProfileName(const std::string& name) const;
   // The port number of this interface's profile with that NetId; a profile without one gets the
   // next free number, stored in the file. 0 when no number can be stored.
   int GetNetPort(const std::string& netId) const;
@@ -59,7 +62,7 @@ class CConnectionProfiles {
   bool StoreNetPort(const std::string& netId, int port) const;
 
   const std::string& GetFilePath() const { return m_FilePath; }
-  // Why the last write failed (a link at the file, the system's reason); empty after success.
+  // Why the last write failed (the file unreadable or a link, the system's reason); empty after success.
   const std::string& GetLastError() const { return m_LastError; }
 
   // The main program's writing side. Each reads, changes and writes the whole file (temporary

@@ -207,6 +207,45 @@ TEST_F(ProfileWrites, ALinkAtTheFileIsNeitherWrittenThroughNorReplaced)
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }
 
+// Every write that stores nothing says why; a name counts as taken also when its connection is
+// left out of the lists (its NetPort is no 32-bit number), so that no second one of that name is
+// written beside it.
+TEST_F(ProfileWrites, ARefusedWriteSaysWhyAndAConnectionLeftOutKeepsItsName)
+{
+  const CConnectionProfiles store("AdsLink");
+  struct SCase
+  {
+    const char* What;
+    std::string File;  // empty: a folder in the file's place
+    std::string OldName;
+    const char* Reason;
+  };
+  const SCase cases[] = {
+    {"no plain file", "", "", "cannot be read whole"},
+    {"no list of connections", "<Other/>\n", "", "holds no list of connections"},
+    {"edited connection gone", Connections(Profile("AdsLink", "1.1", "0", "A")), "B", "is no longer in"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::error_code error;
+    fs::remove_all(ProfilePath(), error);
+    if (c.File.empty())
+      fs::create_directories(fs::path(ProfilePath()) / "x");
+    else
+      WriteProfileFile(c.File);
+    EXPECT_FALSE(store.WriteProfile(c.OldName, Make("AdsLink", "2.2", "C")));
+    EXPECT_NE(store.GetLastError().find(c.Reason), std::string::npos) << store.GetLastError();
+  }
+  fs::remove_all(ProfilePath());
+  ASSERT_TRUE(store.WriteProfile("", Make("AdsLink", "2.2", "C")));
+  EXPECT_TRUE(store.GetLastError().empty());
+
+  WriteProfileFile(Connections(Profile("AdsLink", "1.2", "99999999999", "Left out")));
+  EXPECT_TRUE(ReadAll().empty());
+  EXPECT_TRUE(store.HasProfileName("Left out"));
+  EXPECT_FALSE(store.HasProfileName("Left"));
+}
+
 TEST_F(ProfileWrites, ElementNamesThatAreNoXmlNamesAreRefused)
 {
   EXPECT_FALSE(CConnectionProfiles("").WriteProfile("", Make("Ads Link<", "1", "A")));
