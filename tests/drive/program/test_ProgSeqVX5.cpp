@@ -306,6 +306,39 @@ TEST_F(StoreSweep, FailureSweepOfTheTableReadAndTheAutoStart)
   sweep.SweepRequests();
 }
 
+// Clearing the program memory (each slot selected, then deleted) with each request refused or
+// never answered: every program the drive still holds is whole and keeps its file's record of
+// the slot; a file records no slot the drive has emptied.
+TEST_F(StoreSweep, FailureSweepOfClearingTheProgramMemory)
+{
+  e2e::CFailureSweep sweep(*Link.Drive);
+  sweep.Reset = [this] {
+    ResetPrograms({{1, 0, One}, {2, 1088, Two}, {3, 1664, Three}});
+    Make();
+    Seq->SetFileProgNr(WriteFile("One.bas", ""), 1);
+    Seq->SetFileProgNr(WriteFile("Two.bas", ""), 2);
+    Seq->SetFileProgNr(WriteFile("Three.bas", ""), 3);
+  };
+  sweep.Run = [this](const e2e::SSweepCase&) { Seq->ClearProgramMemory(); };
+  sweep.Check = [this](const e2e::SSweepCase& c) {
+    const std::string before[] = {One, Two, Three};
+    for (int k = 1; k <= 8; ++k) {
+      const bool held = Program->Slot(k).Start != 0xFFFF;
+      if (held) {
+        EXPECT_EQ(Program->Slot(k).Text, k <= 3 ? before[k - 1] : std::string()) << k;
+      }
+      int records = 0;
+      for (unsigned i = 0; i < Files()->GetProgCount(); ++i)
+        records += Files()->GetProg(i)->GetProgNr() == k ? 1 : 0;
+      EXPECT_EQ(records, held ? 1 : 0) << "slot " << k << " recorded unlike the drive";
+      if (c.Kind == e2e::SSweepCase::Clean) {
+        EXPECT_FALSE(held) << k;
+      }
+    }
+  };
+  sweep.SweepRequests();
+}
+
 TEST_F(ProgSeq, NothingCountsAsDoneBeforeTheInterpreterConfirmsIt)
 {
   Program->Preload(1, 0, Image("Run.bas", "1", 6));
