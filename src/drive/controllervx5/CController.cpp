@@ -606,8 +606,11 @@ bool CController::ChangeBaudrate(int bitRate, bool flag)
       port->SetBaudrate(bitRate);
       return true;
     }
-    if (SelectByLss(prot) != 0)
+    if (SelectByLss(prot) != 0) {
+      // As for the node number: a selection whose answer got lost leaves no drive configuring.
+      prot->NetworkService(kLssEndConfiguration, 0, 0, 0, 0);
       return false;
+    }
     const bool changed = prot->LSSChangeBaudrate(bitRate, flag ? 1 : 0);
     prot->NetworkService(kLssEndConfiguration, 0, 0, 0, 0);
     return changed;
@@ -694,8 +697,14 @@ bool CController::ChangeNodeNumber(int node)
     }
     IProt* prot = port->GetProtocol();
     INMT* nmt = CANopen->GetNMT();
-    if (prot == nullptr || nmt == nullptr || SelectByLss(prot) != 0)
+    if (prot == nullptr || nmt == nullptr)
       return false;
+    if (SelectByLss(prot) != 0) {
+      // The drive may have taken the selection whose answer got lost: it must not stay in
+      // configuration mode, where it would take the next LSS command meant for another drive.
+      prot->NetworkService(kLssEndConfiguration, 0, 0, 0, 0);
+      return false;
+    }
     const bool changed = prot->LSSChangeNodeNr(node);
     prot->NetworkService(kLssEndConfiguration, 0, 0, 0, 0);
     if (!changed)
@@ -712,6 +721,10 @@ bool CController::ChangeNodeNumber(int node)
         Device->SetNodeNumber(found);
         nmt->ResetCommunicationWait(node);
       }
+      // A drive that never came back under its new number has not changed it: its objects
+      // would get the COB-IDs of a number it does not answer at.
+      if (Device->GetNodeNumber() != node)
+        return false;
     }
     // The answer is whether the drive took its new objects: a drive that no longer answers
     // is no success.

@@ -13,6 +13,7 @@
 #include "ControllerFixture.h"
 #include "ControllerSecrets.h"
 #include "FailureSweep.h"
+#include "ForwardingProt.h"
 #include "IDeviceControl.h"
 #include "Settings.h"
 
@@ -568,6 +569,205 @@ TEST_F(SerialNodeChange, FailureSweepKeepsEveryPdoAsTheDriveHadItOrSaysSo)
     }
   };
   sweep.SweepRequests();
+}
+
+// The port of a drive that LSS renumbers: the LSS services and the boot-up waits answer as the
+// script says, and the scripted drive (which keeps its number on the bus) answers the SDO
+// requests to whichever number it has taken. Requests to any other number go unanswered.
+class CRenumberingProt final : public CForwardingProt
+{
+public:
+  CRenumberingProt(IProt* inner, int node) : CForwardingProt(inner), Answering(node), BusNode(node) {}
+
+  bool SelectAnswered = true;  // the LSS selection of the drive is answered
+  bool NumberAccepted = true;  // the drive accepts the number LSS configures
+  bool Renumbers = true;       // and answers at it after its restart
+  bool BootupSeen = true;      // the restart's boot-up under the new number arrives
+  std::vector<std::string> Lss;
+  int Configured = 0;          // the number the drive took, 0: none
+  int Answering;               // the number the drive answers at
+
+  // As made: every step answers, the drive at its number.
+  void Rescript()
+  {
+    SelectAnswered = NumberAccepted = Renumbers = BootupSeen = true;
+    Lss.clear();
+    Configured = 0;
+    Answering = BusNode;
+  }
+  // No drive is left in LSS configuration mode: every selection is followed by "global waiting".
+  bool LeftConfiguring() const
+  {
+    bool selected = false;
+    for (const std::string& service : Lss)
+      selected = service == "select" || (selected && service != "waiting");
+    return selected;
+  }
+
+  int32_t NetworkService(int32_t service, int32_t, int32_t, int32_t, int32_t) override
+  {
+    Lss.push_back(service == 2 ? "select" : service == 0 ? "waiting" : "service " + std::to_string(service));
+    return service == 2 && !SelectAnswered ? -1 : 0;
+  }
+  bool LSSChangeNodeNr(int32_t node) override
+  {
+    Lss.push_back("node " + std::to_string(node));
+    if (NumberAccepted && Renumbers)
+      Configured = node;
+    return NumberAccepted;
+  }
+  bool ResetWaitBootup(int32_t node, int32_t, int32_t) override
+  {
+    // The drive restarts under the number it took, whether or not its boot-up is seen.
+    if (Configured != 0)
+      Answering = Configured;
+    return BootupSeen && node == Answering;
+  }
+  int32_t Connect(int32_t*, bool) override { return Answering; }
+  bool IsConnected(int32_t node) override { return node == Answering; }
+  int32_t GetObj(int32_t node, int32_t index, int32_t subIndex, uint32_t* value, uint32_t* abortCode) override
+  {
+    return node == Answering ? Inner->GetObj(BusNode, index, subIndex, value, abortCode) : -2;
+  }
+  int32_t GetStrObj(int32_t node, int32_t index, int32_t subIndex, std::string& text, uint32_t* abortCode) override
+  {
+    return node == Answering ? Inner->GetStrObj(BusNode, index, subIndex, text, abortCode) : -2;
+  }
+  int32_t SetObj(int32_t node, int32_t index, int32_t subIndex, uint32_t value, int32_t size,
+                 uint32_t* abortCode) override
+  {
+    return node == Answering ? Inner->SetObj(BusNode, index, subIndex, value, size, abortCode) : -2;
+  }
+
+private:
+  const int BusNode;
+};
+
+// The node-number change on CAN: the drive selected by LSS takes the number, restarts its
+// communication under it, then gets its COB-IDs and the stored number.
+class CanNodeChange : public SerialNodeChange
+{
+protected:
+  static constexpr int kNewNode = kNode + 1;
+  CController& PrepareCan()
+  {
+    CController& c = Prepare();
+    Device->ConnectionKind = 0;
+    Device->CanRates.clear();
+    Port->Answers = nullptr;
+    // One for the test: the CANopen object keeps the protocol object it registered with.
+    if (!Renumbering)
+      Renumbering = std::make_unique<CRenumberingProt>(Link.Prot, kNode);
+    Renumbering->Rescript();
+    Port->Prot = Renumbering.get();
+    Device->Node = kNode;
+    return c;
+  }
+  void TearDown() override
+  {
+    SerialNodeChange::TearDown();
+    Renumbering.reset();
+  }
+  static uint32_t Renumbered(const SCobObject& o) { return (o.Base + kNewNode) | (o.Off ? kCobOff : 0); }
+  std::unique_ptr<CRenumberingProt> Renumbering;
+};
+
+// Every SDO request of the change refused or never answered in turn: a success means every
+// object has its COB-ID of the new number with bit 31 as the drive had it, and the number is
+// stored; a failure leaves no object on that the drive had off, and none off that it had on,
+// unless the user was told. The project's number is always the one the drive answers at, and no
+// drive stays in LSS configuration mode.
+TEST_F(CanNodeChange, FailureSweepKeepsEveryPdoAsTheDriveHadItOrSaysSo)
+{
+  CController& c = PrepareCan();
+  bool changed = false;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  sweep.Reset = [&] {
+    StoreOldCobIds();
+    Sys.Inner.Messages.clear();
+    Drive().ClearRequests();
+    Device->Node = kNode;
+    Renumbering->Rescript();
+  };
+  sweep.Run = [&](const SSweepCase&) { changed = c.ChangeNodeNumber(kNewNode); };
+  sweep.Check = [&](const SSweepCase& k) {
+    if (k.Kind == SSweepCase::Clean) {
+      EXPECT_TRUE(changed);
+    }
+    if (changed) {
+      EXPECT_EQ(LastWrite(0x2400, 3), kNewNode);
+    }
+    EXPECT_EQ(Device->Node, Renumbering->Answering);
+    EXPECT_FALSE(Renumbering->LeftConfiguring());
+    std::string told;
+    for (const auto& m : Sys.Inner.Messages)
+      told += m.Text;
+    for (const SCobObject& o : kCobObjects) {
+      const uint32_t kept = Kept(o);
+      if (changed) {
+        EXPECT_EQ(kept, Renumbered(o)) << Name(o) << ": shown as changed";
+        continue;
+      }
+      EXPECT_TRUE(kept == Old(o) || kept == Renumbered(o) || told.find(Name(o)) != std::string::npos)
+          << Name(o) << std::hex << " 0x" << kept;
+      if ((kept & kCobOff) != (Old(o) & kCobOff)) {
+        EXPECT_TRUE(!o.Off && told.find(Name(o)) != std::string::npos) << Name(o) << " switched on or off unsaid";
+      }
+    }
+  };
+  sweep.SweepRequests();
+}
+
+// The LSS and restart steps failing in turn. The selection unanswered and the number refused
+// write nothing and leave the drive at its number; a drive that never comes back under its new
+// number has not changed it: no COB-ID of a number it does not answer at. A lost boot-up of a
+// drive that did take the number is still a change. No drive stays in LSS configuration mode.
+TEST_F(CanNodeChange, EachLssAndRestartFailureEndsWithTheNumberTheDriveAnswersAt)
+{
+  struct SCase
+  {
+    const char* What;
+    bool SelectAnswered, NumberAccepted, Renumbers, BootupSeen;
+    bool Changed;
+  };
+  const SCase cases[] = {
+    {"selection never answered", false, true, true, true, false},
+    {"number refused", true, false, true, true, false},
+    {"never back under the new number", true, true, false, false, false},
+    {"boot-up lost", true, true, true, false, true},
+  };
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(k.What);
+    CController& c = PrepareCan();
+    Device->Node = kNode;
+    Renumbering->SelectAnswered = k.SelectAnswered;
+    Renumbering->NumberAccepted = k.NumberAccepted;
+    Renumbering->Renumbers = k.Renumbers;
+    Renumbering->BootupSeen = k.BootupSeen;
+    Drive().ClearRequests();
+    EXPECT_EQ(c.ChangeNodeNumber(kNewNode), k.Changed);
+    EXPECT_EQ(Device->Node, Renumbering->Answering);
+    EXPECT_EQ(Device->Node, k.Changed ? kNewNode : kNode);
+    EXPECT_FALSE(Renumbering->LeftConfiguring());
+    for (const SCobObject& o : kCobObjects)
+      EXPECT_EQ(Kept(o), k.Changed ? Renumbered(o) : Old(o)) << Name(o);
+    if (!k.Changed) {
+      for (const auto& [index, sub, value] : Drive().Writes())
+        ADD_FAILURE() << "written: 0x" << std::hex << index << "." << int(sub) << " = " << value;
+    }
+  }
+}
+
+// The bit-rate change alike: a selection that was never answered leaves no drive in LSS
+// configuration mode, and nothing is changed.
+TEST_F(CanNodeChange, ABitRateChangeWhoseSelectionIsLostLeavesNoDriveConfiguring)
+{
+  CController& c = PrepareCan();
+  Renumbering->SelectAnswered = false;
+  Drive().ClearRequests();
+  EXPECT_FALSE(c.ChangeBaudrate(250000, false));
+  EXPECT_FALSE(Renumbering->LeftConfiguring());
+  EXPECT_TRUE(Drive().Writes().empty());
 }
 
 TEST_F(NodeAndRate, ObjectLogPausesNest)
