@@ -385,14 +385,20 @@ void TFormFirmwareLoader::StartDownloadTask()
 
 void TFormFirmwareLoader::FinishDownload(int code)
 {
+  bool settingsBack = true;
   if (code == 0 && Starter->IsSettingsTransferPending()) {
     OnLogMessage("Transmit user settings");
-    if (Host != nullptr)
-      Host->ApplyDriveConfiguration();
-    Starter->RestoreFactoryMarker();
-    OnLogMessage("Save user settings");
-    if (Host != nullptr)
-      Host->Save();
+    settingsBack = Host == nullptr || Host->ApplyDriveConfiguration();
+    if (settingsBack) {
+      Starter->RestoreFactoryMarker();
+      OnLogMessage("Save user settings");
+      if (Host != nullptr)
+        Host->Save();
+    } else {
+      // The drive runs on the new firmware's defaults: the save would put those over the
+      // user's configuration in the project, the only copy left.
+      OnLogMessage("Error: " + platform::LoadString(17201));
+    }
   }
   LabelDownloadWarning->clear();
   if (code == 1) {
@@ -412,7 +418,7 @@ void TFormFirmwareLoader::FinishDownload(int code)
     } catch (const std::exception& e) {
       OnLogMessage(std::string("Error: ") + e.what());
     }
-    LabelDownloadInfo->setText(Text(12008));
+    LabelDownloadInfo->setText(Text(settingsBack ? 12008 : 17201));
     ProgressBar1->setValue(100);
     m_DialogResult = 1;
   }

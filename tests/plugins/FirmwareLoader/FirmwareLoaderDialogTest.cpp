@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -128,8 +129,9 @@ class CHost final : public CControllerPageStub
 public:
   void Save() override { Calls.push_back("Save"); }
   bool SaveDriveConfiguration() override { return Calls.push_back("SaveDriveConfiguration"), true; }
-  bool ApplyDriveConfiguration() override { return Calls.push_back("ApplyDriveConfiguration"), true; }
+  bool ApplyDriveConfiguration() override { return Calls.push_back("ApplyDriveConfiguration"), ApplyResult; }
   std::vector<std::string> Calls;
+  bool ApplyResult = true;
 };
 
 Bytes FirmwareBin(const std::string& text, size_t size)
@@ -276,6 +278,25 @@ TEST_F(FirmwareLoaderDialog, ADriveWithoutAFolderIsNeverTakenForOneBesideTheProg
   fs::current_path(started);
   ASSERT_FALSE(Host.Calls.empty());
   EXPECT_EQ(Host.Calls.front(), "SaveDriveConfiguration");
+}
+
+// The update went through, but the drive did not take the user's settings back: the dialog
+// says so instead of a plain success, and nothing is saved, which would put the new firmware's
+// defaults over the user's configuration in the project.
+TEST_F(FirmwareLoaderDialog, SettingsTheDriveDoesNotTakeBackAreSaidAndNothingIsSaved)
+{
+  Host.ApplyResult = false;
+  auto& dialog = Make();
+  Find<QPushButton>("ButtonCheckForUpdate")->click();
+  Boot->SetNextAppFirmware("0110.05L03");
+  Find<QPushButton>("ButtonDownload")->click();
+  ASSERT_TRUE(WaitForRun());
+  EXPECT_NE(std::find(Host.Calls.begin(), Host.Calls.end(), "ApplyDriveConfiguration"), Host.Calls.end());
+  EXPECT_EQ(std::find(Host.Calls.begin(), Host.Calls.end(), "Save"), Host.Calls.end()) << "saved over the project";
+  EXPECT_EQ(Find<QLabel>("LabelDownloadInfo")->text(), QString::fromStdString(platform::LoadString(17201)));
+  EXPECT_FALSE(LogLines().contains(QStringLiteral("Benutzereinstellungen werden gespeichert")));
+  // The firmware is new all the same: the main window looks at its drives again.
+  EXPECT_EQ(dialog.GetDialogResult(), 1);
 }
 
 // Inside the run's waits, each time the GUI thread is free: the buttons clicked again (their
