@@ -339,6 +339,47 @@ TEST_F(StoreSweep, FailureSweepOfClearingTheProgramMemory)
   sweep.SweepRequests();
 }
 
+// The unlock with a key and the erase (the key, then 0), and the erase without a key (0 alone),
+// each request refused or never answered: the memory counts as locked exactly when the drive
+// keeps it locked, and a file keeps its record of the slot while the drive holds the program.
+TEST_F(StoreSweep, FailureSweepOfTheUnlockAndTheErase)
+{
+  constexpr uint32_t kKey = 0x12345678;
+  for (const bool withKey : {true, false}) {
+    SCOPED_TRACE(withKey ? "key and erase" : "erase without a key");
+    e2e::CFailureSweep sweep(*Link.Drive);
+    sweep.Reset = [this, withKey] {
+      ResetPrograms({{1, 0, One}});
+      Make();
+      Seq->SetFileProgNr(WriteFile("One.bas", ""), 1);
+      Seq->SetKeyPrompt([](uint32_t& key, bool& erase, bool&) {
+        key = kKey;
+        erase = false;
+        return true;
+      });
+      ASSERT_TRUE(Seq->LockProgramMemory());
+      Seq->SetKeyPrompt([withKey](uint32_t& key, bool& erase, bool&) {
+        key = withKey ? kKey : 0;
+        erase = true;
+        return true;
+      });
+    };
+    sweep.Run = [this](const e2e::SSweepCase&) { Seq->UnlockProgramMemory(); };
+    sweep.Check = [this](const e2e::SSweepCase& c) {
+      EXPECT_EQ(Seq->IsProgramMemoryLocked(), Program->Locked());
+      const CProgFile* entry = Files()->GetProgCount() == 1 ? Files()->GetProg(0) : nullptr;
+      ASSERT_NE(entry, nullptr);
+      if (Program->Slot(1).Start != 0xFFFF) {
+        EXPECT_EQ(entry->GetProgNr(), 1) << "the record of a program the drive still holds is gone";
+      }
+      if (c.Kind == e2e::SSweepCase::Clean) {
+        EXPECT_FALSE(Program->Locked());
+      }
+    };
+    sweep.SweepRequests();
+  }
+}
+
 TEST_F(ProgSeq, NothingCountsAsDoneBeforeTheInterpreterConfirmsIt)
 {
   Program->Preload(1, 0, Image("Run.bas", "1", 6));
