@@ -31,7 +31,13 @@ struct SIntfLib {
   KS_FN(ksIntfEnumPorts);
   KS_FN(ksIntfFindPorts);
   KS_FN(ksIntfIsPortAvailable);
+  KS_FN(ksIntfGetLastError);
 #undef KS_FN
+  std::string LastError() const {
+    char text[256] = {};
+    ksIntfGetLastError(text, sizeof text);
+    return text;
+  }
 };
 
 struct SCanLib : SIntfLib {
@@ -136,6 +142,20 @@ TEST_F(IntfFrame, FailedCreationTakesNoHandle) {
   EXPECT_EQ(can.ksCreateIntf(1, 0), 1);
   EXPECT_EQ(can.ksCreateIntf(68, 0), 0);
   EXPECT_EQ(can.ksCreateIntf(1, 0), 2);
+}
+
+// The caller asks why after a 0: the answer is this adapter's failure, not what another port
+// of the library reported before it.
+TEST_F(IntfFrame, FailedCreationTellsItsOwnReason) {
+  SComLib com;
+  com.setListing(5, 1);
+  EXPECT_EQ(com.ksIntfEnumPorts(nullptr, 0), -1);
+  com.setListing(5, 0);
+  EXPECT_EQ(com.LastError(), "listing failed");
+  EXPECT_EQ(com.ksCreateIntf(68, 0), 0);
+  EXPECT_EQ(com.LastError(), "TestLinkCom cannot serve port 68");
+  EXPECT_EQ(com.ksCreateIntf(69, 0), 0);
+  EXPECT_EQ(com.LastError(), "the adapter cannot be made");
 }
 
 TEST_F(IntfFrame, ReloadStartsAnEmptyTable) {

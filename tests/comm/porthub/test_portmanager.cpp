@@ -152,6 +152,19 @@ TEST_F(PortManager, FailedSetupsLeaveNothing) {
   EXPECT_EQ(prot->GetPortId(), 1);
 }
 
+// The reason read from the library after a failed adapter is that adapter's, not the one a
+// listing left there before.
+TEST_F(PortManager, FailedAdapterGivesItsOwnReason) {
+  platform::CSharedLibrary link(kComLink);  // keeps the library's last error between the calls
+  link.Function<void (*)(int32_t, int32_t)>("ksTestComSetListing")(5, 1);
+  std::vector<PortInfo> ports;
+  EXPECT_NE(manager.EnumeratePorts(1, "TestLinkCom", &ports), 0);
+  link.Function<void (*)(int32_t, int32_t)>("ksTestComSetListing")(5, 0);
+  EXPECT_EQ(Setup(1, 68, 0, "TestLinkCom", "TestProt"), nullptr);
+  EXPECT_EQ(manager.GetLastFailure().Reason, "TestLinkCom cannot serve port 68") << manager.GetLastError();
+  EXPECT_EQ(manager.GetLastError(), "Init interface plugin failed: " + kComLink + ": TestLinkCom cannot serve port 68");
+}
+
 TEST_F(PortManager, AvailableMeansHeldByAnotherUser) {
   EXPECT_FALSE(manager.IsPortAvailable(1, 3, 0, "TestLinkCom"));  // free
   EXPECT_TRUE(manager.IsPortAvailable(1, 4, 0, "TestLinkCom"));   // held elsewhere

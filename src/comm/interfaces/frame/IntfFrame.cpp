@@ -71,9 +71,15 @@ void CopyText256(const std::string& text, char* field) {
 // The exports catch everything: an exception must not cross into a C caller.
 
 extern "C" KS_INTF_EXPORT int32_t ksCreateIntf(int32_t portNumber, int32_t channel) {
+  // The caller reads ksIntfGetLastError after a 0: it must say why this adapter failed, not
+  // what another port reported before.
   try {
     return intf::Table().Add(intf::CreateAdapter(portNumber, channel));
+  } catch (const std::exception& e) {
+    intf::SetLastError(e.what());
+    return 0;
   } catch (...) {
+    intf::SetLastError("the adapter cannot be made");
     return 0;
   }
 }

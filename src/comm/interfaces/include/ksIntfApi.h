@@ -15,7 +15,8 @@
 extern "C" {
 
 // Common to every interface library.
-KS_INTF_EXPORT int32_t ksCreateIntf(int32_t portNumber, int32_t channel);  // handle; 0 when creation failed
+// Handle; 0 when creation failed, with the reason in ksIntfGetLastError.
+KS_INTF_EXPORT int32_t ksCreateIntf(int32_t portNumber, int32_t channel);
 KS_INTF_EXPORT void ksDestroyIntf(int32_t handle);
 KS_INTF_EXPORT void ksIntfGetPortSetting(int32_t handle, char* kind /* 256 bytes */, int32_t* portNumber,
                                          int32_t* channel);

@@ -169,7 +169,11 @@ class CTestLinkCom final : public IAdapterCOM, public IAdapterInfo {
 }  // namespace
 
 namespace intf {
+// Ports 68 and 69 stand for hardware whose adapter cannot be made; 69 fails with no
+// std::exception.
 std::unique_ptr<IAdapter> CreateAdapter(int32_t portNumber, int32_t channel) {
+  if (portNumber == 68) throw std::runtime_error("TestLinkCom cannot serve port 68");
+  if (portNumber == 69) throw 69;
   return std::make_unique<CTestLinkCom>(portNumber, channel, true);
 }
 std::unique_ptr<IAdapterInfo> CreateInfoAdapter() { return std::make_unique<CTestLinkCom>(0, 0, false); }
