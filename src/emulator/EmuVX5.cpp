@@ -1,12 +1,14 @@
 #include "EmuVX5.h"
 
 #include "EmuFolders.h"
+#include "NodeNumber.h"
 #include "Sdo.h"
 #include "StackCO.h"
 #include "StackVX5RS.h"
 #include "TXDDParser.h"
 #include "VirtualObjDictn.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -14,6 +16,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The node number of a new virtual device, and of one whose record holds no valid number.
+constexpr int DefaultNodeId = 1;
 
 constexpr uint16_t FeedbackObjects[] = {0x2313, 0x2315, 0x2316, 0x2317, 0x2329, 0x2330};
 
@@ -50,6 +55,17 @@ bool FileExists(const std::string& path)
 {
     std::error_code error;
     return fs::is_regular_file(path, error);
+}
+
+// The node number of a record as the stack takes it: a hand-edited or damaged "DeviceInfo.ini"
+// must not give a drive that no host can address.
+int StackNodeId(const CEmuData& record)
+{
+    if (protocol::IsValidNodeNumber(record.NodeId))
+        return record.NodeId;
+    std::fprintf(stderr, "Virtual device %u: node number %d is outside 1 to 127, node %d is used\n", record.SN,
+                 record.NodeId, DefaultNodeId);
+    return DefaultNodeId;
 }
 
 } // namespace
@@ -91,9 +107,9 @@ std::unique_ptr<CStack> TEmuVX5::CreateStack(const CEmuData& record, const std::
     if (record.Family != 0)
         return nullptr;
     if (interfaceName == "CAN")
-        return std::make_unique<CStackCO>(record.NodeId, dictn);
+        return std::make_unique<CStackCO>(StackNodeId(record), dictn);
     if (interfaceName == "USB" || interfaceName == "COM")
-        return std::make_unique<CStackVX5RS>(record.NodeId, dictn);
+        return std::make_unique<CStackVX5RS>(StackNodeId(record), dictn);
     return nullptr;
 }
 
@@ -157,7 +173,7 @@ bool TEmuVX5::LoadUserConfig(bool userFile)
     }
     if (!userFile) {
         m_Dictn->SetValueByRef(EmuRef(0x2400, 3), GetStackNodeId());
-        SaveConfig(true);
+        return SaveConfig(true);
     }
     return true;
 }
@@ -185,6 +201,9 @@ uint32_t TEmuVX5::OnObjectChanged(int index, int subIndex, int64_t value)
         }
     }
     if (index == 0x2400 && subIndex == 3) {
+        // A node number no host can address would make the drive unreachable, and it is kept.
+        if (!protocol::IsValidNodeNumber(value))
+            return uint32_t(eSdoAbort::ValueRangeExceeded);
         if (m_Stack)
             m_Stack->SetNodeId(int(value));
     } else if (index == 0x3001 && subIndex == 1 && value == 6) {
@@ -197,9 +216,11 @@ uint32_t TEmuVX5::OnObjectChanged(int index, int subIndex, int64_t value)
             command->Value = 0;
         return SaveConfig(true) ? 0 : storeFailed;
     } else if (index == 0x1011) {
-        LoadUserConfig(false);
+        // The restore is done only once the fresh user configuration is on disk.
+        const bool restored = LoadUserConfig(false);
         if (SObjEntry* command = m_Dictn->FindObject(index, subIndex))
             command->Value = 0;
+        return restored ? 0 : storeFailed;
     }
     return 0;
 }

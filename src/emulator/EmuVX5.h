@@ -17,6 +17,7 @@ public:
     ~TEmuVX5() override;
 
     // Family 0 with "CAN" gives the CANopen stack, with "USB" or "COM" the serial one; else null.
+    // A record's node number outside 1 to 127 gives node 1, with a line on stderr.
     static std::unique_ptr<CStack> CreateStack(const CEmuData& record, const std::string& interfaceName,
                                                CVirtualObjDictn& dictn);
 
@@ -24,6 +25,8 @@ public:
     int GetStackNodeId() const;
 
 private:
+    // userFile: the start, with the user configuration if there is one (false when there is
+    // none). Otherwise the restore: false when the fresh user configuration was not written.
     bool LoadUserConfig(bool userFile);
     // False when the file could not be written.
     bool SaveConfig(bool userFile);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EmuApi.h"
+#include "NodeNumber.h"
 
 #include <cstdint>
 
@@ -50,7 +51,12 @@ public:
     virtual void Process() = 0;
 
     int GetNodeId() const { return m_NodeId; }
-    void SetNodeId(int nodeId) { m_NodeId = nodeId; }
+    // A number outside 1 to 127 leaves the node number as it was.
+    void SetNodeId(int nodeId)
+    {
+        if (protocol::IsValidNodeNumber(nodeId))
+            m_NodeId = nodeId;
+    }
 
 protected:
     int m_NodeId; // worker thread only (see CEmu)

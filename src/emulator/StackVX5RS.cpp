@@ -66,7 +66,7 @@ void CStackVX5RS::PutFrame(const SEmuFrame* frame)
     const std::vector<uint8_t>& t = frame->Data;
     if (t.size() < 4)
         return;
-    const int8_t target = int8_t(t[2]);
+    const int target = t[2];
     if (target != 0 && target != m_NodeId)
         return;
     const uint8_t node = uint8_t(m_NodeId); // answers carry the id the request arrived with

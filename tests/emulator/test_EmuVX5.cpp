@@ -224,6 +224,61 @@ TEST_F(EmuVX5Test, RestoreBringsBackFirstStartValuesAndKeepsNodeNumber)
     EXPECT_EQ(FileValue(UserConfig(), 0x6060, 0), "1");
 }
 
+// A restore whose fresh user configuration cannot be written is no restore: the host is
+// told, as for a store.
+TEST_F(EmuVX5Test, ARestoreThatDoesNotReachTheFileIsRefused)
+{
+    auto drive = Start();
+    auto sdo = Client(*drive);
+    ASSERT_TRUE(sdo.WriteNumber(0x6060, 0, 3));
+    ASSERT_TRUE(sdo.WriteNumber(0x1010, 1, 0x65766173));
+    fs::remove(UserConfig());
+    fs::create_directories(UserConfig() / "in the way");
+    const auto a = sdo.Exchange({0x23, 0x11, 0x10, 1, 0x6C, 0x6F, 0x61, 0x64}); // "load"
+    ASSERT_EQ(a.size(), 8u);
+    EXPECT_EQ(a[0], 0x80);
+    EXPECT_EQ(uint32_t(a[4] | a[5] << 8 | a[6] << 16 | uint32_t(a[7]) << 24), 0x08000020u);
+    EXPECT_EQ(sdo.ReadNumber(0x1011, 1), 0) << "the next restore is a change again";
+
+    fs::remove_all(UserConfig());
+    ASSERT_TRUE(sdo.WriteNumber(0x1011, 1, 0x64616F6C));
+    EXPECT_EQ(FileValue(UserConfig(), 0x6060, 0), "1");
+}
+
+// The node number is the drive's address: one no host can reach is refused, over the bus
+// and from a damaged record.
+TEST_F(EmuVX5Test, NodeNumbersOutsideTheBusRangeAreRefused)
+{
+    {
+        auto drive = Start();
+        auto sdo = Client(*drive);
+        for (const uint8_t node : {0, 128, 200, 255}) {
+            SCOPED_TRACE(int(node));
+            const auto a = sdo.Exchange({0x2F, 0x00, 0x24, 3, node});
+            ASSERT_EQ(a.size(), 8u);
+            EXPECT_EQ(a[0], 0x80);
+            EXPECT_EQ(uint32_t(a[4] | a[5] << 8 | a[6] << 16 | uint32_t(a[7]) << 24), 0x06090030u);
+            EXPECT_EQ(sdo.ReadNumber(0x2400, 3), 1);
+            EXPECT_EQ(drive->GetStackNodeId(), 1);
+        }
+        ASSERT_TRUE(sdo.WriteNumber(0x2400, 3, 127));
+        EXPECT_EQ(drive->GetStackNodeId(), 127);
+    }
+    for (const int node : {0, 128, -1, 1000}) {
+        for (const char* interfaceName : {"CAN", "USB"}) {
+            SCOPED_TRACE(std::to_string(node) + " " + interfaceName);
+            record.NodeId = node;
+            testing::internal::CaptureStderr();
+            auto drive = Start(interfaceName);
+            const std::string logged = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(drive->GetStackNodeId(), 1);
+            EXPECT_NE(logged.find("node number " + std::to_string(node) + " is outside 1 to 127, node 1 is used"),
+                      std::string::npos)
+                << logged;
+        }
+    }
+}
+
 TEST_F(EmuVX5Test, EncoderResolutionFollowsFeedbackSettings)
 {
     auto drive = Start();
