@@ -44,6 +44,7 @@ public:
 };
 
 extern "C" {
+// *ports points to the serial numbers, valid until the next call on the same thread.
 KS_EMU_EXPORT int32_t GetEmuPorts(const char* interfaceName, uint32_t** ports);
 KS_EMU_EXPORT IEmuMgr* CreateEmuMgr(const char* interfaceName, EmuHostCallback callback, void* context,
                                     uint32_t serialNumber);

@@ -9,12 +9,13 @@
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <mutex>
+#include <vector>
 
 namespace {
 
-std::mutex PortsLock;
-std::vector<uint32_t> Ports; // guarded by PortsLock; handed out until the next call
+// Handed out until the next call on the same thread: the caller copies the list after the
+// call, so one list for all threads would let another thread's call refill it under the copy.
+thread_local std::vector<uint32_t> Ports;
 
 // Qt Widgets is in the process only when the caller brought it; without it
 // there can be no QApplication, and loading the dialog would drag it in.
@@ -42,7 +43,6 @@ extern "C" {
 KS_EMU_EXPORT int32_t GetEmuPorts(const char* interfaceName, uint32_t** ports)
 {
     try {
-        const std::lock_guard<std::mutex> lock(PortsLock);
         Ports.clear();
         std::vector<CEmuData> records;
         LoadVirtualDevices(EmuOfflineFolder(), records);

@@ -8,6 +8,7 @@
 #include "IniFile.h"
 
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -119,6 +120,30 @@ TEST_F(EmuMgrTest, PortsOfAnInterface)
     EXPECT_EQ(ports[0], first);
     EXPECT_EQ(ports[1], third);
     EXPECT_EQ(GetEmuPorts("usb", &ports), 0);
+}
+
+// Each caller reads its own list, also when another thread asks for another interface
+// between its call and its copy.
+TEST_F(EmuMgrTest, PortListsOfTwoThreadsStayApart)
+{
+    const uint32_t usb = AddDevice({"USB"});
+    const uint32_t can = AddDevice({"CAN"});
+    std::barrier bothListed(2);
+    auto list = [&](const char* interfaceName, std::vector<uint32_t>& seen) {
+        uint32_t* ports = nullptr;
+        const int32_t count = GetEmuPorts(interfaceName, &ports);
+        bothListed.arrive_and_wait();
+        if (count > 0 && ports != nullptr)
+            seen.assign(ports, ports + count);
+    };
+    std::vector<uint32_t> usbSeen;
+    std::vector<uint32_t> canSeen;
+    std::thread usbHost([&] { list("USB", usbSeen); });
+    std::thread canHost([&] { list("CAN", canSeen); });
+    usbHost.join();
+    canHost.join();
+    EXPECT_EQ(usbSeen, std::vector<uint32_t>{usb});
+    EXPECT_EQ(canSeen, std::vector<uint32_t>{can});
 }
 
 TEST_F(EmuMgrTest, ExchangeThroughTheManager)
