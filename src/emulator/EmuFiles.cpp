@@ -3,10 +3,14 @@
 #include "EmuFolders.h"
 #include "ISys.h"
 #include "IniFile.h"
+#include "PlainFile.h"
 #include "Settings.h"
+
+#include <sys/stat.h>
 
 #include <cctype>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -17,6 +21,32 @@ constexpr const char* DeviceInfoFile = "DeviceInfo.ini";
 constexpr const char* DeviceListFile = "DeviceListVX5.ini";
 constexpr uint32_t FirstSerialBase = 999900000;
 constexpr int TextCopyFailed = 1541;
+constexpr int TextDeviceInfoUnreadable = 17600;
+constexpr int TextDeviceInfoUnwritable = 17601;
+constexpr int TextNoFreeSerialNumber = 17602;
+// Some thousand devices; a file beyond that is no list of this program's.
+constexpr uint64_t MaxDeviceInfoBytes = 4 * 1024 * 1024;
+// Serial numbers tried for a new device before giving up: the counter only falls behind
+// devices that exist, and those are few.
+constexpr int SerialNumberTries = 100000;
+
+// Serialises the read, change and write of "DeviceInfo.ini" in this process: the editor on
+// the GUI thread and a closing manager on a host thread would otherwise lose each other's
+// section.
+std::mutex DeviceInfoLock;
+
+// "DeviceInfo.ini" refused for reading or writing, with the reason.
+class EDeviceInfo : public platform::EIniFileError
+{
+public:
+    EDeviceInfo(const std::string& file, const std::string& reason, bool writing)
+        : EIniFileError(FormatReason(file, reason, writing))
+    {
+    }
+
+private:
+    static std::string FormatReason(const std::string& file, const std::string& reason, bool writing);
+};
 
 bool FileExists(const fs::path& path)
 {
@@ -94,6 +124,70 @@ void RemoveInside(const fs::path& path, const fs::path& folder)
         fs::remove(path, error);
 }
 
+std::string Format2(const std::string& format, const std::string& a, const std::string& b);
+
+std::string EDeviceInfo::FormatReason(const std::string& file, const std::string& reason, bool writing)
+{
+    return Format2(LoadText(writing ? TextDeviceInfoUnwritable : TextDeviceInfoUnreadable), file, reason);
+}
+
+// "DeviceInfo.ini" read whole, only as a regular file and never more than the limit: a FIFO
+// standing there would hang the window or the host that lists the devices. A missing file
+// reads as empty. Throws EDeviceInfo.
+platform::CIniFile ReadDeviceInfo(const fs::path& file)
+{
+    std::string text;
+    std::string error;
+    if (!platform::ReadPlainFile(file.string(), MaxDeviceInfoBytes, text, error)) {
+        std::error_code missing;
+        if (!fs::exists(fs::symlink_status(file, missing)))
+            return platform::CIniFile::FromText(file.string(), {});
+        throw EDeviceInfo(file.string(), error, false);
+    }
+    return platform::CIniFile::FromText(file.string(), std::move(text));
+}
+
+// Written atomically, and only over a regular file: a link or whatever else stands there
+// is the user's and is not replaced by a plain file. Throws EDeviceInfo.
+void WriteDeviceInfo(const platform::CIniFile& ini)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(ini.FileName().c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw EDeviceInfo(ini.FileName(), "not a regular file", true);
+    try {
+        ini.UpdateFile();
+    } catch (const platform::EIniFileError& e) {
+        throw EDeviceInfo(ini.FileName(), e.what(), true);
+    }
+}
+
+void WriteSection(platform::CIniFile& ini, CEmuData& record)
+{
+    const std::string section = DeviceInfoSection(record);
+    for (const CNode::TProperty& property : record.GetProperties())
+        ini.WriteString(section, property.first, property.second);
+}
+
+// True when a serial number already names a device: its section, its file or its user
+// configuration (left behind by a device whose section is gone) is there.
+bool SerialNumberTaken(const platform::CIniFile& ini, uint32_t serial, const fs::path& target)
+{
+    const std::string number = std::to_string(serial);
+    if (ini.SectionExists(number) || ini.SectionExists(target.filename().string()))
+        return true;
+    for (const std::string& section : ini.ReadSections()) {
+        CEmuData record;
+        record.SetProperty("SN", ini.ReadString(section, "SN", ""));
+        if (record.SN == serial)
+            return true;
+    }
+    std::error_code error;
+    return fs::exists(fs::symlink_status(target, error)) ||
+           fs::exists(fs::symlink_status(target.string() + ".usercfg", error));
+}
+
 std::string Format2(const std::string& format, const std::string& a, const std::string& b)
 {
     // The text's two "%s", filled in order; no other conversion is taken from it.
@@ -123,10 +217,8 @@ void LoadVirtualDevices(const std::string& folder, std::vector<CEmuData>& record
 {
     records.clear();
     const fs::path file = fs::path(folder) / DeviceInfoFile;
-    if (!FileExists(file))
-        return;
     try {
-        const platform::CIniFile ini(file.string());
+        const platform::CIniFile ini = ReadDeviceInfo(file);
         for (const std::string& section : ini.ReadSections()) {
             CEmuData record;
             const fs::path devicePath = fs::path(folder) / EmuLocalPath(section);
@@ -146,14 +238,13 @@ void LoadVirtualDevices(const std::string& folder, std::vector<CEmuData>& record
 
 void SaveVirtualDevice(CEmuData& record)
 {
+    const std::lock_guard<std::mutex> lock(DeviceInfoLock);
     const std::string folder = EmuOfflineFolder();
     std::error_code error;
     fs::create_directories(folder, error);
-    platform::CIniFile ini((fs::path(folder) / DeviceInfoFile).string());
-    const std::string section = DeviceInfoSection(record);
-    for (const CNode::TProperty& property : record.GetProperties())
-        ini.WriteString(section, property.first, property.second);
-    ini.UpdateFile();
+    platform::CIniFile ini = ReadDeviceInfo(fs::path(folder) / DeviceInfoFile);
+    WriteSection(ini, record);
+    WriteDeviceInfo(ini);
 }
 
 uint32_t NextVirtualSerialNumber()
@@ -171,19 +262,46 @@ uint32_t NextVirtualSerialNumber()
 
 bool CreateVirtualDevice(CEmuData& record, std::string& reason)
 {
-    record.SN = NextVirtualSerialNumber();
-    if (!record.FilePath.empty()) {
+    const std::lock_guard<std::mutex> lock(DeviceInfoLock);
+    const fs::path folder = EmuOfflineFolder();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    try {
+        platform::CIniFile ini = ReadDeviceInfo(folder / DeviceInfoFile);
+        // The counter is only a hint: reset or taken from an older installation it names
+        // devices that exist, whose files and section a new device must not take over.
         const fs::path source = EmuLocalPath(record.FilePath);
-        const fs::path target = fs::path(EmuOfflineFolder()) / (std::to_string(record.SN) + source.extension().string());
-        std::error_code error;
-        fs::create_directories(target.parent_path(), error);
-        if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error) || error) {
-            reason = Format2(LoadText(TextCopyFailed), source.string(), target.string());
-            return false;
+        fs::path target;
+        int tries = 0;
+        do {
+            if (++tries > SerialNumberTries) {
+                reason = LoadText(TextNoFreeSerialNumber);
+                return false;
+            }
+            record.SN = NextVirtualSerialNumber();
+            target = folder / (std::to_string(record.SN) + (record.FilePath.empty() ? "" : source.extension().string()));
+        } while (SerialNumberTaken(ini, record.SN, target));
+        if (!record.FilePath.empty()) {
+            // Never over a file of that name: one that appeared since the look is another's.
+            if (!fs::copy_file(source, target, fs::copy_options::none, error) || error) {
+                reason = Format2(LoadText(TextCopyFailed), source.string(), target.string());
+                return false;
+            }
+            record.FilePath = target.string();
         }
-        record.FilePath = target.string();
+        try {
+            WriteSection(ini, record);
+            WriteDeviceInfo(ini);
+        } catch (const platform::EIniFileError&) {
+            // A device file without its section would be found by no one and block its number.
+            if (!record.FilePath.empty())
+                fs::remove(target, error);
+            throw;
+        }
+    } catch (const platform::EIniFileError& e) {
+        reason = e.what();
+        return false;
     }
-    SaveVirtualDevice(record);
     return true;
 }
 
@@ -209,14 +327,13 @@ void DeleteVirtualDeviceFiles(const CEmuData& record)
         RemoveInside(device.string() + ".usercfg", folder);
     }
     const fs::path file = folder / DeviceInfoFile;
-    if (!FileExists(file))
-        return;
     try {
-        platform::CIniFile ini(file.string());
+        const std::lock_guard<std::mutex> lock(DeviceInfoLock);
+        platform::CIniFile ini = ReadDeviceInfo(file);
         const std::string section = DeviceInfoSection(record);
         if (ini.SectionExists(section)) {
             ini.EraseSection(section);
-            ini.UpdateFile();
+            WriteDeviceInfo(ini);
         }
     } catch (const platform::EIniFileError&) {
         // Nothing is reported for failed deletions.

@@ -58,7 +58,17 @@ CIniFile::CIniFile(std::string fileName) : FileName_(std::move(fileName)) {
   }
   std::ostringstream buf;
   buf << in.rdbuf();
-  std::string text = buf.str();
+  Parse(buf.str());
+}
+
+CIniFile CIniFile::FromText(std::string fileName, std::string text) {
+  CIniFile ini;
+  ini.FileName_ = std::move(fileName);
+  ini.Parse(std::move(text));
+  return ini;
+}
+
+void CIniFile::Parse(std::string text) {
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     Bom_ = true;
     text.erase(0, 3);

@@ -23,6 +23,9 @@ class CIniFile {
   // Reads the file; a missing file is an empty one. Throws EIniFileError
   // when an existing file cannot be read.
   explicit CIniFile(std::string fileName);
+  // The lines of `text`, read by the caller (through ReadPlainFile, for a file from outside);
+  // UpdateFile writes them to fileName.
+  static CIniFile FromText(std::string fileName, std::string text);
 
   const std::string& FileName() const { return FileName_; }
 
@@ -46,11 +49,13 @@ class CIniFile {
   void UpdateFile() const;
 
  private:
+  CIniFile() = default;
   // Index of the first line of the first section `name`, or npos.
   size_t FindSection(const std::string& name) const;
   // Index of the first key line `key` in the section starting at `sec`.
   size_t FindKey(size_t sec, const std::string& key) const;
   size_t SectionEnd(size_t sec) const;  // first line after the section
+  void Parse(std::string text);
 
   std::string FileName_;
   std::vector<std::string> Lines_;

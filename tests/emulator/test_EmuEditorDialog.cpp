@@ -192,8 +192,6 @@ TEST_F(EmuEditorDialogTest, CancelledDialogsWriteNothing)
 TEST_F(EmuEditorDialogTest, AFailedCopyIsShownWithItsReasonAndTheNumberUsed)
 {
     const CUiTestSys messages;
-    // A folder in the way of the target file makes the copy fail.
-    fs::create_directories(OfflineFolder() / "999900001.xdc" / "x");
     const platform::CSharedLibrary library((fs::path(KS_DIST_DIR) / "DriveEmulator.so").string());
     QStringList shown;
     QTimer watch;
@@ -207,6 +205,8 @@ TEST_F(EmuEditorDialogTest, AFailedCopyIsShownWithItsReasonAndTheNumberUsed)
     const int32_t code = RunExport(
         [](QDialog& form) {
             List(form)->setCurrentRow(0);
+            // The device type's file goes while the dialog is open: the copy fails.
+            fs::remove(PresetFolder() / "Default" / DeviceXdc().filename());
             Button(form, "ButtonOk")->click();
         },
         library.Function<EmuShowEditorFunc>("ShowEmuEditor"));

@@ -12,7 +12,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <vector>
 
 extern char** environ;
@@ -129,6 +132,127 @@ TEST_F(EmuFilesTest, SerialNumbersAndCreation)
     ASSERT_TRUE(FindVirtualDevice(999900002, found));
     EXPECT_EQ(found.DeviceName, "VX5-CO");
     EXPECT_FALSE(FindVirtualDevice(999900001, found));
+}
+
+// The counter set back (a settings reset, an older installation's value) names devices that
+// exist: a new device skips every number whose section, file or user configuration is there,
+// and the old device keeps all of it.
+TEST_F(EmuFilesTest, ANewDeviceNeverTakesOverAnExistingOne)
+{
+    struct SCase
+    {
+        const char* what;
+        bool section;
+        bool file;
+        bool userConfig;
+    };
+    for (const SCase c : {SCase{"everything there", true, true, true}, SCase{"section only", true, false, false},
+                          SCase{"file only", false, true, false}, SCase{"user configuration left", false, false, true}}) {
+        SCOPED_TRACE(c.what);
+        ClearFolders();
+        const fs::path oldFile = OfflineFolder() / "999900001.xdc";
+        if (c.file)
+            WriteFile(oldFile, "the old device's values");
+        if (c.userConfig)
+            WriteFile(oldFile.string() + ".usercfg", "the old device's stored values");
+        if (c.section)
+            WriteFile(OfflineFolder() / "DeviceInfo.ini", "[999900001.xdc]\nDeviceName=Old one\nSN=999900001\nNodeId=7\n");
+        const std::string infoBefore = ReadFile(OfflineFolder() / "DeviceInfo.ini");
+
+        CEmuData created;
+        created.DeviceName = "VX5-CO";
+        created.NodeId = 1;
+        created.Interfaces = {"USB", "CAN"};
+        created.FilePath = DeviceXdc().string();
+        std::string reason;
+        ASSERT_TRUE(CreateVirtualDevice(created, reason)) << reason;
+        EXPECT_EQ(created.SN, 999900002u);
+        EXPECT_EQ(fs::path(created.FilePath), OfflineFolder() / "999900002.xdc");
+        EXPECT_FALSE(fs::exists(created.FilePath + ".usercfg")) << "nothing stored is inherited";
+        if (c.file) {
+            EXPECT_TRUE(ReadFile(oldFile) == "the old device's values") << "the old device file was replaced";
+        }
+        if (c.userConfig) {
+            EXPECT_TRUE(ReadFile(oldFile.string() + ".usercfg") == "the old device's stored values");
+        }
+        EXPECT_EQ(ReadFile(OfflineFolder() / "DeviceInfo.ini").rfind(infoBefore, 0), 0u) << "the old section stays";
+        CEmuData found;
+        ASSERT_TRUE(FindVirtualDevice(999900002, found));
+        EXPECT_EQ(found.DeviceName, "VX5-CO");
+        if (c.section) {
+            ASSERT_TRUE(FindVirtualDevice(999900001, found));
+            EXPECT_EQ(found.DeviceName, "Old one");
+            EXPECT_EQ(found.NodeId, 7);
+        }
+    }
+    // A section named otherwise that holds the number counts as well.
+    ClearFolders();
+    WriteFile(OfflineFolder() / "DeviceInfo.ini", "[renamed.xdc]\nSN=999900001\n");
+    CEmuData created;
+    std::string reason;
+    ASSERT_TRUE(CreateVirtualDevice(created, reason)) << reason;
+    EXPECT_EQ(created.SN, 999900002u);
+}
+
+// "DeviceInfo.ini" is read and written only as a regular file: a FIFO there neither hangs
+// the caller nor is replaced, a link stays a link, a huge file is not read.
+TEST_F(EmuFilesTest, TheDeviceListIsOnlyEverAPlainFile)
+{
+    const fs::path info = OfflineFolder() / "DeviceInfo.ini";
+    const fs::path elsewhere = OfflineFolder().parent_path() / "elsewhere.ini";
+    struct SCase
+    {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> unchanged;
+    };
+    const SCase cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(info.c_str(), 0600), 0); }, [&] { return fs::is_fifo(fs::symlink_status(info)); }},
+        {"link",
+         [&] {
+             WriteFile(elsewhere, "[5]\nSN=5\n");
+             fs::create_symlink(elsewhere, info);
+         },
+         [&] { return fs::is_symlink(fs::symlink_status(info)) && ReadFile(elsewhere) == "[5]\nSN=5\n"; }},
+        {"dangling link", [&] { fs::create_symlink(OfflineFolder() / "gone.ini", info); },
+         [&] { return fs::is_symlink(fs::symlink_status(info)) && !fs::exists(OfflineFolder() / "gone.ini"); }},
+        {"folder", [&] { fs::create_directories(info / "inside"); }, [&] { return fs::is_directory(info / "inside"); }},
+        {"too large",
+         [&] {
+             std::ofstream out(info);
+             out << "[5]\nSN=5\n" << std::string(5 * 1024 * 1024, ';');
+         },
+         [&] { return fs::file_size(info) > 5u * 1024 * 1024; }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFolders();
+        fs::remove(elsewhere);
+        c.make();
+        CEmuData record;
+        record.SN = 5;
+        record.DeviceName = "New";
+        EXPECT_THROW(SaveVirtualDevice(record), std::exception);
+        EXPECT_TRUE(c.unchanged());
+
+        CEmuData created;
+        created.FilePath = DeviceXdc().string();
+        std::string reason;
+        EXPECT_FALSE(CreateVirtualDevice(created, reason));
+        EXPECT_NE(reason.find("DeviceInfo.ini"), std::string::npos) << reason;
+        EXPECT_FALSE(fs::exists(OfflineFolder() / (std::to_string(created.SN) + ".xdc")))
+            << "no device file without its section";
+        EXPECT_TRUE(c.unchanged());
+
+        std::vector<CEmuData> records;
+        LoadVirtualDevices(OfflineFolder().string(), records);
+        if (std::string(c.what) != "link") {
+            EXPECT_TRUE(records.empty());
+        }
+        DeleteVirtualDeviceFiles(record);
+        EXPECT_TRUE(c.unchanged());
+    }
+    fs::remove(elsewhere);
 }
 
 TEST_F(EmuFilesTest, DeleteRemovesOnlyFilesInTheOfflineFolder)
