@@ -54,6 +54,8 @@ class __attribute__((visibility("default"))) IPortManager {
   // The port's protocol object (null on failure); *status 0 on success, 3 on failure.
   virtual IProt* SetupPort(int portType, int portNumber, int channel, const std::string& interfaceLibrary,
                            const std::string& protocolLibrary, int* status) = 0;
+  // From inside one of the port's own callbacks the port leaves the table at once and is
+  // released on another thread once the callback has returned.
   virtual void FreePort(IProt* prot) = 0;
   // The reason the last operation failed, with the interface library's own text when it gave
   // one; "" after a success.

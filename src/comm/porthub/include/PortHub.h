@@ -98,7 +98,9 @@ KS_PORTHUB_EXPORT void* ksCreatePortman(const char* interfaceFolder, const char*
 #endif
 /* Frees every port that is still set up, then the port manager. Calls already inside an
  * export finish first; calls that come later get their "no port" result. Handles count from
- * 1 again in the next port manager, so a handle kept across it may name another port. */
+ * 1 again in the next port manager, so a handle kept across it may name another port.
+ * Called from inside a port's callback, that port is released as ksFreePort describes; the
+ * next ksDestroyPortman waits for that release to end. */
 KS_PORTHUB_EXPORT void ksDestroyPortman(void);
 /* Number of ports (may exceed max; only the first max records are written), or -1. */
 KS_PORTHUB_EXPORT int32_t ksEnumeratePorts(int32_t portType, const char* interfaceLibrary,
@@ -110,7 +112,11 @@ KS_PORTHUB_EXPORT int32_t ksFindPorts(int32_t portType, const char* interfaceLib
 KS_PORTHUB_EXPORT int32_t ksSetupPort(int32_t portType, int32_t portNumber, int32_t channel,
                                       const char* interfaceLibrary, const char* protocolLibrary,
                                       int32_t* status);
-/* Calls already inside the port's exports finish first; later ones get "no port". */
+/* Calls already inside the port's exports finish first; later ones get "no port".
+ * Called from inside one of the port's own callbacks (whose thread the port's release has to
+ * wait for), it returns at once: the handle names no port from then on, and the port is
+ * released on another thread as soon as the callback has returned (callbacks already due may
+ * still arrive until then). ksDestroyPortman waits for that release. */
 KS_PORTHUB_EXPORT void ksFreePort(int32_t handle);
 
 /* ---- Protocol object of a port ----------------------------------------------------------

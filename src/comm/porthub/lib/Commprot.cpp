@@ -25,6 +25,7 @@ CProtocolLibrary::CProtocolLibrary(const std::string& path, int portId, IAdapter
   createProt_ = reinterpret_cast<ksCreateProtFn>(module_.TrySymbol("ksCreateProt"));
   destroyProt_ = reinterpret_cast<ksDestroyProtFn>(module_.TrySymbol("ksDestroyProt"));
   if (!createProt_ || !destroyProt_) Fail(path, InitError(path));
+  onListenerThread_ = reinterpret_cast<ksProtOnListenerThreadFn>(module_.TrySymbol("ksProtOnListenerThread"));
 
   // An exception from the factory is ended here, while its library is still loaded (its
   // type and message live there); the port set-up then fails like any other.

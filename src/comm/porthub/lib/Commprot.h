@@ -22,10 +22,14 @@ class CProtocolLibrary {
   CProtocolLibrary& operator=(const CProtocolLibrary&) = delete;
 
   IProt* GetProt() const { return prot_; }
+  // True while the calling thread runs one of the protocol object's listeners (always false
+  // for a library that cannot tell): destroying this object there would wait for itself.
+  bool RunsListenerOnThisThread() const { return onListenerThread_ && onListenerThread_(prot_); }
 
  private:
   platform::CSharedLibrary module_;
   ksCreateProtFn createProt_ = nullptr;
   ksDestroyProtFn destroyProt_ = nullptr;
+  ksProtOnListenerThreadFn onListenerThread_ = nullptr;  // optional export
   IProt* prot_ = nullptr;  // owned; released through destroyProt_
 };

@@ -9,6 +9,7 @@
 #include "Adaptercomintf.h"
 #include "Adapterinfointf.h"
 #include "Adapternetintf.h"
+#include "DeferredReleases.h"
 #include "IntfBinding.h"
 
 namespace portmanager {
@@ -88,10 +89,14 @@ std::string FindLibraryFile(const std::string& folder, const std::string& fileNa
 using namespace portmanager;
 
 CPortManager::~CPortManager() {
-  std::lock_guard lock(mutex_);
-  for (PortTableEntry& entry : table_) {
-    if (entry.protocolLibrary) Release(entry);
+  {
+    std::lock_guard lock(mutex_);
+    for (PortTableEntry& entry : table_) {
+      if (entry.protocolLibrary) Release(entry);
+    }
   }
+  // Outside the lock: a callback that freed its port may still call in before it returns.
+  portmanager::DeferredReleases().Finish();
 }
 
 void CPortManager::SetFolders(const std::string& interfaceFolder, const std::string& protocolFolder) {
@@ -241,6 +246,16 @@ void CPortManager::Release(PortTableEntry& entry) {
     adapter = std::move(entry.adapter);
     entry.libraryError = nullptr;
   }
+  if (library && library->RunsListenerOnThisThread()) {
+    portmanager::DeferredReleases().Add([library = std::move(library), adapter = std::move(adapter)]() mutable {
+      Destroy(std::move(library), std::move(adapter));
+    });
+    return;
+  }
+  Destroy(std::move(library), std::move(adapter));
+}
+
+void CPortManager::Destroy(std::unique_ptr<CProtocolLibrary> library, std::unique_ptr<IAdapter> adapter) {
   // The adapter's threads call straight into the protocol library: stop them and forget the
   // callbacks before that library is unloaded.
   if (adapter) {

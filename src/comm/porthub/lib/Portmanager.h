@@ -74,8 +74,10 @@ class CPortManager final : public IPortManager {
   template <class TResult, class TQuery>
   TResult QueryInterface(int portType, const std::string& interfaceLibrary, TResult fallback, TQuery query);
   // Releases a live entry: protocol object and library first, then the adapter. Caller
-  // holds mutex_.
+  // holds mutex_. From inside one of the port's own callbacks the entry leaves the table at
+  // once and is released on another thread when the callback has returned.
   void Release(PortTableEntry& entry);
+  static void Destroy(std::unique_ptr<CProtocolLibrary> library, std::unique_ptr<IAdapter> adapter);
   // Keeps the exception being handled as the last error and failure. Caller holds mutex_.
   void KeepFailure(int portType);
   void ClearFailure();

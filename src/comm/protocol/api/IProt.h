@@ -136,4 +136,7 @@ extern "C" {
 // Exports of every protocol library, looked up by name.
 typedef IProt* (*ksCreateProtFn)(int32_t portId, IAdapter* adapter);
 typedef void (*ksDestroyProtFn)(IProt* prot);
+// Optional: true while the calling thread runs one of the object's listeners, where
+// ksDestroyProt would wait for that very thread. A library without it is never asked.
+typedef bool (*ksProtOnListenerThreadFn)(IProt* prot);
 }

@@ -40,6 +40,12 @@ void CProt::AwaitIdle(std::unique_lock<std::mutex>& lock, const void* list, void
   });
 }
 
+bool CProt::RunsListenerOnThisThread() {
+  std::lock_guard lock(listMutex_);
+  const auto me = std::this_thread::get_id();
+  return std::any_of(running_.begin(), running_.end(), [&](const SRunning& r) { return r.thread == me; });
+}
+
 void CProt::SetBaudrateList(const int32_t* table, int32_t count) {
   baudrateTable_ = table;
   baudrateCount_ = count;

@@ -69,6 +69,9 @@ class CProt : public IProt {
   int32_t GetBaudrate() override { return baudrate_.load(); }
 
   void SetBaudrateList(const int32_t* table, int32_t count);
+  // True while the calling thread runs one of this object's listeners: destroying the object
+  // from there would wait for that very thread.
+  bool RunsListenerOnThisThread();
 
  protected:
   // Calls the listeners of the list, context pairs first, then port-id functions: those there

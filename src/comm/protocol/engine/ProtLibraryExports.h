@@ -1,11 +1,12 @@
 #pragma once
-// The two C exports of a protocol library. No exception crosses them: a failure to build
-// the protocol object gives null.
+// The C exports of a protocol library. No exception crosses them: a failure to build the
+// protocol object gives null.
 
 #include <cstdint>
 
 #include "IAdapter.h"
 #include "IProt.h"
+#include "Prot.h"
 
 namespace protocol {
 
@@ -32,13 +33,25 @@ inline void DestroyProtObject(IProt* prot) noexcept {
   }
 }
 
+inline bool ProtRunsListenerHere(IProt* prot) noexcept {
+  try {
+    auto* own = dynamic_cast<CProt*>(prot);
+    return own && own->RunsListenerOnThisThread();
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace protocol
 
-// Defines ksCreateProt and ksDestroyProt of a protocol library.
+// Defines ksCreateProt, ksDestroyProt and ksProtOnListenerThread of a protocol library.
 #define KS_PROTOCOL_LIBRARY_EXPORTS(...)                                                              \
   extern "C" __attribute__((visibility("default"))) IProt* ksCreateProt(int32_t portId, IAdapter* adapter) { \
     return protocol::CreateProtObject<__VA_ARGS__>(portId, adapter);                                  \
   }                                                                                                   \
   extern "C" __attribute__((visibility("default"))) void ksDestroyProt(IProt* prot) {                  \
     protocol::DestroyProtObject(prot);                                                                \
+  }                                                                                                   \
+  extern "C" __attribute__((visibility("default"))) bool ksProtOnListenerThread(IProt* prot) {         \
+    return protocol::ProtRunsListenerHere(prot);                                                      \
   }
