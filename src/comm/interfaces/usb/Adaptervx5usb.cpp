@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 #include "Registry.h"
 #include "StringTable.h"
@@ -122,11 +123,13 @@ void CUsbService::WatchLoop() {
   std::unique_lock lock(watchMutex_);
   for (;;) {
     const auto period = native_ ? std::chrono::duration_cast<std::chrono::milliseconds>(kNativeRecheck) : pollPeriod_;
-    watchSignal_.wait_for(lock, period, [this] { return stop_ || changed_; });
+    watchSignal_.wait_for(lock, period, [this] { return stop_ || changed_ || streamEnded_; });
     if (stop_) return;
     changed_ = false;
+    const bool ended = std::exchange(streamEnded_, false);
     lock.unlock();
     Rescan();
+    if (ended) DeliverEndedStreams();
     lock.lock();
   }
 }
@@ -150,8 +153,27 @@ void CUsbService::Rescan() {
   present_ = std::move(now);
   for (const auto& [arrived, value] : events) {
     for (CAdapterVX5Usb* adapter : adapters_) {
-      if (adapter->Matches(value)) adapter->HotPlug(arrived, value);
+      if (!adapter->Matches(value)) continue;
+      // An unplug also ends the stream: one removal says both.
+      if (!arrived) adapter->DropStreamEnded(value);
+      adapter->HotPlug(arrived, value);
     }
+  }
+}
+
+void CUsbService::StreamEnded() {
+  {
+    std::lock_guard lock(watchMutex_);
+    streamEnded_ = true;
+  }
+  watchSignal_.notify_all();
+}
+
+void CUsbService::DeliverEndedStreams() {
+  std::lock_guard lock(adaptersMutex_);
+  for (CAdapterVX5Usb* adapter : adapters_) {
+    uint32_t value = 0;
+    if (adapter->TakeStreamEnded(value)) adapter->HotPlug(false, value);
   }
 }
 
@@ -231,6 +253,8 @@ int CAdapterVX5Usb::Open() {
     return result == -2 ? -2 : -1;
   }
   // Bytes left unread before a Close are still there after the next Open.
+  openedValue_ = device->first;
+  streamEnded_ = false;
   SetLastError("");
   return 0;
 }
@@ -246,6 +270,13 @@ void CAdapterVX5Usb::Close() {
 }
 
 void CAdapterVX5Usb::TakeTransfer(int status, const uint8_t* data, int length) {
+  if (status == IUsbBackend::kStreamEnded) {
+    // The port would stay open with nothing ever received: it goes offline, saying why.
+    SetLastError("USB " + std::to_string(portNumber_) + ": the device stopped sending, the port goes offline");
+    streamEnded_ = true;
+    service_->StreamEnded();
+    return;
+  }
   if (status != 0 || length < 0 || (data == nullptr && length > 0)) {
     refused_.fetch_add(1);
     return;
@@ -260,6 +291,16 @@ void CAdapterVX5Usb::TakeTransfer(int status, const uint8_t* data, int length) {
 
 void CAdapterVX5Usb::HotPlug(bool arrived, uint32_t serialValue) {
   DeliverHotPlug(arrived, serialValue);
+}
+
+bool CAdapterVX5Usb::TakeStreamEnded(uint32_t& serialValue) {
+  if (!streamEnded_.exchange(false)) return false;
+  serialValue = openedValue_;
+  return true;
+}
+
+void CAdapterVX5Usb::DropStreamEnded(uint32_t serialValue) {
+  if (openedValue_ == serialValue) streamEnded_ = false;
 }
 
 int CAdapterVX5Usb::SetBaudrate(int baud) { return 0; }

@@ -54,6 +54,11 @@ class CUsbService {
 
   // Lists the devices and reports what came and went since the last look.
   void Rescan();
+  // An adapter's stream has stopped for good: the watch takes the port offline as for an
+  // unplug, from its own thread (the stream's thread cannot close the port it runs for).
+  void StreamEnded();
+  // Delivers the removal to each adapter whose stream has ended.
+  void DeliverEndedStreams();
 
  private:
   void StartWatch();  // under adaptersMutex_
@@ -72,8 +77,9 @@ class CUsbService {
 
   std::mutex watchMutex_;
   std::condition_variable watchSignal_;
-  bool changed_ = false;  // guarded by watchMutex_
-  bool stop_ = false;     // guarded by watchMutex_
+  bool changed_ = false;      // guarded by watchMutex_
+  bool streamEnded_ = false;  // guarded by watchMutex_
+  bool stop_ = false;         // guarded by watchMutex_
   bool native_ = false;   // guarded by watchMutex_: the backend reports changes itself
   std::thread watchThread_;
 };
@@ -114,10 +120,14 @@ class CAdapterVX5Usb : public CAdapterUSB {
   uint32_t RefusedTransfers() const { return refused_.load(); }
   std::string LastError() const;
 
-  // The receive path: one completed IN transfer.
+  // The receive path: one completed IN transfer, or the end of the stream.
   void TakeTransfer(int status, const uint8_t* data, int length);
   // From the service's watch, under its lock.
   void HotPlug(bool arrived, uint32_t serialValue);
+  // True once after the stream of the open device has ended, with the device's serial value.
+  bool TakeStreamEnded(uint32_t& serialValue);
+  // The device left: its removal also tells of the stream's end.
+  void DropStreamEnded(uint32_t serialValue);
 
  private:
   void SetLastError(const std::string& text);
@@ -128,6 +138,8 @@ class CAdapterVX5Usb : public CAdapterUSB {
 
   std::mutex linkMutex_;                 // Open, Close and SendData
   std::unique_ptr<IUsbDeviceLink> link_;  // guarded by linkMutex_
+  std::atomic<uint32_t> openedValue_{0};  // serial value of the device opened last
+  std::atomic<bool> streamEnded_{false};  // its stream ended; the watch has not told it yet
 
   // Single producer (the stream's completions), single consumer (ReadReceivedData).
   TByteReceiveRing<kRingSize> ring_;

@@ -9,6 +9,7 @@
 
 #include "StringTable.h"
 #include "UsbBackend.h"
+#include "UsbInStream.h"
 
 namespace {
 
@@ -61,20 +62,38 @@ std::string SerialNumber(libusb_device_handle* handle) {
 
 class CLibUsbBackend;
 
+eInTransfer Kind(libusb_transfer_status status) {
+  switch (status) {
+    case LIBUSB_TRANSFER_COMPLETED:
+      return eInTransfer::Completed;
+    case LIBUSB_TRANSFER_TIMED_OUT:
+      return eInTransfer::TimedOut;
+    case LIBUSB_TRANSFER_OVERFLOW:
+      return eInTransfer::Overflow;
+    case LIBUSB_TRANSFER_STALL:
+      return eInTransfer::Stall;
+    case LIBUSB_TRANSFER_CANCELLED:
+      return eInTransfer::Cancelled;
+    default:
+      return eInTransfer::Failed;
+  }
+}
+
 class CLibUsbLink : public IUsbDeviceLink {
  public:
   CLibUsbLink(libusb_device_handle* handle, uint8_t inPipe, uint8_t outPipe, IUsbBackend::ReceiveFn onReceive)
-      : handle_(handle), inPipe_(inPipe), outPipe_(outPipe), onReceive_(std::move(onReceive)) {}
+      : handle_(handle),
+        inPipe_(inPipe),
+        outPipe_(outPipe),
+        // The halt is cleared on the event thread: on Linux libusb_clear_halt is one ioctl and
+        // needs no event handling of its own.
+        stream_({[](void* transfer) { return libusb_submit_transfer(static_cast<libusb_transfer*>(transfer)) == 0; },
+                 [this] { return libusb_clear_halt(handle_, inPipe_) == 0; }, std::move(onReceive)}) {}
 
   ~CLibUsbLink() override {
-    {
-      std::unique_lock lock(mutex_);
-      closing_ = true;
+    stream_.Stop([this] {
       for (libusb_transfer* transfer : transfers_) libusb_cancel_transfer(transfer);
-      // The event thread completes every cancelled transfer, also of a device that is gone;
-      // none may complete into a freed link.
-      done_.wait(lock, [this] { return inFlight_ == 0; });
-    }
+    });
     for (libusb_transfer* transfer : transfers_) libusb_free_transfer(transfer);
     libusb_release_interface(handle_, kInterface);
     libusb_close(handle_);
@@ -87,11 +106,8 @@ class CLibUsbLink : public IUsbDeviceLink {
       transfers_.push_back(transfer);
       libusb_fill_bulk_transfer(transfer, handle_, inPipe_, buffers_[size_t(i)], kTransferSize, &CLibUsbLink::Done,
                                 this, 0);
-      std::lock_guard lock(mutex_);
-      if (libusb_submit_transfer(transfer) != 0) return false;
-      ++inFlight_;
     }
-    return true;
+    return stream_.Start(std::vector<void*>(transfers_.begin(), transfers_.end()));
   }
 
   int Write(const uint8_t* data, int length, unsigned limitMs) override {
@@ -102,41 +118,17 @@ class CLibUsbLink : public IUsbDeviceLink {
 
  private:
   static void LIBUSB_CALL Done(libusb_transfer* transfer) {
-    static_cast<CLibUsbLink*>(transfer->user_data)->Completed(transfer);
-  }
-
-  void Completed(libusb_transfer* transfer) {
-    switch (transfer->status) {
-      case LIBUSB_TRANSFER_COMPLETED:
-        onReceive_(0, transfer->buffer, transfer->actual_length);
-        break;
-      case LIBUSB_TRANSFER_CANCELLED:
-        break;
-      default:
-        // A device that sends more than a transfer holds, or a failed transfer: refused.
-        onReceive_(-int(transfer->status), nullptr, 0);
-        break;
-    }
-    std::lock_guard lock(mutex_);
-    const bool again = !closing_ && (transfer->status == LIBUSB_TRANSFER_COMPLETED ||
-                                     transfer->status == LIBUSB_TRANSFER_TIMED_OUT ||
-                                     transfer->status == LIBUSB_TRANSFER_OVERFLOW);
-    if (!again || libusb_submit_transfer(transfer) != 0) {
-      --inFlight_;
-      done_.notify_all();
-    }
+    static_cast<CLibUsbLink*>(transfer->user_data)
+        ->stream_.Completed(transfer, Kind(transfer->status), int(transfer->status), transfer->buffer,
+                            transfer->actual_length);
   }
 
   libusb_device_handle* const handle_;
   const uint8_t inPipe_;
   const uint8_t outPipe_;
-  const IUsbBackend::ReceiveFn onReceive_;
   std::vector<libusb_transfer*> transfers_;
   uint8_t buffers_[kTransfers][kTransferSize] = {};
-  std::mutex mutex_;
-  std::condition_variable done_;
-  int inFlight_ = 0;      // guarded by mutex_
-  bool closing_ = false;  // guarded by mutex_
+  CUsbInStream stream_;
 };
 
 class CLibUsbBackend : public IUsbBackend {

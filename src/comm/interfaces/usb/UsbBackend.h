@@ -25,8 +25,10 @@ class IUsbDeviceLink {
 
 class IUsbBackend {
  public:
-  // A completed IN transfer: status 0 with its bytes, or a transfer error (negative) without.
+  // A completed IN transfer: status 0 with its bytes, or a transfer error (negative) without;
+  // once kStreamEnded without bytes, when no transfer is left running: nothing more comes.
   using ReceiveFn = std::function<void(int status, const uint8_t* data, int length)>;
+  static constexpr int kStreamEnded = 1;
 
   virtual ~IUsbBackend() = default;
   // Devices with the ids, in the library's order. False with a text when USB cannot be used.

@@ -11,6 +11,7 @@
 
 #include "Adaptervx5usb.h"
 #include "SharedLibrary.h"
+#include "UsbInStream.h"
 #include "ksIntfApi.h"
 
 namespace {
@@ -108,11 +109,15 @@ struct SPlug {
   bool operator==(const SPlug& o) const { return port == o.port && arrived == o.arrived && serial == o.serial; }
 };
 std::mutex g_mutex;
-std::vector<SPlug> g_plugs;
+std::condition_variable g_plugged;  // with g_mutex: g_plugs grew
+std::vector<SPlug> g_plugs;         // guarded by g_mutex
 std::atomic<int> g_data{0};
 void OnPlug(int port, bool arrived, uint32_t serial) {
-  std::lock_guard lock(g_mutex);
-  g_plugs.push_back({port, arrived, serial});
+  {
+    std::lock_guard lock(g_mutex);
+    g_plugs.push_back({port, arrived, serial});
+  }
+  g_plugged.notify_all();
 }
 void OnData(int, int) { ++g_data; }
 std::vector<SPlug> TakePlugs() {
@@ -294,14 +299,11 @@ TEST_F(VX5UsbTest, EachPlugEventReachesEachMatchingAdapterOnce) {
   EXPECT_TRUE(TakePlugs().empty());
 }
 
-// Waits up to two seconds for `count` plug events.
+// Waits for `count` plug events (the watch's thread delivers them), at most five seconds.
 std::vector<SPlug> WaitPlugs(size_t count) {
-  std::vector<SPlug> plugs;
-  for (int i = 0; i < 200 && plugs.size() < count; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    for (const SPlug& p : TakePlugs()) plugs.push_back(p);
-  }
-  return plugs;
+  std::unique_lock lock(g_mutex);
+  g_plugged.wait_for(lock, std::chrono::seconds(5), [&] { return g_plugs.size() >= count; });
+  return std::exchange(g_plugs, {});
 }
 
 TEST_F(VX5UsbTest, NoticesAndPollingBothReachTheAdapters) {
@@ -326,6 +328,133 @@ TEST_F(VX5UsbTest, NoticesAndPollingBothReachTheAdapters) {
   }
 }
 
+// A stream that stops for good (its last transfer failed) would leave the port open with
+// nothing ever received: the watch takes it offline as for an unplug, with the reason.
+TEST_F(VX5UsbTest, AStreamThatEndsTakesThePortOfflineOnce) {
+  g_reported.clear();
+  CAdapterVX5Usb adapter(service, 0xBEEF, 0, &Report);
+  CAdapterVX5Usb other(service, 0x12, 0);
+  adapter.SetHotPlugCallback(&OnPlug);
+  other.SetHotPlugCallback(&OnPlug);
+  ASSERT_EQ(adapter.Open(), 0) << adapter.LastError();
+  backend->Deliver(IUsbBackend::kStreamEnded, {});
+  EXPECT_EQ(WaitPlugs(1), (std::vector<SPlug>{{0xBEEF, false, 0xBEEF}})) << "only the adapter whose stream ended";
+  EXPECT_EQ(adapter.LastError(), "USB 48879: the device stopped sending, the port goes offline");
+  EXPECT_EQ(g_reported, adapter.LastError());
+  EXPECT_EQ(adapter.RefusedTransfers(), 0u);
+  service->Rescan();
+  EXPECT_TRUE(TakePlugs().empty()) << "told once; the device itself is still there";
+}
+
+// The bulk IN stream over hooks in place of libusb: what goes out again, what clears a halt
+// first, and when the stream has ended.
+class UsbInStreamTest : public ::testing::Test {
+ protected:
+  struct SHeard {
+    int status;
+    int length;
+  };
+  std::mutex mutex;
+  std::vector<void*> submitted;  // guarded by mutex
+  int clears = 0;                // guarded by mutex
+  bool submitWorks = true;       // guarded by mutex
+  bool clearWorks = true;        // guarded by mutex
+  std::vector<SHeard> heard;     // guarded by mutex
+  CUsbInStream stream{{[this](void* t) {
+                         std::lock_guard lock(mutex);
+                         if (submitWorks) submitted.push_back(t);
+                         return submitWorks;
+                       },
+                       [this] {
+                         std::lock_guard lock(mutex);
+                         ++clears;
+                         return clearWorks;
+                       },
+                       [this](int status, const uint8_t*, int length) {
+                         std::lock_guard lock(mutex);
+                         heard.push_back({status, length});
+                       }}};
+  int a = 0, b = 0;  // two transfers, told apart by address
+  std::vector<int> Statuses() {
+    std::lock_guard lock(mutex);
+    std::vector<int> out;
+    for (const SHeard& h : heard) out.push_back(h.status);
+    heard.clear();
+    return out;
+  }
+  size_t Submitted() {
+    std::lock_guard lock(mutex);
+    return std::exchange(submitted, {}).size();
+  }
+  void StopWithCancelled() {
+    std::thread completer;
+    stream.Stop([&] {
+      // Cancelled transfers complete on the event thread, after the cancel.
+      completer = std::thread([this] {
+        stream.Completed(&a, eInTransfer::Cancelled, 3, nullptr, 0);
+        stream.Completed(&b, eInTransfer::Cancelled, 3, nullptr, 0);
+      });
+    });
+    completer.join();
+  }
+};
+
+TEST_F(UsbInStreamTest, DataAndPassingFailuresGoOutAgain) {
+  ASSERT_TRUE(stream.Start({&a, &b}));
+  EXPECT_EQ(Submitted(), 2u);
+  const uint8_t bytes[3] = {1, 2, 3};
+  struct SCase {
+    eInTransfer kind;
+    int status;
+    int heard;
+  };
+  for (const SCase c : {SCase{eInTransfer::Completed, 0, 0}, SCase{eInTransfer::TimedOut, 2, -2},
+                        SCase{eInTransfer::Overflow, 6, -6}}) {
+    stream.Completed(&a, c.kind, c.status, c.kind == eInTransfer::Completed ? bytes : nullptr,
+                     c.kind == eInTransfer::Completed ? 3 : 0);
+    EXPECT_EQ(Statuses(), std::vector<int>{c.heard});
+    EXPECT_EQ(Submitted(), 1u);
+  }
+  StopWithCancelled();
+  EXPECT_TRUE(Statuses().empty()) << "a stop is no end of the stream";
+  EXPECT_EQ(Submitted(), 0u);
+}
+
+TEST_F(UsbInStreamTest, AHaltedPipeIsClearedAndTakenAgain) {
+  ASSERT_TRUE(stream.Start({&a, &b}));
+  Submitted();
+  stream.Completed(&a, eInTransfer::Stall, 4, nullptr, 0);
+  EXPECT_EQ(Statuses(), std::vector<int>{-4});
+  EXPECT_EQ(Submitted(), 1u);
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(clears, 1);
+    clearWorks = false;
+  }
+  // A halt that cannot be cleared ends that transfer; the last one's end ends the stream.
+  stream.Completed(&a, eInTransfer::Stall, 4, nullptr, 0);
+  EXPECT_EQ(Statuses(), std::vector<int>{-4});
+  EXPECT_EQ(Submitted(), 0u);
+  stream.Completed(&b, eInTransfer::Failed, 1, nullptr, 0);
+  EXPECT_EQ(Statuses(), (std::vector<int>{-1, IUsbBackend::kStreamEnded}));
+  stream.Stop([] {});
+}
+
+TEST_F(UsbInStreamTest, TheStreamEndsWhenItsLastTransferEnds) {
+  ASSERT_TRUE(stream.Start({&a, &b}));
+  Submitted();
+  stream.Completed(&a, eInTransfer::Failed, 5, nullptr, 0);  // the device is gone
+  EXPECT_EQ(Statuses(), std::vector<int>{-5}) << "one transfer still runs";
+  {
+    std::lock_guard lock(mutex);
+    submitWorks = false;
+  }
+  stream.Completed(&b, eInTransfer::Completed, 0, nullptr, 0);  // taken, but not out again
+  EXPECT_EQ(Statuses(), (std::vector<int>{0, IUsbBackend::kStreamEnded}));
+  stream.Stop([] {});  // nothing left under way: returns at once
+  EXPECT_TRUE(Statuses().empty());
+}
+
 // A hot-plug callback that stays inside until the test lets it go.
 std::mutex g_heldMutex;
 std::condition_variable g_heldChanged;
@@ -341,6 +470,11 @@ void OnPlugHeld(int, bool, uint32_t) {
 TEST_F(VX5UsbTest, ClearingTheHotPlugCallbackWaitsForItsCallUnderWay) {
   // The port manager clears the callback and then unloads the protocol library whose code it is;
   // the watch thread may be inside it at that moment.
+  {
+    std::lock_guard lock(g_heldMutex);
+    g_heldInside = false;
+    g_heldRelease = false;
+  }
   backend->devices = {};
   CAdapterVX5Usb adapter(service, 0, 0);
   adapter.SetHotPlugCallback(&OnPlugHeld);
