@@ -28,11 +28,19 @@ constexpr SAbortRow kAbortTable[] = {
     {0x70B, 0x06040043},  // invalid parameter values: general parameter incompatibility
 };
 
-// Six parts, each a number whose low 8 bits make one byte; false for any other count.
+// Six parts, each a number of 0 to 255 that makes one byte; false for any other count and
+// for a part beyond a byte, which cut to its low bits would name another machine's target.
+// Throws EConvertToNumError for a part that is no number.
 bool ParseNetId(const std::string& text, ads::AmsNetId& netId) {
   const std::vector<std::string> parts = SplitString(text, '.');
   if (parts.size() != netId.b.size()) return false;
-  for (size_t i = 0; i < parts.size(); ++i) netId.b[i] = static_cast<uint8_t>(ConvertToNumber(parts[i]));
+  ads::AmsNetId parsed{};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const int32_t value = ConvertToNumber(parts[i]);
+    if (value < 0 || value > 0xFF) return false;
+    parsed.b[i] = static_cast<uint8_t>(value);
+  }
+  netId = parsed;
   return true;
 }
 
@@ -67,7 +75,11 @@ void CAdapterAdsCoE::SelectProfile() {
       m_ProfileFault += (m_ProfileFault.empty() ? "" : "\n") + fault;
     return;
   }
-  if (!ParseNetId(it->NetId, m_TargetNetId)) m_TargetNetId.b[0] = 0;
+  if (!ParseNetId(it->NetId, m_TargetNetId)) {
+    m_TargetNetId.b[0] = 0;
+    m_ProfileFault = "the NetId '" + it->NetId + "' of the connection '" + it->Name +
+                     "' is no six numbers of 0 to 255; the connection is not used";
+  }
   m_IpAddress = it->IpAddress;
   if (it->TcpPort > 0 && it->TcpPort <= 0xFFFF) m_TcpPort = static_cast<uint16_t>(it->TcpPort);
   if (!ParseNetId(it->LocalNetId, m_LocalNetId)) m_LocalNetId = {};

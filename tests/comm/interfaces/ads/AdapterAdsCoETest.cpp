@@ -56,29 +56,39 @@ class AdapterAdsCoETest : public ::testing::Test {
   ads::test::CAdsTestServer server{[this](const ads::test::SRequest& r) { return drive.Handle(r); }};
 };
 
+std::vector<std::string> g_sunk;
+void Sink(const std::string& text) { g_sunk.push_back(text); }
+
 TEST_F(AdapterAdsCoETest, TheNetIdOfTheProfileNamesTheTarget) {
   const struct {
     const char* netId;
     std::array<uint8_t, 6> bytes;  // first byte 0: no target
+    bool told;                     // the opening says that the text is no Net ID
   } cases[] = {
-      {"5.80.201.232.1.1", {5, 80, 201, 232, 1, 1}},
-      {"0x10.1.2.3.1.1", {16, 1, 2, 3, 1, 1}},
-      {"300.1.2.3.1.1", {44, 1, 2, 3, 1, 1}},
-      {"1.2.3.4.1", {0}},
-      {"1.2.3.4.1.1.1", {0}},
-      {"0.1.2.3.1.1", {0, 1, 2, 3, 1, 1}},
+      {"5.80.201.232.1.1", {5, 80, 201, 232, 1, 1}, false},
+      {"0x10.1.2.3.1.1", {16, 1, 2, 3, 1, 1}, false},
+      {"300.1.2.3.1.1", {0}, true},  // not the 44 of its low bits: another machine
+      {"5.80.201.232.1.-1", {0}, true},
+      {"1.2.3.4.1", {0}, true},
+      {"1.2.3.4.1.1.1", {0}, true},
+      {"0.1.2.3.1.1", {0, 1, 2, 3, 1, 1}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.netId);
     WriteProfileFile(Connections(Line(c.netId, std::to_string(kPort))));
-    CAdapterAdsCoE adapter(kPort, 0);
+    g_sunk.clear();
+    CAdapterAdsCoE adapter(kPort, 0, 2s, &Sink);
     if (c.bytes[0] != 0) {
       EXPECT_EQ(adapter.GetTargetNetId().b, c.bytes);
     } else {
       EXPECT_EQ(adapter.GetTargetNetId().b[0], 0);
-      // Without a target nothing is contacted.
+      // Without a target nothing is contacted, and the opening says why.
       EXPECT_EQ(adapter.Open(), -1);
       EXPECT_EQ(server.AcceptedConnections(), 0);
+      if (c.told) {
+        ASSERT_EQ(g_sunk.size(), 1U);
+        EXPECT_NE(g_sunk[0].find(std::string("the NetId '") + c.netId + "'"), std::string::npos) << g_sunk[0];
+      }
     }
   }
   WriteProfileFile(Connections(Line("1.x.3.4.1.1", std::to_string(kPort))));
@@ -105,8 +115,6 @@ TEST_F(AdapterAdsCoETest, APortWithoutItsProfileTakesNoOtherOne) {
 
 // Two connections under one number: the port takes neither target, and its opening says why
 // on the library's error path; a number beyond 32 bits is not taken for the real one it wraps to.
-std::vector<std::string> g_sunk;
-void Sink(const std::string& text) { g_sunk.push_back(text); }
 
 TEST_F(AdapterAdsCoETest, TwinsUnderOneNumberGiveThePortNoTargetAndSaySo) {
   WriteProfileFile(Connections(Line(kNetId, std::to_string(kPort), "Erste") +
