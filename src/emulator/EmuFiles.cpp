@@ -28,7 +28,7 @@ constexpr int TextNoFreeSerialNumber = 17602;
 constexpr uint64_t MaxDeviceInfoBytes = 4 * 1024 * 1024;
 // Serial numbers tried for a new device before giving up: the counter only falls behind
 // devices that exist, and those are few.
-constexpr int SerialNumberTries = 100000;
+constexpr uint32_t SerialNumberTries = 100000;
 
 // Serialises the read, change and write of "DeviceInfo.ini" in this process: the editor on
 // the GUI thread and a closing manager on a host thread would otherwise lose each other's
@@ -124,7 +124,21 @@ void RemoveInside(const fs::path& path, const fs::path& folder)
         fs::remove(path, error);
 }
 
-std::string Format2(const std::string& format, const std::string& a, const std::string& b);
+std::string Format2(const std::string& format, const std::string& a, const std::string& b)
+{
+    // The text's two "%s", filled in order; no other conversion is taken from it.
+    std::string out;
+    int used = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && used < 2) {
+            out += used++ == 0 ? a : b;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
 
 std::string EDeviceInfo::FormatReason(const std::string& file, const std::string& reason, bool writing)
 {
@@ -186,22 +200,6 @@ bool SerialNumberTaken(const platform::CIniFile& ini, uint32_t serial, const fs:
     std::error_code error;
     return fs::exists(fs::symlink_status(target, error)) ||
            fs::exists(fs::symlink_status(target.string() + ".usercfg", error));
-}
-
-std::string Format2(const std::string& format, const std::string& a, const std::string& b)
-{
-    // The text's two "%s", filled in order; no other conversion is taken from it.
-    std::string out;
-    int used = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && used < 2) {
-            out += used++ == 0 ? a : b;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -271,16 +269,20 @@ bool CreateVirtualDevice(CEmuData& record, std::string& reason)
         // The counter is only a hint: reset or taken from an older installation it names
         // devices that exist, whose files and section a new device must not take over.
         const fs::path source = EmuLocalPath(record.FilePath);
-        fs::path target;
-        int tries = 0;
-        do {
-            if (++tries > SerialNumberTries) {
+        const std::string extension = record.FilePath.empty() ? "" : source.extension().string();
+        const uint32_t first = NextVirtualSerialNumber();
+        record.SN = first;
+        fs::path target = folder / (std::to_string(record.SN) + extension);
+        while (SerialNumberTaken(ini, record.SN, target)) {
+            if (record.SN - first >= SerialNumberTries) {
                 reason = LoadText(TextNoFreeSerialNumber);
                 return false;
             }
-            record.SN = NextVirtualSerialNumber();
-            target = folder / (std::to_string(record.SN) + (record.FilePath.empty() ? "" : source.extension().string()));
-        } while (SerialNumberTaken(ini, record.SN, target));
+            ++record.SN;
+            target = folder / (std::to_string(record.SN) + extension);
+        }
+        if (record.SN != first)
+            hlp::settings::WriteInteger("Preset", "VDSerialnumber", int32_t(record.SN));
         if (!record.FilePath.empty()) {
             // Never over a file of that name: one that appeared since the look is another's.
             if (!fs::copy_file(source, target, fs::copy_options::none, error) || error) {

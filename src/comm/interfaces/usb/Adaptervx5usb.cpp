@@ -244,6 +244,9 @@ int CAdapterVX5Usb::Open() {
   }
   int result = -1;
   const SUsbIds ids = service_->Ids();
+  // Before the stream starts: it may end at once.
+  openedValue_ = device->first;
+  streamEnded_ = false;
   link_ = service_->Backend().Open(
       ids.vid, ids.pid, device->second,
       [this](int status, const uint8_t* data, int length) { TakeTransfer(status, data, length); }, result, error);
@@ -253,8 +256,6 @@ int CAdapterVX5Usb::Open() {
     return result == -2 ? -2 : -1;
   }
   // Bytes left unread before a Close are still there after the next Open.
-  openedValue_ = device->first;
-  streamEnded_ = false;
   SetLastError("");
   return 0;
 }
