@@ -127,6 +127,20 @@ TEST_F(BasicCheckerBinding, MessagesPointAtTheUsersLines) {
   for (const SCase& c : cases) EXPECT_EQ(c.diagnostics, Check(p, c.text)) << c.text;
 }
 
+// As the editor checks a file it reopens: a name and a number of 200,000 characters are
+// reported like short ones, on the caller's own stack.
+TEST_F(BasicCheckerBinding, HugeNamesAndNumbersAreReported) {
+  CBasicProgram p;
+  ASSERT_TRUE(p.LoadChecker(Handler_));
+  const std::string name(200000, 'L');
+  const std::string number(200000, '9');
+  const std::vector<SDiag> expected = {
+      {1, 1, 5, 200000, "error, identifier \"" + name.substr(0, 64) + "...\" not found", ""},
+      {1, 2, 4, 200000, "error, number too big (or too small)", ""},
+  };
+  EXPECT_EQ(expected, Check(p, "GOTO " + name + "\nx = " + number + "\n"));
+}
+
 TEST_F(BasicCheckerBinding, KindsAndMessagesAfterTheProgramIsGone) {
   std::vector<SDiag> seen;
   {

@@ -129,10 +129,24 @@ TEST(CheckerLibrary, OverlongTextIsRefused) {
   EXPECT_FALSE(ok);
   EXPECT_EQ((std::vector<SReported>{{1, 0, 0, 0, "error, program too long for the syntax check (more than 1048566 bytes)"}}),
             messages);
-  // Long tokens keep their whole text: an over-long name is still found by the checks.
+  // Long tokens keep their whole text: an over-long name is still found by the checks, and
+  // the message shows its beginning.
   const std::string name(5000, 'N');
-  EXPECT_EQ((std::vector<SReported>{{1, 1, 5, 5000, "error, identifier \"" + name + "\" not found"}}),
+  EXPECT_EQ((std::vector<SReported>{{1, 1, 5, 5000, "error, identifier \"" + name.substr(0, 64) + "...\" not found"}}),
             h.Check("GOTO " + name + "\n"));
+}
+
+// A name or number as long as a file may hold ends in a message, as a short one does.
+TEST(CheckerLibrary, HugeNamesAndNumbersAreReported) {
+  CCheckerHarness h;
+  const std::string name(200000, 'N');
+  const std::string shown = "\"" + name.substr(0, 64) + "...\"";
+  EXPECT_EQ((std::vector<SReported>{{1, 1, 5, 200000, "error, identifier " + shown + " not found"}}),
+            h.Check("GOTO " + name + "\n"));
+  EXPECT_EQ((std::vector<SReported>{{1, 2, 2, 200000, "error, identifier " + shown + " is defined multiple times"}}),
+            h.Check(":" + name + "\n:" + name + "\n"));
+  EXPECT_EQ((std::vector<SReported>{{1, 1, 4, 200000, "error, number too big (or too small)"}}),
+            h.Check("a = " + std::string(200000, '9') + "\n"));
 }
 
 TEST(CheckerLibrary, CallFromInsideACallbackIsRefused) {

@@ -113,6 +113,74 @@ TEST(CheckerTranslation, EveryEntryOfTheTableAndTheSearchFromTheEnd) {
   }
 }
 
+// A code carries the user's name or number whole: a name as long as a file holds is matched
+// in one pass (no recursion per character) and shown cut to a readable length.
+TEST(CheckerTranslation, HugeNamesAndNumbersAreTranslatedAndCut) {
+  const std::string name(200000, 'N');
+  const std::string digits(200000, '7');
+  const std::string shown = std::string(64, 'N') + "...";
+  struct SCase {
+    std::string code;
+    int kind;
+    std::string text;
+  };
+  const SCase cases[] = {
+      {"ID_NOTFOUND " + name, 1, "error, identifier \"" + shown + "\" not found"},
+      {"ID_MULT " + name, 1, "error, identifier \"" + shown + "\" is defined multiple times"},
+      {"NUM " + digits, 1, "error, number too big (or too small)"},
+      {"SYN2 " + name + " NEWLINE", 1, "syntax error, unexpected " + shown},
+      {"SYN2 $end " + name, 1, "syntax error, unexpected end of file"},
+      {"ID_NOTFOUND " + std::string(64, 'x'), 1, "error, identifier \"" + std::string(64, 'x') + "\" not found"},
+      // No entry takes these: the text stays, cut.
+      {"NUM " + name, 1, "NUM " + std::string(252, 'N') + "..."},
+      {"ID_NOTFOUND " + name + " x", 1, "ID_NOTFOUND " + std::string(244, 'N') + "..."},
+      {"NUM " + std::string(251, 'a') + "\xC3\xA4", 1, "NUM " + std::string(251, 'a') + "..."},
+  };
+  for (const SCase& c : cases) {
+    int kind = 0;
+    EXPECT_EQ(c.text, Translate(c.code, &kind)) << c.code.substr(0, 40);
+    EXPECT_EQ(c.kind, kind) << c.code.substr(0, 40);
+  }
+}
+
+// The forms of the table, also where a text only nearly has them.
+TEST(CheckerTranslation, TextsThatNearlyMatchAnEntry) {
+  struct SCase {
+    const char* code;
+    const char* text;
+  };
+  const SCase cases[] = {
+      {"SYN ", "SYN "},
+      {"SYN1", "SYN1"},
+      {"SYN1 ", "SYN1 "},
+      {"SYN1 A B", "SYN1 A B"},
+      {"SYN2 A", "SYN2 A"},
+      {"SYN2 A  B", "SYN2 A  B"},
+      {"SYN1 A-B", "SYN1 A-B"},
+      {"SYN1 $undefined", "syntax error, unexpected $undefined"},
+      {"SYN ARITH_ADD", "syntax error, unexpected \"+\""},
+      {"SYN7 ARITH_ADD", "syntax error, unexpected \"+\""},
+      {"SYN2 ARITH_ADD NEWLINE", "syntax error, unexpected ARITH_ADD"},
+      {"SYN12 ARITH_ADD", "SYN12 ARITH_ADD"},
+      {"SYN $end", "syntax error, unexpected end of file"},
+      {"SYN3 $end-anything at all", "syntax error, unexpected end of file"},
+      {"SYN1 $end\nx", "SYN1 $end\nx"},
+      {"SYN1 $endless", "syntax error, unexpected end of file"},
+      {"NUM", "error, number too big (or too small)"},
+      {"NUM ", "error, number too big (or too small)"},
+      {"NUM12", "error, number too big (or too small)"},
+      {"NUM  12", "NUM  12"},
+      {"NUM 12 ", "NUM 12 "},
+      {"ID_NOTFOUND", "ID_NOTFOUND"},
+      {"ID_NOTFOUND ", "ID_NOTFOUND "},
+      {"ID_NOTFOUNDX", "ID_NOTFOUNDX"},
+      {"ID_MULT $a", "error, identifier \"$a\" is defined multiple times"},
+      {"ID_MULT \xC3\xA4", "ID_MULT \xC3\xA4"},
+      {"xSYN", "xSYN"},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(c.text, Translate(c.code)) << c.code;
+}
+
 TEST(CheckerTranslation, ParserTextsBecomeCodes) {
   EXPECT_STREQ("SYN5 %s %s %s %s %s", MapParserMessage("syntax error, unexpected %s, expecting %s or %s or %s or %s"));
   EXPECT_STREQ("SYN4 %s %s %s %s", MapParserMessage("syntax error, unexpected %s, expecting %s or %s or %s"));

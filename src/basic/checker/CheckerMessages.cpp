@@ -1,12 +1,11 @@
 #include "CheckerMessages.h"
 
 #include <array>
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <regex>
+#include <string_view>
 #include <utility>
 
 std::vector<SCheckerMessage> CheckerMessages;
@@ -30,89 +29,136 @@ const std::array<SParserMessageCode, 7> ParserMessageCodes = {{
     {"memory exhausted", "MEM"},
 }};
 
-struct SMessageTranslation {
-  int32_t kind;
-  std::regex pattern;
-  std::string replacement;
-  std::string word;  // a literal every matching text contains; checked before the pattern
+// How an entry takes a message code. Matched by hand, in one pass over the text: a code
+// carries a name or number as the user wrote it, of any length.
+enum class EMessageForm {
+  Exact,        // the text is `code` itself
+  Names,        // `code`, then `names` names, each after one blank
+  Number,       // `code`, an optional blank, optional decimal digits
+  SyntaxToken,  // "SYN", an optional digit, one blank, then `code` as the rest
+  SyntaxEnd,    // "SYN", an optional digit, " $end", then anything without a line break
 };
 
-// The longest run of letters, digits and '_' that the pattern requires
-// literally (outside classes, not escaped, not made optional).
-std::string RequiredWord(const std::string& pattern) {
-  if (pattern.find('|') != std::string::npos) return {};
-  std::string best;
-  std::string run;
-  const auto keep = [&] {
-    if (run.size() > best.size()) best = run;
-    run.clear();
-  };
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    const char c = pattern[i];
-    if (c == '\\') {
-      keep();
-      ++i;
-    } else if (c == '[') {
-      keep();
-      i = pattern.find(']', i);
-      if (i == std::string::npos) return best;
-    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
-      const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-      if (next == '?' || next == '*' || next == '{') {
-        keep();
-      } else {
-        run += c;
-      }
-    } else {
-      keep();
-    }
-  }
-  keep();
-  return best;
+struct SMessageTranslation {
+  int32_t kind;
+  EMessageForm form;
+  const char* code;
+  int names;  // for EMessageForm::Names
+  const char* replacement;  // "$1" stands for the first name
+};
+
+// What a message shows of a name; the rest is cut, so that a name of the user's of any
+// length makes a message of a few lines at most.
+constexpr size_t kShownNameMax = 64;
+constexpr size_t kShownTextMax = 256;
+constexpr const char* kCutMark = "...";
+
+bool IsNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
 }
 
-SMessageTranslation Entry(int32_t kind, const char* pattern, const char* replacement) {
-  return {kind, std::regex(pattern, std::regex::ECMAScript), replacement, RequiredWord(pattern)};
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Skips "SYN" and an optional digit; npos when the text does not begin so.
+size_t AfterSyntaxCode(std::string_view text) {
+  if (text.substr(0, 3) != "SYN") return std::string_view::npos;
+  return text.size() > 3 && IsDigit(text[3]) ? 4 : 3;
+}
+
+// Whether the whole text has the entry's form; `first` receives the first name.
+bool Matches(const SMessageTranslation& entry, std::string_view text, std::string_view& first) {
+  const std::string_view code = entry.code;
+  switch (entry.form) {
+    case EMessageForm::Exact:
+      return text == code;
+    case EMessageForm::Names: {
+      if (text.substr(0, code.size()) != code) return false;
+      size_t at = code.size();
+      for (int n = 0; n < entry.names; ++n) {
+        if (at >= text.size() || text[at] != ' ') return false;
+        const size_t begin = ++at;
+        while (at < text.size() && IsNameChar(text[at])) ++at;
+        if (at == begin) return false;
+        if (n == 0) first = text.substr(begin, at - begin);
+      }
+      return at == text.size();
+    }
+    case EMessageForm::Number: {
+      if (text.substr(0, code.size()) != code) return false;
+      size_t at = code.size();
+      if (at < text.size() && text[at] == ' ') ++at;
+      while (at < text.size() && IsDigit(text[at])) ++at;
+      return at == text.size();
+    }
+    case EMessageForm::SyntaxToken: {
+      const size_t at = AfterSyntaxCode(text);
+      return at != std::string_view::npos && at < text.size() && text[at] == ' ' && text.substr(at + 1) == code;
+    }
+    case EMessageForm::SyntaxEnd: {
+      const size_t at = AfterSyntaxCode(text);
+      if (at == std::string_view::npos || text.substr(at, 5) != " $end") return false;
+      return text.find_first_of("\r\n", at + 5) == std::string_view::npos;
+    }
+  }
+  return false;
+}
+
+// The first `limit` bytes and the cut mark, never ending inside a UTF-8 sequence.
+std::string Shortened(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)) + kCutMark;
+}
+
+constexpr SMessageTranslation Entry(int32_t kind, EMessageForm form, const char* code, const char* replacement) {
+  return {kind, form, code, 0, replacement};
+}
+constexpr SMessageTranslation Syntax(const char* token, const char* replacement) {
+  return {1, EMessageForm::SyntaxToken, token, 0, replacement};
+}
+constexpr SMessageTranslation Named(const char* code, int names, const char* replacement) {
+  return {1, EMessageForm::Names, code, names, replacement};
 }
 
 // Searched from the last entry to the first: the specific ones stored late win.
-const std::array<SMessageTranslation, 36> MessageTranslations = {{
-    Entry(1, R"(SYN$)", "syntax error"),
-    Entry(1, R"(SYN1 ([\w\$]+))", "syntax error, unexpected $1"),
-    Entry(1, R"(SYN2 ([\w\$]+) ([\w\$]+))", "syntax error, unexpected $1"),
-    Entry(1, R"(SYN3 ([\w\$]+) ([\w\$]+) ([\w\$]+))", "syntax error, unexpected $1"),
-    Entry(1, R"(SYN4 ([\w\$]+) ([\w\$]+) ([\w\$]+) ([\w\$]+))", "syntax error, unexpected $1"),
-    Entry(1, R"(SYN5 ([\w\$]+) ([\w\$]+) ([\w\$]+) ([\w\$]+) ([\w\$]+))", "syntax error, unexpected $1"),
-    Entry(2, R"(SYN1 WARNING_ELSEIF)", "warning, did you mean ELSEIF?"),
-    Entry(1, R"(NUM ?([\d]+)?)", "error, number too big (or too small)"),
-    Entry(1, R"(ID_MULT ([\w\$]+))", "error, identifier \"$1\" is defined multiple times"),
-    Entry(1, R"(ID_NOTFOUND ([\w\$]+))", "error, identifier \"$1\" not found"),
-    Entry(1, R"(ID_NOTFOUND WHILE)", "error, missing LOOP or DO"),
-    Entry(1, R"(SYN\d? \$end.*)", "syntax error, unexpected end of file"),
-    Entry(1, R"(SYN\d? ARITH_ADD)", "syntax error, unexpected \"+\""),
-    Entry(1, R"(SYN\d? ARITH_SUB)", "syntax error, unexpected \"-\""),
-    Entry(1, R"(SYN\d? ARITH_MULT)", "syntax error, unexpected \"*\""),
-    Entry(1, R"(SYN\d? ARITH_DIV)", "syntax error, unexpected \"/\""),
-    Entry(1, R"(SYN\d? ARITH_MOD)", "syntax error, unexpected \"%\""),
-    Entry(1, R"(SYN\d? LOGIC_AND)", "syntax error, unexpected \"AND\""),
-    Entry(1, R"(SYN\d? LOGIC_OR)", "syntax error, unexpected \"OR\""),
-    Entry(1, R"(SYN\d? LOGIC_NOT)", "syntax error, unexpected \"NOT\""),
-    Entry(1, R"(SYN\d? COMP_GT)", "syntax error, unexpected \">\""),
-    Entry(1, R"(SYN\d? COMP_LT)", "syntax error, unexpected \"<\""),
-    Entry(1, R"(SYN\d? COMP_EQ)", "syntax error, unexpected \"=\""),
-    Entry(1, R"(SYN\d? COMP_NE)", "syntax error, unexpected \"<>\""),
-    Entry(1, R"(SYN\d? COMP_GE)", "syntax error, unexpected \">=\""),
-    Entry(1, R"(SYN\d? COMP_LE)", "syntax error, unexpected \"<=\""),
-    Entry(1, R"(SYN\d? BITWISE_SHIFT_L)", "syntax error, unexpected \"<<\""),
-    Entry(1, R"(SYN\d? BITWISE_SHIFT_R)", "syntax error, unexpected \">>\""),
-    Entry(1, R"(SYN\d? BITWISE_OR)", "syntax error, unexpected \"|\""),
-    Entry(1, R"(SYN\d? BITWISE_AND)", "syntax error, unexpected \"&\""),
-    Entry(1, R"(SYN\d? BITWISE_NOT)", "syntax error, unexpected \"~\""),
-    Entry(1, R"(SYN\d? BRACKET_OPEN)", "syntax error, unexpected \"(\""),
-    Entry(1, R"(SYN\d? BRACKET_CLOSE)", "syntax error, unexpected \")\""),
-    Entry(1, R"(SYN\d? COMMA)", "syntax error, unexpected \",\""),
-    Entry(1, R"(SYN\d? DOT)", "syntax error, unexpected \".\""),
-    Entry(1, R"(SYN\d? JUMPLABEL)", "syntax error, unexpected \":\""),
+constexpr std::array<SMessageTranslation, 36> MessageTranslations = {{
+    Entry(1, EMessageForm::Exact, "SYN", "syntax error"),
+    Named("SYN1", 1, "syntax error, unexpected $1"),
+    Named("SYN2", 2, "syntax error, unexpected $1"),
+    Named("SYN3", 3, "syntax error, unexpected $1"),
+    Named("SYN4", 4, "syntax error, unexpected $1"),
+    Named("SYN5", 5, "syntax error, unexpected $1"),
+    Entry(2, EMessageForm::Exact, "SYN1 WARNING_ELSEIF", "warning, did you mean ELSEIF?"),
+    Entry(1, EMessageForm::Number, "NUM", "error, number too big (or too small)"),
+    Named("ID_MULT", 1, "error, identifier \"$1\" is defined multiple times"),
+    Named("ID_NOTFOUND", 1, "error, identifier \"$1\" not found"),
+    Entry(1, EMessageForm::Exact, "ID_NOTFOUND WHILE", "error, missing LOOP or DO"),
+    Entry(1, EMessageForm::SyntaxEnd, "", "syntax error, unexpected end of file"),
+    Syntax("ARITH_ADD", "syntax error, unexpected \"+\""),
+    Syntax("ARITH_SUB", "syntax error, unexpected \"-\""),
+    Syntax("ARITH_MULT", "syntax error, unexpected \"*\""),
+    Syntax("ARITH_DIV", "syntax error, unexpected \"/\""),
+    Syntax("ARITH_MOD", "syntax error, unexpected \"%\""),
+    Syntax("LOGIC_AND", "syntax error, unexpected \"AND\""),
+    Syntax("LOGIC_OR", "syntax error, unexpected \"OR\""),
+    Syntax("LOGIC_NOT", "syntax error, unexpected \"NOT\""),
+    Syntax("COMP_GT", "syntax error, unexpected \">\""),
+    Syntax("COMP_LT", "syntax error, unexpected \"<\""),
+    Syntax("COMP_EQ", "syntax error, unexpected \"=\""),
+    Syntax("COMP_NE", "syntax error, unexpected \"<>\""),
+    Syntax("COMP_GE", "syntax error, unexpected \">=\""),
+    Syntax("COMP_LE", "syntax error, unexpected \"<=\""),
+    Syntax("BITWISE_SHIFT_L", "syntax error, unexpected \"<<\""),
+    Syntax("BITWISE_SHIFT_R", "syntax error, unexpected \">>\""),
+    Syntax("BITWISE_OR", "syntax error, unexpected \"|\""),
+    Syntax("BITWISE_AND", "syntax error, unexpected \"&\""),
+    Syntax("BITWISE_NOT", "syntax error, unexpected \"~\""),
+    Syntax("BRACKET_OPEN", "syntax error, unexpected \"(\""),
+    Syntax("BRACKET_CLOSE", "syntax error, unexpected \")\""),
+    Syntax("COMMA", "syntax error, unexpected \",\""),
+    Syntax("DOT", "syntax error, unexpected \".\""),
+    Syntax("JUMPLABEL", "syntax error, unexpected \":\""),
 }};
 
 // Token values of the running check: the parser keeps none beyond the parse.
@@ -168,18 +214,18 @@ char* FormatToNewBuffer(const char* format, ...) {
 }
 
 void TranslateCheckerMessage(SCheckerMessage& message) {
-  const std::string text = message.text;
+  const std::string_view text = message.text;
   for (auto it = MessageTranslations.rbegin(); it != MessageTranslations.rend(); ++it) {
-    if (text.find(it->word) == std::string::npos) continue;
-    std::smatch match;
-    if (!std::regex_match(text, match, it->pattern)) continue;
+    std::string_view first;
+    if (!Matches(*it, text, first)) continue;
     std::string out = it->replacement;
     const size_t at = out.find("$1");
-    if (at != std::string::npos) out.replace(at, 2, match.size() > 1 ? match[1].str() : std::string());
+    if (at != std::string::npos) out.replace(at, 2, Shortened(first, kShownNameMax));
     message.text = std::move(out);
     message.kind = it->kind;
     return;
   }
+  message.text = Shortened(text, kShownTextMax);
 }
 
 char* KeepTokenValue(char* value) {
