@@ -1,9 +1,14 @@
 // Jump targets and function calls as byte offsets: the download text the
 // drive's interpreter runs.
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <unordered_set>
 
 #include "CBasicProgram.h"
 #include "ConvertToNumber.h"
+#include "LineOffsets.h"
 
 namespace {
 
@@ -38,10 +43,16 @@ int CallNumberAt(const std::string& text, size_t at) {
   return IsDigits(digits, 5) ? ConvertToNumber(digits) : -1;
 }
 
-std::string TrimLabel(const std::string& text) {
+// The label a line defines: the text behind ':' without trailing blanks, tabs and line feeds.
+bool DefinedLabel(const std::string& text, std::string_view& label) {
   const size_t last = text.find_last_not_of(" \t\n");
-  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+  if (last == std::string::npos || text[0] != ':') return false;
+  label = std::string_view(text).substr(1, last);
+  return true;
 }
+
+constexpr size_t kJumpFieldWidth = 5;
+constexpr size_t kCallFieldWidth = 13;  // "FUNC nnnnn pp"
 
 }  // namespace
 
@@ -172,28 +183,60 @@ bool CBasicProgram::ResolveJumpLabel(std::string& text, int& errorLine) {
   std::string target;
   int position = 0;
   if (!FindJumpTarget(text, target, position)) return true;
-  const std::string label = ":" + target;
-  bool found = false;
-  for (const SSourceLine& record : lines) {
-    if (TrimLabel(record.downloadText) != label) continue;
-    if (found) {
-      lastError = BasicErrorText(kBasicTextMultipleLabel);
-      errorLine = record.downloadLine;
-      return false;
-    }
-    found = true;
-    if (record.downloadLine > kFieldMax) {
-      lastError = kProgramTooLongText;
-      errorLine = -1;
-      return false;
-    }
-    text.replace(static_cast<size_t>(position), target.size(), FixedWidth(record.downloadLine, 5));
-  }
-  if (!found) {
+  const auto at = labelLines.find(target);
+  if (at == labelLines.end()) {
     lastError = BasicErrorText(kBasicTextLabelNotFound);
     errorLine = -1;
     return false;
   }
+  const SLabelLines& label = at->second;
+  if (label.first > kFieldMax) {
+    lastError = kProgramTooLongText;
+    errorLine = -1;
+    return false;
+  }
+  text.replace(static_cast<size_t>(position), target.size(), FixedWidth(label.first, kJumpFieldWidth));
+  if (label.second != 0) {
+    lastError = BasicErrorText(kBasicTextMultipleLabel);
+    errorLine = label.second;
+    return false;
+  }
+  return true;
+}
+
+size_t CBasicProgram::LeastDownloadSize(int& beyondLine) const {
+  beyondLine = -1;
+  // A jump's target becomes five digits; a call's name the thirteen characters of its field,
+  // so only names longer than that can make a line shorter.
+  std::unordered_set<std::string_view> longNames;
+  for (const SFunctionInfo& function : functions)
+    if (function.name.size() > kCallFieldWidth) longNames.insert(function.name);
+  size_t least = 0;
+  std::vector<SToken> tokens;
+  for (const SSourceLine& record : lines) {
+    if (record.downloadLine < 1) continue;
+    size_t size = record.downloadText.size();
+    std::string target;
+    int position = 0;
+    if (FindJumpTarget(record.downloadText, target, position)) size = size - target.size() + kJumpFieldWidth;
+    if (!longNames.empty() && !IsRemarkLine(record.downloadText)) {
+      SplitTokens(record.downloadText, " \t(\n", tokens);
+      for (const SToken& token : tokens)
+        if (longNames.count(token.text)) size -= std::min(size, token.text.size() - kCallFieldWidth);
+    }
+    least += size;
+    if (least > kDownloadTextMax && beyondLine < 0) beyondLine = record.downloadLine;
+  }
+  return least;
+}
+
+bool CBasicProgram::RefuseBeyondMemory(size_t size, int beyondLine) {
+  if (size <= kDownloadTextMax) return false;
+  char message[160];
+  std::snprintf(message, sizeof message, kProgramMemoryText, static_cast<int>(std::min<size_t>(size, INT32_MAX)),
+                static_cast<int>(kDownloadTextMax));
+  lastError = message;
+  LocateError(beyondLine);
   return true;
 }
 
@@ -217,6 +260,20 @@ std::string CBasicProgram::JoinedDownloadText() const {
 bool CBasicProgram::BuildDownload(const std::string& expanded, const std::string& title, std::string& download) {
   download.clear();
   if (!Load(expanded, title)) return false;
+  // Checked before any jump is resolved: the work below then stays within what fits the drive.
+  int beyondLine = -1;
+  const size_t least = LeastDownloadSize(beyondLine);
+  if (RefuseBeyondMemory(least, beyondLine)) return false;
+  labelLines.clear();
+  for (const SSourceLine& record : lines) {
+    std::string_view label;
+    if (record.downloadLine < 1 || !DefinedLabel(record.downloadText, label)) continue;
+    SLabelLines& entry = labelLines[std::string(label)];
+    if (entry.first == 0)
+      entry.first = record.downloadLine;
+    else if (entry.second == 0)
+      entry.second = record.downloadLine;
+  }
   for (SSourceLine& record : lines) {
     if (record.downloadLine < 1) continue;
     int errorLine = 0;
@@ -229,15 +286,25 @@ bool CBasicProgram::BuildDownload(const std::string& expanded, const std::string
       return false;
     }
   }
-  for (SFunctionInfo& function : functions) function.headerOffset = GetDownloadLineOffset(function.headerLine);
+  // From here on every field keeps its width: the size is the download's.
+  size_t size = 0;
+  for (const SSourceLine& record : lines) {
+    if (record.downloadLine < 1) continue;
+    size += record.downloadText.size();
+    if (size > kDownloadTextMax && beyondLine < 0) beyondLine = record.downloadLine;
+  }
+  if (RefuseBeyondMemory(size, beyondLine)) return false;
+  const CLineOffsets offsets(lines);
+  for (SFunctionInfo& function : functions) function.headerOffset = offsets.OffsetOf(function.headerLine);
   for (SSourceLine& record : lines) {
     if (record.downloadLine < 1) continue;
     // Offsets beyond five digits would be cut and point elsewhere.
     bool tooFar = false;
     std::string target;
     int position = 0;
-    if (FindJumpTarget(record.downloadText, target, position))
-      tooFar = GetDownloadLineOffset(ConvertToNumber(target)) > kFieldMax;
+    const bool jump = FindJumpTarget(record.downloadText, target, position);
+    const int targetOffset = jump ? offsets.OffsetOf(ConvertToNumber(target)) : 0;
+    tooFar = targetOffset > kFieldMax;
     for (size_t at = IsRemarkLine(record.downloadText) ? std::string::npos : record.downloadText.find("FUNC ");
          !tooFar && at != std::string::npos; at = record.downloadText.find("FUNC ", at + 5)) {
       const int number = CallNumberAt(record.downloadText, at);
@@ -249,7 +316,7 @@ bool CBasicProgram::BuildDownload(const std::string& expanded, const std::string
       LocateError(record.downloadLine);
       return false;
     }
-    ResolveJumpOffset(record.downloadText);
+    if (jump) record.downloadText.replace(static_cast<size_t>(position), target.size(), FixedWidth(targetOffset, kJumpFieldWidth));
     ResolveFunctionOffsets(record.downloadText);
   }
   for (const SSourceLine& record : lines)

@@ -4,6 +4,7 @@
 
 #include "CBasicProgram.h"
 #include "ConvertToNumber.h"
+#include "LineOffsets.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ void CBasicProgram::NormalizeText(const std::string& text, std::string& out) {
     lines.push_back(std::move(record));
   }
   const int n = number;
+  // Every line is a real one here: download line k is lines[k - 1].
+  const CLineOffsets offsets(lines);
 
   std::vector<SJumpReference> jumps;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -57,7 +60,7 @@ void CBasicProgram::NormalizeText(const std::string& text, std::string& out) {
     // Only an offset can be turned back into a label: a jump that still names
     // its target (a plain program) stays as it is.
     if (!IsNumber(target)) continue;
-    const int line = GetDownloadLineAtOffset(ConvertToNumber(target));
+    const int line = offsets.LineAt(ConvertToNumber(target));
     if (line >= 1 && line <= n) jumps.push_back({i, lines[i].downloadText.substr(0, static_cast<size_t>(position)), line});
   }
 
@@ -66,19 +69,20 @@ void CBasicProgram::NormalizeText(const std::string& text, std::string& out) {
   for (const SSourceLine& record : lines) {
     SplitTokens(record.downloadText, " (", tokens);
     if (tokens.size() >= 2 && tokens[0].text == "FUNCTION")
-      functions.push_back({tokens[1].text, 0, 0, 0, GetDownloadLineOffset(record.downloadLine)});
+      functions.push_back({tokens[1].text, 0, 0, 0, offsets.OffsetOf(record.downloadLine)});
   }
 
   // Labels before calls: a jump line is rebuilt from its text in front of the
   // target, and a call restored before that would be lost again.
   for (const SJumpReference& jump : jumps) {
-    auto label = std::find_if(lines.begin(), lines.end(),
-                              [&](const SSourceLine& r) { return r.downloadLine == jump.targetLine; });
-    if (label == lines.end() || label->downloadText.empty() || label->downloadText[0] != ':') continue;
-    lines[jump.lineIndex].downloadText = jump.textBeforeTarget + label->downloadText.substr(1);
+    const SSourceLine& label = lines[static_cast<size_t>(jump.targetLine) - 1];
+    if (label.downloadText.empty() || label.downloadText[0] != ':') continue;
+    lines[jump.lineIndex].downloadText = jump.textBeforeTarget + label.downloadText.substr(1);
   }
 
   for (SSourceLine& record : lines) {
+    // Most lines call nothing: they are passed over without a look for each function.
+    if (record.downloadText.find("FUNC ") == std::string::npos) continue;
     for (SFunctionInfo& function : functions) {
       std::string& line = record.downloadText;
       const size_t p = line.find("FUNC " + FixedWidth(function.headerOffset, 5));

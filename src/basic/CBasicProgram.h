@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "BasicTokens.h"
@@ -76,6 +77,11 @@ const std::string& BasicErrorText(int index);
 // Build messages of our own, for faults the drive's texts have no words for.
 inline constexpr const char* kRecursiveDefinitionText = "Recursive definition";
 inline constexpr const char* kProgramTooLongText = "Program too long for the download format";
+// The program memory of a VX5 drive (CProgSeqVX5::kMemoryEnd): no larger download text can
+// ever be stored, so none is built.
+inline constexpr size_t kDownloadTextMax = 16127;
+// "%d" the size the text would have at least, "%d" the memory's size.
+inline constexpr const char* kProgramMemoryText = "Program too large for the drive's program memory: at least %d bytes, at most %d bytes";
 inline constexpr const char* kCheckTooLongText = "Program too long for the syntax check";
 // An include that is missing, no regular file or not readable.
 inline constexpr const char* kCannotOpenFileText = "Cannot open file";
@@ -122,6 +128,7 @@ class CBasicProgram {
 
   // Download text.
   bool BuildDownload(const std::string& expanded, const std::string& title, std::string& download);
+  // Looks the label up in the label lines of the build under way (BuildDownload makes them).
   bool ResolveJumpLabel(std::string& text, int& errorLine);
 
   // Line mapping, variables, error texts.
@@ -172,4 +179,17 @@ class CBasicProgram {
   bool SubstituteDefinitions(std::string& text, int downloadLine, int lineLength);
   void LocateError(int downloadLine);
   std::string JoinedDownloadText() const;
+  // The least size the download text of the loaded lines can have after its rewrites;
+  // beyondLine: the download line where that size passes the program memory, or -1.
+  size_t LeastDownloadSize(int& beyondLine) const;
+  // Records the error, located at beyondLine, for a size beyond the program memory.
+  bool RefuseBeyondMemory(size_t size, int beyondLine);
+
+  // The first two label lines of each name, as loaded: made once per build, so that each jump
+  // finds its label without walking the line table.
+  struct SLabelLines {
+    int32_t first = 0;
+    int32_t second = 0;
+  };
+  std::unordered_map<std::string, SLabelLines> labelLines;
 };

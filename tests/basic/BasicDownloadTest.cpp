@@ -7,6 +7,7 @@
 
 #include "CBasicProgram.h"
 #include "ConvertToNumber.h"
+#include "LineOffsets.h"
 
 namespace {
 
@@ -70,6 +71,23 @@ TEST(BasicDownload, OffsetsOfDownloadLines) {
   EXPECT_EQ(2, p.GetDownloadLineAtOffset(2));
   EXPECT_EQ(2, p.GetDownloadLineAtOffset(5));
   EXPECT_EQ(-1, p.GetDownloadLineAtOffset(6));
+}
+
+// The table a build makes once answers every offset and line as the walk of the line table.
+TEST(BasicDownload, OffsetTableAnswersAsTheWalk) {
+  CBasicProgram p;
+  for (const std::string& text : {std::string(), std::string("a\n' comment\nbb\n"),
+                                  std::string("x = 1\n\nREM <Included: m.bi>\nGOTO a\nREM <EndIncluded>\n:a\n")}) {
+    ASSERT_TRUE(p.Load(text, "t")) << text;
+    const CLineOffsets offsets(p.lines);
+    for (int line = -1; line < 8; ++line) EXPECT_EQ(p.GetDownloadLineOffset(line), offsets.OffsetOf(line)) << line;
+    for (int offset = -3; offset < 60; ++offset)
+      EXPECT_EQ(p.GetDownloadLineAtOffset(offset), offsets.LineAt(offset)) << text << offset;
+  }
+  const CLineOffsets none(std::vector<SSourceLine>{});
+  EXPECT_EQ(0, none.LineAt(0));
+  EXPECT_EQ(-1, none.LineAt(1));
+  EXPECT_EQ(-1, none.OffsetOf(1));
 }
 
 TEST(BasicDownload, FunctionCallFields) {
@@ -187,31 +205,129 @@ TEST(BasicDownload, BuildFailures) {
   EXPECT_TRUE(Build(":a\n:a\n").ok);
 }
 
-TEST(BasicDownload, OffsetsBeyondFiveDigitsAreRefused) {
-  // 99 bytes a line: the label lies beyond byte 99999.
-  std::string text = "GOTO far\n";
-  for (int i = 0; i < 1100; ++i) text += "x = " + std::string(94, '1') + "\n";
-  text += ":far\n";
-  SBuild b = Build(text);
-  EXPECT_FALSE(b.ok);
-  EXPECT_EQ("Program too long for the download format", b.message);
-  EXPECT_EQ(1, b.line);
+// Programs of every kind of jump, call and failure build into the texts and errors they gave
+// when each jump walked the whole line table.
+TEST(BasicDownload, BuildsOfATableOfPrograms) {
+  struct SProgramCase {
+    const char* name;
+    std::string text;
+    std::string title;
+  };
+  const SProgramCase programs[] = {
+      {"labels, jumps and calls",
+       "DIM speed\n:loop   \nspeed = Ramp(speed, 2)\nIF speed < 100 THEN GOTO loop\nGOSUB done\nEND\n"
+       "FUNCTION Ramp(v, k)\nDIM t\nt = v * k\nRETURN t\nENDF\n:done\nRETURN\n", ""},
+      {"events, both ends of the text", "EN_EVT 2, OnEvt\n:OnEvt\nx = 1\nRET_EVT\nGOTO OnEvt\n", "a.bas, 1.1.2026"},
+      {"an empty event target finds a bare colon", "EN_EVT 3,   \n:\nx = 1\n", ""},
+      {"a call on a jump line", "IF Twice(1) > 1 THEN GOTO Far\nx = 2\n:Far\nFUNCTION Twice(v)\nRETURN v * 2\nENDF\n", ""},
+      {"nested calls split at every comma",
+       "x = Add(Add(1, 2), Mul(3, 4))\nEND\nFUNCTION Add(a, b)\nDIM s\ns = a + b\nRETURN s\nENDF\n"
+       "FUNCTION Mul(a, b)\nDIM p\nDIM q\np = a * b\nRETURN p\nENDF\n", "t"},
+      {"a function called FUNC", "x = FUNC (1) + FUNC (2)\nFUNCTION FUNC(v)\nRETURN v\nENDF\n", ""},
+      {"jump targets as digits", "GOTO 10\n:10\n", ""},
+      {"a label used from an include",
+       "REM <Included: m.bi>\r\n:Lib\r\nRETURN\r\nREM <EndIncluded>\r\nGOSUB Lib\nEND\n", ""},
+      {"remarks keep their words", "REM GOTO nowhere\nGOTO x\n:x\n", ""},
+      {"the second definition is named", "GOTO a\n:a\nx = 1\n:a\n", ""},
+      {"a label defined twice, later used", ":a\n:a\nx = 1\nGOTO a\n", ""},
+      {"a missing label in an include",
+       "x = 1\nREM <Included: inc.bi>\r\nGOTO Gone\r\nREM <EndIncluded>\r\n", ""},
+      {"a call with the wrong count", "FUNCTION f(a)\nENDF\nGOTO L\n:L\nx = f(1, 2)\n", ""},
+      {"labels with a statement behind do not count", "GOTO L\n:L x = 1\n", ""},
+      {"only declarations", "' nothing\nDIM a\n", "t"},
+  };
+  struct SExpected {
+    bool ok;
+    std::string download;
+    std::string message;
+    std::string file;
+    int line;
+  };
+  const SExpected expected[] = {
+      {true, ":loop\n#a = FUNC 00076 03(#a, 2)\nIF #a < 100 THEN GOTO 00000\nGOSUB 00125\nEND\nFUNCTION Ramp(_a,_b)\n_c = _a * _b\nRETURN _c\nENDF\n:done\nRETURN\n", "", "", 0},
+      {true, "REM <File: a.bas, 1.1.2026>\nEN_EVT 2, 00044\n:OnEvt\nx = 1\nRET_EVT\nGOTO 00044\n", "", "", 0},
+      {true, "EN_EVT 3,00015\n:\nx = 1\n", "", "", 0},
+      {true, "IF FUNC 00051 01(1) > 1 THEN GOTO 00046\nx = 2\n:Far\nFUNCTION Twice(_a)\nRETURN _a * 2\nENDF\n", "", "", 0},
+      {false, "", "Unexpected number of parameters", "", 1},
+      {true, "x = FUNC 00042 01 (1) + FUNC 00042 01 (2)\nFUNCTION FUNC(_a)\nRETURN _a\nENDF\n", "", "", 0},
+      {true, "GOTO 00011\n:10\n", "", "", 0},
+      {true, "REM <Included: m.bi>\n:Lib\nRETURN\nREM <EndIncluded>\nGOSUB 00021\nEND\n", "", "", 0},
+      {true, "REM GOTO nowhere\nGOTO 00028\n:x\n", "", "", 0},
+      {false, "", "Multiple label definition", "", 4},
+      {false, "", "Multiple label definition", "", 2},
+      {false, "", "Label not found", "inc.bi", 1},
+      {false, "", "Unexpected number of parameters", "", 5},
+      {false, "", "Label not found", "", 1},
+      {true, "REM <File: t>\n", "", "", 0},
+  };
+  static_assert(std::size(programs) == std::size(expected));
+  for (size_t i = 0; i < std::size(programs); ++i) {
+    SCOPED_TRACE(programs[i].name);
+    const SBuild b = Build(programs[i].text, programs[i].title);
+    EXPECT_EQ(expected[i].ok, b.ok);
+    EXPECT_EQ(expected[i].download, b.download);
+    EXPECT_EQ(expected[i].message, b.message);
+    EXPECT_EQ(expected[i].file, b.file);
+    EXPECT_EQ(expected[i].line, b.line);
+  }
+}
 
-  // The same program with its label near the start builds.
-  std::string near = "GOTO far\n:far\n";
-  for (int i = 0; i < 1100; ++i) near += "x = " + std::string(94, '1') + "\n";
-  b = Build(near);
-  EXPECT_TRUE(b.ok) << b.message;
-  EXPECT_EQ(0u, b.download.find("GOTO 00011\n"));
+namespace {
 
-  // A function whose header lies beyond the field is refused at its call.
-  std::string call = "x = F()\n";
-  for (int i = 0; i < 1100; ++i) call += "x = " + std::string(94, '1') + "\n";
-  call += "FUNCTION F()\nENDF\n";
-  b = Build(call);
-  EXPECT_FALSE(b.ok);
-  EXPECT_EQ("Program too long for the download format", b.message);
-  EXPECT_EQ(1, b.line);
+std::string Lines(int count, const std::string& line) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+const std::string kMemoryRefusal = "Program too large for the drive's program memory: at least ";
+
+}  // namespace
+
+// No text larger than the drive's program memory is built: the loaded lines are measured
+// before any jump is resolved (the least size their rewrites can give), the rewritten ones
+// after; names that become shorter fields still fit.
+TEST(BasicDownload, TextsBeyondTheProgramMemoryAreRefused) {
+  const std::string line99 = "x = " + std::string(94, '1') + "\n";  // 99 bytes
+  const std::string label60(60, 'L');
+  const std::string function40(40, 'F');
+  struct SCase {
+    const char* name;
+    std::string text;
+    bool ok;
+    size_t size;  // of the download, or the least size named in the refusal
+    int line;     // where the refusal is located
+  };
+  const SCase cases[] = {
+      {"exactly the memory", Lines(162, line99) + "x = " + std::string(84, '1') + "\n", true, 16127, 0},
+      {"one byte more", Lines(162, line99) + "x = " + std::string(85, '1') + "\n", false, 16128, 163},
+      // A label of sixty characters becomes five digits at each of its jumps.
+      {"long labels fit as fields", ":" + label60 + "\n" + Lines(1000, "GOTO " + label60 + "\n"), true, 62 + 11000, 0},
+      // A forty-character name becomes a thirteen-character call field.
+      {"long function names fit as fields",
+       Lines(600, "x = " + function40 + "()\n") + "FUNCTION " + function40 + "()\nENDF\n", true,
+       600 * 20 + 52 + 5, 0},
+      // Short names grow into their fields: only the rewritten text is too large.
+      {"calls that grow beyond", Lines(1000, "x = F()\n") + "FUNCTION F()\nENDF\n", false, 1000 * 20 + 13 + 5, 807},
+      {"far jumps", "GOTO far\n" + Lines(1100, line99) + ":far\n", false, 11 + 1100 * 99 + 5, 164},
+      {"forty thousand jumps", ":A\n" + Lines(40000, "GOTO A\n"), false, 3 + 40000 * 11, 1467},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SBuild b = Build(c.text);
+    EXPECT_EQ(c.ok, b.ok) << b.message;
+    if (c.ok) {
+      EXPECT_EQ(c.size, b.download.size());
+    } else {
+      EXPECT_TRUE(b.download.empty());
+      EXPECT_EQ(kMemoryRefusal + std::to_string(c.size) + " bytes, at most 16127 bytes", b.message);
+      EXPECT_EQ(c.line, b.line);
+    }
+  }
+  // A title counts: it goes to the drive with the program.
+  const SBuild titled = Build(Lines(162, line99) + "x = " + std::string(84, '1') + "\n", "t");
+  EXPECT_FALSE(titled.ok);
+  EXPECT_EQ(163, titled.line);
 }
 
 TEST(BasicDownload, RemarkLinesHoldNoJumpsOrCalls) {

@@ -5,8 +5,12 @@
 #include <system_error>
 
 #include "AtomicFile.h"
+#include "CProgSeqVX5.h"
 #include "EditorFiles.h"
 #include "IExecutor.h"
+
+// The build refuses what the drive's program memory cannot hold; both must mean one size.
+static_assert(kDownloadTextMax == CProgSeqVX5::kMemoryEnd);
 
 namespace editor {
 
