@@ -20,18 +20,23 @@ std::string TooLarge(uint64_t size, uint64_t limit)
 
 bool ReadPlainFile(const std::string& path, uint64_t limit, std::string& text, std::string& error)
 {
+  struct stat info {};
+  return ReadPlainFile(path, limit, text, error, info);
+}
+
+bool ReadPlainFile(const std::string& path, uint64_t limit, std::string& text, std::string& error, struct ::stat& st)
+{
   text.clear();
   // Non-blocking: opening a FIFO for reading would wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    error = errno == ENOENT ? std::string("file not found") : std::string("cannot open: ") + std::strerror(errno);
+    error = errno == ENOENT ? std::string(kPlainFileNotFound) : std::string("cannot open: ") + std::strerror(errno);
     return false;
   }
   struct SCloser {
     int Fd;
     ~SCloser() { ::close(Fd); }
   } closer{fd};
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     error = "not a regular file";
     return false;

@@ -17,6 +17,7 @@
 
 #include "AtomicFile.h"
 #include "KnownFolders.h"
+#include "PlainFile.h"
 #include "TextUtil.h"
 
 namespace platform {
@@ -427,29 +428,17 @@ std::string SysError(const std::string& what, const std::string& path) {
   return what + " '" + path + "': " + std::strerror(errno);
 }
 
+// Far above any hive the workbench writes; a larger file, a FIFO or a device standing in the
+// hive's place is refused instead of read until memory runs out or waited on for ever.
+constexpr uint64_t kMaxHiveBytes = uint64_t{8} << 20;
+
 // Reads the file through an open descriptor so that the text and the stat
 // belong to the same file. False when there is no file.
 bool ReadHiveText(const std::string& path, std::string& text, struct stat& st) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return false;
-    throw ERegistryError(SysError("Cannot open registry file", path));
-  }
-  text.clear();
-  bool ok = ::fstat(fd, &st) == 0;
-  char buf[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  const int savedErrno = errno;
-  ::close(fd);
-  errno = savedErrno;
-  if (!ok) throw ERegistryError(SysError("Cannot read registry file", path));
-  return true;
+  std::string error;
+  if (ReadPlainFile(path, kMaxHiveBytes, text, error, st)) return true;
+  if (error == kPlainFileNotFound) return false;
+  throw ERegistryError("Cannot read registry file '" + path + "': " + error);
 }
 
 std::shared_ptr<SRegHive> EmptyHive(const std::string& rootName) {
@@ -520,6 +509,10 @@ void CRegHiveFile::Modify(const std::function<bool(SRegHive&)>& change) {
   if (!change(*hive)) return;
 
   auto text = std::make_shared<const std::string>(FormatRegFile(*hive));
+  // A hive written beyond what is read back would be lost at the next start.
+  if (text->size() > kMaxHiveBytes)
+    throw ERegistryError("Registry file '" + Path_ + "' would grow beyond " + std::to_string(kMaxHiveBytes) +
+                         " bytes; not written");
   try {
     WriteFileAtomic(Path_, *text);
   } catch (const std::system_error& e) {

@@ -9,6 +9,7 @@
 
 #include "Registry.h"
 #include "support/ScopedTestHome.h"
+#include "support/UnreadableHive.h"
 
 using namespace platform;
 
@@ -223,6 +224,48 @@ TEST_F(RegistryTest, DamagedHiveIsReportedAndKept) {
   CRegistry reg;
   ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\P"));
   EXPECT_EQ(reg.ReadInteger("C"), 16);
+}
+
+// A hive that cannot be read whole is refused at once, with its path and the reason, and no
+// write replaces it.
+TEST_F(RegistryTest, UnreadableHiveIsRefusedAndKept) {
+  for (const kstest::SUnreadableHive& kind : kstest::kUnreadableHives) {
+    SCOPED_TRACE(kind.Name);
+    kstest::MakeUnreadableHive(kind, Home.HkcuPath());
+    const std::string before = kstest::DescribeFile(Home.HkcuPath());
+    CRegistry reg;
+    try {
+      reg.OpenKey("\\Software\\P", true);
+      ADD_FAILURE() << "no error";
+    } catch (const ERegistryError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(Home.HkcuPath()), std::string::npos) << what;
+      EXPECT_NE(what.find(kind.Why), std::string::npos) << what;
+    }
+    EXPECT_THROW(reg.DeleteKey("\\Software"), ERegistryError);
+    EXPECT_EQ(kstest::DescribeFile(Home.HkcuPath()), before);
+
+    kstest::MakeUnreadableHive(kind, Home.HklmPath());
+    CRegistry machine(eRootKey::LocalMachine);
+    EXPECT_THROW(machine.OpenKeyReadOnly("\\Software"), ERegistryError);
+  }
+}
+
+// What the file could not give back is never written: a hive beyond the size stays as it was.
+TEST_F(RegistryTest, HiveBeyondTheSizeIsNotWritten) {
+  CRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\Software\\P", true));
+  reg.WriteString("A", "1");
+  const std::string before = kstest::ReadText(Home.HkcuPath());
+  const std::vector<uint8_t> large(3u << 20, 0x5A);  // three hex characters a byte
+  try {
+    reg.WriteBinaryData("B", large);
+    ADD_FAILURE() << "no error";
+  } catch (const ERegistryError& e) {
+    EXPECT_NE(std::string(e.what()).find("not written"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(kstest::ReadText(Home.HkcuPath()), before);
+  EXPECT_EQ(reg.ReadString("A"), "1");
 }
 
 TEST_F(RegistryTest, MissingHiveIsEmptyAndMadeOnWrite) {

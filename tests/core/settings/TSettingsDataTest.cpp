@@ -13,6 +13,7 @@
 #include "TSettingsData.h"
 #include "Version.h"
 #include "support/ScopedTestHome.h"
+#include "support/UnreadableHive.h"
 
 using namespace hlp::settings;
 using platform::CRegistry;
@@ -222,6 +223,44 @@ TEST_F(SettingsTest, DamagedUserHiveIsReportedAndKept) {
     EXPECT_EQ(s.Paths.ProjectPath, "/q/");
   }
   EXPECT_EQ(kstest::ReadText(Home.HkcuPath()), damaged);
+}
+
+// A hive that cannot be read (a FIFO would block the start for good, a link to an endless
+// device would take all memory) gives the defaults and one message naming it; no write of the
+// session and none at its end puts a hive of defaults in its place.
+TEST_F(SettingsTest, UnreadableHivesGiveTheDefaultsAndStay) {
+  for (const kstest::SUnreadableHive& kind : kstest::kUnreadableHives) {
+    SCOPED_TRACE(kind.Name);
+    Machine("\"Language\"=\"EN\"\n");
+    kstest::MakeUnreadableHive(kind, Home.HkcuPath());
+    const std::string before = kstest::DescribeFile(Home.HkcuPath());
+    {
+      TSettingsData s;
+      const auto messages = s.TakeStartupMessages();
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find(Home.HkcuPath()), std::string::npos) << messages[0];
+      EXPECT_NE(messages[0].find(kind.Why), std::string::npos) << messages[0];
+      EXPECT_EQ(s.Language, "EN");
+      EXPECT_TRUE(s.CheckForUpdates);
+      EXPECT_EQ(s.Paths.ProjectPath, s.GetDefaultProjectPath());
+      s.CheckForUpdates = false;
+      s.WriteInteger("MainForm", "HelpWidth", 300);
+      s.SetProjectPath("/q/");
+      EXPECT_THROW(s.ReadInteger("Nothing", "Here", 17), platform::ERegistryError) << "as for a damaged hive";
+    }
+    EXPECT_EQ(kstest::DescribeFile(Home.HkcuPath()), before) << "replaced";
+
+    std::filesystem::remove_all(Home.HkcuPath());
+    kstest::MakeUnreadableHive(kind, Home.HklmPath());
+    TSettingsData s;
+    EXPECT_EQ(s.Language, "DE");
+    const auto messages = s.TakeStartupMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find(Home.HklmPath()), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(kind.Why), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find("not found in HKEY_LOCAL_MACHINE!"), std::string::npos) << messages[1];
+    std::filesystem::remove_all(Home.HklmPath());
+  }
 }
 
 TEST_F(SettingsTest, CheckForUpdatesIsWrittenWhenTheObjectEnds) {
