@@ -460,6 +460,24 @@ TEST_F(CANopenOnEmulator, DictionaryWritesAreLoggedUnlessSwitchedOff)
   EXPECT_TRUE(Log().empty());
 }
 
+// A text written to a string object is logged as the write the drive got; an empty text goes
+// out as its terminating zero and is no read.
+TEST_F(CANopenOnEmulator, StringWritesAreLoggedAsWrites)
+{
+  IObjDictn* dictn = CANopen->GetObjDictn();
+  for (const auto& [text, line] : {std::pair{std::string("abc"), std::string("3 SLOBJ 6403.00 616263 (abc)")},
+                                   std::pair{std::string(), std::string("3 SLOBJ 6403.00 00 ()")}}) {
+    SCOPED_TRACE(line);
+    ClearLog();
+    dictn->SetObjectText(0x6403, 0, text);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_EQ(Log()[0].Kind, 0);
+    EXPECT_EQ(Log()[0].Text, line);
+    EXPECT_EQ(Log()[0].Info, "Motor catalogue number");
+    EXPECT_EQ(dictn->GetObjectText(0x6403, 0), text) << "the drive holds what the line says";
+  }
+}
+
 // Every command of the language, typed on the terminal of node 5 for the drive on node 3: the
 // generic path straight to the port's protocol object, checked on the drive itself.
 TEST_F(CANopenOnEmulator, EveryCommandOfTheLanguageForAnotherNode)

@@ -1,5 +1,7 @@
 #include "CCANopen.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -369,8 +371,11 @@ void CCANopen::OnObjectWritten(void* context, SObjEntry* entry)
     record.index = entry->Index;
     record.subIndex = entry->SubIndex;
     if (entry->DataType == eObjDataTypeVisibleString) {
-      record.length = static_cast<int32_t>(entry->NewValueText.size());
-      record.SetDataPointer(reinterpret_cast<const uint8_t*>(entry->NewValueText.data()));
+      // An empty text goes to the drive as its terminating zero, and is shown as that write:
+      // a size of 0 would make the line a read.
+      const std::string& text = entry->NewValueText;
+      record.length = static_cast<int32_t>(std::max<size_t>(text.size(), 1));
+      record.SetDataPointer(reinterpret_cast<const uint8_t*>(text.c_str()));
       line = protocol::BuildSdoText(record, true);
     } else {
       record.length = entry->Size > 0 && entry->Size <= 8 ? entry->Size : 4;
