@@ -33,6 +33,8 @@
 #include "EditorProgram.h"
 #include "HandlerGuard.h"
 #include "IExecutor.h"
+#include "InputColours.h"
+#include "NumberInput.h"
 #include "ISys.h"
 #include "Settings.h"
 #include "TCategoryPanel.h"
@@ -47,6 +49,11 @@ constexpr int kCheckDelayMs = 1000;
 constexpr int kTextHelpManual = 1250;
 constexpr int kTextHelpManualTopic = 1251;
 constexpr int kTextUnknownVariable = 13800;
+constexpr int kTextVariableNotWritten = 17700;
+
+// What a variable of a drive program holds.
+constexpr int64_t kVariableMin = INT32_MIN;
+constexpr int64_t kVariableMax = INT32_MAX;
 
 // A byte of a word that auto-correction looks at (keywords are ASCII).
 bool IsWordByte(char c)
@@ -217,6 +224,7 @@ TFrameEditorBas::TFrameEditorBas(QWidget* owner, const std::string& fileName, co
     if (ButtonChange->isEnabled())
       ButtonChange->click();
   });
+  connect(EditValue, &QLineEdit::textEdited, this, [this] { ShowValueRefusal(QString()); });
   connect(ListBoxCallStack, &QListWidget::itemActivated, this, [this] { RunGuarded([this] { ListBoxCallStackDblClick(); }); });
 
   ActionOpenFileAtCursor = new QAction(QStringLiteral("Datei am Cursor öffnen"), AdvMemo);
@@ -1301,8 +1309,10 @@ void TFrameEditorBas::ActionReloadVarExecute()
   if (ComboBoxVar->currentIndex() < 0 || !Executor || !SelectedVariable(number))
     return;
   int32_t value = 0;
-  if (Executor->ReadVariable(number, value))
+  if (Executor->ReadVariable(number, value)) {
     EditValue->setText(QString::number(value));
+    ShowValueRefusal(QString());
+  }
 }
 
 QString TFrameEditorBas::VariableShortcutLetters()
@@ -1332,16 +1342,32 @@ void TFrameEditorBas::PickVariable(QChar letter)
   ButtonChange->setEnabled(true);
 }
 
+void TFrameEditorBas::ShowValueRefusal(const QString& reason)
+{
+  SetInputColour(EditValue, reason.isEmpty() ? QColor() : kInputInvalidColour);
+  ShowRefusalTip(EditValue, reason, QString());
+}
+
 void TFrameEditorBas::ActionWriteVarExecute()
 {
   int8_t number = 0;
   if (ComboBoxVar->currentIndex() < 0 || !Executor || !SelectedVariable(number))
     return;
-  bool ok = false;
-  int32_t value = EditValue->text().trimmed().toInt(&ok);
-  if (!ok)
-    value = 0;
-  Executor->WriteVariable(number, value);
+  // A mistyped value is refused where it was typed: writing 0 or a cut number in its place
+  // would set a speed or a position of the running program that nobody asked for.
+  const std::string text = EditValue->text().toStdString();
+  const std::string reason =
+      RefusalText(CheckIntegerText(text, kVariableMin, kVariableMax), IntegerRangeText(kVariableMin, kVariableMax));
+  ShowValueRefusal(Q(reason));
+  int64_t typed = 0;
+  if (!reason.empty() || !ParseInt64Text(text, typed))
+    return;
+  if (!Executor->WriteVariable(number, static_cast<int32_t>(typed))) {
+    QString message = Q(LoadText(kTextVariableNotWritten));
+    message.replace(QLatin1String("%s"), ComboBoxVar->currentText());
+    editor::ShowError(this, message);
+  }
+  int32_t value = 0;
   if (Executor->ReadVariable(number, value))
     EditValue->setText(QString::number(value));
 }

@@ -146,6 +146,8 @@ protected:
 
   std::string WordAtCaret() const;
   bool SelectedVariable(int8_t& number) const;
+  // The value field red with the reason as its tip; an empty reason puts it back.
+  void ShowValueRefusal(const QString& reason);
 
   std::unique_ptr<CBasicProgram> BasicProgram;
   QWidget* CategoryPanelGroup1 = nullptr;

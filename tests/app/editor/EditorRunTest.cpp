@@ -571,6 +571,109 @@ TEST_F(EditorRun, AVariableTheProgramNoLongerDeclaresIsNeitherReadNorWritten)
   EXPECT_EQ(Program->Variable(0), 5);
 }
 
+// A value that is no number, or none a program variable (32 bits, signed) can hold, is refused
+// in the field where it was typed; the drive's variable keeps its value.
+TEST_F(EditorRun, AValueThatIsNoVariableValueIsRefusedWhereItWasTyped)
+{
+  CProgSeqVX5& seq = Make();
+  WithCallStack();
+  const std::string main = WriteFile("Main.bas", "a = 1\r\n");
+  Start(seq);
+  auto* page = Open(main);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->DownloadProgram());
+  ASSERT_TRUE(seq.WriteVariable(0, 5));
+  QComboBox* variables = page->VariableList();
+  variables->setFocus();
+  QTest::keyClicks(variables, "a");
+  ASSERT_EQ(variables->currentText(), "a");
+  ASSERT_EQ(page->ValueEdit()->text(), "5");
+  Questions.clear();
+  struct SCase
+  {
+    const char* Text;
+    const char* Why;  // empty: written
+    int32_t Value;    // the variable afterwards
+  };
+  const SCase cases[] = {
+    {"", "Bitte einen Wert eingeben", 5},
+    {"  ", "Bitte einen Wert eingeben", 5},
+    {"fast", "Keine gültige Zahl", 5},
+    {"12x", "Keine gültige Zahl", 5},
+    {"1.5", "Nur ganze Zahlen", 5},
+    {"2147483648", "Wert außerhalb des Bereichs", 5},
+    {"-2147483649", "Wert außerhalb des Bereichs", 5},
+    {"0xFFFFFFFF", "Wert außerhalb des Bereichs", 5},
+    {"99999999999999999999", "Wert außerhalb des Bereichs", 5},
+    {" -2147483648 ", "", INT32_MIN},
+    {"2147483647", "", INT32_MAX},
+    {"0x10", "", 16},
+    {"-7", "", -7},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const int32_t before = Program->Variable(0);
+    page->ValueEdit()->setText(QString::fromUtf8(c.Text));
+    QTest::keyClick(page->ValueEdit(), Qt::Key_Return);
+    EXPECT_EQ(Program->Variable(0), c.Value);
+    const std::string tip = page->ValueEdit()->toolTip().toStdString();
+    if (*c.Why) {
+      EXPECT_EQ(Program->Variable(0), before);
+      EXPECT_EQ(page->ValueEdit()->text().toStdString(), c.Text) << "the typed text stays to be mended";
+      EXPECT_NE(tip.find(c.Why), std::string::npos) << tip;
+      EXPECT_NE(tip.find("-2147483648"), std::string::npos) << tip;
+    } else {
+      EXPECT_EQ(page->ValueEdit()->text(), QString::number(c.Value));
+      EXPECT_TRUE(tip.empty()) << tip;
+    }
+  }
+  EXPECT_TRUE(Questions.empty()) << Questions.front();
+  EXPECT_TRUE(HandlerErrors.Messages.empty()) << HandlerErrors.Messages.front();
+}
+
+// The change of a variable selects it and writes its value: whichever request fails, the
+// variable holds the new value or the user is told that it was not written.
+TEST_F(EditorRun, FailureSweepOfTheVariableWrite)
+{
+  const std::string main = WriteFile("Main.bas", "a = 1\r\n");
+  TFrameEditorBas* page = nullptr;
+  e2e::CFailureSweep sweep(*Link.Drive);
+  sweep.Reset = [&] {
+    Window.reset();
+    ResetPrograms({});
+    CProgSeqVX5& seq = Make();
+    WithCallStack();
+    Start(seq);
+    page = Open(main);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->DownloadProgram());
+    ASSERT_TRUE(seq.WriteVariable(0, 5));
+    page->VariableList()->setFocus();
+    QTest::keyClicks(page->VariableList(), "a");
+    ASSERT_EQ(page->ValueEdit()->text(), "5");
+    page->ValueEdit()->setText("77");
+    Questions.clear();
+  };
+  sweep.Run = [&](const e2e::SSweepCase&) { page->ChangeButton()->click(); };
+  sweep.Check = [&](const e2e::SSweepCase& c) {
+    const int32_t value = Program->Variable(0);
+    const bool said = !Questions.empty();
+    if (c.Kind == e2e::SSweepCase::Clean) {
+      EXPECT_FALSE(said) << Questions.front();
+    }
+    if (!said) {
+      EXPECT_EQ(value, 77) << "shown as written";
+    } else {
+      EXPECT_NE(Questions[0].find("nicht in die Variable „a“ geschrieben"), std::string::npos) << Questions[0];
+    }
+    EXPECT_TRUE(value == 77 || value == 5) << value;
+    const QString shown = page->ValueEdit()->text();
+    EXPECT_TRUE(shown == "77" || shown == QString::number(value)) << shown.toStdString();
+  };
+  sweep.SweepRequests();
+  EXPECT_GE(sweep.Runs(), 3u);
+}
+
 TEST_F(EditorRun, AnImageRunsAndIsStoredWithoutAQuestionAboutMessages)
 {
   CProgSeqVX5& seq = Make();
