@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 #include "CCfgExtEncoder.h"
@@ -24,6 +25,13 @@ CCfgOverVoltageProtection::CCfgOverVoltageProtection(CCfgSystem* group) : m_grou
 double CCfgOverVoltageProtection::GetThreshold()
 {
   return m_group->GetSysData().GetOverVoltageThreshold() / 1000.0;
+}
+
+double CCfgOverVoltageProtection::GetShownThreshold()
+{
+  // Rounded in whole millivolts: no binary rounding error decides the last digit.
+  const uint64_t tenths = (uint64_t(m_group->GetSysData().GetOverVoltageThreshold()) + 50) / 100;
+  return double(tenths) / 10.0;
 }
 
 void CCfgOverVoltageProtection::Store(double millivolts)
@@ -80,7 +88,7 @@ bool CCfgOverVoltageProtection::IsAvailable()
 
 std::string CCfgOverVoltageProtection::GetValueText()
 {
-  return FormatMaxDecimals(GetThreshold(), 1) + " " + LoadText(1612);
+  return FormatMaxDecimals(GetShownThreshold(), kShownDecimals) + " " + LoadText(1612);
 }
 
 std::string CCfgOverVoltageProtection::GetHintText()

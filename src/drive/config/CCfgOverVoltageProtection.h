@@ -13,6 +13,10 @@ public:
   explicit CCfgOverVoltageProtection(CCfgSystem* group);
 
   double GetThreshold();
+  // The threshold as the page's input and the overview both show it: volts rounded to whole
+  // tenths, so the two never read differently.
+  double GetShownThreshold();
+  static constexpr int kShownDecimals = 1;
   // Truncated to mV; values above the maximum store the maximum.
   void SetThreshold(double volts);
   // Drive parameter 23 with its maximum in hundredths of a volt of the group's maximum.

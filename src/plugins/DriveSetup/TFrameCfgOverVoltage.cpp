@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kTextThreshold = 15621;
 constexpr int kTextVolt = 1612;
-constexpr int kDecimals = 1;
+constexpr int kDecimals = CCfgOverVoltageProtection::kShownDecimals;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void TFrameCfgOverVoltage::RefreshContent()
 {
   const SDriveParameterInfo limits = m_item->GetThresholdLimits();
   const double resolution = CCfgOverVoltageProtection::GetResolution();
-  const double threshold = m_item->GetThreshold();
+  const double threshold = m_item->GetShownThreshold();
   m_threshold->SetParameter(
     CParameter(threshold, double(limits.Minimum) * resolution, double(limits.Maximum) * resolution, kDecimals));
   m_threshold->SetValueDouble(threshold);

@@ -189,6 +189,16 @@ TEST_F(CfgSystemItems, OverVoltageThreshold)
   EXPECT_EQ(Group->GetSysData().GetOverVoltageThreshold(), 52999u);
   item.SetThreshold(52.94);
   EXPECT_EQ(item.GetValueText(), "52,9 V");
+  // Whole tenths rounded from the stored millivolts, the page's input alike (no binary error
+  // decides a half).
+  const struct {
+    unsigned Millivolts;
+    const char* Text;
+  } shown[] = {{55199, "55,2 V"}, {55150, "55,2 V"}, {55149, "55,1 V"}, {59950, "60 V"}};
+  for (const auto& c : shown) {
+    Group->GetSysData().SetOverVoltageThreshold(c.Millivolts);
+    EXPECT_EQ(item.GetValueText(), c.Text) << c.Millivolts;
+  }
   item.SetThreshold(75.0);
   EXPECT_EQ(Group->GetSysData().GetOverVoltageThreshold(), 60000u);
   EXPECT_EQ(item.GetHintText(), "Anpassung dringend empfohlen");
