@@ -14,6 +14,9 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kTextMotorSpeedLimit = 17500;  // "Höchstens %s: ..."
+
 const SMotorData& Motor(CCfgLimits* group)
 {
   return group->GetDeviceSettings()->GetDriveData()->GetMotor().Data;
@@ -150,6 +153,29 @@ std::string CCfgMaxVelocity::GetGearInfoText()
   return FillIn(2515, std::to_string(static_cast<int64_t>(limit) + 1) + " " + GetVelocityUnitText());
 }
 
+bool CCfgMaxVelocity::GetMotorSpeedLimit(int& limit)
+{
+  const SMotorData& motor = Motor(m_group);
+  const double voltage = motor.Values[0];         // V
+  const double torqueConstant = motor.Values[5];  // mNm/A
+  if (motor.Type == eMotorLinear || !(voltage > 0.0) || !(torqueConstant > 0.0))
+    return false;
+  const double perMinute = voltage / (torqueConstant * 0.001) * 60.0 / (2.0 * kPi);
+  const double value = m_group->GetVelocityFactor() * perMinute;
+  if (!std::isfinite(value) || !(value >= 1.0))
+    return false;
+  limit = value < 2147483647.0 ? static_cast<int>(value) : 2147483647;
+  return true;
+}
+
+std::string CCfgMaxVelocity::GetMotorInfoText()
+{
+  int limit = 0;
+  if (!GetMotorSpeedLimit(limit))
+    return {};
+  return FillIn(kTextMotorSpeedLimit, std::to_string(limit) + " " + GetVelocityUnitText());
+}
+
 void CCfgMaxVelocity::SetMaxVelocity(int value)
 {
   m_group->GetLimitsData().SetMaxVelocity(static_cast<uint32_t>(value));
@@ -161,5 +187,8 @@ void CCfgMaxVelocity::SetDefaultMaxVelocity()
   int gearLimit = 0;
   if (GetGearSpeedLimit(gearLimit) && gearLimit < value)
     value = gearLimit;
+  int motorLimit = 0;
+  if (GetMotorSpeedLimit(motorLimit) && motorLimit < value)
+    value = motorLimit;
   m_group->GetLimitsData().SetMaxVelocity(static_cast<uint32_t>(RoundToTens(value)));
 }

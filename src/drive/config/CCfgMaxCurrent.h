@@ -43,8 +43,14 @@ public:
   // The gear's maximum input speed in the user's velocity unit; false without one.
   bool GetGearSpeedLimit(int& limit);
   std::string GetGearInfoText();
+  // The motor's maximum speed in the user's velocity unit: its no-load speed at nominal voltage,
+  // nominal voltage / torque constant, as the identification wizard takes it. No limit may lie
+  // above it. False for a linear motor and for motor data without the two values.
+  bool GetMotorSpeedLimit(int& limit);
+  // "At most ...": why the input stops at the motor's speed; empty without a motor limit.
+  std::string GetMotorInfoText();
   void SetMaxVelocity(int value);
-  // The group's default, the gear's limit where lower, cut to tens.
+  // The group's default, the gear's or the motor's limit where lower, cut to tens.
   void SetDefaultMaxVelocity();
 
 private:

@@ -64,6 +64,7 @@ TFrameCfgMaxVelocity::TFrameCfgMaxVelocity(QWidget* owner, CCfgLimits* group, CC
   LabelVelocityUnit = NewUnit("LabelVelocityUnit");
   QWidget* row = AddRow("StackPanelVelocity", QString(), NumberBoxVelocity, LabelVelocityUnit);
   LabelVelocityCaption = CaptionOf(row);
+  LabelMotorInfo = AddInfo("LabelMotorInfo", row);
   LabelGearInfo = AddInfo("LabelGearInfo", row);
   m_velocity = IntegerInput(NumberBoxVelocity, [this](int64_t v) {
     m_item->SetMaxVelocity(int(v));
@@ -80,7 +81,11 @@ void TFrameCfgMaxVelocity::RefreshContent()
     Store([this] { m_item->SetDefaultMaxVelocity(); });
   LabelVelocityCaption->setText(Q(m_item->GetVelocityCaption()));
   LabelVelocityUnit->setText(Q(m_item->GetVelocityUnitText()));
-  const auto [low, high] = ParameterRange(m_group->GetParameterInfo(eParamMaxMotorSpeed), 1, INT_MAX);
+  auto [low, high] = ParameterRange(m_group->GetParameterInfo(eParamMaxMotorSpeed), 1, INT_MAX);
+  // Faster than the motor can turn is refused where it is typed, and the page says why.
+  if (int motor = 0; m_item->GetMotorSpeedLimit(motor))
+    high = std::clamp<int64_t>(motor, low, high);
   m_velocity->SetIntegerRange(m_group->GetLimitsData().GetMaxVelocity(), low, high);
+  ShowInfo(LabelMotorInfo, m_item->GetMotorInfoText());
   ShowInfo(LabelGearInfo, m_item->GetGearInfoText());
 }

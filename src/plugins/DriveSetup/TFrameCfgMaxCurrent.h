@@ -3,7 +3,8 @@
 // percentage of the motor's rated current, with what it amounts to in amperes and torque (or
 // force) and a warning where the gear's short-term torque is exceeded; the velocity limit is in
 // the user's velocity unit, captioned with the shaft it limits, with a warning where the gear's
-// input speed is exceeded. A limit not yet set takes the item's default when the page is shown.
+// input speed is exceeded, and no higher than the motor's maximum speed. A limit not yet set
+// takes the item's default when the page is shown.
 
 #include <memory>
 
@@ -48,6 +49,7 @@ public:
   QLabel* LabelVelocityCaption;
   TNumberBox* NumberBoxVelocity;
   QLabel* LabelVelocityUnit;
+  QLabel* LabelMotorInfo;
   QLabel* LabelGearInfo;
 
 private:

@@ -141,6 +141,57 @@ TEST_F(CfgLimitsItems, VelocityLimitCaptionGearLimitAndDefault)
   }
 }
 
+// The motor's maximum speed, nominal voltage / torque constant, bounds the limit and its default;
+// a linear motor or motor data without the two values bound nothing.
+TEST_F(CfgLimitsItems, VelocityLimitStopsAtTheMotorsSpeed)
+{
+  CCfgMaxVelocity item(Group.get());
+  const auto motor = [this](int type, double volts, double torqueConstant) {
+    SMotor m;
+    m.Name = "M";
+    m.Data.Type = type;
+    m.Data.Values[0] = volts;
+    m.Data.Values[5] = torqueConstant;
+    m.Data.Values[12] = 1.0;
+    Settings.GetDriveData()->SetMotor(m);
+  };
+  const struct {
+    int Type;
+    double Volts;
+    double TorqueConstant;
+    bool Limited;
+    int Limit;
+  } cases[] = {{eMotorBrushless, 24.0, 18.9, true, 12126}, {eMotorDc, 12.0, 10.0, true, 11459},
+               {eMotorLinear, 48.0, 4.6, false, 0},      {eMotorDc, 0.0, 10.0, false, 0},
+               {eMotorDc, 12.0, 0.0, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Type << " " << c.Volts << " V " << c.TorqueConstant << " mNm/A");
+    motor(c.Type, c.Volts, c.TorqueConstant);
+    int limit = -1;
+    EXPECT_EQ(item.GetMotorSpeedLimit(limit), c.Limited);
+    if (c.Limited) {
+      EXPECT_EQ(limit, c.Limit);
+      EXPECT_EQ(item.GetMotorInfoText(), "Höchstens " + std::to_string(c.Limit) +
+                                            " 1/min: die Drehzahl, die der Motor bei Nennspannung ohne Last erreicht");
+    } else {
+      EXPECT_EQ(item.GetMotorInfoText(), "");
+    }
+  }
+
+  // The default follows the lowest of the drive's default, the gear and the motor, cut to tens.
+  Dictn->FindObject(0x6080, 0)->DefaultValue = 20000;
+  SetGear(1, 1, 0, 0);
+  motor(eMotorBrushless, 24.0, 18.9);
+  item.SetDefaultMaxVelocity();
+  EXPECT_EQ(Group->GetLimitsData().GetMaxVelocity(), 12120u);
+  SetGear(2, 1, 0, 9000);
+  item.SetDefaultMaxVelocity();
+  EXPECT_EQ(Group->GetLimitsData().GetMaxVelocity(), 9000u);
+  motor(eMotorDc, 0.0, 10.0);
+  item.SetDefaultMaxVelocity();
+  EXPECT_EQ(Group->GetLimitsData().GetMaxVelocity(), 9000u);
+}
+
 TEST_F(CfgLimitsItems, HomingTypesOfTheSwitchesAndIndex)
 {
   CCfgHoming item(Group.get());
