@@ -47,8 +47,9 @@ constexpr int kContentDelayMs = 25;
 
 const char* const kNotEditedHere = "Wird hier nicht bearbeitet.";
 
-// One plain icon per image index: a rounded square in the colour of its group with the index's
-// letter, so that the items of one group read together.
+// One plain icon per image index: a rounded square in the colour of its group, so that the
+// items of one group read together. No letter on it: a letter reads as a key to press, and the
+// items that share an image index would share it.
 TCfgImageCollection MakeItemIcons()
 {
   static const QColor kGroupColours[] = {QColor(0, 120, 212), QColor(16, 137, 62), QColor(202, 80, 16),
@@ -67,12 +68,6 @@ TCfgImageCollection MakeItemIcons()
     painter.setBrush(kGroupColours[group]);
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(QRectF(2, 2, 44, 44), 10, 10);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(24);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, QString(QChar('A' + index)));
     painter.end();
     images.Add(QIcon(pixmap));
   }
@@ -187,14 +182,14 @@ TFormCfgOverview::TFormCfgOverview(QWidget* owner, IGUI* /*gui*/, CCfgDrive* dri
   connect(ActionApply, &QAction::changed, ButtonApply, [this] { ButtonApply->setEnabled(ActionApply->isEnabled()); });
   ButtonDone = new QPushButton(QStringLiteral("Fertig"), CardContent);
   ButtonDone->setObjectName("ButtonDone");
-  connect(ButtonDone, &QPushButton::clicked, this, [this] { RunGuarded([this] { LeaveGroup(); }); });
+  connect(ButtonDone, &QPushButton::clicked, this, [this] { RunGuarded([this] { CancelOrLeaveGroup(); }); });
   footer->addWidget(ButtonApply);
   footer->addWidget(ButtonDone);
   contentLayout->addLayout(footer);
   CardPanelMain->addWidget(CardContent);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), CardContent);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, this, [this] { RunGuarded([this] { LeaveGroup(); }); });
+  connect(escape, &QShortcut::activated, this, [this] { RunGuarded([this] { CancelOrLeaveGroup(); }); });
 
   TimerContent = new QTimer(this);
   TimerContent->setObjectName("TimerContent");
@@ -371,6 +366,14 @@ void TFormCfgOverview::ScrollToClickedPage()
   TFrameCfgContainer* container = GetContainer(m_shown);
   TFrameCfgItem* page = container ? container->PageOf(m_clickedItem) : nullptr;
   ScrollBoxContent->verticalScrollBar()->setValue(page ? page->mapTo(PanelContent, QPoint(0, 0)).y() : 0);
+}
+
+void TFormCfgOverview::CancelOrLeaveGroup()
+{
+  TFrameCfgContainer* container = GetContainer(m_shown);
+  if (container && m_pending && !m_applying && container->CancelInnerEdit())
+    return;
+  LeaveGroup();
 }
 
 void TFormCfgOverview::LeaveGroup()

@@ -51,6 +51,9 @@ public:
   void OpenGroup(int group);
   // Leaves the shown group ("Fertig" / "Abbrechen"): its edits not applied are discarded.
   void LeaveGroup();
+  // "Abbrechen" and Escape: an edit a page opened within the group is cancelled first (the
+  // group stays, with its other changes); otherwise the group is left.
+  void CancelOrLeaveGroup();
   // The group shown in the content card, -1 for none.
   int GetShownGroup() const { return m_shown; }
   TFrameCfgContainer* GetContainer(int group) const;

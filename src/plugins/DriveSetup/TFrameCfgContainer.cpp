@@ -125,6 +125,14 @@ bool TFrameCfgContainer::HoldsApply() const
   return false;
 }
 
+bool TFrameCfgContainer::CancelInnerEdit()
+{
+  for (TFrameCfgItem* page : m_frames)
+    if (page && page->CancelInnerEdit())
+      return true;
+  return false;
+}
+
 TFrameCfgItem* TFrameCfgContainer::PageOf(const CCfgItem* item) const
 {
   for (TFrameCfgItem* page : m_frames)

@@ -83,6 +83,8 @@ public:
   // Tells the container that shows the page that its HoldsApply changed.
   static void ApplyHoldChangedFor(const QWidget* page);
   bool HoldsApply() const;
+  // Hands a cancel to the pages first; true when one of them took it (see CancelInnerEdit).
+  bool CancelInnerEdit();
 
   bool IsActive() const { return m_observing; }
   // Whether the container has a page for the item; the others are edited elsewhere.

@@ -69,6 +69,9 @@ public:
   virtual void AfterSwitch() {}
   // True while the page holds something begun that must not be applied yet.
   virtual bool HoldsApply() const { return false; }
+  // A cancel of the group reaches the page first: true when the page took it back to where it
+  // was before an edit of its own was opened (the group's other changes stay).
+  virtual bool CancelInnerEdit() { return false; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -71,6 +71,11 @@ bool TFrameCfgProduct::HoldsApply() const
   return FrameProductSelector->HasIncompleteProduct() || FrameProductSelector->FrameProductEditor->IsCommitPending();
 }
 
+bool TFrameCfgProduct::CancelInnerEdit()
+{
+  return FrameProductSelector->CancelManualSetting();
+}
+
 const CProduct& TFrameCfgProduct::GetShownProduct() const
 {
   return FrameProductSelector->Selector.GetProduct();

@@ -26,6 +26,8 @@ public:
 
   void RefreshContent() override;
   bool HoldsApply() const override;
+  // The editor opened by the manual link is left for the product chosen before it.
+  bool CancelInnerEdit() override;
 
   TFrameProductSelector* FrameProductSelector;
 

@@ -133,8 +133,6 @@ TFrameProductEditor::TFrameProductEditor(QWidget* owner, const SProductCategory&
   LabelMissing->setWordWrap(true);
   LabelMissing->hide();
   main->addWidget(LabelMissing);
-  Label2->setText(QStringLiteral("&Bezeichnung"));
-  Label3->setText(QStringLiteral("&Typ"));
 
   ValueListEditor1->setColumnCount(2);
   ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Wert")});

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <sstream>
+#include <utility>
 
 #include "OpenInBrowser.h"
 #include "HandlerGuard.h"
@@ -215,8 +216,17 @@ void TFrameProductSelector::Setup(unsigned mode, int productId, std::function<vo
     FrameProductEditor->StackPanelProductEditName->hide();
   }
   FrameProductEditor->SetEditMode(mode == 1);
+  // The host's record was set anew: a return from the editor follows it, not an older choice.
+  m_productBeforeEditor.clear();
+  m_editorCommitted = false;
   OnProductSelected = onSelect;
-  FrameProductEditor->OnProductSelected = std::move(onSelect);
+  if (onSelect)
+    FrameProductEditor->OnProductSelected = [this, onSelect = std::move(onSelect)](const CProduct& product) {
+      m_editorCommitted = true;
+      onSelect(product);  // last: the host may end this frame
+    };
+  else
+    FrameProductEditor->OnProductSelected = nullptr;
   FrameProductEditor->OnTypeChanged = std::move(onTypeChanged);
   UpdateHeight();
 }
@@ -225,6 +235,8 @@ void TFrameProductSelector::SelectProduct(int productId)
 {
   auto callback = std::move(OnProductSelected);
   OnProductSelected = nullptr;
+  m_productBeforeEditor.clear();
+  m_editorCommitted = false;
   SetControlsEnabled(CardProductEditor, true);
   CardPanelProduct->setCurrentWidget(CardProductSelector);
   Selector.SelectProduct(productId);
@@ -245,6 +257,9 @@ void TFrameProductSelector::SelectNodeAt1()
 
 void TFrameProductSelector::ShowProductData(const CProduct& product, bool readOnly)
 {
+  // The drive's own record, not something the manual link opened: nothing for a cancel to undo.
+  m_productBeforeEditor.clear();
+  m_editorCommitted = false;
   FrameProductEditor->ShowProduct(product);
   CardPanelProduct->setCurrentWidget(CardProductEditor);
   SetControlsEnabled(CardProductEditor, !readOnly);
@@ -313,8 +328,12 @@ void TFrameProductSelector::LinkLabelManualSettingLinkClick()
 {
   const CContentLock lock(this);
   // A product made by hand starts from the catalogue product chosen so far: the user changes
-  // what differs and names it.
-  if (const CProduct current = Selector.GetProduct(); current.Entry.Id > 0)
+  // what differs and names it. A cancel comes back to that product.
+  const CProduct current = Selector.GetProduct();
+  const bool shown = current.Entry.Id > 0 && ComboBoxProduct->Text() == Q(current.Entry.Name);
+  m_productBeforeEditor = shown ? current.Entry.Name : std::string();
+  m_editorCommitted = false;
+  if (current.Entry.Id > 0)
     FrameProductEditor->ShowValuesOf(current);
   LinkLabelProductSelection->show();
   CardPanelProduct->setCurrentWidget(CardProductEditor);
@@ -324,12 +343,47 @@ void TFrameProductSelector::LinkLabelManualSettingLinkClick()
 void TFrameProductSelector::LinkLabelProductSelectionLinkClick()
 {
   const CContentLock lock(this);
+  // A product the editor still waited to take is not taken once the user has left it.
+  FrameProductEditor->TimerSetProduct->stop();
+  const QString before = Q(std::exchange(m_productBeforeEditor, std::string()));
+  const bool committed = std::exchange(m_editorCommitted, false);
   CardPanelProduct->setCurrentWidget(CardProductSelector);
   Selector.Update();
   FillProductTree(ComboBoxProduct->Tree(), Selector.GetGroups());
-  if (CountNodes(ComboBoxProduct->Tree()) > 1)
+  if (!before.isEmpty() && HasProductNode(before)) {
+    // The working copy holds that product still, unless the editor's own replaced it.
+    if (committed)
+      SelectByText(before);
+    else
+      SelectByTextSilently(before);
+  } else if (CountNodes(ComboBoxProduct->Tree()) > 1) {
     SelectByText(NodeAt(ComboBoxProduct->Tree(), 1)->text(0));
+  }
   CardShown();
+}
+
+bool TFrameProductSelector::CancelManualSetting()
+{
+  if (m_productBeforeEditor.empty() || CardPanelProduct->currentWidget() != CardProductEditor)
+    return false;
+  LinkLabelProductSelectionLinkClick();
+  return true;
+}
+
+void TFrameProductSelector::SelectByTextSilently(const QString& text)
+{
+  auto callback = std::move(OnProductSelected);
+  OnProductSelected = nullptr;
+  SelectByText(text);
+  OnProductSelected = std::move(callback);
+}
+
+bool TFrameProductSelector::HasProductNode(const QString& name) const
+{
+  for (QTreeWidgetItemIterator it(ComboBoxProduct->Tree()); *it; ++it)
+    if ((*it)->parent() && (*it)->text(0) == name)
+      return true;
+  return false;
 }
 
 void TFrameProductSelector::SelectByText(const QString& text)

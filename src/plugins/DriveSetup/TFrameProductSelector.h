@@ -48,7 +48,13 @@ public:
   // Opens the data sheet of the selected product; only http and https addresses are opened.
   void LinkLabelDataSheetClick();
   void LinkLabelManualSettingLinkClick();
+  // Back to the selection: the catalogue product shown when the editor was opened comes back
+  // (and to the host too, when the editor's product replaced it meanwhile); the first product
+  // when there was none.
   void LinkLabelProductSelectionLinkClick();
+  // A cancel while the editor card shows what the manual link opened: back to the selection as
+  // the link does; false, with nothing done, otherwise.
+  bool CancelManualSetting();
   // A click on the drop-down's tree: a product is chosen, a group opens or closes.
   void ComboBoxProductMouseDown(Qt::MouseButton button, const QPoint& at);
   void ComboBoxProductDropDown();
@@ -88,7 +94,14 @@ private:
   void SelectNodeAt1();
   void TimerUpdateHeightTimer();
 
+  // Shows the named product's node without telling the host.
+  void SelectByTextSilently(const QString& text);
+  bool HasProductNode(const QString& name) const;
+
   QTimer* m_timerUpdateHeight = nullptr;  // only while a late fit is pending
+  // The catalogue product shown when the manual link opened the editor; empty otherwise.
+  std::string m_productBeforeEditor;
+  bool m_editorCommitted = false;  // the editor handed the host a product since then
   unsigned m_mode = 0;
   std::unique_ptr<TSearchExtProduct> m_search;
 };

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,7 +27,9 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "CCfgItem.h"
 #include "CCfgLoad.h"
@@ -57,6 +61,7 @@
 #include "TFrameCfgLoad.h"
 #include "TFrameCfgLoadTransmission.h"
 #include "TFrameCfgMotor.h"
+#include "TFrameCfgProduct.h"
 #include "TFrameCfgOverVoltage.h"
 #include "TFrameCfgSensor.h"
 #include "TFrameCfgSignalSource.h"
@@ -249,6 +254,66 @@ TEST_F(ItemPages, EveryGroupOpensWithItsPagesAndOnlyTheOthersAreNotEditedHere)
   EXPECT_FALSE(Form->ActionApply->isEnabled()) << "showing changes nothing";
 }
 
+// No two visible labels or buttons of the overview share a mnemonic, in any group and with every
+// product editor of the Drive group shown; no entry's icon carries a letter that would read as
+// a key (entries that share an image index would share it).
+TEST_F(ItemPages, NoMnemonicIsSharedAndNoIconCarriesALetter)
+{
+  for (int g = 0; g < Form->TreeGroups->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* header = Form->TreeGroups->topLevelItem(g);
+    for (int i = 0; i < header->childCount(); ++i) {
+      SCOPED_TRACE(header->child(i)->text(0).toStdString());
+      const QImage image = header->child(i)->icon(0).pixmap(48, 48).toImage();
+      ASSERT_FALSE(image.isNull());
+      std::set<QRgb> opaque;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (const QRgb pixel = image.pixel(x, y); qAlpha(pixel) == 255)
+            opaque.insert(pixel);
+      EXPECT_EQ(opaque.size(), 1u) << "one colour, no glyph on it";
+    }
+  }
+
+  const struct {
+    int Group;
+    const char* Row;
+  } groups[] = {{0, "Motor"}, {1, "Last"}, {2, "Homing"}, {3, "Reglerparameter"}, {4, "Betriebsart"}, {5, "Kommunikation"}};
+  for (const auto& g : groups) {
+    SCOPED_TRACE(g.Row);
+    Click(Row(g.Group, QString::fromUtf8(g.Row)));
+    ASSERT_EQ(Form->GetShownGroup(), g.Group);
+    Settle();
+    for (TFrameCfgItem* page : Form->GetContainer(g.Group)->GetItemFrames()) {
+      auto* product = dynamic_cast<TFrameCfgProduct*>(page);
+      TFrameProductSelector* selector = product ? product->FrameProductSelector : nullptr;
+      if (selector && selector->CardPanelProduct->currentWidget() != selector->CardProductEditor)
+        selector->LinkLabelManualSettingLinkClick();
+    }
+    std::map<int, QString> seen;
+    int editors = 0;
+    for (QWidget* w : Form->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(Form))
+        continue;
+      if (qobject_cast<TFrameProductEditor*>(w))
+        ++editors;
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+        text = label->text();
+      else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        text = button->text();
+      const QKeySequence key = QKeySequence::mnemonic(text);
+      if (key.isEmpty())
+        continue;
+      const auto [at, fresh] = seen.emplace(key[0].toCombined(), text);
+      EXPECT_TRUE(fresh) << text.toStdString() << " and " << at->second.toStdString();
+    }
+    if (g.Group == 0) {
+      EXPECT_GE(editors, 2) << "the motor's and the encoder's editor at least";
+    }
+    Form->LeaveGroup();
+  }
+}
+
 // ---- Drive group
 
 TEST_F(ItemPages, AMotorPickedFromTheCatalogueIsAppliedAndReadBackFromTheDrive)
@@ -280,6 +345,60 @@ TEST_F(ItemPages, AMotorPickedFromTheCatalogueIsAppliedAndReadBackFromTheDrive)
   // The list says so.
   QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
   EXPECT_EQ(Row(0, "Motor")->text(1), "2057B024B");
+}
+
+// "Abbrechen" (or Escape) while the motor editor that the manual link opened is shown takes back
+// the editor only: the catalogue motor chosen before it is in the working copy and shown again;
+// the next "Abbrechen" leaves the group, whose motor never reached the drive.
+TEST_F(ItemPages, CancellingTheMotorEditorComesBackToTheCatalogueMotorChosenBefore)
+{
+  const std::string inDrive = DriveGroup->ReadMotor().Name;
+  static int runs = 0;
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Abbrechen");
+    Click(Row(0, "Motor"));
+    auto* page = Page<TFrameCfgMotor>(0);
+    ASSERT_NE(page, nullptr);
+    TFrameProductSelector* selector = page->FrameProductSelector;
+    Pick(selector, "2057B024B");
+    ASSERT_EQ(DriveGroup->GetWorkingData().GetMotor().CatalogNumber, "2057B024B");
+    selector->LinkLabelManualSettingLinkClick();
+    TFrameProductEditor* editor = selector->FrameProductEditor;
+    // The catalogue motor's values under a name of the user's own, taken by the editor.
+    const std::string name = "Eigener Motor " + std::to_string(++runs) + (escape ? " E" : " A");
+    editor->EditProductName->setText(QString::fromStdString(name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsCommitPending(); }, 10000));
+    ASSERT_EQ(DriveGroup->GetWorkingData().GetMotor().Name, name);
+    ASSERT_EQ(Form->ButtonDone->text(), "Abbrechen");
+
+    const auto cancel = [&] {
+      if (escape) {
+        editor->EditProductName->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      } else {
+        QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+      }
+    };
+    cancel();
+    ASSERT_EQ(Form->GetShownGroup(), 0) << "only the editor was cancelled";
+    EXPECT_EQ(selector->CardPanelProduct->currentWidget(), selector->CardProductSelector);
+    EXPECT_EQ(selector->ComboBoxProduct->Text(), "2057B024B");
+    EXPECT_EQ(DriveGroup->GetWorkingData().GetMotor().CatalogNumber, "2057B024B");
+    EXPECT_EQ(Form->ButtonDone->text(), "Abbrechen") << "the catalogue motor is still to be applied";
+
+    // Opened and left without a product of its own: the motor stays, nothing is told anew.
+    selector->LinkLabelManualSettingLinkClick();
+    editor->EditProductName->setText("unfertig");
+    selector->LinkLabelProductSelectionLinkClick();
+    EXPECT_FALSE(editor->IsCommitPending()) << "nothing is taken once the editor was left";
+    EXPECT_EQ(selector->ComboBoxProduct->Text(), "2057B024B");
+    EXPECT_EQ(DriveGroup->GetWorkingData().GetMotor().CatalogNumber, "2057B024B");
+
+    // The second cancel is the group's: nothing of it reached the drive.
+    cancel();
+    EXPECT_EQ(Form->GetShownGroup(), -1);
+    EXPECT_EQ(DriveGroup->ReadMotor().Name, inDrive);
+  }
 }
 
 TEST_F(ItemPages, AMotorsOwnGearAndEncoderAreShownReadOnlyAndGoWithIt)
@@ -865,6 +984,18 @@ TEST_F(ItemPages, EachItemIsChangedOnItsPageAppliedAndReadBackFromTheDrive)
        EXPECT_FALSE(page->LabelVelocityCaption->text().isEmpty());
        Type(page->NumberBoxVelocity, "2000");
        refused(page->NumberBoxVelocity, "0", [&] { return double(LimitsGroup->GetLimitsData().GetMaxVelocity()); });
+       // No faster than the motor turns: the box says so where it was typed, the page why.
+       const auto stored = [&] { return double(LimitsGroup->GetLimitsData().GetMaxVelocity()); };
+       refused(page->NumberBoxVelocity, "99999999", stored);
+       EXPECT_TRUE(page->NumberBoxVelocity->toolTip().contains(QStringLiteral("erlaubt: 1...")))
+         << page->NumberBoxVelocity->toolTip().toStdString();
+       const QString motorMax = page->NumberBoxVelocity->toolTip().section(QStringLiteral("..."), 1).remove(')').remove('.');
+       EXPECT_GT(motorMax.toInt(), 2000);
+       EXPECT_LT(motorMax.toInt(), 100000) << "bounded by the motor, not by the type of the object";
+       EXPECT_TRUE(page->LabelMotorInfo->isVisible());
+       EXPECT_TRUE(page->LabelMotorInfo->text().contains(motorMax)) << page->LabelMotorInfo->text().toStdString();
+       refused(page->NumberBoxVelocity, QByteArray::number(motorMax.toInt() + 1).constData(), stored);
+       Type(page->NumberBoxVelocity, "2000");
        EXPECT_EQ(LimitsGroup->GetLimitsData().GetMaxVelocity(), 2000u);
      },
      [&] { EXPECT_EQ(LimitsGroup->ReadMaxVelocity(), 2000u); }},
@@ -1115,6 +1246,44 @@ TEST_F(ItemPages, TheRecommendedThresholdIsMeasuredOrTheFailureIsSaid)
   EXPECT_FALSE(page->LabelNoSupply->isHidden());
   EXPECT_EQ(page->LabelNoSupply->text(), "Motorversorgungsspannung konnte nicht ausgelesen werden!");
   EXPECT_EQ(SystemGroup->GetSysData().GetOverVoltageThreshold(), recommended);
+}
+
+// The page's input and the overview's row show the threshold with one rounding: the 48 V supply's
+// recommendation (55 199 mV) reads 55,2 in both, and so does every stored value beside it.
+TEST_F(ItemPages, TheOverviewShowsTheThresholdAsThePageDoes)
+{
+  Drive().Store(0x2325, 7, CScriptedVX5::Bytes(4800, 2));  // 48 V in 10 mV
+  Click(Row(1, "Überspannungsschutz"));
+  Settle();
+  auto* page = TitledPage<TFrameCfgOverVoltage>(Form->GetContainer(1), "Überspannungsschutz");
+  ASSERT_NE(page, nullptr);
+  CCfgItem* item = nullptr;
+  for (CCfgItem* i : Form->GetContainer(1)->GetItems())
+    if (i->GetTitle() == "Überspannungsschutz")
+      item = i;
+  ASSERT_NE(item, nullptr);
+  const QString unit = QStringLiteral(" V");
+  const struct {
+    unsigned Millivolts;
+    const char* Shown;
+  } cases[] = {{55199, "55,2"}, {55150, "55,2"}, {55149, "55,1"}, {52940, "52,9"}, {52999, "53"}, {0, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Millivolts);
+    SystemGroup->GetSysData().SetOverVoltageThreshold(c.Millivolts);
+    Settle();
+    EXPECT_EQ(page->NumberBoxThreshold->Text().replace('.', ','), QString::fromLatin1(c.Shown));
+    EXPECT_EQ(QString::fromStdString(item->GetValueText()), page->NumberBoxThreshold->Text() + unit);
+  }
+
+  // The road the fault was seen on: the recommendation applied, the overview shown again.
+  ClickOn(page->ButtonRecommended);
+  EXPECT_EQ(SystemGroup->GetSysData().GetOverVoltageThreshold(), 55199u);
+  const QString shown = page->NumberBoxThreshold->Text();
+  Apply();
+  QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
+  ASSERT_EQ(Form->GetShownGroup(), -1);
+  ASSERT_NE(Row(1, "Überspannungsschutz"), nullptr);
+  EXPECT_EQ(Row(1, "Überspannungsschutz")->text(1), shown + unit);
 }
 
 // The page of the item clicked in the list is what the content shows, also far down a group.

@@ -389,6 +389,49 @@ TEST_F(ProductFrames, AHandMadeProductStartsFromTheChosenOneAndSaysWhatItStillLa
   EXPECT_TRUE(Sys.Messages.empty());
 }
 
+// Back from the editor the selection shows the product chosen before it was opened, not the
+// list's first: the host hears of it again only when the editor's product replaced it; a product
+// the editor still waited to take is not taken. Without a product chosen before, the first it is.
+TEST_F(ProductFrames, LeavingTheEditorComesBackToTheProductChosenBefore)
+{
+  MakeFrame();
+  Setup(1, CatalogueId("IEH2-2048 L"));
+  const QString first = Tree()->topLevelItem(0)->child(0)->text(0);
+  ASSERT_NE(first, "IEH2-2048 L") << "the test needs a product that is not the first";
+  EXPECT_FALSE(Frame->CancelManualSetting()) << "no editor opened";
+
+  Frame->LinkLabelManualSettingLinkClick();
+  Editor()->EditProductName->setText("Zurueck 1");
+  WaitForCommit();
+  ASSERT_EQ(Picked.size(), 1u);
+  EXPECT_EQ(Picked.back().Entry.Name, "Zurueck 1");
+  EXPECT_TRUE(Frame->CancelManualSetting());
+  EXPECT_EQ(Frame->CardPanelProduct->currentWidget(), Frame->CardProductSelector);
+  EXPECT_EQ(Frame->ComboBoxProduct->Text(), "IEH2-2048 L");
+  ASSERT_EQ(Picked.size(), 2u);
+  EXPECT_EQ(Picked.back().Entry.Name, "IEH2-2048 L");
+  EXPECT_FALSE(Frame->CancelManualSetting()) << "already back";
+
+  // Nothing taken by the editor: back to the same product without a word to the host, and the
+  // name typed last is not taken after the editor was left.
+  Frame->LinkLabelManualSettingLinkClick();
+  Editor()->EditProductName->setText("Zurueck 2");
+  ASSERT_TRUE(Editor()->IsCommitPending());
+  Frame->LinkLabelProductSelectionLinkClick();
+  EXPECT_FALSE(Editor()->IsCommitPending());
+  EXPECT_EQ(Frame->ComboBoxProduct->Text(), "IEH2-2048 L");
+  EXPECT_EQ(Picked.size(), 2u);
+
+  // A user product shown on the editor card from the start: the selection begins at the first.
+  Frame->ShowProductData(Picked.front(), false);
+  EXPECT_FALSE(Frame->CancelManualSetting());
+  Frame->LinkLabelProductSelectionLinkClick();
+  const QString firstNow = Tree()->topLevelItem(0)->child(0)->text(0);
+  EXPECT_EQ(Frame->ComboBoxProduct->Text(), firstNow);
+  ASSERT_EQ(Picked.size(), 3u);
+  EXPECT_EQ(Picked.back().Entry.Name, firstNow.toStdString());
+}
+
 TEST_F(ProductFrames, TypingIntoAValueTakesDigitsAndOneSeparatorOnly)
 {
   SProductCategory supply;
