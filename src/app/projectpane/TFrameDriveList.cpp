@@ -172,7 +172,7 @@ TFrameDriveList::TFrameDriveList(QWidget* owner, IGUI* gui, TNodeExplorerWin* ex
     auto* a = new QAction(MenuPicture(picture), text, this);
     return a;
   };
-  ActionCopy = action(QStringLiteral("Einstellungen übertragen"), 3);
+  ActionCopy = action(QStringLiteral("Einstellungen von anderem Antrieb übernehmen"), 3);
   ActionImport = action(QStringLiteral("Einstellungen importieren"), 6);
   ActionExport = action(QStringLiteral("Einstellungen exportieren"), 7);
   ActionExportProgFiles = action(QStringLiteral("Programmdateien exportieren"), 4);

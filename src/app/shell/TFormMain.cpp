@@ -44,6 +44,8 @@
 namespace {
 
 constexpr int kTextNeedsADrive = 15596;
+constexpr int kTextHideProjectPane = 17501;
+constexpr int kTextShowProjectPane = 17502;
 
 QString Text(int id)
 {
@@ -416,7 +418,7 @@ void TFormMain::SetProjectPaneOpen(bool open)
   // The project pane stays, compact, in the narrow split view; without one the area is empty.
   m_projectContent->setVisible(open || m_paneForm);
   m_projectButton->setIcon(Image(open ? 4 : 5));
-  m_projectButton->setToolTip(open ? tr("Hide the project pane") : tr("Show the project pane"));
+  m_projectButton->setToolTip(Text(open ? kTextHideProjectPane : kTextShowProjectPane));
   m_tvnLabel->setVisible(open && hlp::settings::IsTvnMode());
   m_projectFooterRight->setVisible(open && !m_projectButton->isHidden());
   if (m_paneForm && m_pane)

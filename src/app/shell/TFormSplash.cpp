@@ -9,6 +9,13 @@
 #include <QVBoxLayout>
 
 #include "ShellColours.h"
+#include "StringTable.h"
+
+namespace {
+
+constexpr int kTextRights = 17504;
+
+}  // namespace
 
 TFormSplash::TFormSplash(QWidget* owner)
   : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint), m_status(new QLabel(this))
@@ -46,7 +53,7 @@ TFormSplash::TFormSplash(QWidget* owner)
   middle->addStretch();
   layout->addLayout(middle);
   layout->addStretch();
-  auto* rights = new QLabel(QStringLiteral("\u00A9 Tervani. All rights reserved."), this);
+  auto* rights = new QLabel(QString::fromStdString(platform::LoadString(kTextRights)), this);
   rights->setAlignment(Qt::AlignRight);
   rights->setStyleSheet(QStringLiteral("color: white; font-size: 11px;"));
   layout->addWidget(rights);

@@ -12,11 +12,13 @@
 
 #include "HlpVcl.h"
 #include "ShellColours.h"
+#include "StringTable.h"
 #include "TFrameDockSite.h"
 
 namespace {
 
 constexpr int kMinimumPaneWidth = 250;
+constexpr int kTextClose = 17503;
 const QString kDrawingLock = QStringLiteral("PanelMainContent");
 
 }  // namespace
@@ -51,7 +53,7 @@ TFrameMainContent::TFrameMainContent(QWidget* owner, TImages images)
   close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   close->setAutoRaise(true);
   close->setFixedSize(48, 48);
-  close->setToolTip(tr("Close"));
+  close->setToolTip(QString::fromStdString(platform::LoadString(kTextClose)));
   connect(close, &QToolButton::clicked, this, &TFrameMainContent::CloseClicked);
   m_paneHeaderLayout->addWidget(close);
   paneLayout->addWidget(m_paneHeader);

@@ -248,7 +248,7 @@ TEST_F(DriveList, WhileAWaitRunsTheMenusStartNothing)
     ran.push_back("Eigenschaften");
     return false;
   };
-  hooks.CopySettings = [&](TFrameDriveList*, CDevice*) { ran.push_back("Einstellungen übertragen"); };
+  hooks.CopySettings = [&](TFrameDriveList*, CDevice*) { ran.push_back("Einstellungen von anderem Antrieb übernehmen"); };
   hooks.ImportSettings = [&](TFrameDriveList*, CDevice*) { ran.push_back("Einstellungen importieren"); };
   hooks.ExportSettings = [&](TFrameDriveList*, CDevice*) { ran.push_back("Einstellungen exportieren"); };
   hooks.ExportProgramFiles = [&](TFrameDriveList*, CDevice*) { ran.push_back("Programmdateien exportieren"); };
@@ -285,7 +285,7 @@ TEST_F(DriveList, WhileAWaitRunsTheMenusStartNothing)
   }
   List->ShowDriveMenu(0, QPoint(0, 0));
   const auto items = enabledItems(List->GetDriveMenu());
-  for (const char* text : {"Eigenschaften", "Verbindung trennen", "Neu verbinden", "Einstellungen übertragen",
+  for (const char* text : {"Eigenschaften", "Verbindung trennen", "Neu verbinden", "Einstellungen von anderem Antrieb übernehmen",
                            "Einstellungen importieren", "Einstellungen exportieren", "Löschen"})
     EXPECT_NE(std::find(items.begin(), items.end(), text), items.end()) << text;
   List->GetDriveMenu()->hide();
