@@ -93,7 +93,7 @@ inline std::string SignedComment(const std::string& threeLines)
 // interpolationRate. Empty when the configuration has no such object.
 inline std::string FactoryFileText(std::string xdc, int interpolationRate)
 {
-  const std::string from = R"(index="2332" name="Interpolation rate" objectType="7")";
+  const std::string from = R"(index="2332" name="Interpolationsrate" objectType="7")";
   const size_t at = xdc.find(from);
   if (at == std::string::npos)
     return {};

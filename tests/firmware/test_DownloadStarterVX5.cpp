@@ -378,7 +378,7 @@ TEST_F(DownloadStarterVX5, AFactoryValueTheDriveRefusesKeepsTheFileAndIsNamed)
   Link.Drive->OnWrite(0x2332, 0, [](const std::vector<uint8_t>&) {
     return e2e::SSdoReply::Refused(e2e::kAbortValueRange);
   });
-  const std::string refused = platform::LoadString(16600, {"\n0x2332.00 Interpolation rate"});
+  const std::string refused = platform::LoadString(16600, {"\n0x2332.00 Interpolationsrate"});
   EXPECT_FALSE(s.RestoreFactoryData());
   EXPECT_TRUE(fs::exists(FactoryFile()));
   EXPECT_EQ(Boot->FactorySaves(), 0);

@@ -186,7 +186,7 @@ TEST_F(DriveGroup, AMotorValueItsObjectCannotHoldEndsTheApplyBeforeAnyWrite)
     const char* Text;
   } cases[] = {
     {"inductance", [&](CDriveData& d) { motor(d, [](SMotorData& m) { m.Values[eMvInductance] = 100000; }); },
-     "\"Inductance (0x2329.05)\": Der neue Wert ist nicht zulässig! Der Wert 100000 liegt außerhalb des Bereichs 0 bis 65535."},
+     "\"Induktivität (0x2329.05)\": Der neue Wert ist nicht zulässig! Der Wert 100000 liegt außerhalb des Bereichs 0 bis 65535."},
     {"rated current", [&](CDriveData& d) { motor(d, [](SMotorData& m) { m.Values[eMvRatedCurrent] = 70; }); },
      "(0x2329.01)"},
     {"pole pairs", [&](CDriveData& d) { motor(d, [](SMotorData& m) { m.PolePairs = 300; }); }, "(0x2329.07)"},

@@ -243,7 +243,7 @@ TEST_F(CANopenOnEmulator, TerminalCommandsReachTheDrive)
     {"2 GOBJ 6041", "Knoten 2 antwortet nicht."},
     {"200 GOBJ 6041", "Einen Knoten 200 gibt es nicht: Knotennummern reichen von 1 bis 127."},
     // Three digits for a one-byte object: nothing is sent, and the terminal says so.
-    {"SOBJ 6060 00 1FF", "Fehler beim Senden des Objekts \"Modes of operation (0x6060.00)\": Der neue Wert ist nicht "
+    {"SOBJ 6060 00 1FF", "Fehler beim Senden des Objekts \"Betriebsart (0x6060.00)\": Der neue Wert ist nicht "
                          "zulässig! Der Wert 511 liegt außerhalb des Bereichs -128 bis 127."},
   };
   for (const auto& [line, reason] : failures) {
@@ -453,7 +453,7 @@ TEST_F(CANopenOnEmulator, DictionaryWritesAreLoggedUnlessSwitchedOff)
   ASSERT_FALSE(Log().empty());
   EXPECT_EQ(Log().back().Kind, 0);
   EXPECT_NE(Log().back().Text.find("6040"), std::string::npos);
-  EXPECT_EQ(Log().back().Info, "Controlword");
+  EXPECT_EQ(Log().back().Info, "Steuerwort");
   ClearLog();
   CANopen->SetObjectLogging(false);
   dictn->SetObjectByRef(CDeviceControl::Controlword, 7);
@@ -718,7 +718,7 @@ TEST_F(CANopenOnEmulator, HistoryRecordsBecomeRowsOfTheView)
     std::string Info;
   };
   const SCase cases[] = {
-    {2, 0, 0x6041, 3, "Statusword"},
+    {2, 0, 0x6041, 3, "Statuswort"},
     {1, 3, 0x6041, 2, "Keine Antwort"},
     {0, 9, 0, 1, "9"},
     {5, 0, 0, 7, ""},

@@ -376,6 +376,25 @@ TEST_F(ContParamsWindow, GroupsShowTheirControlsInTheFormsOrder)
   }
 }
 
+// On the drive's shipped description the window reads German: the headings are its objects'
+// names, the rows their parameters' names.
+TEST_F(ContParamsWindow, TheNamesOfTheShippedDescriptionReadGerman)
+{
+  ShowAt(Window->minimumSizeHint());
+  TFormContParams& w = *Window;
+  const std::pair<QLabel*, const char*> texts[] = {
+    {w.LabelContPos, "Positionsregler"},         {w.FrameObjUpDownPosKp->Label1, "Verstärkung"},
+    {w.LabelFFPos, "Geschwindigkeitsvorsteuerung"}, {w.FrameObjUpDownPosFeedFwdDelay->Label1, "Verzögerung"},
+    {w.LabelGainSched, "Verstärkungsanpassung"},  {w.LabelContVel, "Geschwindigkeitsregler"},
+    {w.FrameObjUpDownVelTn->Label1, "Nachstellzeit"}, {w.LabelContTorque, "Stromregler"},
+    {w.LabelContFlux, "Flussregler"},             {w.FrameObjUpDownProfMaxSpeed->Label1, "Maximale Motordrehzahl"},
+    {w.FrameObjUpDownProfVel->Label1, "Profilgeschwindigkeit"},
+  };
+  for (const auto& [label, text] : texts)
+    EXPECT_EQ(S(label->text()), text);
+  EXPECT_EQ(S(w.CheckBoxFilterTarget->text()), "Sollwert vom Eingang");
+}
+
 // The tab shown last comes back, limited to the tabs there are.
 TEST_F(ContParamsWindow, TheTabShownLastComesBack)
 {

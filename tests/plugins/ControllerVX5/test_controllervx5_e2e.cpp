@@ -234,7 +234,7 @@ void StartWithStoError()
   text << in.rdbuf();
   in.close();
   std::string content = text.str();
-  const std::string sto = "name=\"STO status\"";
+  const std::string sto = "name=\"STO-Status\"";
   const size_t at = content.find(sto);
   ASSERT_NE(at, std::string::npos);
   const std::string actual = "actualValue=\"0x10\"";

@@ -383,6 +383,11 @@ TEST_F(TraceDefaultsTest, NewDriveGetsFourConfigurationsWithTheFamilysChannels)
   ASSERT_EQ(settings.GetConfigCount(), 4);
   EXPECT_EQ(settings.GetConfig(3)->GetDispName(), "Konfiguration 4");
   EXPECT_EQ(Channels(settings.GetConfig(0)), (std::vector<int>{0x6064, 0x606C, 0x6078}));
+  // The channels are named as the drive's description names their objects: in German.
+  std::vector<std::string> names;
+  for (unsigned i = 0; i < settings.GetConfig(0)->GetChannelMapping()->GetEntryCount(); ++i)
+    names.push_back(settings.GetConfig(0)->GetChannelMapping()->GetSource(i)->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"Istposition", "Istgeschwindigkeit", "Iststrom"}));
   EXPECT_EQ(settings.GetConfig(0)->GetRecorder()->GetRecBuf(), 512) << "4-byte channels";
   EXPECT_EQ(settings.GetConfig(0)->GetTriggerMapping()->GetEntryCount(), 0u);
   EXPECT_EQ(settings.GetConfig(2)->GetTriggerMapping()->GetSource(0)->GetObjEntry().Index, 0x60FF);

@@ -172,7 +172,7 @@ protected:
   {
     ASSERT_TRUE(e2e::CScriptedVX5Link::EditFile(
       xdc, "index=\"3001\"",
-      "subIndex=\"07\" name=\"Program text\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\"",
+      "subIndex=\"07\" name=\"Programmtext\" objectType=\"7\" dataType=\"0009\" accessType=\"rw\" defaultValue=\"\" actualValue=\"\"",
       "subIndex=\"07\" name=\"Result\" objectType=\"7\" dataType=\"0004\" accessType=\"ro\" lowLimit=\"-2147483648\" highLimit=\"2147483647\" defaultValue=\"0\" actualValue=\"0\""));
   }
 };

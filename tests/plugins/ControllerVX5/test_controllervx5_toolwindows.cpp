@@ -261,7 +261,7 @@ TEST_F(DeviceStateWindow, OutputToggleAndStoResetReachTheDrive)
   EXPECT_EQ(LedIndex(Window->ImageLedStoNoError), 0);
   EXPECT_EQ(LedIndex(Window->ImageLedStoStatus), 1);
   ASSERT_TRUE(Window->ButtonStoReset->isEnabled());
-  EXPECT_EQ(S(Window->ButtonStoReset->text()), "STO reset");
+  EXPECT_EQ(S(Window->ButtonStoReset->text()), "STO zurücksetzen");
   QTest::mouseClick(Window->ButtonStoReset, Qt::LeftButton);
   EXPECT_EQ(Drive().Writes().back(), SWrite(0x2390, 2, 1));
   ASSERT_TRUE(Poll([&] { return Text(Window->LabelStoStatus) == "STO ON"; }));
@@ -387,7 +387,7 @@ TEST_F(ContParamsOnTheDrive, EachGroupWritesToTheDrive)
   const std::vector<SWrite> expected{{0x2342, 1, 640}, {0x2344, 6, 1}, {0x2345, 2, 7},
                                      {0x2346, 2, 1},   {0x6086, 0, 1}, {0x6085, 0, 2500}};
   EXPECT_EQ(Drive().Writes(), expected);
-  EXPECT_EQ(S(window.CheckBoxFilterTarget->text()), "Set-point from input");
+  EXPECT_EQ(S(window.CheckBoxFilterTarget->text()), "Sollwert vom Eingang");
   EXPECT_TRUE(Device->Modified) << "settings mark the drive";
 }
 
