@@ -473,7 +473,7 @@ TEST_F(CANopenOnEmulator, StringWritesAreLoggedAsWrites)
     ASSERT_EQ(Log().size(), 1u);
     EXPECT_EQ(Log()[0].Kind, 0);
     EXPECT_EQ(Log()[0].Text, line);
-    EXPECT_EQ(Log()[0].Info, "Motor catalogue number");
+    EXPECT_EQ(Log()[0].Info, "Katalognummer Motor");
     EXPECT_EQ(dictn->GetObjectText(0x6403, 0), text) << "the drive holds what the line says";
   }
 }
