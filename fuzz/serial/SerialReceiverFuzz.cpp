@@ -55,6 +55,7 @@ struct NullPort : ISerialAnswerPort {
     void SendFrame(const SSerialFrame& frame) override { Check(frame.length <= SerialFrameBytes); }
     void WriteHistory(const SHistoryRecord&) override {}
     std::string AbortText(uint32_t) override { return "abort"; }
+    bool StopAsked() override { return false; }
 };
 
 // A link that never delivers: the transport is used only for its event decoding.
