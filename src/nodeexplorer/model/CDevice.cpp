@@ -110,7 +110,7 @@ void CDevice::SetOnline(bool online)
   if (!online) {
     // The last drive that leaves takes the port's connection with it.
     if (CNodePort* port = GetPortNode(); port && !port->IsConnected(-1, false))
-      port->Close();
+      port->CloseConnection();
   }
 }
 

@@ -269,6 +269,20 @@ std::vector<std::string> CNodeExplorer::LeaveOutUnusableDrives()
   return left;
 }
 
+bool CNodeExplorer::ReleasePortForSearch(const CNodePort& search)
+{
+  const int32_t rate = search.GetBaudrate();
+  bool closed = false;
+  for (CNodePort* port : GetPorts()) {
+    IProt* prot = port->GetProtocol();
+    if (*port == search && prot && prot->IsOpen() && rate != 0 && rate != prot->GetBaudrate()) {
+      port->Close();
+      closed = true;
+    }
+  }
+  return closed;
+}
+
 void CNodeExplorer::RefreshAllDevices() { RefreshDevicesAsync(GetDevices()); }
 
 void CNodeExplorer::WaitForRefresh()
@@ -287,7 +301,10 @@ void CNodeExplorer::RefreshDevicesAsync(const std::vector<CDevice*>& devices)
   probes.reserve(devices.size());
   for (CDevice* d : devices) {
     CNodePort* port = d->GetPortNode();
-    probes.push_back({d, d->GetUid(), port ? port->GetProtocol() : nullptr, d->GetNodeNumber(), d->GetSerialNumber()});
+    auto disconnects = port ? port->GetDisconnects() : nullptr;
+    const uint64_t atStart = disconnects ? disconnects->load() : 0;
+    probes.push_back({d, d->GetUid(), port ? port->GetProtocol() : nullptr, d->GetNodeNumber(), d->GetSerialNumber(),
+                      std::move(disconnects), atStart});
   }
   RefreshTasks.push_back(std::async(std::launch::async, [this, probes = std::move(probes)] { RefreshDevices(probes); }));
 }
@@ -298,10 +315,9 @@ void CNodeExplorer::RefreshDevices(const std::vector<SProbe>& probes)
   const CLifeToken token = Guard.Token();
   for (const SProbe& p : probes) {
     protocol::SNode found;
-    const bool present = CDevice::ProbePresence(p.Prot, p.NodeNumber, p.SerialNumber, found);
-    GetSys().Queue(token, [this, device = p.Device, uid = p.Uid, present, found] {
-      ApplyPresence(device, uid, present, found);
-    });
+    // A port the user closed after the refresh began is not opened again behind his back.
+    const bool present = !DisconnectedSince(p) && CDevice::ProbePresence(p.Prot, p.NodeNumber, p.SerialNumber, found);
+    GetSys().Queue(token, [this, p, present, found] { ApplyPresence(p, present, found); });
   }
   // Queued behind the results, so it sees the firmware they brought. A drive's plug-ins
   // reloaded for new firmware would go from under an operation that waits for the drive: the
@@ -316,11 +332,24 @@ void CNodeExplorer::RefreshDevices(const std::vector<SProbe>& probes)
   });
 }
 
-void CNodeExplorer::ApplyPresence(CDevice* device, uint64_t uid, bool present, const protocol::SNode& found)
+bool CNodeExplorer::DisconnectedSince(const SProbe& probe)
 {
-  CDevice* live = FindLiveDevice(device, uid);
+  return probe.Disconnects && probe.Disconnects->load() != probe.DisconnectsAtStart;
+}
+
+void CNodeExplorer::ApplyPresence(const SProbe& probe, bool present, const protocol::SNode& found)
+{
+  CDevice* live = FindLiveDevice(probe.Device, probe.Uid);
   if (!live)
     return;  // removed meanwhile
+  CNodePort* port = live->GetPortNode();
+  if (port && (port->GetDisconnects() != probe.Disconnects || DisconnectedSince(probe))) {
+    // Closed by the user (or the drive moved) since the probe began: its answer is no news,
+    // and a connection the probe opened just behind the close is closed again.
+    if (IProt* prot = port->GetProtocol(); !port->IsOnline() && prot && prot->IsOpen())
+      port->CloseConnection();
+    return;
+  }
   if (present) {
     live->SetNode(found);
     if (CNodePort* port = live->GetPortNode())

@@ -57,6 +57,10 @@ public:
   // for the user per drive, naming it and the number the file gave.
   std::vector<std::string> LeaveOutUnusableDrives();
   void RefreshAllDevices();
+  // Before a drive search of one of the project's ports at another bit rate: the search's copy
+  // shares the port's connection and switches its rate, so the port node takes its drives
+  // offline first (their pages stop what they run) and closes it. True when it did.
+  bool ReleasePortForSearch(const CNodePort& search);
   void RefreshDevicesAsync(const std::vector<CDevice*>& devices);
   // Waits for a running refresh; its exception reaches the caller.
   void WaitForRefresh();
@@ -92,11 +96,14 @@ private:
     IProt* Prot;
     int32_t NodeNumber;
     uint32_t SerialNumber;
+    std::shared_ptr<const std::atomic<uint64_t>> Disconnects;  // the port's, when the probe began
+    uint64_t DisconnectsAtStart;
   };
   void RefreshDevices(const std::vector<SProbe>& probes);
   // Unloads the drive's plug-ins and deletes it; its port stays.
   void DropDevice(CDevice* device);
-  void ApplyPresence(CDevice* device, uint64_t uid, bool present, const protocol::SNode& found);
+  static bool DisconnectedSince(const SProbe& probe);
+  void ApplyPresence(const SProbe& probe, bool present, const protocol::SNode& found);
 
   std::vector<std::future<void>> RefreshTasks;  // main thread; at most one
   std::atomic<bool> StopRequested{false};

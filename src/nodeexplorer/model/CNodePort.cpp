@@ -249,6 +249,12 @@ bool CNodePort::Open()
 
 void CNodePort::Close()
 {
+  ++*Disconnects;
+  CloseConnection();
+}
+
+void CNodePort::CloseConnection()
+{
   if (Closing || !ProtocolObject || !ProtocolObject->IsOpen())
     return;
   Closing = true;

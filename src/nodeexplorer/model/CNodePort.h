@@ -4,7 +4,9 @@
 // libraries) and, once set up, the port's protocol object. It is also the port the plug-ins
 // see (IPort). Main thread; the drive search works on copies.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <deque>
 #include <string>
 #include <vector>
@@ -67,8 +69,14 @@ public:
   // IPort
   int32_t GetType() override { return Type; }
   bool Open() override;
-  // Takes every drive offline first, while the connection is still open, then closes it.
+  // Takes every drive offline first, while the connection is still open, then closes it. A
+  // presence refresh under way opens it no more (see GetDisconnects).
   void Close() override;
+  // The same close when the port's last drive went offline: no disconnect of the user's.
+  void CloseConnection();
+  // Counts the closes asked for through Close; the refresh thread reads it to leave a port
+  // closed that was closed after its probe began.
+  std::shared_ptr<const std::atomic<uint64_t>> GetDisconnects() const { return Disconnects; }
   bool IsOpen() override { return IsOnline(); }
   IProt* GetProtocol() override { return ProtocolObject; }
   std::string GetDisplayText() override;
@@ -91,5 +99,7 @@ private:
   CNodeInterface InterfaceDesc;
   IProt* ProtocolObject = nullptr;  // the port manager's
   bool Closing = false;  // a drive's way offline may ask to close the port again
+  // Written on the main thread, read by the refresh thread; a copy counts its own.
+  std::shared_ptr<std::atomic<uint64_t>> Disconnects = std::make_shared<std::atomic<uint64_t>>(0);
   std::deque<protocol::SHistoryRecord> History;
 };

@@ -407,7 +407,15 @@ void CWizConnection::StartSearch()
     DelayTimer->SetEnabled(false);
   Finder->StopScan();
   ClearFound();
+  // The search shares the connection of a port the project holds open; at another rate the
+  // project's drives go offline first, told as by a disconnect.
+  const auto release = [this](const CNodePort& port) {
+    if (Explorer)
+      Explorer->ReleasePortForSearch(port);
+  };
   if (ScanAllPorts) {
+    for (const CNodePort& port : Ports)
+      release(port);
     Finder->StartBroadcastScan(Ports);
   } else {
     CNodePort* port = SelectedPort();
@@ -416,8 +424,10 @@ void CWizConnection::StartSearch()
     if (ViewState.Network) {
       if (ValidIndex(Baudrates, BaudrateIndex))
         port->SetBaudrate(Baudrates[BaudrateIndex]);
+      release(*port);
       Finder->StartRangeScan(*port, ScanStart, ScanEnd);
     } else {
+      release(*port);
       Finder->StartBroadcastScan(*port);
     }
   }
