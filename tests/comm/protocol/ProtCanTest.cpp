@@ -683,6 +683,24 @@ TEST_F(ProtCan, NetworkServiceRetriesWithExtraVendorIds) {
   EXPECT_EQ(prot->NetworkService(0, 0, 0, 0, 0), 0);
 }
 
+// Each set-up of a port registers its vendor ids again; a refused request then tries each once.
+TEST_F(ProtCan, AVendorIdRegisteredAgainIsTriedOnce) {
+  Open();
+  adapter->Node().identity[0] = 0x4711;
+  for (int setup = 0; setup < 3; ++setup)
+    EXPECT_EQ(prot->NetworkService(4, 0x1234, 0, 0, 0), 0);
+  EXPECT_EQ(prot->NetworkService(4, 0x4711, 0, 0, 0), 0);
+  adapter->ClearSent();
+  EXPECT_EQ(prot->NetworkService(2, 0x004B5300, 0x30, 0x10000, 12345), 0);
+  adapter->WaitIdle();
+  int tries = 0;
+  for (const CanFrame& f : adapter->Sent())
+    if (f.cobId == 0x7E5 && f.data[0] == 0x40 && f.data[1] == 0x34 && f.data[2] == 0x12)
+      ++tries;
+  EXPECT_EQ(tries, 1);
+  EXPECT_EQ(prot->NetworkService(0, 0, 0, 0, 0), 0);
+}
+
 }  // namespace
 
 namespace {

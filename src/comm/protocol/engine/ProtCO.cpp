@@ -516,7 +516,10 @@ int32_t CProtCO::NetworkService(int32_t service, int32_t vendorId, int32_t produ
                                 int32_t serialNumber) {
   std::lock_guard lock(accessMutex_);
   if (service == 4) {
-    extraVendorIds_.push_back(vendorId);
+    // Every set-up of a port registers its vendor ids again: each is kept once, or a failing
+    // LSS request would be repeated for it once per set-up, each try waiting its timeout.
+    if (std::find(extraVendorIds_.begin(), extraVendorIds_.end(), vendorId) == extraVendorIds_.end())
+      extraVendorIds_.push_back(vendorId);
     return 0;
   }
   CProtocol* transport = transport_.load();
