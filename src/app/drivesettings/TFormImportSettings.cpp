@@ -177,7 +177,7 @@ TFormImportSettings::~TFormImportSettings()
 bool TFormImportSettings::ExecuteFromDrive(QWidget* owner, CDevice* target, TNodeExplorerWin* explorer)
 {
   TFormImportSettings dialog(owner, target, explorer);
-  return dialog.exec() == QDialog::Accepted;
+  return dialog.exec() == QDialog::Accepted && !dialog.NodeNumberRefused;
 }
 
 bool TFormImportSettings::ExecuteFromFile(QWidget* owner, CDevice* target, TNodeExplorerWin* explorer,
@@ -190,7 +190,7 @@ bool TFormImportSettings::ExecuteFromFile(QWidget* owner, CDevice* target, TNode
     GetSys().ShowMessage(LoadText(1077) + "\n" + e.what(), eMsgError, eMsgOk);
     return false;
   }
-  return dialog->exec() == QDialog::Accepted;
+  return dialog->exec() == QDialog::Accepted && !dialog->NodeNumberRefused;
 }
 
 void TFormImportSettings::done(int result)
@@ -341,18 +341,18 @@ bool TFormImportSettings::TakeOverNodeNumber(int32_t node)
   IPort* port = Target->GetPort();
   if (port && port->IsConnected(node, false))
     return true;
-  ChangeNodeNumber(node);
+  NodeNumberRefused = !ChangeNodeNumber(node);
   return true;
 }
 
-void TFormImportSettings::ChangeNodeNumber(int32_t node)
+bool TFormImportSettings::ChangeNodeNumber(int32_t node)
 {
   NodeExplorer->SaveDevice(Target->GetSerialNumber());
   IControllerPlugin* page = NodeExplorer->GetControllerComponent(Target);
-  if (!page)
-    return;
-  if (page->ChangeNodeNumber(node))
+  if (page && page->ChangeNodeNumber(node)) {
     NodeExplorer->SaveDriveList();
-  else
-    GetSys().ShowMessage(LoadText(1582), eMsgError, eMsgOk);
+    return true;
+  }
+  GetSys().ShowMessage(LoadText(1582), eMsgError, eMsgOk);
+  return false;
 }

@@ -65,7 +65,8 @@ private:
   bool TransferFromDrive();
   bool TransferFromFile();
   bool TakeOverNodeNumber(int32_t node);
-  void ChangeNodeNumber(int32_t node);
+  // False when the drive refused the number (told in its own box).
+  bool ChangeNodeNumber(int32_t node);
   void ShowFirmwareMessage(const std::string& text);
   // Shows the node number to take over; a number no drive can have hides the row and switches
   // it off. False then.
@@ -79,4 +80,7 @@ private:
   std::string ImportFolder;       // file mode: the extracted archive
   std::string ImportConfigFile;
   int32_t ImportNodeNumber = -1;
+  // The transfer closes the dialog also when the node number was refused; the caller then
+  // reports no success.
+  bool NodeNumberRefused = false;
 };

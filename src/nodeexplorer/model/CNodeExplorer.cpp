@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kTextDriveNodeNumberRefused = 16700;
 constexpr int kTextDriveWithoutNodeNumber = 16701;
+constexpr int kTextDriveNameRepeated = 18000;
 
 }  // namespace
 
@@ -392,10 +393,27 @@ void CNodeExplorer::UnloadDevicePlugins(CDevice* device) { DevicePlugins.erase(d
 
 void CNodeExplorer::SetUniqueDriveName(CDevice* device)
 {
-  std::vector<std::string> names;
+  std::vector<std::string> names = DriveFolderNames();
   for (CDevice* d : GetDevices())
-    names.push_back(d->GetDriveName());
+    if (d != device)
+      names.push_back(d->GetDriveName());
   device->SetDriveName(MakeUniqueName(names, LoadText(1508) + " "));
+}
+
+std::vector<std::string> CNodeExplorer::GiveRepeatedNamesTheirOwn()
+{
+  std::vector<std::string> lines;
+  std::vector<std::string> seen;
+  for (CDevice* device : GetDevices()) {
+    const std::string name = device->GetDriveName();
+    if (name.empty() || std::find(seen.begin(), seen.end(), name) == seen.end()) {
+      seen.push_back(name);
+      continue;
+    }
+    SetUniqueDriveName(device);
+    lines.push_back(platform::LoadString(kTextDriveNameRepeated, {name, device->GetDriveName()}));
+  }
+  return lines;
 }
 
 bool CNodeExplorer::TransferProjectSettings(CDevice* device, int32_t oldNodeNumber, int32_t* result)

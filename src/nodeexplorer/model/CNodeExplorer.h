@@ -38,6 +38,9 @@ public:
   // After a refresh has applied its results (main thread).
   virtual void CheckDeviceFirmware() = 0;
   virtual void ClearProjectPath() {}
+  // The names of the folders in the open project's "Drives" folder: a new drive's name takes
+  // none of them, or its files would mix with those a former drive left.
+  virtual std::vector<std::string> DriveFolderNames() const { return {}; }
   virtual CDevice* AddDevice(CNodePort* port, protocol::SNode& node);
   virtual CDevice* UpdateDevice(CDevice* device, CNodePort* port, protocol::SNode& node);
 
@@ -56,6 +59,10 @@ public:
   // port (HasUsableNodeNumber) go again, with a port that is left without drives. One line
   // for the user per drive, naming it and the number the file gave.
   std::vector<std::string> LeaveOutUnusableDrives();
+  // After a project file was read: a drive whose name an earlier drive of the file has (anyone
+  // can edit the file) gets a name of its own, so that the two never share one folder and a
+  // removal of one never takes the other's files. One line for the user per renamed drive.
+  std::vector<std::string> GiveRepeatedNamesTheirOwn();
   void RefreshAllDevices();
   // Before a drive search of one of the project's ports at another bit rate: the search's copy
   // shares the port's connection and switches its rate, so the port node takes its drives

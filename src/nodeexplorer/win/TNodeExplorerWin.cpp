@@ -42,6 +42,17 @@ TNodeExplorerWin::~TNodeExplorerWin() = default;
 
 std::string TNodeExplorerWin::ProjectFolder() const { return ProjectPath() + ProjectName; }
 
+std::vector<std::string> TNodeExplorerWin::DriveFolderNames() const
+{
+  std::vector<std::string> names;
+  if (ProjectName.empty())
+    return names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(ProjectFolder() + "/Drives", ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
 std::string TNodeExplorerWin::DriveListFile() const { return ProjectFolder() + "/DriveList.xml"; }
 
 bool TNodeExplorerWin::NewProject()
@@ -90,12 +101,16 @@ void TNodeExplorerWin::OpenProject(const std::string& name)
     ProjectName = name;
     if (LoadFromParsed(parsed)) {
       // Drives whose node number no drive can have would be asked at the wrong address.
-      const std::vector<std::string> left = LeaveOutUnusableDrives();
+      std::vector<std::string> left = LeaveOutUnusableDrives();
+      const std::vector<std::string> renamed = GiveRepeatedNamesTheirOwn();
+      left.insert(left.end(), renamed.begin(), renamed.end());
       Notify(eNotifyProjectLoaded);
       for (CDevice* device : GetDevices())
         LoadDevicePlugins(device);
       RefreshAllDevices();
       SetActiveDevice(GetActiveDevice());
+      if (!renamed.empty())
+        SaveDriveList();  // the new names stay with their folders at the next opening
       if (!left.empty()) {
         std::string text;
         for (const std::string& line : left)
@@ -251,7 +266,10 @@ void TNodeExplorerWin::RemoveDevice(CDevice* device)
   if (wasActive && !GetDevices().empty())
     SetActiveDevice(GetDevices().front());
   std::string removeError;
-  if (!ProjectName.empty()) {
+  bool shared = false;
+  for (CDevice* other : GetDevices())
+    shared = shared || other->GetDriveName() == driveName;
+  if (!ProjectName.empty() && !shared) {
     try {
       RemoveDriveFolder(ProjectName, driveName);
     } catch (const EProjectStoreError& e) {

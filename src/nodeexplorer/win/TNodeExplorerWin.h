@@ -41,6 +41,7 @@ public:
   IControllerPlugin* GetControllerComponent(CDevice* device) const;
   ICANopenPlugin* GetCANopenComponent(CDevice* device) const;
   void UpdateHintPanel();
+  std::vector<std::string> DriveFolderNames() const override;
 
   void LoadDevicePlugins(CDevice* device) override;
   void CheckDeviceFirmware() override;

@@ -536,3 +536,43 @@ TEST_F(ImportSettings, ProgramFilesAreExportedIntoTheChosenArchive)
 }
 
 }  // namespace
+
+namespace {
+// The node number the user switched on is refused by the drive: the error box says so, and no
+// information follows that the settings were imported, as if every chosen part had been taken.
+TEST_F(ImportSettings, ARefusedNodeNumberIsFollowedByNoSuccess)
+{
+  CTestDevice* source = AddDrive("CAN1-0", "Quelle", 9, 11);
+  CTestDevice* target = AddDriveWithDictionary("CAN1-0", "Ziel", 5, 12);
+  const std::string file = Projects + "../Quelle.dcx";
+  ASSERT_TRUE(drivesettings::ExportSettingsTo(source, Win.get(), file));
+  Page(target)->NodeAnswer = false;
+  Sys.Messages.clear();
+  {
+    CModalAnswers answers({SaveAs(file), [&](QWidget* w) {
+                             auto* dialog = dynamic_cast<TFormImportSettings*>(w);
+                             ASSERT_NE(dialog, nullptr);
+                             dialog->ToggleSwitchNodeNr->setChecked(true);
+                             dialog->ButtonOk->click();
+                           }});
+    drivesettings::ImportSettings(nullptr, target, Win.get());
+  }
+  EXPECT_EQ(target->GetNodeNumber(), 5);
+  ASSERT_FALSE(Sys.Messages.empty());
+  EXPECT_EQ(Sys.Messages.back(), "Angegebene Knotennummer kann nicht eingestellt werden!")
+    << "success told after the node number was refused";
+}
+
+// A folder left in "Drives" (its drive removed while the folder could not be deleted, or copied
+// in) is no new drive's: its files would mix with the old drive's.
+TEST_F(ImportSettings, ANewDriveTakesNoFolderLeftByAnother)
+{
+  fs::create_directories(Projects + "P/Drives/Antrieb 1");
+  std::ofstream(Projects + "P/Drives/Antrieb 1/DriveSettings.xml") << "<Settings of=\"a drive no longer in the project\"/>";
+  CNodePort can("CAN1-0");
+  protocol::SNode node{3, 4711, "VX5-CO", "0100020V12", "A", 0};
+  CDevice* added = Win->AddDevice(&can, node);
+  EXPECT_EQ(added->GetDriveName(), "Antrieb 2");
+  EXPECT_FALSE(fs::exists(added->GetDriveFolder() + "DriveSettings.xml")) << "the new drive owns the old drive's files";
+}
+}  // namespace
