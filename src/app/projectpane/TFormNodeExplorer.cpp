@@ -472,6 +472,8 @@ void TFormNodeExplorer::OnDrivesModified()
 
 void TFormNodeExplorer::OnReconnectDrive(CDevice* device)
 {
+  if (GetSys().IsWaiting())
+    return;
   const auto& wizard = GetProjectPaneHooks().ConnectionWizard;
   std::vector<SWizardNode> chosen;
   QPointer<TFormNodeExplorer> self(this);
@@ -492,6 +494,10 @@ void TFormNodeExplorer::OnReconnectDrive(CDevice* device)
 
 void TFormNodeExplorer::ActionProjectNewExecute()
 {
+  // Every header command starts, changes or saves something: none while a wait for a drive
+  // runs, as in the drive list.
+  if (GetSys().IsWaiting())
+    return;
   if (!NodeExplorer->NewProject())
     return;
   LockDrawing();
@@ -504,12 +510,16 @@ void TFormNodeExplorer::ActionProjectNewExecute()
 
 void TFormNodeExplorer::ActionProjectRenameExecute()
 {
+  if (GetSys().IsWaiting())
+    return;
   if (NodeExplorer->RenameProject())
     UpdateProjectHeader();
 }
 
 void TFormNodeExplorer::ActionWizConnectionExecute()
 {
+  if (GetSys().IsWaiting())
+    return;
   const auto& wizard = GetProjectPaneHooks().ConnectionWizard;
   std::vector<SWizardNode> chosen;
   QPointer<TFormNodeExplorer> self(this);
@@ -557,6 +567,8 @@ void TFormNodeExplorer::CardChanged(int index)
 
 void TFormNodeExplorer::ActionRefreshDrivesExecute()
 {
+  if (GetSys().IsWaiting())
+    return;
   CWaitCursor wait;
   LockDrawing();
   std::set<CNodePort*> setUp;
@@ -586,6 +598,8 @@ void TFormNodeExplorer::ActionRefreshDrivesExecute()
 
 void TFormNodeExplorer::ActionSaveExecute()
 {
+  if (GetSys().IsWaiting())
+    return;
   CWaitCursor wait;
   NodeExplorer->SaveDriveList();
   NodeExplorer->SaveModifiedDevices();
@@ -605,6 +619,8 @@ void TFormNodeExplorer::MenuImportProjectClick() { ProjectList->ActionProjectOpe
 
 void TFormNodeExplorer::ActionProjectExportExecute()
 {
+  if (GetSys().IsWaiting())
+    return;
   if (!NodeExplorer->GetProjectPath().empty())
     ProjectList->ExportProject(NodeExplorer->GetProjectPath());
 }

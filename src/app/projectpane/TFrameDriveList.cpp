@@ -639,6 +639,9 @@ void TFrameDriveList::SelectDrive(CDevice* device)
       Gui->SetProjectPane(eProjectPaneOpen);
     return;
   }
+  // The active drive's page may be the one that waits: it is not deactivated under its wait.
+  if (GetSys().IsWaiting())
+    return;
   ItemClickSelected = true;
   CWaitCursor wait;
   Explorer->SetActiveDevice(device);

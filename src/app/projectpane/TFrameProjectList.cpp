@@ -161,6 +161,9 @@ void TFrameProjectList::Click()
   const std::string name = Projects[size_t(row)].name;
   QPointer<TFrameProjectList> self(this);
   if (name != Explorer->GetProjectPath()) {
+    // The open project is closed on the way: not under a wait for one of its drives.
+    if (GetSys().IsWaiting())
+      return;
     if (!Explorer->QuerySaveChanges())
       return;
     CWaitCursor wait;
@@ -203,6 +206,10 @@ const SProjectEntry& TFrameProjectList::MenuEntry() const
 
 void TFrameProjectList::Guarded(const std::function<void()>& command)
 {
+  // Each command opens, copies, renames, deletes or exports a project: none while a wait for a
+  // drive runs, whose files it may be writing.
+  if (GetSys().IsWaiting())
+    return;
   try {
     command();
   } catch (const std::exception& e) {

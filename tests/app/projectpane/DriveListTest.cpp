@@ -333,3 +333,25 @@ TEST_F(DriveList, KeyboardMovesClicksAndOpensTheMenu)
 }
 
 }  // namespace
+
+namespace {
+// A click on another drive's row while a wait for the active drive runs: the active drive, whose
+// page waits, stays active, and the other is neither activated nor reconnected.
+TEST_F(DriveList, AClickInsideAWaitLeavesTheActiveDrive)
+{
+  CDevice* a = Drive("V-USB1-0", "ProtoUsb", 101);
+  CDevice* b = Drive("V-USB1-0", "ProtoUsb", 102);
+  Show();
+  List->AddDevice(a);
+  List->AddDevice(b);
+  QTest::mouseClick(List->GetList()->GetRow(0), Qt::LeftButton);
+  ASSERT_TRUE(a->IsActive());
+  {
+    const CWaitScope wait;
+    ASSERT_TRUE(GetSys().IsWaiting());
+    QTest::mouseClick(List->GetList()->GetRow(1), Qt::LeftButton);
+    EXPECT_TRUE(a->IsActive()) << "the waiting drive was made inactive inside the wait";
+    EXPECT_FALSE(b->IsActive());
+  }
+}
+}  // namespace

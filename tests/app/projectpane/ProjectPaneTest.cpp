@@ -904,3 +904,84 @@ TEST_F(ProjectPane, SavingAndTheCloseQuestionSaveTheModifiedDrive)
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadAll(const std::string& file)
+{
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Two drives of one drive name in a DriveList.xml (anyone can edit it): the first keeps the
+// name and its folder, the second gets a name and folder of its own and the user is told, so
+// that removing the second leaves the first one's files.
+TEST_F(ProjectPane, TwoDrivesOfOneNameInTheFileGetFoldersOfTheirOwn)
+{
+  Open();
+  ASSERT_NE(NewProjectWithDrive("Werk"), nullptr);
+  Pane.reset();
+  const std::string file = Projects + "Werk/DriveList.xml";
+  std::string xml = ReadAll(file);
+  const std::string first = "<VX5CORS Name=\"VX5-CORS\" Active=\"1\" NodeNumber=\"1\" SerialNumber=\"999900291\"";
+  const size_t at = xml.find(first);
+  ASSERT_NE(at, std::string::npos) << xml;
+  const size_t end = xml.find("/>", at) + 2;
+  std::string second = xml.substr(at, end - at);
+  second.replace(second.find("Active=\"1\""), 10, "Active=\"0\"");
+  second.replace(second.find("NodeNumber=\"1\""), 14, "NodeNumber=\"2\"");
+  second.replace(second.find("999900291"), 9, "999900299");
+  // Another device kind: the test plug-ins serve one drive per process.
+  second.replace(second.find("Name=\"VX5-CORS\""), 15, "Name=\"Fremd-XY\"");
+  xml.insert(end, "\n        " + second);
+  std::ofstream(file) << xml;
+  fs::create_directories(Projects + "Werk/Drives/Antrieb 1");
+  std::ofstream(Projects + "Werk/Drives/Antrieb 1/DriveSettings.xml") << "settings of the first drive";
+
+  Open();
+  Settle();
+  const auto drives = Pane->GetNodeExplorer()->GetDevices();
+  ASSERT_EQ(drives.size(), 2U);
+  EXPECT_NE(drives[0]->GetDriveFolder(), drives[1]->GetDriveFolder()) << "two drives, one folder";
+  CDevice* other = drives[0]->GetSerialNumber() == 999900299 ? drives[0] : drives[1];
+  CDevice* kept = other == drives[0] ? drives[1] : drives[0];
+  EXPECT_EQ(kept->GetDriveName(), "Antrieb 1");
+  EXPECT_EQ(other->GetDriveName(), "Antrieb 2");
+  ASSERT_FALSE(Sys.Messages.empty());
+  EXPECT_NE(Sys.Messages.back().Text.find("„Antrieb 2“"), std::string::npos) << Sys.Messages.back().Text;
+  EXPECT_NE(ReadAll(file).find("DriveName=\"Antrieb 2\""), std::string::npos) << "the new name is saved";
+  Pane->GetNodeExplorer()->RemoveDevice(other);
+  ASSERT_EQ(Pane->GetNodeExplorer()->GetDevices(), std::vector<CDevice*>{kept});
+  EXPECT_TRUE(fs::is_regular_file(Projects + "Werk/Drives/Antrieb 1/DriveSettings.xml"))
+    << "the remaining drive's folder went with the other drive";
+}
+
+// While a wait for a drive runs (a drive page's nested loop, CWaitScope), the pane's header
+// commands start, change and rename nothing, as the drive list's do not; afterwards they do.
+TEST_F(ProjectPane, HeaderAndProjectListCommandsWaitForNoDrive)
+{
+  Open();
+  CDevice* drive = NewProjectWithDrive("Werk");
+  ASSERT_NE(drive, nullptr);
+  drive->SetModified(true);
+  Sys.RunQueued();
+  Wizards.clear();
+  WizardFinds = false;
+  {
+    const CWaitScope wait;
+    ASSERT_TRUE(GetSys().IsWaiting());
+    g_events.clear();
+    Pane->ActionSaveExecute();
+    EXPECT_FALSE(Has("save Antrieb 1")) << "header save started a save inside a wait";
+    Pane->ActionWizConnectionExecute();
+    EXPECT_TRUE(Wizards.empty()) << "the connection wizard opened inside a wait";
+    Answers = {"Umbenannt"};
+    Pane->ActionProjectRenameExecute();
+    EXPECT_FALSE(fs::is_directory(Projects + "Umbenannt")) << "the open project's folder was renamed inside a wait";
+  }
+  g_events.clear();
+  Pane->ActionSaveExecute();
+  EXPECT_TRUE(Has("save Antrieb 1"));
+}
+
+}  // namespace
