@@ -236,7 +236,15 @@ bool CopyProject(const std::string& source, const std::string& target)
   // A link at the target name would carry the copy out of the projects folder.
   if (fs::is_symlink(fs::symlink_status(to, ec)) || !IsInsideProjects(to))
     return false;
-  if (!CopyTree(from, to))
+  // Copied whole into a work folder and renamed into place, so that a copy that fails half-way
+  // leaves nothing behind, and no folder of that name that holds something is merged into.
+  CTempFolder temp(to.parent_path());
+  if (temp.Path().empty())
+    return false;
+  const fs::path staging = temp.Path() / "Project";
+  if (!CopyTree(from, staging))
+    return false;
+  if (!RenameFolder(staging, to))
     return false;
   return fs::is_directory(fs::symlink_status(to, ec));
 }

@@ -69,9 +69,9 @@ bool EditProjectName(const std::string& caption, std::string& name);
 // file, a link or a folder with content there stays and refuses the rename.
 bool RenameProject(std::string& name);
 
-// Copies the project folder recursively without overwriting any file; false
-// on equal names, a bad name, a link at the target name or inside the target
-// where the copy would write, or any failure (what was copied stays).
+// Copies the project folder recursively into a new folder; false on equal
+// names, a bad name, a link or a folder with content at the target name, or
+// any failure: nothing of a failed copy stays.
 bool CopyProject(const std::string& source, const std::string& target);
 
 // Deletes the project folder with its content; a name that cannot name a

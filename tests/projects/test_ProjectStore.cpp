@@ -228,6 +228,22 @@ TEST_F(ProjectStoreTest, RenameOntoAFileOrALinkKeepsItAndIsRefused)
   EXPECT_EQ(Tree(Tmp / "outside"), std::vector<std::string>{"keep.txt"});
 }
 
+// A folder of the target's name that holds something (no project: it has no project file) is
+// never merged into, and nothing of the refused copy stays, no work folder either.
+TEST_F(ProjectStoreTest, ACopyIntoAFolderWithContentLeavesItAsItWas)
+{
+  MakeProject("A");
+  Write(Projects / "C" / "notes.txt", "mine");
+  const std::vector<std::string> before = Tree(Projects);
+  EXPECT_FALSE(CopyProject("A", "C"));
+  EXPECT_EQ(Tree(Projects), before);
+  EXPECT_EQ(Read(Projects / "C" / "notes.txt"), "mine");
+  // An empty folder of that name gives way.
+  fs::remove(Projects / "C" / "notes.txt");
+  ASSERT_TRUE(CopyProject("A", "C"));
+  EXPECT_EQ(Tree(Projects / "C"), Tree(Projects / "A"));
+}
+
 // The copy writes only inside the projects folder, whatever links stand where it writes.
 TEST_F(ProjectStoreTest, CopyIntoALinkWritesNothingOutside)
 {

@@ -18,6 +18,7 @@
 #include "HlpVcl.h"
 #include "ISys.h"
 #include "KnownFolders.h"
+#include "StringTable.h"
 #include "TControlList.h"
 #include "TNodeExplorerWin.h"
 #include "TTruncatedLabel.h"
@@ -27,6 +28,7 @@ namespace {
 
 const QString kFilter = QStringLiteral("Kinetra Studio Projekt (*.kpr)");
 constexpr int kTextProjectExported = 15588;
+constexpr int kTextNotCopied = 18001;
 
 class TProjectRow final : public QWidget
 {
@@ -247,8 +249,12 @@ void TFrameProjectList::Copy()
   std::string target = LoadText(1011) + " " + source;
   if (!EditProjectName(LoadText(1015), target))
     return;
-  if (CopyProject(source, target))
-    Refresh();
+  if (!CopyProject(source, target)) {
+    // Nothing of it stays: the user hears that no copy was made.
+    GetSys().ShowMessage(platform::LoadString(kTextNotCopied, {source, target}), eMsgError, eMsgOk);
+    return;
+  }
+  Refresh();
 }
 
 void TFrameProjectList::ExportProject(const std::string& name)

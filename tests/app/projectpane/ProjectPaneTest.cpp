@@ -978,10 +978,44 @@ TEST_F(ProjectPane, HeaderAndProjectListCommandsWaitForNoDrive)
     Answers = {"Umbenannt"};
     Pane->ActionProjectRenameExecute();
     EXPECT_FALSE(fs::is_directory(Projects + "Umbenannt")) << "the open project's folder was renamed inside a wait";
+    // The project list's menu: rename, copy and delete of the open project.
+    TFrameProjectList* list = Pane->GetProjectList();
+    list->Refresh();
+    ASSERT_EQ(list->GetProjects().size(), 1U);
+    Sys.MessageAnswer = true;
+    for (QAction* action : {list->ActionRename, list->ActionProjectCopy, list->ActionProjectDelete}) {
+      list->SetMenuRow(0);
+      Answers = {"Anders"};
+      action->trigger();
+      EXPECT_TRUE(fs::is_regular_file(Projects + "Werk/DriveList.xml")) << action->text().toStdString();
+      EXPECT_FALSE(fs::exists(Projects + "Anders")) << action->text().toStdString();
+    }
+    EXPECT_EQ(Pane->GetNodeExplorer()->GetProjectPath(), "Werk");
   }
   g_events.clear();
   Pane->ActionSaveExecute();
   EXPECT_TRUE(Has("save Antrieb 1"));
+}
+
+// A copy into a folder of that name that holds something is refused, nothing is merged into
+// it, and the user is told that no copy was made.
+TEST_F(ProjectPane, ARefusedCopyIsTold)
+{
+  Open();
+  ASSERT_NE(NewProjectWithDrive("Werk"), nullptr);
+  fs::create_directories(Projects + "Kopie von Werk");
+  std::ofstream(Projects + "Kopie von Werk/notes.txt") << "mine";
+  TFrameProjectList* list = Pane->GetProjectList();
+  list->Refresh();
+  ASSERT_EQ(list->GetProjects().size(), 1U);
+  list->SetMenuRow(0);
+  Answers = {"Kopie von Werk"};
+  Sys.Messages.clear();
+  list->ActionProjectCopy->trigger();
+  EXPECT_FALSE(fs::exists(Projects + "Kopie von Werk/DriveList.xml"));
+  ASSERT_EQ(Sys.Messages.size(), 1U);
+  EXPECT_EQ(Sys.Messages[0].Text.rfind("Das Projekt „Werk“ wurde nicht nach „Kopie von Werk“ kopiert", 0), 0U)
+    << Sys.Messages[0].Text;
 }
 
 }  // namespace
