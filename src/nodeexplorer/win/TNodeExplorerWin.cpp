@@ -203,8 +203,17 @@ bool TNodeExplorerWin::RenameDevice(CDevice* device, const std::string& name)
   if (oldFolder.empty() && IsPortableFileName(oldName) &&
       std::filesystem::exists(std::filesystem::symlink_status(ProjectFolder() + "/Drives/" + oldName, ec)))
     return false;
-  if (!oldFolder.empty() && std::filesystem::exists(oldFolder, ec) && !RenameDriveFolder(ProjectName, oldName, name))
+  const bool hasFolder = !oldFolder.empty() && std::filesystem::exists(oldFolder, ec);
+  if (hasFolder && !RenameDriveFolder(ProjectName, oldName, name))
     return false;
+  // Without a folder of its own the drive would take one a former drive left under the name.
+  if (!hasFolder && !ProjectName.empty()) {
+    const std::filesystem::path left = ProjectFolder() + "/Drives/" + name;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(left, ec);
+    if (std::filesystem::exists(status) &&
+        (!std::filesystem::is_directory(status) || !std::filesystem::is_empty(left, ec) || ec))
+      return false;
+  }
   device->SetDriveName(name);
   if (IControllerPlugin* page = GetControllerComponent(device))
     page->UpdateDeviceFolder();

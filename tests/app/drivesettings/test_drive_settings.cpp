@@ -197,6 +197,28 @@ TEST_F(DriveSettings, RenameAndNodeChange)
   EXPECT_EQ(Win->Log.Calls, (std::vector<std::string>{"folder " + Projects + "P/Drives/Achse X/", "node 9"}));
 }
 
+// A drive that has no folder yet is not renamed to a name whose folder a former drive left with
+// its files: the dialog stays open, and the files stay theirs.
+TEST_F(DriveSettings, ANameWhoseFolderAnotherDriveLeftIsRefused)
+{
+  CTestDevice* drive = AddDrive("CAN1-0", "A", 5, 11, "0100020V12", true);
+  fs::remove_all(drive->GetDriveFolder());
+  fs::create_directories(Projects + "P/Drives/Alt");
+  std::ofstream(Projects + "P/Drives/Alt/DriveSettings.xml") << "<Settings of=\"a former drive\"/>";
+  TFormDriveSettings dialog(nullptr, drive->GetPortNode(), drive, Win.get());
+  const int result = RunModal(dialog, [&] {
+    dialog.EditDriveName->setText("Alt");
+    dialog.ButtonOk->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.LabelError->isVisible());
+    // An empty folder of that name gives way.
+    fs::remove(Projects + "P/Drives/Alt/DriveSettings.xml");
+    dialog.ButtonOk->click();
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(drive->GetDriveName(), "Alt");
+}
+
 // A node number the drive refuses: message, the box back at the drive's number, the dialog
 // open; a rename done before still counts as a change when the user then cancels.
 TEST_F(DriveSettings, RefusedNodeNumberKeepsTheDialogOpen)
