@@ -372,16 +372,25 @@ bool TFormPortSettings::ChangeDeviceBaudrates(const std::vector<CDevice*>& onlin
   if (!GetSys().ShowMessage(LoadText(kTextConfirmBusRate), eMsgConfirmation, eMsgYesNo))
     return false;
 
+  // The bus switches every drive on it: one whose rate no page can change would be left at the
+  // old rate, gone from the bus. None is switched then.
+  std::vector<std::pair<CDevice*, IControllerPlugin*>> paged;
+  for (CDevice* device : online) {
+    IControllerPlugin* page = NodeExplorer->GetControllerComponent(device);
+    if (!page) {
+      GetSys().ShowMessage(LoadText(kTextRateRefused), eMsgError, eMsgOk);
+      return false;
+    }
+    paged.emplace_back(device, page);
+  }
+
   bool ok = false;
   std::vector<std::string> notSetBack;
   {
     CWaitCursor wait;
     const auto oldRate = static_cast<uint32_t>(Port->GetBaudrate());
     std::vector<std::pair<CDevice*, IControllerPlugin*>> changed;
-    for (CDevice* device : online) {
-      IControllerPlugin* page = NodeExplorer->GetControllerComponent(device);
-      if (!page)
-        continue;
+    for (const auto& [device, page] : paged) {
       ok = page->ChangeBaudrate(rate, false);
       if (!ok)
         break;

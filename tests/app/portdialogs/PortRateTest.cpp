@@ -307,6 +307,34 @@ TEST_F(PortRate, AFailedBusChangeSetsTheDrivesBack)
   }
 }
 
+// Of two online drives one has no controller page that could switch it: the bus's change would
+// leave it at the old rate, gone from the bus. Nothing is switched, and the dialog says so.
+TEST_F(PortRate, ADriveWithoutAPageStopsTheBusChangeBeforeAnyDrive)
+{
+  for (const char* name : {"A", "B"}) {
+    auto* drive = new CDevice("VX5-CO", name[0] == 'A' ? kSerial : kSerial + 1);
+    Port->AddChild(drive);
+    drive->SetNodeNumber(name[0] == 'A' ? 2 : 3);
+    drive->SetDriveName(name);
+    drive->SetOnline(true);
+    if (name[0] == 'A')
+      Explorer->GivePage(drive);
+  }
+  Sys.Answers = {true};
+  TFormPortSettings form(nullptr, Explorer.get(), Port);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  Pick(form, "250");
+  QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+  EXPECT_EQ(Explorer->Log, std::vector<std::string>{});
+  EXPECT_EQ(Lss->Activations, 0);
+  ASSERT_EQ(Sys.Messages.size(), 2u);
+  EXPECT_EQ(Sys.Messages[1], "Angegebene Baudrate kann nicht eingestellt werden!");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Port->GetBaudrate(), 500000);
+  EXPECT_EQ(Prot->GetBaudrate(), 500000);
+}
+
 // The port does not open again at the new rate: that is said, the dialog does not end as done,
 // and the message says where the drives are. Without online drives the port goes back to its rate.
 TEST_F(PortRate, APortThatDoesNotOpenAtTheNewRateIsSaidAndNothingIsDone)
