@@ -287,7 +287,7 @@ void CNodePort::SetBaudrate(int32_t bitRate)
   if (!ProtocolObject || ProtocolObject->GetBaudrate() == bitRate)
     return;
   const bool wasOnline = IsOnline();
-  Close();
+  CloseConnection();  // no disconnect: an open port opens again at the new rate
   ProtocolObject->SetBaudrate(Baudrate);
   if (wasOnline)
     Open();
