@@ -931,8 +931,6 @@ TEST_F(ProjectPane, TwoDrivesOfOneNameInTheFileGetFoldersOfTheirOwn)
   second.replace(second.find("Active=\"1\""), 10, "Active=\"0\"");
   second.replace(second.find("NodeNumber=\"1\""), 14, "NodeNumber=\"2\"");
   second.replace(second.find("999900291"), 9, "999900299");
-  // Another device kind: the test plug-ins serve one drive per process.
-  second.replace(second.find("Name=\"VX5-CORS\""), 15, "Name=\"Fremd-XY\"");
   xml.insert(end, "\n        " + second);
   std::ofstream(file) << xml;
   fs::create_directories(Projects + "Werk/Drives/Antrieb 1");

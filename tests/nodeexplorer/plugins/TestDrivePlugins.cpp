@@ -100,37 +100,38 @@ public:
 };
 #endif
 
-IDevice* g_device = nullptr;
-
 }  // namespace
 
+// Each page knows its own drive: a process may hold several drives of one kind.
 #ifdef KS_TDP_CANOPEN
 KS_PLUGIN_EXPORT void* ksCreate1(QObject* owner, void*, void* device)
 {
-  g_device = static_cast<IDevice*>(device);
-  Event("canopen loaded", g_device);
-  return static_cast<ICANopenPlugin*>(new CPage(qobject_cast<QWidget*>(owner), g_device));
+  auto* drive = static_cast<IDevice*>(device);
+  Event("canopen loaded", drive);
+  return static_cast<ICANopenPlugin*>(new CPage(qobject_cast<QWidget*>(owner), drive));
 }
 #elif !defined(KS_TDP_NO_CREATE2)
 KS_PLUGIN_EXPORT void* ksCreate2(QObject*, void*, void* device, void* canopen)
 {
-  g_device = static_cast<IDevice*>(device);
-  Event(canopen ? "controller loaded" : "controller without canopen", g_device);
-  return static_cast<IControllerPlugin*>(new CPage(g_device, canopen));
+  auto* drive = static_cast<IDevice*>(device);
+  Event(canopen ? "controller loaded" : "controller without canopen", drive);
+  return static_cast<IControllerPlugin*>(new CPage(drive, canopen));
 }
 #endif
 
 KS_PLUGIN_EXPORT void ksDestroy(void* object)
 {
 #ifdef KS_TDP_CANOPEN
-  Event("canopen unloaded", g_device);
-  delete static_cast<ICANopenPlugin*>(object);
+  auto* page = static_cast<CPage*>(static_cast<ICANopenPlugin*>(object));
+  if (page)
+    Event("canopen unloaded", page->Device);
 #else
-  // A plug-in without a factory never learns its drive.
-  if (object && g_device)
-    Event("controller unloaded", g_device);
-  delete static_cast<IControllerPlugin*>(object);
+  // A plug-in without a factory never made a page.
+  auto* page = static_cast<CPage*>(static_cast<IControllerPlugin*>(object));
+  if (page)
+    Event("controller unloaded", page->Device);
 #endif
+  delete page;
 }
 
 KS_PLUGIN_EXPORT void ksDeInitLib(void*) {}
