@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "CBackgroundStep.h"
 #include "CControlListButtonList.h"
 #include "CDevice.h"
 #include "CNodePort.h"
@@ -20,7 +21,9 @@
 #include "HlpVcl.h"
 #include "IControllerPlugin.h"
 #include "IGUI.h"
+#include "IProt.h"
 #include "ISys.h"
+#include "CPortStepLock.h"
 #include "ProjectPaneHooks.h"
 #include "TControlList.h"
 #include "TNodeExplorerWin.h"
@@ -720,8 +723,20 @@ void TFrameDriveList::ActionConnectExecute()
 {
   RunForMenuRow(MenuRowDrive, [this](CDevice* device) {
     try {
-      IPort* port = device->GetPort();
-      if (port && port->Open()) {
+      CNodePort* port = device->GetPortNode();
+      if (!port)
+        return;
+      // As the port tile's: one step per port, and the opening, which may take seconds (a CAN
+      // adapter's bit-rate check), off the GUI thread; the port node takes the state over here.
+      const CPortStepLock portStep(*port);
+      if (!portStep.Owns())
+        return;
+      QPointer<TFrameDriveList> self(this);
+      if (IProt* prot = port->GetProtocol(); prot && !prot->IsOpen())
+        RunBackgroundStep(this, QString::fromStdString(LoadText(1029)), false,
+                          [prot](const std::atomic<bool>&) { prot->OpenCom(); });
+      // No drive goes while the step waits: the drive and its port are still there.
+      if (self && port->Open()) {
         device->Reconnect();
         PointConnectionState(ActionDisconnect);
       }

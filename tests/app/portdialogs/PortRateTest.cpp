@@ -23,6 +23,7 @@
 #include "BusPortManager.h"
 #include "CDevice.h"
 #include "CNodePort.h"
+#include "DrivePictures.h"
 #include "ControllerPageStub.h"
 #include "UiTestSys.h"
 #include "E2eVirtualDevice.h"
@@ -34,6 +35,7 @@
 #include "PortHub.h"
 #include "SharedLibrary.h"
 #include "TFormPortSettings.h"
+#include "TFrameDriveList.h"
 #include "TFramePort.h"
 #include "TNodeExplorerWin.h"
 
@@ -420,6 +422,33 @@ TEST_F(PortRate, ASerialPortThatDoesNotOpenAfterItsDriveIsSaid)
   EXPECT_TRUE(form.isVisible());
   EXPECT_NE(form.result(), QDialog::Accepted);
   EXPECT_FALSE(serial->IsOnline());
+}
+
+// The drive menu's "Verbindung wiederherstellen" opens the port as the tile does: off the GUI
+// thread, once, with the drive tested again afterwards.
+TEST_F(PortRate, TheDriveMenusConnectOpensThePortOffTheGuiThread)
+{
+  auto* drive = new CDevice("VX5-CO", kSerial);
+  Port->AddChild(drive);
+  drive->SetNodeNumber(2);
+  Port->Close();
+  ASSERT_FALSE(Port->IsOnline());
+  const QList<QIcon> images = MakeDrivePictures();
+  TFrameDriveList list(nullptr, &Gui, Explorer.get(), &images);
+  list.AddDevice(drive);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  std::atomic<bool> openedOnMain{false};
+  Lss->Opens = 0;
+  Lss->OnOpen = [&] { openedOnMain = GetSys().IsMainThread(); };
+  list.ShowDriveMenu(0, QPoint(0, 0));
+  list.GetDriveMenu()->hide();
+  list.ActionConnectExecute();
+  Lss->OnOpen = nullptr;
+  EXPECT_EQ(Lss->Opens, 1);
+  EXPECT_FALSE(openedOnMain) << "the port opened on the GUI thread";
+  EXPECT_TRUE(Port->IsOnline());
+  EXPECT_TRUE(drive->IsOnline());
 }
 
 // The tile's "Verbindung wiederherstellen" opens the port off the GUI thread. Held in the
