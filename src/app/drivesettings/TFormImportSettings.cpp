@@ -22,10 +22,13 @@
 #include "IPort.h"
 #include "ISys.h"
 #include "NodeNumber.h"
+#include "StringTable.h"
 #include "TNodeExplorerWin.h"
 #include "WaitCursor.h"
 
 namespace {
+
+constexpr int kTextNodeNumberTaken = 18002;
 
 QCheckBox* ToggleSwitch(QWidget* parent, const char* name)
 {
@@ -337,10 +340,15 @@ bool TFormImportSettings::TakeOverNodeNumber(int32_t node)
 {
   if (!protocol::IsValidNodeNumber(node) || !ToggleSwitchNodeNr->isChecked())
     return true;
-  // A number already in use on the target's port is left alone, without a word.
+  // A number already in use on the target's port is left alone; the user hears that it was not
+  // taken over, and no success follows.
   IPort* port = Target->GetPort();
-  if (port && port->IsConnected(node, false))
+  if (port && port->IsConnected(node, false)) {
+    GetSys().ShowMessage(platform::LoadString(kTextNodeNumberTaken, {std::to_string(node), Target->GetDriveName()}),
+                         eMsgWarning, eMsgOk);
+    NodeNumberRefused = true;
     return true;
+  }
   NodeNumberRefused = !ChangeNodeNumber(node);
   return true;
 }

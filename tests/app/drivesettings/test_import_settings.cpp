@@ -14,12 +14,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 #include "DriveFixture.h"
 #include "DriveSettingsActions.h"
 #include "FileDialogInput.h"
+#include "FakeDrive.h"
 #include "FolderArchive.h"
+#include "ForwardingProt.h"
+#include "IPortManager.h"
 #include "KnownFolders.h"
 #include "StringTable.h"
 #include "TestCANopen.h"
@@ -561,6 +565,62 @@ TEST_F(ImportSettings, ARefusedNodeNumberIsFollowedByNoSuccess)
   ASSERT_FALSE(Sys.Messages.empty());
   EXPECT_EQ(Sys.Messages.back(), "Angegebene Knotennummer kann nicht eingestellt werden!")
     << "success told after the node number was refused";
+}
+
+// A CAN bus on which a node answers at 9: the number the settings file brings is taken there.
+class CBusWithNode9 final : public CForwardingProt
+{
+public:
+  CBusWithNode9() : CForwardingProt(&Inner) {}
+  bool IsOpen() override { return true; }
+  int32_t GetBaudrate() override { return 500000; }
+  bool SetBaudrate(int32_t) override { return true; }
+  int32_t NetworkService(int32_t, int32_t, int32_t, int32_t, int32_t) override { return 0; }
+  void SetupMessageFilter(int32_t, int32_t, const std::vector<int32_t>&) override {}
+  bool IsConnected(int32_t node) override { return node == 9 || node == -1; }
+  CFakeProt Inner;
+};
+
+class CBusManager final : public IPortManager
+{
+public:
+  int EnumeratePorts(int, const std::string&, std::vector<PortInfo>*) override { return 0; }
+  int FindPorts(int, const std::string&, std::vector<FoundPort>*) override { return 0; }
+  bool IsPortAvailable(int, int, int, const std::string&) override { return false; }
+  IProt* SetupPort(int, int, int, const std::string&, const std::string&, int* status) override
+  {
+    *status = 0;
+    return &Bus;
+  }
+  void FreePort(IProt*) override {}
+  CBusWithNode9 Bus;
+};
+
+// The node number the user switched on is taken on the target's port by another node: nothing
+// changes, the user is told so, and no information follows that everything was imported.
+TEST_F(ImportSettings, ANodeNumberTakenOnThePortIsToldAndNoSuccess)
+{
+  static CBusManager manager;  // the port keeps the bus until the explorer goes
+  CTestDevice* source = AddDrive("CAN1-0", "Quelle", 9, 11);
+  CTestDevice* target = AddDriveWithDictionary("CAN2-0", "Ziel", 5, 12);
+  int status = 7;
+  ASSERT_TRUE(target->GetPortNode()->SetupPort(&manager, &status, {}));
+  const std::string file = Projects + "../Quelle.dcx";
+  ASSERT_TRUE(drivesettings::ExportSettingsTo(source, Win.get(), file));
+  Sys.Messages.clear();
+  {
+    CModalAnswers answers({SaveAs(file), [&](QWidget* w) {
+                             auto* dialog = dynamic_cast<TFormImportSettings*>(w);
+                             ASSERT_NE(dialog, nullptr);
+                             dialog->ToggleSwitchNodeNr->setChecked(true);
+                             dialog->ButtonOk->click();
+                           }});
+    drivesettings::ImportSettings(nullptr, target, Win.get());
+  }
+  EXPECT_EQ(target->GetNodeNumber(), 5);
+  EXPECT_EQ(std::find(Win->Log.Calls.begin(), Win->Log.Calls.end(), "node 9"), Win->Log.Calls.end());
+  ASSERT_EQ(Sys.Messages.size(), 1U);
+  EXPECT_EQ(Sys.Messages.back().rfind("Die Knotennummer 9 ist am Port schon vergeben", 0), 0U) << Sys.Messages.back();
 }
 
 // A folder left in "Drives" (its drive removed while the folder could not be deleted, or copied
