@@ -744,6 +744,10 @@ bool CWizConnection::OpenPortForLss(CNodePort& port)
   if (!selected)
     return false;
   port = *selected;
+  // The set-up switches the shared connection to the chosen rate: a project port on it goes
+  // offline first, as for a search.
+  if (Explorer)
+    Explorer->ReleasePortForSearch(port);
   return Finder->OpenPort(port) == OpenOk;
 }
 
