@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "Settings.h"
 #include "TFormDockable.h"
 #include "TFrameDockSite.h"
+#include "TFrameMainContent.h"
 #include "TFrameNavigation.h"
 
 namespace fs = std::filesystem;
@@ -25,11 +27,62 @@ namespace fs = std::filesystem;
 namespace {
 
 // Panel ids as the program uses them.
+constexpr int kMaintenance = 2;
 constexpr int kTerminal = 3;
 constexpr int kBrowser = 4;
 constexpr int kTrace = 5;
 constexpr int kDeviceState = 6;
 constexpr int kCockpit = 8;
+
+// A window that says what it needs at the least and what it would like.
+class THintedForm final : public TFormDockable
+{
+public:
+  THintedForm(int panel, int page, bool hideHeader, QSize least, QSize wish)
+    : TFormDockable(nullptr, panel, page, hideHeader), m_least(least), m_wish(wish)
+  {
+  }
+  QSize minimumSizeHint() const override { return m_least; }
+  QSize sizeHint() const override { return m_wish; }
+
+private:
+  QSize m_least;
+  QSize m_wish;
+};
+
+// Runs events until the widgets of every window have stopped moving: the layouts have settled.
+// Counted in rounds of events, never in time.
+void SettleLayout()
+{
+  const auto places = [] {
+    std::vector<QRect> all;
+    for (QWidget* top : QApplication::topLevelWidgets())
+    {
+      if (!top->isVisible())
+        continue;
+      all.push_back(top->geometry());
+      for (QWidget* w : top->findChildren<QWidget*>())
+        all.push_back(w->isVisible() ? w->geometry() : QRect());
+    }
+    return all;
+  };
+  std::vector<QRect> last = places();
+  int still = 0;
+  for (int round = 0; round < 200 && still < 3; ++round)
+  {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    std::vector<QRect> now = places();
+    still = now == last ? still + 1 : 0;
+    last = std::move(now);
+  }
+}
+
+// What a panel shows of its window.
+QSize Shown(const TDockPanel* panel)
+{
+  return panel->GetScrollArea()->viewport()->size();
+}
 
 // The navigation with the main window's four pages, and a few page windows.
 class DockSiteTest : public ::testing::Test
@@ -56,6 +109,26 @@ protected:
     // Each test starts without saved layouts.
     for (int i = 0; i < m_nav->PageCount(); ++i)
       fs::remove(UserLayout(i));
+  }
+
+  // A window with hints of its own, registered with the navigation.
+  TFormDockable* AddHinted(int panel, int page, bool hideHeader, QSize least, QSize wish)
+  {
+    auto* w = new THintedForm(panel, page, hideHeader, least, wish);
+    w->setWindowTitle(QStringLiteral("Hinted %1").arg(panel));
+    m_windows.push_back(w);
+    m_nav->AddWindow(w);
+    return w;
+  }
+  // The maintenance page's document with a terminal below and a cockpit beside it.
+  void ShowDocumentWithDocks()
+  {
+    AddHinted(kMaintenance, ePageMaintenance, true, {100, 80}, {500, 380});
+    m_terminal = AddHinted(kTerminal, 0, false, {300, 150}, {400, 260});
+    AddHinted(kCockpit, 0, false, {150, 100}, {260, 300});
+    m_nav->SetActivePage(ePageMaintenance);
+    ShowDockableForm(m_terminal);
+    SettleLayout();
   }
 
   // A window with a text box, registered with the navigation.
@@ -85,6 +158,7 @@ protected:
   QWidget m_host;
   TFrameNavigation* m_nav = nullptr;
   std::vector<TFormDockable*> m_windows;
+  TFormDockable* m_terminal = nullptr;
 };
 
 TEST_F(DockSiteTest, PageWindowsFollowTheirPage)
@@ -276,6 +350,103 @@ TEST_F(DockSiteTest, TheRightGroupKeepsTheWidthTheUserDraggedItTo)
     Settle();
     EXPECT_EQ(right->width(), dragged) << "the cockpit would like " << wanted;
   }
+}
+
+// The page's document keeps what it needs to be read, the docks beside and below it their least
+// and, beside the document, the right group what its window would like; where the site is too
+// small for all of that the docks give way first.
+TEST_F(DockSiteTest, TheDocumentKeepsWhatItNeedsToBeReadAndTheDocksTheirLeast)
+{
+  ShowDocumentWithDocks();
+  TFrameDockSite* site = Site(3);
+  TDockPanel* document = site->GetPanel(kMaintenance);
+  TDockPanel* terminal = site->GetPanel(kTerminal);
+  TDockPanel* cockpit = site->GetPanel(kCockpit);
+  ASSERT_EQ(site->GetSite()->centralWidget(), document);
+  ASSERT_TRUE(terminal->isVisible() && cockpit->isVisible());
+  const auto room = [&] {
+    return QStringLiteral("site %1x%2: document %3x%4, terminal %5x%6, cockpit %7x%8")
+      .arg(site->GetSite()->width()).arg(site->GetSite()->height())
+      .arg(Shown(document).width()).arg(Shown(document).height()).arg(Shown(terminal).width())
+      .arg(Shown(terminal).height()).arg(Shown(cockpit).width()).arg(Shown(cockpit).height()).toStdString();
+  };
+  for (const QSize host : {QSize(1000, 700), QSize(900, 620), QSize(1000, 700)})
+  {
+    m_host.resize(host);
+    SettleLayout();
+    EXPECT_GE(Shown(document).width(), 500) << room();
+    EXPECT_GE(Shown(document).height(), 380) << room();
+    EXPECT_GE(Shown(terminal).height(), 150) << room();
+    EXPECT_GE(Shown(cockpit).width(), 260) << room();
+  }
+  // Too small for the document's wish beside the docks' least: the docks keep their least, the
+  // document has the rest and scrolls no more than that.
+  m_host.resize(700, 500);
+  SettleLayout();
+  EXPECT_GE(Shown(terminal).height(), 150) << room();
+  EXPECT_GE(Shown(cockpit).width(), 150) << room();
+  EXPECT_GE(Shown(document).width(), 100) << room();
+  EXPECT_GE(Shown(document).height(), 80) << room();
+  EXPECT_FALSE(document->geometry().intersects(terminal->geometry())) << room();
+  EXPECT_FALSE(document->geometry().intersects(cockpit->geometry())) << room();
+}
+
+// The separator between the document and the dock below it moves as the user drags it, until
+// the document keeps what it needs to be read or the dock its least.
+TEST_F(DockSiteTest, ASeparatorTheUserDragsMovesUntilEitherSideHasItsNeed)
+{
+  ShowDocumentWithDocks();
+  TFrameDockSite* site = Site(3);
+  QMainWindow* main = site->GetSite();
+  TDockPanel* document = site->GetPanel(kMaintenance);
+  TDockPanel* terminal = site->GetPanel(kTerminal);
+  const auto drag = [&](int by) {
+    const QPoint separator(terminal->geometry().center().x(),
+                           (document->geometry().bottom() + terminal->geometry().top() + 1) / 2);
+    ASSERT_EQ(main->childAt(separator), nullptr) << "no separator at " << separator.y();
+    QTest::mousePress(main, Qt::LeftButton, {}, separator);
+    for (const int step : {by / 2, by})
+    {
+      QTest::mouseMove(main, separator + QPoint(0, step));
+      SettleLayout();
+    }
+    QTest::mouseRelease(main, Qt::LeftButton, {}, separator + QPoint(0, by));
+    SettleLayout();
+  };
+  const int before = terminal->height();
+  drag(60);
+  EXPECT_NEAR(terminal->height(), before - 60, 3) << "the drag did not move the separator";
+  const int moved = terminal->height();
+  m_host.resize(m_host.width() - 30, m_host.height());
+  SettleLayout();
+  EXPECT_EQ(terminal->height(), moved) << "a narrower site undid the drag";
+  drag(-600);
+  EXPECT_GE(Shown(document).height(), 380) << "the drag crushed the document";
+  EXPECT_GT(terminal->height(), moved);
+  drag(600);
+  EXPECT_GE(Shown(terminal).height(), 150) << "the drag crushed the terminal";
+}
+
+// A page left before the program ends keeps its windows open for the next start, whether the
+// defaults or a layout opened them: the windows going at the end save nothing over it.
+TEST_F(DockSiteTest, APageLeftBeforeTheEndKeepsItsWindowsOpenForTheNextStart)
+{
+  TFormDockable* trace = Add(kTrace, "Trace");
+  TFormDockable* cockpit = Add(kCockpit, "Cockpit");
+  m_nav->SetActivePage(ePageOperation);
+  SettleLayout();
+  ASSERT_TRUE(trace->isVisible() && cockpit->isVisible());
+  m_nav->SetActivePage(ePageCommissioning);
+  // The program's end: every window goes, then it comes again with the next start.
+  for (TFormDockable* w : {trace, cockpit})
+    m_nav->RemoveWindow(w);
+  for (TFormDockable* w : {trace, cockpit})
+    m_nav->AddWindow(w);
+  m_nav->SetActivePage(ePageOperation);
+  SettleLayout();
+  EXPECT_TRUE(trace->isVisible());
+  EXPECT_TRUE(cockpit->isVisible());
+  EXPECT_TRUE(Site(1)->GetPanel(kTrace)->isVisible());
 }
 
 TEST_F(DockSiteTest, AFloatingPanelSavedOffTheScreenComesBackOntoIt)
@@ -546,6 +717,49 @@ TEST_F(DockSiteTest, AnOwnedWindowOutOfItsPanelIsAWindowOfItsOwn)
   EXPECT_TRUE(trace->isWindow());
   m_windows.erase(std::find(m_windows.begin(), m_windows.end(), trace));
   delete trace;
+}
+
+// A side pane opens down to its least for the windows beside it, and the user widens it only as
+// far as they keep what they need at the least.
+TEST(SidePaneBesideADockSite, TheUserWidensAPaneAsFarAsTheWindowsBesideKeepTheirLeast)
+{
+  QWidget host;
+  auto* layout = new QVBoxLayout(&host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* content = new TFrameMainContent(&host, nullptr);
+  layout->addWidget(content);
+  auto* nav = new TFrameNavigation(content->GetClientArea(), nullptr);
+  content->GetClientArea()->layout()->addWidget(nav);
+  nav->AddPage("Wartung", ePageMaintenance, 12, 13, eDockSiteDocument);
+  auto* help = new QLabel(QStringLiteral("help"));
+  content->AddExtraContent("Hilfe", 0, 1, help, 600, true, nullptr);
+  host.resize(1200, 600);
+  host.show();
+  THintedForm page(kMaintenance, ePageMaintenance, true, {450, 80}, {650, 300});
+  nav->AddWindow(&page);
+  nav->SetActivePage(ePageMaintenance);
+  SettleLayout();
+  TFrameDockSite* site = nav->GetDockSite(0);
+  content->ShowExtraContentFor(help);
+  SettleLayout();
+  // It opens narrower than its 600 for the page's 650 beside it.
+  EXPECT_GE(Shown(site->GetPanel(kMaintenance)).width(), 650) << "pane " << content->PaneWidth();
+  auto* splitter = content->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+  ASSERT_NE(splitter, nullptr);
+  QSplitterHandle* handle = splitter->handle(1);
+  const QPoint grip = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+  for (const int step : {-200, -500})
+  {
+    QTest::mouseMove(handle, grip + QPoint(step, 0));
+    SettleLayout();
+  }
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(-500, 0));
+  SettleLayout();
+  EXPECT_GT(content->PaneWidth(), 450) << "the drag did not widen the pane";
+  EXPECT_GE(Shown(site->GetPanel(kMaintenance)).width(), 450) << "pane " << content->PaneWidth();
+  nav->RemoveWindow(&page);
+  fs::remove(hlp::settings::GetPaths()->User.Preset + site->GetLayoutFileName());
 }
 
 TEST(DockableForm, ShowDockableFormShowsAParentlessWindow)

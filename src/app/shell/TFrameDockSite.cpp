@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -56,9 +57,6 @@ constexpr const char* kLayoutMagic = "KSDCK3\n";
 constexpr const char* kLayoutMagicV2 = "KSDCK2\n";
 constexpr const char* kLayoutMagicV1 = "KSDCK1\n";
 constexpr uint32_t kAllPanels = 0x1FF;
-// Resizes of the right group for one width it should have, and for one width of the site.
-constexpr int kShareAsks = 3;
-constexpr int kShareLooks = 12;
 constexpr uint64_t kMaxLayoutFileBytes = uint64_t{1} << 20;
 
 constexpr int kTextLayoutUnreadable = 13100;
@@ -421,6 +419,7 @@ void TDockPanel::SetForm(TFormDockable* form)
   m_scroll->setFrameShape(QFrame::NoFrame);
   m_scroll->setWidgetResizable(true);
   m_scroll->setWidget(form);
+  form->installEventFilter(this);
   // The panel decides when the window shows; the scroll area shows what it gets.
   form->setVisible(!isHidden());
   setWidget(m_scroll);
@@ -435,6 +434,7 @@ void TDockPanel::ReleaseForm()
   }
   TFormDockable* form = m_form;
   m_form = nullptr;
+  form->removeEventFilter(this);
   form->hide();
   if (m_scroll != nullptr && m_scroll->widget() == form)
   {
@@ -456,6 +456,12 @@ void TDockPanel::ReleaseForm()
   }
   setWindowTitle(objectName());
   setWindowIcon(QIcon());
+}
+
+int TDockPanel::HeaderLeastWidth() const
+{
+  const QWidget* header = titleBarWidget();
+  return header != nullptr && header->isVisible() ? header->minimumSizeHint().width() : 0;
 }
 
 bool TDockPanel::IsFormVisible() const
@@ -483,6 +489,13 @@ void TDockPanel::ShowOrCloseForm(bool show)
     m_form->show();
   else
     m_form->hide();
+}
+
+bool TDockPanel::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == m_form && event->type() == QEvent::LayoutRequest && OnFormLayoutChanged)
+    OnFormLayoutChanged(this);
+  return QDockWidget::eventFilter(watched, event);
 }
 
 void TDockPanel::closeEvent(QCloseEvent* event)
@@ -538,6 +551,9 @@ TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
   // group only the width of the centre.
   m_site->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
   m_site->installEventFilter(this);
+  // The least sizes of the windows are figured from the room the site has: they must not hold
+  // the site itself, and the main window, at that size.
+  m_site->setMinimumSize(1, 1);
   SetPlaceholder();
   // The site with a bar at each edge for the tabs of collapsed panels; an empty bar is hidden.
   auto* layout = new QGridLayout(this);
@@ -588,6 +604,7 @@ TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
     panel->OnAutoHideShow = [this](TDockPanel* p) { PlaceSlidOut(p); };
     panel->OnAutoHideSlideIn = [this](TDockPanel*) { SlideIn(); };
     panel->OnAutoHideClose = [this](TDockPanel* p) { UnpinPanel(p, false); };
+    panel->OnFormLayoutChanged = [this](TDockPanel*) { RequestLeastSizes(); };
   }
   connect(m_site, &QMainWindow::tabifiedDockWidgetActivated, this, &TFrameDockSite::RequestUpdatePanels);
   m_layoutFolder = hlp::settings::GetPaths()->User.Preset;
@@ -605,6 +622,7 @@ TFrameDockSite::~TFrameDockSite()
     panel->OnAutoHideShow = nullptr;
     panel->OnAutoHideSlideIn = nullptr;
     panel->OnAutoHideClose = nullptr;
+    panel->OnFormLayoutChanged = nullptr;
   }
   disconnect(m_site, nullptr, this, nullptr);
   // The windows belong to their owners: take every one out before the panels go.
@@ -893,15 +911,22 @@ void TFrameDockSite::DockWindows(const std::vector<TFormDockable*>& windows)
   UpdateAutoHideTabs();
   RequestUpdatePanels();
   // Once the site has laid the windows out.
-  m_shareLooks = 0;
+  m_share.WindowsDocked();
+  RequestLeastSizes();
   LookAgainAtShare();
   m_layoutUnsaved = true;
 }
 
 void TFrameDockSite::SaveLayout()
 {
-  // A panel whose window is absent this time keeps its place in the saved layout.
+  // A panel whose window is absent this time keeps its place in the saved layout: open when it
+  // was open the last time it had its window, whether a layout or the defaults opened it.
   std::vector<TDockPanel*> shownForSave;
+  for (TDockPanel* panel : m_panels)
+  {
+    if (panel->HasForm() && !panel->IsAutoHidden() && m_site->centralWidget() != panel)
+      panel->SetWasVisible(!panel->isHidden());
+  }
   for (TDockPanel* panel : m_panels)
   {
     if (!panel->HasForm() && panel->GetWasVisible() && panel->isHidden() && !panel->IsAutoHidden() &&
@@ -939,6 +964,8 @@ void TFrameDockSite::WriteLayoutFile(const std::string& path)
 void TFrameDockSite::ReleaseWindows()
 {
   SaveLayout();
+  // Saved with its windows: a window that goes while the page is not shown changes nothing.
+  m_layoutUnsaved = false;
   for (TDockPanel* panel : m_panels)
   {
     if (panel->HasForm())
@@ -1019,6 +1046,7 @@ void TFrameDockSite::UpdatePanels()
     if (visible != panel->IsFormVisible())
       panel->ShowOrCloseForm(visible);
   }
+  RequestLeastSizes();
 }
 
 QAbstractButton* TFrameDockSite::GetAutoHideTab(int id) const
@@ -1127,9 +1155,8 @@ QRect TFrameDockSite::SlideOutGeometry(const TDockPanel* panel) const
 {
   const QRect site = m_site->geometry();
   const Qt::DockWidgetArea area = panel->GetAutoHideArea();
-  const int room = (IsSideEdge(area) ? site.width() : site.height()) * 4 / 5;
-  const int least = std::min(room, fontMetrics().height() * 8);
-  const int extent = std::clamp(m_autoHideSize[size_t(panel->GetId())], least, std::max(least, room));
+  const int extent = CDockSiteShare::SlideOutExtent(IsSideEdge(area) ? site.width() : site.height(),
+                                                    fontMetrics().height(), m_autoHideSize[size_t(panel->GetId())]);
   switch (area)
   {
     case Qt::LeftDockWidgetArea: return QRect(site.left(), site.top(), extent, site.height());
@@ -1206,6 +1233,28 @@ int PanelWidthFor(const TDockPanel* panel, int contentWidth)
   return contentWidth + overhead;
 }
 
+// What a window needs at the least and would like, by its own hints.
+QSize FormLeast(const QWidget* form)
+{
+  return form->minimumSizeHint().expandedTo(form->minimumSize()).expandedTo(QSize(0, 0));
+}
+
+QSize FormWish(const QWidget* form)
+{
+  return form->sizeHint().expandedTo(FormLeast(form));
+}
+
+eDockPlace PlaceIn(Qt::DockWidgetArea area)
+{
+  switch (area)
+  {
+    case Qt::LeftDockWidgetArea: return eDockPlace::Left;
+    case Qt::RightDockWidgetArea: return eDockPlace::Right;
+    case Qt::TopDockWidgetArea: return eDockPlace::Top;
+    default: return eDockPlace::Bottom;
+  }
+}
+
 }  // namespace
 
 TDockPanel* TFrameDockSite::FrontPanel(Qt::DockWidgetArea area) const
@@ -1226,96 +1275,145 @@ int TFrameDockSite::SeparatorWidth() const
   return m_site->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, m_site);
 }
 
-int TFrameDockSite::NeededWidth(bool withRightGroup) const
+bool TFrameDockSite::HasDocument() const
 {
-  // The shown windows side by side: those whose spans overlap stand above one another and share
-  // one column; the columns add up.
-  struct SColumn
-  {
-    int Left;
-    int Right;
-    int Need;
-  };
-  std::vector<SColumn> spans;
+  const QWidget* centre = m_site->centralWidget();
+  return centre != nullptr && centre != m_placeholder && centre->isVisible();
+}
+
+int TFrameDockSite::NeededWidth(bool withRightGroup, bool least) const
+{
+  // The shown windows side by side: the document what it needs to be read, the right group what
+  // its window would like, the others their least.
+  std::vector<SDockSpan> spans;
   QWidget* centre = m_site->centralWidget();
-  const bool document = centre != nullptr && centre->isVisible();
   for (TDockPanel* panel : m_panels)
   {
     if (panel->isHidden() || panel->isFloating() || !panel->IsFormVisible() || centre == panel ||
         (!withRightGroup && m_site->dockWidgetArea(panel) == Qt::RightDockWidgetArea))
       continue;
-    // The right group beside no document gets what its window would like, so that is left.
-    const bool wish = !document && m_site->dockWidgetArea(panel) == Qt::RightDockWidgetArea;
+    const bool wish = !least && m_site->dockWidgetArea(panel) == Qt::RightDockWidgetArea;
     const QWidget* form = panel->GetForm();
     spans.push_back({panel->x(), panel->x() + panel->width(),
-                     PanelWidthFor(panel, std::max(form->minimumSizeHint().width(), wish ? form->sizeHint().width() : 0))});
+                     PanelWidthFor(panel, (wish ? FormWish(form) : FormLeast(form)).width())});
   }
-  if (document)
-    spans.push_back({centre->x(), centre->x() + centre->width(), std::max(0, centre->minimumSizeHint().width())});
-  std::sort(spans.begin(), spans.end(), [](const SColumn& a, const SColumn& b) { return a.Left < b.Left; });
-  std::vector<SColumn> columns;
-  for (const SColumn& span : spans)
+  if (HasDocument())
   {
-    if (!columns.empty() && span.Left < columns.back().Right)
-    {
-      columns.back().Right = std::max(columns.back().Right, span.Right);
-      columns.back().Need = std::max(columns.back().Need, span.Need);
-    }
-    else
-      columns.push_back(span);
+    const auto* document = static_cast<const TDockPanel*>(centre);
+    const QWidget* form = document->GetForm();
+    const int need = form == nullptr ? 0 : (least ? FormLeast(form) : FormWish(form)).width();
+    spans.push_back({centre->x(), centre->x() + centre->width(), PanelWidthFor(document, need)});
   }
-  if (columns.empty())
-    return 0;
-  int need = SeparatorWidth() * static_cast<int>(columns.size() - 1);
-  for (const SColumn& column : columns)
-    need += column.Need;
-  return need + (withRightGroup ? width() - m_site->width() : 0);
+  const int need = CDockSiteShare::SideBySideNeed(std::move(spans), SeparatorWidth());
+  return need == 0 ? 0 : need + (withRightGroup ? width() - m_site->width() : 0);
+}
+
+QTabBar* TFrameDockSite::TabBarOf(const TDockPanel* panel) const
+{
+  // A tab group's bar lies just below (or above) its front window.
+  const QRect place = panel->geometry();
+  const int gap = SeparatorWidth() + 2;
+  for (QTabBar* bar : m_site->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+  {
+    const QRect at = bar->geometry();
+    if (!bar->isVisible() || at.right() < place.left() || at.left() > place.right())
+      continue;
+    if ((at.top() > place.bottom() && at.top() - place.bottom() <= gap) ||
+        (at.bottom() < place.top() && place.top() - at.bottom() <= gap))
+      return bar;
+  }
+  return nullptr;
+}
+
+void TFrameDockSite::UpdateLeastSizes()
+{
+  // The site's layout keeps these for its windows: the document what it needs to be read, the
+  // docks their least, as far as the site has room. The windows scroll inside their panels
+  // below that, so the least sizes never add up to more than the site.
+  std::vector<TDockPanel*> shown;
+  std::vector<SDockWindow> windows;
+  std::vector<QSize> overheads;
+  QWidget* centre = m_site->centralWidget();
+  for (TDockPanel* panel : m_panels)
+  {
+    QScrollArea* scroll = panel->GetScrollArea();
+    if (scroll == nullptr)
+      continue;
+    const bool document = centre == panel;
+    const QRect place = panel->geometry();
+    const bool inLayout = document ? panel->isVisible()
+                                   : !panel->isHidden() && !panel->isFloating() && !panel->IsAutoHidden() &&
+                                       panel->IsFormVisible() && place.right() >= 0 && place.bottom() >= 0;
+    if (!inLayout)
+    {
+      if (scroll->minimumSize() != QSize(0, 0))
+        scroll->setMinimumSize(0, 0);
+      continue;
+    }
+    // The panel's frame and header, and its group's tab bar, come on top of what the window
+    // needs; the site cannot press the panel below what they take.
+    const QTabBar* tabs = document ? nullptr : TabBarOf(panel);
+    const QSize overhead(std::max(0, panel->width() - scroll->width()),
+                         std::max(0, panel->height() - scroll->height()) + (tabs != nullptr ? tabs->height() : 0));
+    const QSize floor(std::max({overhead.width(), panel->HeaderLeastWidth(),
+                                tabs != nullptr ? tabs->minimumSizeHint().width() : 0}),
+                      overhead.height());
+    const QSize least = FormLeast(panel->GetForm()) + overhead;
+    const QSize wish = document ? FormWish(panel->GetForm()) + overhead : least;
+    shown.push_back(panel);
+    overheads.push_back(overhead);
+    windows.push_back({document ? eDockPlace::Centre : PlaceIn(m_site->dockWidgetArea(panel)), place.x(), place.y(),
+                       place.width(), place.height(), {least.width(), wish.width(), floor.width()},
+                       {least.height(), wish.height(), floor.height()}});
+  }
+  const std::vector<SDockSize> sizes =
+    CDockSiteShare::LeastSizes({m_site->width(), m_site->height()}, SeparatorWidth(), windows);
+  for (size_t i = 0; i < shown.size(); ++i)
+  {
+    const QSize keep(std::max(0, sizes[i].Width - overheads[i].width()),
+                     std::max(0, sizes[i].Height - overheads[i].height()));
+    QScrollArea* scroll = shown[i]->GetScrollArea();
+    if (scroll->minimumSize() != keep)
+      scroll->setMinimumSize(keep);
+  }
+}
+
+void TFrameDockSite::RequestLeastSizes()
+{
+  if (m_leastPending)
+    return;
+  m_leastPending = true;
+  // Once the window that asked has laid itself out with its new hints.
+  QTimer::singleShot(0, this, [this] {
+    m_leastPending = false;
+    UpdateLeastSizes();
+    // The right group's width follows, once the site has laid out with them.
+    LookAgainAtShare();
+  });
 }
 
 void TFrameDockSite::KeepRightGroupShare()
 {
   // The site gives a change of its width to the centre and the bottom group beside it; the
-  // right group keeps what it had. Beside a document it gets no more than two fifths; without
-  // one it gets what its window would like (or the width the user dragged it to), the windows
-  // beside it the rest. Either way it leaves the windows beside it what they need at the least
-  // while it has its own least, so that a pane opening beside the site or a narrower window
-  // crushes neither the document nor the trace.
+  // right group keeps what it had. It is to have what its window would like (or the width the
+  // user dragged it to) as far as that leaves the windows beside it what they need, the document
+  // what it needs to be read; so a pane opening beside the site or a narrower window crushes
+  // neither the document, nor the trace, nor the right group itself while there is room.
   TDockPanel* front = FrontPanel(Qt::RightDockWidgetArea);
   if (front == nullptr)
     return;
-  const int least = PanelWidthFor(front, front->GetForm()->minimumSizeHint().width());
-  QWidget* centre = m_site->centralWidget();
-  const bool document = centre != nullptr && centre->isVisible();
+  const int least = PanelWidthFor(front, FormLeast(front->GetForm()).width());
+  const bool document = HasDocument();
   TDockPanel* beside = document ? nullptr : FrontPanel(Qt::BottomDockWidgetArea);
-  const bool fitted = beside != nullptr;
-  int most = 0;
-  if (document)
-    most = std::max(m_site->width() * 2 / 5, least);
-  else if (m_userWidth > 0)
-    most = std::max(m_userWidth, least);
-  else
-    most = std::max(PanelWidthFor(front, front->GetForm()->sizeHint().width()), least);
-  if (const int need = NeededWidth(false); need > 0)
-    most = std::min(most, std::max(least, m_site->width() - need - SeparatorWidth()));
-  // Beside the bottom group it has that width; otherwise, narrower than its least (the windows
-  // beside needed more while the site shrank and give some back once they have laid themselves
-  // out) it gets what it may have again.
-  if (fitted ? front->width() == most : front->width() <= most && front->width() >= least)
+  const int most = CDockSiteShare::RightGroupWidth({m_site->width(), SeparatorWidth(), least,
+                                                    PanelWidthFor(front, FormWish(front->GetForm()).width()),
+                                                    m_share.UserWidth(), NeededWidth(false)});
+  // Beside the bottom group or the document it has that width; otherwise, narrower than its
+  // least (the windows beside needed more while the site shrank and give some back once they
+  // have laid themselves out) it gets what it may have again.
+  const int ask = m_share.Ask(front->width(), most, least, beside != nullptr || document);
+  if (ask == 0)
     return;
-  // The windows beside settle within a few looks; a width the site does not give is not asked
-  // for without end. The site's grid may give the right group a separator's width or so other
-  // than asked: asked again for the same width, it is asked for that much less or more.
-  if (++m_shareLooks > kShareLooks)
-    return;
-  int ask = most;
-  if (m_shareWanted != most)
-    m_shareAsks = 0;
-  else if (++m_shareAsks >= kShareAsks)
-    return;
-  else
-    ask = std::max(1, m_shareAsked + most - front->width());
-  m_shareWanted = most;
-  m_shareAsked = ask;
   // The site shares the width by what each side had: the window beside gets the rest outright,
   // or the site would hand the room taken from the right group back to it.
   // A window at the left edge stands above the bottom group and has the same width.
@@ -1348,8 +1446,8 @@ void TFrameDockSite::LookAgainAtShare()
 void TFrameDockSite::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
-  m_shareLooks = 0;
-  m_shareWanted = 0;
+  UpdateLeastSizes();
+  m_share.SiteResized();
   KeepRightGroupShare();
   LookAgainAtShare();
   if (m_slidOut != nullptr)
@@ -1368,16 +1466,17 @@ void TFrameDockSite::WatchSeparatorDrag(QEvent* event)
   if (event->type() == QEvent::MouseButtonPress)
   {
     const auto* press = static_cast<QMouseEvent*>(event);
-    m_dragFrom = press->button() == Qt::LeftButton && front != nullptr &&
-                     m_site->childAt(press->position().toPoint()) == nullptr
-                   ? front->width()
-                   : -1;
+    if (press->button() == Qt::LeftButton && front != nullptr && m_site->childAt(press->position().toPoint()) == nullptr)
+      m_share.SeparatorPressed(front->width());
+    else
+      m_share.SeparatorPressCancelled();
   }
-  else if (event->type() == QEvent::MouseButtonRelease && m_dragFrom >= 0)
+  else if (event->type() == QEvent::MouseButtonRelease)
   {
-    if (front != nullptr && front->width() != m_dragFrom)
-      m_userWidth = front->width();
-    m_dragFrom = -1;
+    if (front != nullptr)
+      m_share.SeparatorReleased(front->width());
+    else
+      m_share.SeparatorPressCancelled();
   }
 }
 

@@ -32,10 +32,13 @@
 #include <string>
 #include <vector>
 
+#include "CDockSiteShare.h"
+
 class QAbstractButton;
 class QBoxLayout;
 class QMainWindow;
 class QScrollArea;
+class QTabBar;
 class QToolButton;
 #include "TFormDockable.h"
 
@@ -62,6 +65,8 @@ public:
   QScrollArea* GetScrollArea() const { return m_scroll; }
   TFormDockable* GetForm() const { return m_form; }
   int GetId() const { return m_id; }
+  // The width its header takes (the buttons; the title gives way).
+  int HeaderLeastWidth() const;
   // The hosted window is meant to be shown (its own visibility, whatever its panel's).
   bool IsFormVisible() const;
   bool FormHidesHeader() const;
@@ -84,8 +89,11 @@ public:
   std::function<void(TDockPanel*)> OnAutoHideShow;
   std::function<void(TDockPanel*)> OnAutoHideSlideIn;
   std::function<void(TDockPanel*)> OnAutoHideClose;
+  // The hosted window's layout changed: its hints may be others now.
+  std::function<void(TDockPanel*)> OnFormLayoutChanged;
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -140,9 +148,11 @@ public:
   TDockPanel* GetSlidOutPanel() const { return m_slidOut; }
   // The tab of a collapsed panel that hosts a window; null otherwise.
   QAbstractButton* GetAutoHideTab(int id) const;
-  // The width the shown docked windows need side by side, the right group beside no document
-  // what its window would like (a pane beside the site leaves it that much).
-  int GetNeededWidth() const { return NeededWidth(true); }
+  // The width the shown docked windows need side by side: the document what it needs to be
+  // read, the right group what its window would like, the others their least (a pane beside the
+  // site leaves it that much when it opens); with `least`, every window at its least (what a
+  // pane the user widens leaves it).
+  int GetNeededWidth(bool least = false) const { return NeededWidth(true, least); }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -156,11 +166,17 @@ private:
   void KeepRightGroupShare();
   void LookAgainAtShare();
   void WatchSeparatorDrag(QEvent* event);
+  // The least sizes the site's layout keeps for its shown windows, from their hints.
+  void UpdateLeastSizes();
+  void RequestLeastSizes();
   // The front window of a dock area's group; null when none is shown there.
   TDockPanel* FrontPanel(Qt::DockWidgetArea area) const;
   // Without the right group: what the windows beside it need.
-  int NeededWidth(bool withRightGroup) const;
+  int NeededWidth(bool withRightGroup, bool least = false) const;
   int SeparatorWidth() const;
+  // The tab bar of the panel's group; null when it stands alone.
+  QTabBar* TabBarOf(const TDockPanel* panel) const;
+  bool HasDocument() const;
   void PlaceDocument();
   // The panel's place while no layout says otherwise: its area, as a tab of its group.
   void PutInDefaultPlace(TDockPanel* panel);
@@ -195,14 +211,8 @@ private:
   bool m_updatePending = false;
   bool m_layoutUnsaved = true;
   bool m_sharePending = false;  // a second look at the right group once the site has laid out
-  // The right group's resizes since the site's last resize; the width the last was for, what
-  // it asked of the site for it, and how often it was asked for again.
-  int m_shareLooks = 0;
-  int m_shareWanted = 0;
-  int m_shareAsked = 0;
-  int m_shareAsks = 0;
-  int m_userWidth = 0;          // the right group's width the user has dragged its separator to
-  int m_dragFrom = -1;          // the right group's width when a separator was pressed
+  bool m_leastPending = false;  // the least sizes, once a window has laid itself out anew
+  CDockSiteShare m_share;       // the right group's width: its asks and the user's drags
   bool m_applying = false;
   // Panels that a saved layout has seen with a window (bit per id): their place is the user's.
   uint32_t m_known = 0;

@@ -66,6 +66,7 @@ TFrameMainContent::TFrameMainContent(QWidget* owner, TImages images)
   m_splitter->addWidget(m_pane);
   m_splitter->setStretchFactor(0, 1);
   m_splitter->setStretchFactor(1, 0);
+  connect(m_splitter, &QSplitter::splitterMoved, this, &TFrameMainContent::PaneDragged);
   m_pane->hide();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -202,16 +203,9 @@ void TFrameMainContent::ShowExtraContent(SExtraContent& entry)
   if (previous != &entry)
     ReturnHeaderControl(previous);
   // The pane leaves the windows beside it at least half of the content and what they need side
-  // by side (beside no document the right group's window what it would like), down to its own
-  // least: a wide pane such as the help crushes neither the docked windows nor the trace's chart.
-  int keep = std::max(m_client->minimumSizeHint().width(), this->width() / 2);
-  for (const TFrameDockSite* site : m_client->findChildren<TFrameDockSite*>())
-  {
-    if (site->isVisible())
-      keep = std::max(keep, site->GetNeededWidth() + m_client->width() - site->width());
-  }
-  const int width = std::max(std::min(entry.Width, this->width() - keep - m_splitter->handleWidth()),
-                              std::min(entry.Width, ScaleToDpi(kMinimumPaneWidth)));
+  // by side (the document what it needs to be read, the right group's window what it would
+  // like), down to its own least: a wide pane such as the help crushes neither.
+  const int width = SidePaneWidth(Room(entry, false));
   m_cards->setCurrentWidget(entry.Card);
   if (entry.HeaderControl != nullptr)
   {
@@ -224,6 +218,30 @@ void TFrameMainContent::ShowExtraContent(SExtraContent& entry)
   m_splitter->handle(1)->setEnabled(entry.Resizable);
   m_splitter->setSizes({std::max(0, this->width() - width - m_splitter->handleWidth()), width});
   UnlockParentDrawing(this, kDrawingLock);
+}
+
+SSidePaneRoom TFrameMainContent::Room(const SExtraContent& entry, bool least) const
+{
+  int siteNeed = 0;
+  for (const TFrameDockSite* site : m_client->findChildren<TFrameDockSite*>())
+  {
+    if (site->isVisible())
+      siteNeed = std::max(siteNeed, site->GetNeededWidth(least) + m_client->width() - site->width());
+  }
+  return {width(), m_splitter->handleWidth(), entry.Width, ScaleToDpi(kMinimumPaneWidth),
+          m_client->minimumSizeHint().width(), siteNeed};
+}
+
+void TFrameMainContent::PaneDragged()
+{
+  // The user widens the pane as far as the windows beside keep their least.
+  SExtraContent* entry = m_pane->isHidden() ? nullptr : ActiveEntry();
+  if (entry == nullptr)
+    return;
+  const int pane = PaneWidth();
+  const int keep = SidePaneDraggedWidth(Room(*entry, true), pane);
+  if (keep < pane)
+    m_splitter->setSizes({std::max(0, width() - keep - m_splitter->handleWidth()), keep});
 }
 
 void TFrameMainContent::ClosePane()

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "CDockSiteShare.h"
+
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
@@ -70,6 +72,9 @@ private:
   void CloseClicked();
   void ClosePane();
   void RememberWidth();
+  // The room beside the pane: what the windows beside need, at their least or as they would like.
+  SSidePaneRoom Room(const SExtraContent& entry, bool least) const;
+  void PaneDragged();
   void ReturnHeaderControl(SExtraContent* entry);
 
   TImages m_images;
