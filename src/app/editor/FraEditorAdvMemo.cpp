@@ -673,8 +673,14 @@ void TFrameEditorAdvMemo::ActionReplaceExecute() { FindDialog()->ShowReplace(); 
 
 void TFrameEditorAdvMemo::SetStatusText(int panel, const QString& text)
 {
-  if (panel >= 0 && panel < static_cast<int>(StatusPanels.size()))
-    StatusPanels[static_cast<size_t>(panel)]->setText(text);
+  if (panel < 0 || panel >= static_cast<int>(StatusPanels.size()))
+    return;
+  QLabel* label = StatusPanels[static_cast<size_t>(panel)];
+  label->setText(text);
+  // A panel is as wide as the longest text it has shown, so "Status: Idle" is never cut to
+  // "Status: Idl" and the bar does not jump with each new text.
+  if (label->sizeHint().width() > label->minimumWidth())
+    label->setMinimumWidth(label->sizeHint().width());
 }
 
 QString TFrameEditorAdvMemo::StatusText(int panel) const

@@ -23,7 +23,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "EditorDialogs.h"
@@ -108,6 +110,8 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui)
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   auto* splitter = new QSplitter(this);
+  splitter->setObjectName(QStringLiteral("SplitterFiles"));
+  SplitterFiles = splitter;
   outer->addWidget(splitter, 1);
   // Controls that the main window puts into the editor window stand at its bottom.
   PanelBottom = new QWidget(this);
@@ -360,6 +364,38 @@ TFormEditor::TFormEditor(QWidget* owner, IGUI* gui)
     });
   });
   connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { RunGuarded([this] { ListView1DblClick(); }); });
+}
+
+QSize TFormEditor::sizeHint() const
+{
+  QSize hint = TFormDockable::sizeHint();
+  if (SplitterFiles == nullptr || SplitterFiles->count() < 2)
+    return hint;
+  // The list's entries whole ("Gerätespeicher (0% belegt)" with its bold font), beside the open
+  // file's page at its least (its tool bar and status line).
+  int widest = 0;
+  for (QTreeWidgetItemIterator it(ListView1); *it != nullptr; ++it)
+  {
+    const QTreeWidgetItem* entry = *it;
+    int depth = 0;
+    for (const QTreeWidgetItem* up = entry->parent(); up != nullptr; up = up->parent())
+      ++depth;
+    const QFontMetrics text(entry->font(0));
+    int need = depth * ListView1->indentation() + text.horizontalAdvance(entry->text(0)) + text.averageCharWidth();
+    if (!entry->text(1).isEmpty())
+      need += QFontMetrics(entry->font(1)).horizontalAdvance(entry->text(1)) + text.averageCharWidth();
+    if (!entry->icon(0).isNull())
+      need += ListView1->iconSize().width() + text.averageCharWidth() / 2;
+    widest = std::max(widest, need);
+  }
+  const int bar = ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+  const int list = widest + 2 * ListView1->frameWidth() + bar;
+  const int files = std::max(list, SplitterFiles->widget(0)->minimumSizeHint().width());
+  const int page = SplitterFiles->widget(1)->minimumSizeHint().width();
+  const QMargins margins = layout()->contentsMargins();
+  // No more: the open file's memo would like a width of its own, which it does not need to be read.
+  hint.setWidth(std::max(minimumSizeHint().width(), margins.left() + files + SplitterFiles->handleWidth() + page + margins.right()));
+  return hint;
 }
 
 TFormEditor::~TFormEditor()

@@ -16,6 +16,7 @@ class TFormNameEditor;
 class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -120,6 +121,10 @@ public:
   void FormShow();
   void FormClose();
 
+  // What the window needs to be read: the file list with its entries whole beside the open file
+  // at its least.
+  QSize sizeHint() const override;
+
 protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
@@ -129,6 +134,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  QSplitter* SplitterFiles = nullptr;  // child: the file list beside the open files
   // Takes a page out without a question (a page whose file could not be read).
   void RemovePage(int tab);
   // The name the user confirms in the name dialog, or "" when cancelled.
