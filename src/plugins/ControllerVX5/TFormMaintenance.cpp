@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -108,6 +109,19 @@ TFormMaintenance::TFormMaintenance(QWidget* owner, TFormControllerBase* controll
     ButtonFWUpdate->setEnabled(false);
     ButtonFactorySettings->setEnabled(false);
   }
+}
+
+QSize TFormMaintenance::sizeHint() const
+{
+  QSize hint = TFormDockable::sizeHint();
+  if (const QWidget* content = ScrollBox1->widget())
+  {
+    const QMargins margins = layout()->contentsMargins();
+    const int bar = ScrollBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBox1);
+    hint = hint.expandedTo(content->sizeHint() +
+                           QSize(margins.left() + margins.right() + bar, margins.top() + margins.bottom()));
+  }
+  return hint;
 }
 
 TFormMaintenance::~TFormMaintenance()

@@ -35,6 +35,10 @@ public:
   QPushButton* ButtonFactorySettings;
   TFrameErrorState* FrameErrorState;
 
+  // What the page needs to be read whole: its content beside the scroll bar (the box's own hint
+  // stops at a few dozen lines).
+  QSize sizeHint() const override;
+
 protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

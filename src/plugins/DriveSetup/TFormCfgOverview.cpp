@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -160,6 +161,8 @@ TFormCfgOverview::TFormCfgOverview(QWidget* owner, IGUI* /*gui*/, CCfgDrive* dri
   auto* panelLayout = new QVBoxLayout(PanelContent);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   ScrollBoxContent->setWidget(PanelContent);
+  // The pages' needs change as they are built and shown: the overview's own change with them.
+  PanelContent->installEventFilter(this);
   contentLayout->addWidget(ScrollBoxContent, 1);
   FrameHintBar = new TFrameHintBar(CardContent);
   FrameHintBar->setObjectName("FrameHintBar");
@@ -358,6 +361,41 @@ void TFormCfgOverview::OpenGroup(int group)
   container->Activate();
   TimerContent->start();
   UpdateApplyAction();
+}
+
+QSize TFormCfgOverview::sizeHint() const
+{
+  QSize hint = IDriveSetupPlugin::sizeHint();
+  if (CardPanelMain->currentWidget() != CardContent)
+    return hint;
+  // The content card with the pages whole in place of their scroll box: as wide as the pages
+  // beside the box's scroll bar, as high as the card with the pages' height for the box's.
+  const int bar = ScrollBoxContent->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBoxContent);
+  const QMargins margins = CardContent->layout()->contentsMargins() + layout()->contentsMargins();
+  const QSize pages = PanelContent->sizeHint().expandedTo(PanelContent->minimumSizeHint());
+  const QSize card = CardContent->sizeHint();
+  hint.setWidth(std::max({hint.width(), card.width(), pages.width() + bar + margins.left() + margins.right()}));
+  hint.setHeight(std::max(hint.height(), card.height() - ScrollBoxContent->sizeHint().height() + pages.height()));
+  return hint;
+}
+
+QSize TFormCfgOverview::minimumSizeHint() const
+{
+  QSize least = IDriveSetupPlugin::minimumSizeHint();
+  if (CardPanelMain->currentWidget() != CardContent)
+    return least;
+  const int bar = ScrollBoxContent->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBoxContent);
+  const QMargins margins = CardContent->layout()->contentsMargins() + layout()->contentsMargins();
+  const int pages = PanelContent->minimumSizeHint().expandedTo(PanelContent->minimumSize()).width();
+  least.setWidth(std::max(least.width(), pages + bar + margins.left() + margins.right()));
+  return least;
+}
+
+bool TFormCfgOverview::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == PanelContent && event->type() == QEvent::LayoutRequest && layout() != nullptr)
+    layout()->invalidate();
+  return IDriveSetupPlugin::eventFilter(watched, event);
 }
 
 void TFormCfgOverview::ScrollToClickedPage()

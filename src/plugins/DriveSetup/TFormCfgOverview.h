@@ -64,9 +64,16 @@ public:
   // starts nothing new.
   void Release();
 
+  // With a group open: what its pages need, in place of the scroll box that holds them. Its
+  // least width is theirs, so that a page's chart or table is never cut at the right; the
+  // height the pages scroll in.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
 protected:
   // The first time it is shown with its drive online, the list shows what the drive holds.
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
   QStackedWidget* CardPanelMain;

@@ -776,13 +776,9 @@ void TFrameRecorder::FitChartToAxes()
     int widest = 0;
     for (const QString& label : ValueAxisLabels(*axis))
       widest = std::max(widest, labels.horizontalAdvance(label));
-    // The gap between the labels and the axis line; the title's line and its padding.
+    // The gap between the labels and the axis line. The titles are not counted: where the
+    // chart is too narrow for them they give way to the labels (FitValueAxisLabelsNow).
     axes += widest + labels.averageCharWidth();
-    if (axis->isTitleVisible() && !axis->titleText().isEmpty())
-    {
-      const QFontMetrics title(axis->titleFont());
-      axes += title.lineSpacing() + title.averageCharWidth() / 2;
-    }
   }
   const QMargins margins = Chart1->margins();
   const int least = std::max(fontMetrics().averageCharWidth() * kChartMinChars,
@@ -829,16 +825,22 @@ void TFrameRecorder::FitValueAxisLabelsNow()
   {
     FValueTitlesHidden = true;
     FTitlesHiddenWidth = width;
-    for (QValueAxis* axis : FAxes)
-      axis->setTitleVisible(false);
-    FitChartToAxes();
   }
   else if (FValueTitlesHidden && width > FTitlesHiddenWidth)
-  {
     FValueTitlesHidden = false;
-    for (QValueAxis* axis : FAxes)
-      axis->setTitleVisible(true);
-    FitChartToAxes();
+  // A title runs along its axis and is cut to "..." where the plot is not high enough for it:
+  // then the titles give way as well, until the plot is.
+  const qreal high = Chart1->plotArea().height();
+  const bool titlesFit = std::all_of(std::begin(FAxes), std::end(FAxes), [high](const QValueAxis* a) {
+    const QFontMetricsF title(a->titleFont());
+    return !a->isVisible() || a->titleText().isEmpty() ||
+           title.horizontalAdvance(a->titleText()) + title.averageCharWidth() <= high;
+  });
+  const bool show = !FValueTitlesHidden && titlesFit;
+  for (QValueAxis* axis : FAxes)
+  {
+    if (axis->isTitleVisible() != show)
+      axis->setTitleVisible(show);
   }
 }
 
