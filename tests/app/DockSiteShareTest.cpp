@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "CDockSiteShare.h"
@@ -173,18 +174,53 @@ TEST(DockSiteShare, AWidthTheSiteDoesNotGiveIsAskedForAFewTimesAndThenNoMore)
 TEST(DockSiteShare, ADragThatMovedTheRightGroupLeavesTheUsersWidth)
 {
   CDockSiteShare share;
-  share.SeparatorReleased(400);  // no press before
+  share.SeparatorReleased(400, {});  // no press before
   EXPECT_EQ(share.UserWidth(), 0);
-  share.SeparatorPressed(300);
-  share.SeparatorReleased(300);  // a click that moved nothing
+  share.SeparatorPressed(300, {});
+  share.SeparatorReleased(300, {});  // a click that moved nothing
   EXPECT_EQ(share.UserWidth(), 0);
-  share.SeparatorPressed(300);
-  share.SeparatorReleased(340);
+  share.SeparatorPressed(300, {});
+  share.SeparatorReleased(340, {});
   EXPECT_EQ(share.UserWidth(), 340);
-  share.SeparatorPressed(340);
+  share.SeparatorPressed(340, {});
   share.SeparatorPressCancelled();
-  share.SeparatorReleased(200);
+  share.SeparatorReleased(200, {});
   EXPECT_EQ(share.UserWidth(), 340);
+  // Without a right group nothing is the user's width.
+  share.SeparatorPressed(0, {});
+  share.SeparatorReleased(0, {});
+  EXPECT_EQ(share.UserWidth(), 340);
+}
+
+TEST(DockSiteShare, TheDocumentGivesWayToADragAndKeepsTheSizeItWasDraggedTo)
+{
+  const SDockRoom across{200, 500, 50};
+  const SDockRoom down{100, 400, 40};
+  CDockSiteShare share;
+  const auto room = [&](bool acrossNotDown) {
+    const SDockRoom r = share.DocumentRoom(acrossNotDown ? across : down, acrossNotDown);
+    return std::pair(r.Least, r.Wish);
+  };
+  EXPECT_EQ(room(true), std::pair(200, 500));
+  EXPECT_EQ(room(false), std::pair(100, 400));
+  // Held, the document may go down to its least either way.
+  share.SeparatorPressed(300, {600, 450});
+  EXPECT_EQ(room(true), std::pair(200, 200));
+  EXPECT_EQ(room(false), std::pair(100, 100));
+  // Dragged to 250 high: that holds, its width the document's own wish again.
+  share.SeparatorReleased(300, {600, 250});
+  EXPECT_EQ(room(true), std::pair(200, 500));
+  EXPECT_EQ(room(false), std::pair(100, 250));
+  // A size dragged to beyond its wish or below its least holds only within them.
+  share.SeparatorPressed(300, {600, 250});
+  share.SeparatorReleased(300, {600, 900});
+  EXPECT_EQ(room(false), std::pair(100, 400));
+  share.SeparatorPressed(300, {600, 900});
+  share.SeparatorReleased(300, {600, 20});
+  EXPECT_EQ(room(false), std::pair(100, 100));
+  // A press beside any separator holds nothing.
+  share.SeparatorPressCancelled();
+  EXPECT_FALSE(share.SeparatorHeld());
 }
 
 TEST(DockSiteShare, ACollapsedPanelSlidesOutItsSizeWithinEightLinesAndFourFifths)

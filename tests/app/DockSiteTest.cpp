@@ -391,9 +391,9 @@ TEST_F(DockSiteTest, TheDocumentKeepsWhatItNeedsToBeReadAndTheDocksTheirLeast)
   EXPECT_FALSE(document->geometry().intersects(cockpit->geometry())) << room();
 }
 
-// The separator between the document and the dock below it moves as the user drags it, until
-// the document keeps what it needs to be read or the dock its least.
-TEST_F(DockSiteTest, ASeparatorTheUserDragsMovesUntilEitherSideHasItsNeed)
+// The separator between the document and the dock below it moves as the user drags it, down to
+// the least of either side; where the user left it, it stays, also when the page comes back.
+TEST_F(DockSiteTest, ASeparatorTheUserDragsMovesDownToTheLeastOfEitherSide)
 {
   ShowDocumentWithDocks();
   TFrameDockSite* site = Site(3);
@@ -413,18 +413,25 @@ TEST_F(DockSiteTest, ASeparatorTheUserDragsMovesUntilEitherSideHasItsNeed)
     QTest::mouseRelease(main, Qt::LeftButton, {}, separator + QPoint(0, by));
     SettleLayout();
   };
+  // The document has what it needs to be read; the drag gives the terminal more of it.
+  ASSERT_GE(Shown(document).height(), 380);
   const int before = terminal->height();
-  drag(60);
-  EXPECT_NEAR(terminal->height(), before - 60, 3) << "the drag did not move the separator";
+  drag(-60);
+  EXPECT_NEAR(terminal->height(), before + 60, 3) << "the drag did not move the separator";
   const int moved = terminal->height();
   m_host.resize(m_host.width() - 30, m_host.height());
   SettleLayout();
   EXPECT_EQ(terminal->height(), moved) << "a narrower site undid the drag";
+  m_nav->SetActivePage(ePageCommissioning);
+  m_nav->SetActivePage(ePageMaintenance);
+  SettleLayout();
+  EXPECT_EQ(terminal->height(), moved) << "the page came back without the drag";
   drag(-600);
-  EXPECT_GE(Shown(document).height(), 380) << "the drag crushed the document";
+  EXPECT_GE(Shown(document).height(), 80) << "the drag crushed the document";
   EXPECT_GT(terminal->height(), moved);
   drag(600);
   EXPECT_GE(Shown(terminal).height(), 150) << "the drag crushed the terminal";
+  EXPECT_GT(Shown(document).height(), 380);
 }
 
 // A page left before the program ends keeps its windows open for the next start, whether the

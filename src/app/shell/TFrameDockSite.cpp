@@ -1360,11 +1360,17 @@ void TFrameDockSite::UpdateLeastSizes()
                       overhead.height());
     const QSize least = FormLeast(panel->GetForm()) + overhead;
     const QSize wish = document ? FormWish(panel->GetForm()) + overhead : least;
+    SDockRoom across{least.width(), wish.width(), floor.width()};
+    SDockRoom down{least.height(), wish.height(), floor.height()};
+    if (document)
+    {
+      across = m_share.DocumentRoom(across, true);
+      down = m_share.DocumentRoom(down, false);
+    }
     shown.push_back(panel);
     overheads.push_back(overhead);
     windows.push_back({document ? eDockPlace::Centre : PlaceIn(m_site->dockWidgetArea(panel)), place.x(), place.y(),
-                       place.width(), place.height(), {least.width(), wish.width(), floor.width()},
-                       {least.height(), wish.height(), floor.height()}});
+                       place.width(), place.height(), across, down});
   }
   const std::vector<SDockSize> sizes =
     CDockSiteShare::LeastSizes({m_site->width(), m_site->height()}, SeparatorWidth(), windows);
@@ -1460,23 +1466,34 @@ void TFrameDockSite::resizeEvent(QResizeEvent* event)
 
 void TFrameDockSite::WatchSeparatorDrag(QEvent* event)
 {
-  // A press on the site itself, beside every window, is one on a separator; once a drag has
-  // moved the right group, the width it left is the user's.
-  TDockPanel* front = FrontPanel(Qt::RightDockWidgetArea);
+  // A press on the site itself, beside every window, is one on a separator. While it is held
+  // the document may give way down to its least, so that the drag takes effect; once it has
+  // moved the right group or the document, the width or size it left is the user's.
+  const auto held = [this](int& right, SDockSize& document) {
+    const TDockPanel* front = FrontPanel(Qt::RightDockWidgetArea);
+    right = front != nullptr ? front->width() : 0;
+    const QWidget* centre = m_site->centralWidget();
+    document = HasDocument() ? SDockSize{centre->width(), centre->height()} : SDockSize{};
+  };
+  int right = 0;
+  SDockSize document;
   if (event->type() == QEvent::MouseButtonPress)
   {
     const auto* press = static_cast<QMouseEvent*>(event);
-    if (press->button() == Qt::LeftButton && front != nullptr && m_site->childAt(press->position().toPoint()) == nullptr)
-      m_share.SeparatorPressed(front->width());
+    if (press->button() == Qt::LeftButton && m_site->childAt(press->position().toPoint()) == nullptr)
+    {
+      held(right, document);
+      m_share.SeparatorPressed(right, document);
+      UpdateLeastSizes();
+    }
     else
       m_share.SeparatorPressCancelled();
   }
-  else if (event->type() == QEvent::MouseButtonRelease)
+  else if (event->type() == QEvent::MouseButtonRelease && m_share.SeparatorHeld())
   {
-    if (front != nullptr)
-      m_share.SeparatorReleased(front->width());
-    else
-      m_share.SeparatorPressCancelled();
+    held(right, document);
+    m_share.SeparatorReleased(right, document);
+    UpdateLeastSizes();
   }
 }
 

@@ -228,11 +228,38 @@ int CDockSiteShare::Ask(int now, int wanted, int least, bool exact)
   return ask;
 }
 
-void CDockSiteShare::SeparatorReleased(int width)
+void CDockSiteShare::SeparatorPressed(int width, SDockSize document)
 {
-  if (m_dragFrom >= 0 && width != m_dragFrom)
+  m_held = true;
+  m_dragFrom = width > 0 ? width : -1;
+  m_documentFrom = document;
+}
+
+void CDockSiteShare::SeparatorReleased(int width, SDockSize document)
+{
+  if (m_dragFrom >= 0 && width > 0 && width != m_dragFrom)
     m_userWidth = width;
+  if (m_held && document.Width > 0 && document.Width != m_documentFrom.Width)
+    m_documentKept.Width = document.Width;
+  if (m_held && document.Height > 0 && document.Height != m_documentFrom.Height)
+    m_documentKept.Height = document.Height;
+  SeparatorPressCancelled();
+}
+
+void CDockSiteShare::SeparatorPressCancelled()
+{
   m_dragFrom = -1;
+  m_held = false;
+}
+
+SDockRoom CDockSiteShare::DocumentRoom(SDockRoom room, bool across) const
+{
+  const int least = std::max(room.Least, room.Floor);
+  if (m_held)
+    room.Wish = least;
+  else if (const int kept = across ? m_documentKept.Width : m_documentKept.Height; kept > 0)
+    room.Wish = std::clamp(kept, least, std::max(least, room.Wish));
+  return room;
 }
 
 int SidePaneKeep(const SSidePaneRoom& room)

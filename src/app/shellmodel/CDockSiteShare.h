@@ -111,12 +111,18 @@ public:
   // otherwise any width from its least up to it will do.
   int Ask(int now, int wanted, int least, bool exact);
 
-  // A separator was pressed and released with the right group that wide: a drag that moved it
-  // leaves the width the user's.
-  void SeparatorPressed(int width) { m_dragFrom = width; }
-  void SeparatorReleased(int width);
-  void SeparatorPressCancelled() { m_dragFrom = -1; }
+  // A separator was pressed and released with the right group that wide (0: none) and the
+  // document's panel that large (0: none): a drag that moved the right group leaves its width the
+  // user's, one that moved the document its size.
+  void SeparatorPressed(int width, SDockSize document);
+  void SeparatorReleased(int width, SDockSize document);
+  void SeparatorPressCancelled();
+  bool SeparatorHeld() const { return m_held; }
   int UserWidth() const { return m_userWidth; }
+  // The document's room along one direction after what the user did: while a separator is held
+  // it may give way down to its least, so that the drag takes effect; the size the user dragged
+  // it to holds afterwards, between its least and what it would like.
+  SDockRoom DocumentRoom(SDockRoom room, bool across) const;
 
 private:
   int m_looks = 0;   // the right group's resizes since the site's last resize
@@ -125,6 +131,9 @@ private:
   int m_asks = 0;    // how often that width was asked for again
   int m_userWidth = 0;
   int m_dragFrom = -1;
+  bool m_held = false;
+  SDockSize m_documentFrom;  // the document's size when the separator was pressed
+  SDockSize m_documentKept;  // what the user dragged it to (0: never)
 };
 
 // The width a side pane opens with beside the content: the width it had, less where the windows
