@@ -10,13 +10,19 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QMainWindow>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 
 namespace assembled {
@@ -65,6 +71,16 @@ protected:
     EXPECT_LE(shown.right(), trace->rect().right()) << "the chart ends beyond its dock";
     for (QAbstractAxis* axis : chart->chart()->axes())
       EXPECT_TRUE(!axis->isVisible() || !axis->labelsTruncated()) << axis->objectName().toStdString();
+    // A value axis's title runs along the plot's height: shown, it is shown whole, not as
+    // "Current actua...".
+    const qreal high = chart->chart()->plotArea().height();
+    for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical))
+    {
+      if (!axis->isVisible() || !axis->isTitleVisible() || axis->titleText().isEmpty())
+        continue;
+      EXPECT_LE(QFontMetricsF(axis->titleFont()).horizontalAdvance(axis->titleText()), high)
+        << axis->titleText().toStdString() << " beside a plot " << high << " high";
+    }
   }
   // What a dock needs for content of that width: with its frame and scroll bar.
   static int Need(QDockWidget* dock, int content)
@@ -72,6 +88,199 @@ protected:
     const QScrollArea* scroll = dock->findChild<QScrollArea*>();
     return content + (scroll != nullptr ? dock->width() - scroll->viewport()->width() : 0);
   }
+  // The dock site of the area shown.
+  QMainWindow* Site()
+  {
+    return FindVisible<QMainWindow>(&Main(), [](QMainWindow* m) { return m->objectName() == QStringLiteral("DockSite1"); });
+  }
+  struct SShown
+  {
+    QDockWidget* Dock;
+    QScrollArea* Scroll;
+    QWidget* Form;
+  };
+  // The windows the site shows docked, the document first when there is one.
+  std::vector<SShown> ShownWindows(QMainWindow* site)
+  {
+    std::vector<SShown> shown;
+    for (QDockWidget* dock : site->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+      auto* scroll = dock->widget() ? qobject_cast<QScrollArea*>(dock->widget()) : nullptr;
+      const QRect place = dock->geometry();
+      if (!dock->isVisible() || dock->isFloating() || !scroll || !scroll->widget() || !scroll->widget()->isVisible() ||
+          place.right() < 0 || place.bottom() < 0)
+        continue;
+      const SShown window{dock, scroll, scroll->widget()};
+      if (site->centralWidget() == dock)
+        shown.insert(shown.begin(), window);
+      else
+        shown.push_back(window);
+    }
+    return shown;
+  }
+  // Opens the side pane with that button ("Tools", "Hilfe"), or closes the one open (empty name).
+  void ShowPane(const QString& name)
+  {
+    for (const QString& pane : {QStringLiteral("Tools"), QStringLiteral("Hilfe")})
+    {
+      auto* button = qobject_cast<QToolButton*>(ButtonNamed(&Main(), pane));
+      ASSERT_NE(button, nullptr) << pane.toStdString();
+      if (button->isChecked() != (pane == name))
+        Click(button);
+    }
+    SettleLayouts();
+  }
+  // Who gives way in the area shown: no window is pressed below its least, the page's document
+  // is cut at no side, and the docks beside or below it give way to their least before the
+  // document goes below what it needs to be read; the right group has what its window would
+  // like unless the windows beside it have no more than they need. After the user has dragged a
+  // separator only the first two hold: the user's drag takes effect.
+  void ExpectRoomShared(const std::string& where, bool dragged = false)
+  {
+    QMainWindow* site = Site();
+    ASSERT_NE(site, nullptr) << where;
+    const std::vector<SShown> shown = ShownWindows(site);
+    const bool hasDocument = !shown.empty() && site->centralWidget() == shown.front().Dock;
+    std::string room = where + QStringLiteral(": site %1x%2;").arg(site->width()).arg(site->height()).toStdString();
+    for (const SShown& w : shown)
+    {
+      const QSize view = w.Scroll->viewport()->size();
+      room += QStringLiteral(" %1 %2x%3 (least %4x%5, would like %6x%7);")
+                .arg(w.Dock->windowTitle()).arg(view.width()).arg(view.height())
+                .arg(w.Form->minimumSizeHint().width()).arg(w.Form->minimumSizeHint().height())
+                .arg(w.Form->sizeHint().width()).arg(w.Form->sizeHint().height()).toStdString();
+    }
+    for (const SShown& w : shown)
+    {
+      const QSize view = w.Scroll->viewport()->size();
+      const QSize least = w.Form->minimumSizeHint();
+      EXPECT_GE(view.width(), least.width()) << w.Dock->windowTitle().toStdString() << " | " << room;
+      EXPECT_GE(view.height(), least.height()) << w.Dock->windowTitle().toStdString() << " | " << room;
+    }
+    const auto need = [](const SShown& w, bool wish) {
+      const QSize least = w.Form->minimumSizeHint();
+      return wish ? w.Form->sizeHint().expandedTo(least) : least;
+    };
+    if (hasDocument)
+    {
+      EXPECT_EQ(shown.front().Scroll->horizontalScrollBar()->maximum(), 0) << "the page is cut at its side | " << room;
+    }
+    if (dragged)
+      return;
+    const SShown* beside = nullptr;  // the window at the right group's left
+    if (hasDocument)
+    {
+      const SShown& document = shown.front();
+      beside = &document;
+      const QSize view = document.Scroll->viewport()->size();
+      const QSize wish = need(document, true);
+      for (const SShown& w : shown)
+      {
+        const Qt::DockWidgetArea area = site->dockWidgetArea(w.Dock);
+        const QSize dock = w.Scroll->viewport()->size();
+        if (&w == &document)
+          continue;
+        if (area == Qt::RightDockWidgetArea || area == Qt::LeftDockWidgetArea)
+        {
+          EXPECT_TRUE(view.width() >= wish.width() || dock.width() <= need(w, false).width() + 2)
+            << w.Dock->windowTitle().toStdString() << " keeps more than its least beside the page | " << room;
+        }
+        else
+        {
+          EXPECT_TRUE(view.height() >= wish.height() || dock.height() <= need(w, false).height() + 2)
+            << w.Dock->windowTitle().toStdString() << " keeps more than its least below the page | " << room;
+        }
+      }
+    }
+    for (const SShown& w : shown)
+    {
+      if (site->dockWidgetArea(w.Dock) == Qt::BottomDockWidgetArea && beside == nullptr)
+        beside = &w;
+    }
+    for (const SShown& w : shown)
+    {
+      if (site->dockWidgetArea(w.Dock) != Qt::RightDockWidgetArea || beside == nullptr)
+        continue;
+      // What the column beside needs: the document what it would like, the docks in it their
+      // least.
+      int column = need(*beside, hasDocument).width();
+      for (const SShown& other : shown)
+      {
+        if (&other != &w && site->dockWidgetArea(other.Dock) == Qt::BottomDockWidgetArea)
+          column = std::max(column, need(other, false).width());
+      }
+      EXPECT_TRUE(w.Scroll->viewport()->width() >= need(w, true).width() ||
+                  beside->Scroll->viewport()->width() <= column + 2)
+        << w.Dock->windowTitle().toStdString() << " gives way to windows that have more than they need | " << room;
+    }
+  }
+  // The texts of the program page's status line are whole; those of the editor's file list as
+  // well where the editor has the room it would like (beside a pane on the laptop's screen it
+  // has not: its file list gives way first).
+  void ExpectEditorTextsWhole(const std::string& where)
+  {
+    QWidget* editor = WidgetNamed(&Main(), QStringLiteral("FormEditor"));
+    ASSERT_NE(editor, nullptr);
+    auto* files = qobject_cast<QTreeWidget*>(WidgetNamed(editor, QStringLiteral("ListView1")));
+    ASSERT_NE(files, nullptr);
+    const bool room = editor->width() >= editor->sizeHint().width();
+    if (Main().screen()->size().width() >= 1600)
+    {
+      EXPECT_TRUE(room) << "the editor has " << editor->width() << " of " << editor->sizeHint().width() << " | " << where;
+    }
+    for (int i = 0; room && i < files->topLevelItemCount(); ++i)
+    {
+      QTreeWidgetItem* entry = files->topLevelItem(i);
+      const QRect row = files->visualItemRect(entry);
+      EXPECT_GE(row.width(), QFontMetrics(entry->font(0)).horizontalAdvance(entry->text(0)))
+        << entry->text(0).toStdString() << " | " << where;
+    }
+    for (QStatusBar* bar : editor->findChildren<QStatusBar*>())
+    {
+      if (!bar->isVisible())
+        continue;
+      for (QLabel* panel : bar->findChildren<QLabel*>())
+      {
+        if (panel->isVisible() && !panel->text().isEmpty())
+        {
+          EXPECT_GE(panel->width(), panel->sizeHint().width()) << panel->text().toStdString() << " | " << where;
+        }
+      }
+    }
+  }
+  // Drags the separator that lies between two windows of the site by `by` pixels, as the
+  // mouse does; the site moves it on each move of the mouse.
+  void DragSeparator(QWidget* above, QWidget* below, int by)
+  {
+    QMainWindow* site = Site();
+    ASSERT_NE(site, nullptr);
+    const QPoint separator(below->geometry().center().x(), (above->geometry().bottom() + below->geometry().top() + 1) / 2);
+    ASSERT_EQ(site->childAt(separator), nullptr) << "no separator at " << separator.y();
+    QWindow* window = Main().windowHandle();
+    const QPoint at = site->mapTo(&Main(), separator);
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    for (const int step : {by / 2, by})
+    {
+      QTest::mouseMove(window, at + QPoint(0, step));
+      SettleLayouts();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(0, by));
+    SettleLayouts();
+  }
+  void OpenNewProgram()
+  {
+    QWidget* editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = WidgetNamed(&Main(), QStringLiteral("FormEditor"))) != nullptr; }));
+    auto* buttonNew = FindVisible<QToolButton>(editor, [](QToolButton* b) { return b->text() == QStringLiteral("Neu"); });
+    ASSERT_NE(buttonNew, nullptr);
+    // The button's menu runs its own loop until an item is picked.
+    QTimer::singleShot(300, [] { PickMenuItem(QStringLiteral("Ablaufprogramm-Datei (*.bas)")); });
+    Click(buttonNew);
+    ASSERT_TRUE(WaitFor([&] { return FindVisible<QStatusBar>(editor) != nullptr; }));
+    SettleLayouts();
+  }
+
   // The cockpit and the trace in "Betrieb", the trace's dock given back.
   QDockWidget* ShowOperation()
   {
@@ -82,7 +291,7 @@ protected:
     EXPECT_TRUE(WaitFor([&] {
       return Dock(QStringLiteral("Drive Cockpit")) && (trace = Dock(QStringLiteral("Grafische Analyse")));
     }));
-    QTest::qWait(200);
+    SettleLayouts();
     return trace;
   }
 };
@@ -156,7 +365,7 @@ TEST_F(Layouts, TheTraceBesideTheHelpPaneShowsItsChartWhole)
   auto* splitter = qobject_cast<QSplitter*>(WidgetNamed(&Main(), QStringLiteral("Splitter1")));
   ASSERT_NE(splitter, nullptr);
   ASSERT_TRUE(WaitFor([&] { return splitter->sizes().value(1) > 0 && splitter->widget(1)->isVisible(); }));
-  QTest::qWait(200);
+  SettleLayouts();
   ExpectChartFits(trace);
   QDockWidget* cockpit = Dock(QStringLiteral("Drive Cockpit"));
   ASSERT_NE(cockpit, nullptr);
@@ -209,7 +418,7 @@ TEST_F(Layouts, TheProgrammingAreaKeepsItsWindowsOverARestart)
   };
   ShowArea(QStringLiteral("Programmierung"));
   ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("FormEditor")) != nullptr; }));
-  QTest::qWait(500);
+  SettleLayouts();
   const std::set<std::string> before = docked();
   EXPECT_GE(before.size(), 2u);
   {
@@ -220,9 +429,156 @@ TEST_F(Layouts, TheProgrammingAreaKeepsItsWindowsOverARestart)
   ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
   ShowArea(QStringLiteral("Programmierung"));
   ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("FormEditor")) != nullptr; }));
-  QTest::qWait(500);
+  SettleLayouts();
   EXPECT_EQ(docked(), before);
   Shot(&Main(), QStringLiteral("area-Programmierung-restarted"));
+}
+
+// Every area gives its page the room it needs to be read, beside each side pane and without
+// one: the configuration overview is not pressed under the trace, the editor's file list and
+// status line read whole beside the help, the cockpit is whole beside the tools where the site
+// has room for it, and no window is cut to a strip.
+TEST_F(Layouts, EveryAreaGivesItsPageItsRoomBesideEachPane)
+{
+  for (const QString& area : {QStringLiteral("Inbetriebnahme"), QStringLiteral("Betrieb"), QStringLiteral("Programmierung"),
+                             QStringLiteral("Wartung")})
+  {
+    ShowPane({});
+    ShowArea(area);
+    if (area == QStringLiteral("Programmierung"))
+      OpenNewProgram();
+    SettleLayouts();
+    for (const QString& pane : {QString(), QStringLiteral("Tools"), QStringLiteral("Hilfe")})
+    {
+      ShowPane(pane);
+      const std::string where = area.toStdString() + (pane.isEmpty() ? "" : " beside " + pane.toStdString());
+      ExpectRoomShared(where);
+      if (QDockWidget* trace = Dock(QStringLiteral("Grafische Analyse")))
+        ExpectChartFits(trace);
+      if (area == QStringLiteral("Programmierung"))
+        ExpectEditorTextsWhole(where);
+      Shot(&Main(), QStringLiteral("area-%1%2").arg(area, pane.isEmpty() ? QString() : QStringLiteral("-") + pane));
+    }
+  }
+}
+
+// The maintenance page beside the terminal: the terminal opens with its least and the page
+// keeps what it needs; the separator between them moves as the user drags it, down to the
+// least of either side; after a restart the page has its room again.
+TEST_F(Layouts, TheMaintenancePageKeepsItsRoomBesideTheTerminalAndItsSeparatorMoves)
+{
+  ShowArea(QStringLiteral("Wartung"));
+  OpenTool(QStringLiteral("Terminal"), QStringLiteral("FormTerminal"));
+  ShowPane({});
+  ExpectRoomShared("Wartung with the terminal");
+  QDockWidget* terminal = Dock(QStringLiteral("Terminal"));
+  ASSERT_NE(terminal, nullptr);
+  QWidget* page = Site()->centralWidget();
+  const int before = terminal->height();
+  DragSeparator(page, terminal, -120);
+  EXPECT_NEAR(terminal->height(), before + 120, 3) << "the drag did not move the separator";
+  DragSeparator(page, terminal, 40);
+  EXPECT_NEAR(terminal->height(), before + 80, 3) << "the drag did not move the separator";
+  DragSeparator(page, terminal, -1000);
+  ExpectRoomShared("Wartung, the separator dragged up", true);
+  Shot(&Main(), QStringLiteral("area-Wartung-terminal-dragged"));
+  {
+    auto save = AnswerMessageBox(QStringLiteral("Ja"));
+    ASSERT_TRUE(Quit());
+  }
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+  ShowArea(QStringLiteral("Wartung"));
+  ASSERT_TRUE(WaitFor([&] { return (terminal = Dock(QStringLiteral("Terminal"))) != nullptr; }));
+  SettleLayouts();
+  ExpectRoomShared("Wartung with the terminal after a restart");
+  Shot(&Main(), QStringLiteral("area-Wartung-terminal-restarted"));
+  page = Site()->centralWidget();
+  const int restarted = terminal->height();
+  DragSeparator(page, terminal, -60);
+  EXPECT_NEAR(terminal->height(), restarted + 60, 3) << "the drag did not move the separator";
+  DragSeparator(page, terminal, 1000);
+  ExpectRoomShared("Wartung, the separator dragged down", true);
+}
+
+// The object browser opens with at least its least room where the trace was a strip, and a
+// separator dragged up gives it more.
+TEST_F(Layouts, TheObjectBrowserOpensWithItsLeastAndTakesTheRoomItIsGiven)
+{
+  ShowArea(QStringLiteral("Programmierung"));
+  ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("FormEditor")) != nullptr; }));
+  Click(ButtonNamed(&Main(), QStringLiteral("Tools")));
+  ClickEntry(&Main(), QStringLiteral("Objekt-Browser"));
+  QDockWidget* browser = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (browser = Dock(QStringLiteral("Objekt-Browser"))) != nullptr; }));
+  ShowPane({});
+  ExpectRoomShared("Programmierung with the object browser");
+  QWidget* page = Site()->centralWidget();
+  const int before = browser->height();
+  DragSeparator(page, browser, -100);
+  EXPECT_NEAR(browser->height(), before + 100, 3) << "the drag gave the browser no room";
+  ExpectRoomShared("Programmierung, the object browser dragged up", true);
+  Shot(&Main(), QStringLiteral("object-browser-docked"));
+}
+
+// Each area has its windows again after a restart, where they were: also the areas left before
+// the program ended.
+TEST_F(Layouts, EveryAreaKeepsItsWindowsOverARestart)
+{
+  const QStringList areas = {QStringLiteral("Inbetriebnahme"), QStringLiteral("Betrieb"), QStringLiteral("Programmierung"),
+                             QStringLiteral("Wartung")};
+  const auto docked = [&] {
+    std::set<std::string> shown;
+    for (QDockWidget* dock : Main().findChildren<QDockWidget*>())
+      if (dock->isVisible() && !dock->isFloating())
+        shown.insert(dock->windowTitle().toStdString());
+    return shown;
+  };
+  std::vector<std::set<std::string>> before;
+  for (const QString& area : areas)
+  {
+    ShowArea(area);
+    SettleLayouts();
+    before.push_back(docked());
+    EXPECT_GE(before.back().size(), 2u) << area.toStdString();
+  }
+  {
+    auto save = AnswerMessageBox(QStringLiteral("Ja"));
+    ASSERT_TRUE(Quit());
+  }
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+  for (int i = 0; i < areas.size(); ++i)
+  {
+    ShowArea(areas[i]);
+    SettleLayouts();
+    EXPECT_EQ(docked(), before[static_cast<size_t>(i)]) << areas[i].toStdString();
+    ExpectRoomShared(areas[i].toStdString() + " after a restart");
+    Shot(&Main(), QStringLiteral("area-%1-restarted").arg(areas[i]));
+  }
+}
+
+// The tuning page shows its chart whole where the site has room for the page: beside the
+// cockpit on the larger screen, with the project pane closed on the laptop's.
+TEST_F(Layouts, TheTuningChartIsWholeWhereTheSiteHasRoomForItsPage)
+{
+  if (Main().screen()->size().width() < 1600)
+    Click(WidgetNamed(&Main(), QStringLiteral("ToolButtonProject")));
+  {
+    auto noGains = AnswerMessageBox(QStringLiteral("OK"));
+    OpenItem(QStringLiteral("Regelung"));
+    ASSERT_TRUE(WaitFor([&] { return noGains->Handled(); }));
+  }
+  auto* timer = Main().findChild<QTimer*>(QStringLiteral("TimerContent"));
+  ASSERT_NE(timer, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !timer->isActive(); }));
+  SettleLayouts();
+  ExpectRoomShared("the tuning page");
+  auto* pages = qobject_cast<QScrollArea*>(WidgetNamed(&Main(), QStringLiteral("ScrollBoxContent")));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0)
+    << "the page needs " << pages->widget()->minimumSizeHint().width() << ", it has " << pages->viewport()->width();
+  Shot(&Main(), QStringLiteral("tuning-page"));
 }
 
 }  // namespace
