@@ -14,10 +14,14 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include "Settings.h"
 
 namespace assembled {
 
@@ -312,6 +316,49 @@ void AssembledProgram::TearDown()
     m_workbench->Window().close();
   }
   m_workbench.reset();
+  ForgetProjectsAndLayouts();
+}
+
+void AssembledProgram::ForgetProjectsAndLayouts()
+{
+  // The tests of one process share its home: the next one meets neither this one's projects
+  // (its "Linie 1" would be refused as taken, the last one opened again), nor its virtual
+  // drives, nor the window layouts it left. Only below the test's own home.
+  namespace fs = std::filesystem;
+  const char* home = std::getenv("HOME");
+  const hlp::settings::TSettingsPaths* paths = hlp::settings::GetPaths();
+  if (home == nullptr || *home == '\0' || paths == nullptr)
+    return;
+  const auto inHome = [home](const std::string& path) {
+    return !path.empty() && fs::path(path).lexically_normal().string().starts_with(fs::path(home).lexically_normal().string() + "/");
+  };
+  const auto entries = [](const std::string& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      found.push_back(it->path());
+    return found;
+  };
+  std::error_code ec;
+  if (inHome(paths->ProjectPath))
+  {
+    hlp::settings::WriteString("Preset", "Project", "");
+    for (const fs::path& project : entries(paths->ProjectPath))
+      fs::remove_all(project, ec);
+  }
+  if (inHome(paths->User.OfflineDevices))
+  {
+    for (const fs::path& device : entries(paths->User.OfflineDevices))
+      fs::remove_all(device, ec);
+  }
+  if (inHome(paths->User.Preset))
+  {
+    for (const fs::path& file : entries(paths->User.Preset))
+    {
+      if (file.extension() == ".dck")
+        fs::remove(file, ec);
+    }
+  }
 }
 
 void AssembledProgram::Start(const std::vector<std::string>& args)
@@ -341,6 +388,12 @@ void AssembledProgram::NewProject(const QString& name)
     edit->selectAll();
     QTest::keyClicks(edit, name);
     QTest::keyClick(edit, Qt::Key_Return);
+    // A name refused keeps the dialog open: fail, not wait for ever.
+    if (auto* open = qobject_cast<QDialog*>(dialog); open != nullptr && open->isVisible())
+    {
+      ADD_FAILURE() << "the project name " << name.toStdString() << " was refused";
+      open->reject();
+    }
   });
   // The wizard follows a new project at once; here it is closed to add drives on request.
   CModalHandler wizard([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); },

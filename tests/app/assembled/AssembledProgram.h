@@ -143,6 +143,8 @@ protected:
   void EnterNewValue(QWidget* view, const QString& value);
 
 private:
+  // Removes the projects and the window layouts the test left in the process's home.
+  static void ForgetProjectsAndLayouts();
   std::unique_ptr<CWorkbench> m_workbench;
 };
 
