@@ -193,7 +193,9 @@ void TFormTuningWizard::BuildForm()
   PageControl1->setMaximumWidth(360);
   stepRec->addWidget(PageControl1);
   CurvyPanelTrace = new QStackedWidget(this);
-  CurvyPanelTrace->setMinimumSize(480, 320);
+  // As wide as the recorder's chart needs for its axes (the recorder's own least), so that the
+  // page fits beside the cockpit on a laptop's screen instead of being cut at the right.
+  CurvyPanelTrace->setMinimumHeight(320);
   stepRec->addWidget(CurvyPanelTrace, 1);
 
   // Page "Aufzeichnung".
@@ -397,7 +399,8 @@ void TFormTuningWizard::BuildForm()
   connect(ButtonPrevStep, &QPushButton::clicked, this, [this] { ButtonPrevStepClick(); });
   connect(ButtonNextStep, &QPushButton::clicked, this, [this] { ButtonNextStepClick(); });
   connect(ButtonDelete, &QPushButton::clicked, this, [this] { ButtonDeleteClick(); });
-  setMinimumSize(926, 700);
+  // The height the chart and the parameters need; the width is what the layout's parts need.
+  setMinimumHeight(700);
 }
 
 bool TFormTuningWizard::LoadRecorder()
