@@ -27,6 +27,7 @@
 #include <set>
 
 #include "AtomicFile.h"
+#include "CDockLayoutFile.h"
 #include "PlainFile.h"
 #include "Settings.h"
 #include "StringTable.h"
@@ -48,15 +49,8 @@ int TakeSiteNumber()
   return number;
 }
 
-// Saved with the layout: a file from another program version is refused, not misread.
+// Saved with the site's state: a file from another program version is refused, not misread.
 constexpr int kLayoutVersion = 7;
-// The layout file: this line, a line "known" with the ids of the panels that had a window, then
-// the site's state. Files of the first format ("KSDCK1", state only) still load.
-// The current format adds a line "autohide" with "id:edge:size" of each collapsed panel.
-constexpr const char* kLayoutMagic = "KSDCK3\n";
-constexpr const char* kLayoutMagicV2 = "KSDCK2\n";
-constexpr const char* kLayoutMagicV1 = "KSDCK1\n";
-constexpr uint32_t kAllPanels = 0x1FF;
 constexpr uint64_t kMaxLayoutFileBytes = uint64_t{1} << 20;
 
 constexpr int kTextLayoutUnreadable = 13100;
@@ -102,41 +96,6 @@ const SPanelPlace& PlaceOf(int id)
   return kPanelPlaces[id >= 0 && id < 9 ? id : 0];
 }
 
-QByteArray KnownLine(uint32_t known)
-{
-  QByteArray line("known");
-  for (int id = 0; id < 9; ++id)
-  {
-    if ((known & (1u << id)) != 0)
-      line += ' ' + QByteArray::number(id);
-  }
-  return line + '\n';
-}
-
-// The panel ids of a "known" line; false when the line is something else.
-bool ParseKnownLine(const QByteArray& line, uint32_t& known)
-{
-  const QList<QByteArray> words = line.split(' ');
-  if (words.isEmpty() || words.front() != "known")
-    return false;
-  known = 0;
-  for (qsizetype i = 1; i < words.size(); ++i)
-  {
-    bool ok = false;
-    const int id = words[i].toInt(&ok);
-    if (!ok || id < 0 || id > 8)
-      return false;
-    known |= 1u << id;
-  }
-  return true;
-}
-
-bool IsDockEdge(int area)
-{
-  return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea || area == Qt::TopDockWidgetArea ||
-         area == Qt::BottomDockWidgetArea;
-}
-
 bool IsSideEdge(Qt::DockWidgetArea area)
 {
   return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
@@ -152,48 +111,6 @@ size_t BarIndex(Qt::DockWidgetArea area)
     case Qt::TopDockWidgetArea: return 2;
     default: return 3;
   }
-}
-
-QByteArray AutoHideLine(const std::vector<TDockPanel*>& panels, const std::array<int, 9>& sizes)
-{
-  QByteArray line("autohide");
-  for (const TDockPanel* panel : panels)
-  {
-    if (panel->IsAutoHidden())
-      line += ' ' + QByteArray::number(panel->GetId()) + ':' + QByteArray::number(int(panel->GetAutoHideArea())) + ':' +
-              QByteArray::number(sizes[size_t(panel->GetId())]);
-  }
-  return line + '\n';
-}
-
-struct SAutoHidden
-{
-  int Id;
-  Qt::DockWidgetArea Area;
-  int Size;
-};
-
-// The collapsed panels of an "autohide" line; false when the line is something else.
-bool ParseAutoHideLine(const QByteArray& line, std::vector<SAutoHidden>& panels)
-{
-  const QList<QByteArray> words = line.split(' ');
-  if (words.isEmpty() || words.front() != "autohide")
-    return false;
-  panels.clear();
-  for (qsizetype i = 1; i < words.size(); ++i)
-  {
-    const QList<QByteArray> parts = words[i].split(':');
-    if (parts.size() != 3)
-      return false;
-    bool okId = false, okArea = false, okSize = false;
-    const int id = parts[0].toInt(&okId);
-    const int area = parts[1].toInt(&okArea);
-    const int size = parts[2].toInt(&okSize);
-    if (!okId || !okArea || !okSize || id < 0 || id > 8 || !IsDockEdge(area) || size < 0 || size > 100000)
-      return false;
-    panels.push_back({id, Qt::DockWidgetArea(area), size});
-  }
-  return true;
 }
 
 enum class eHeaderGlyph
@@ -688,33 +605,8 @@ bool TFrameDockSite::ApplyLayout(const std::string& path)
     ReportLayoutError(Text(kTextLayoutUnreadable, fileName) + "\n" + QString::fromStdString(error));
     return false;
   }
-  const QByteArray data = QByteArray::fromStdString(bytes);
-  QByteArray state;
-  uint32_t known = 0;
-  std::vector<SAutoHidden> collapsed;
-  bool ok = false;
-  if (data.startsWith(kLayoutMagic))
-  {
-    const qsizetype from = qsizetype(qstrlen(kLayoutMagic));
-    const qsizetype end = data.indexOf('\n', from);
-    ok = end > from && ParseKnownLine(data.mid(from, end - from), known);
-    const qsizetype end2 = ok ? data.indexOf('\n', end + 1) : -1;
-    ok = ok && end2 > end && ParseAutoHideLine(data.mid(end + 1, end2 - end - 1), collapsed);
-    state = ok ? data.mid(end2 + 1) : QByteArray();
-  }
-  else if (data.startsWith(kLayoutMagicV2))
-  {
-    const qsizetype from = qsizetype(qstrlen(kLayoutMagicV2));
-    const qsizetype end = data.indexOf('\n', from);
-    ok = end > from && ParseKnownLine(data.mid(from, end - from), known);
-    state = ok ? data.mid(end + 1) : QByteArray();
-  }
-  else if (data.startsWith(kLayoutMagicV1))
-  {
-    ok = true;
-    known = kAllPanels;
-    state = data.mid(qsizetype(qstrlen(kLayoutMagicV1)));
-  }
+  SDockLayout layout;
+  bool ok = CDockLayoutFile::Parse(bytes, layout);
   if (ok)
   {
     // The site looks panels up by name: the document in the centre is not one of its docks.
@@ -730,13 +622,13 @@ bool TFrameDockSite::ApplyLayout(const std::string& path)
         UnpinPanel(panel, false);
     }
     m_applying = true;
-    ok = m_site->restoreState(state, kLayoutVersion);
+    ok = m_site->restoreState(QByteArray::fromStdString(layout.State), kLayoutVersion);
     m_applying = false;
-    for (const SAutoHidden& c : collapsed)
+    for (const SCollapsedPanel& c : layout.Collapsed)
     {
       TDockPanel* panel = GetPanel(c.Id);
       if (ok && panel != nullptr && panel != document && !panel->FormHidesHeader())
-        PinPanel(panel, c.Area, c.Size);
+        PinPanel(panel, Qt::DockWidgetArea(c.Edge), c.Size);
     }
     if (document != nullptr)
       document->setObjectName(documentName);
@@ -746,7 +638,7 @@ bool TFrameDockSite::ApplyLayout(const std::string& path)
     ReportLayoutError(Text(kTextLayoutDamaged, fileName));
     return false;
   }
-  m_known = known;
+  m_known = layout.Known;
   for (TDockPanel* panel : m_panels)
   {
     if (!panel->isHidden() && !panel->IsAutoHidden())
@@ -946,14 +838,18 @@ void TFrameDockSite::SaveLayout()
 
 void TFrameDockSite::WriteLayoutFile(const std::string& path)
 {
-  QByteArray data(kLayoutMagic);
-  data += KnownLine(m_known);
-  data += AutoHideLine(m_panels, m_autoHideSize);
-  data += m_site->saveState(kLayoutVersion);
+  SDockLayout layout;
+  layout.Known = m_known;
+  for (const TDockPanel* panel : m_panels)
+  {
+    if (panel->IsAutoHidden())
+      layout.Collapsed.push_back({panel->GetId(), int(panel->GetAutoHideArea()), m_autoHideSize[size_t(panel->GetId())]});
+  }
+  layout.State = m_site->saveState(kLayoutVersion).toStdString();
   try
   {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    platform::WriteFileAtomic(path, std::string(data.constData(), static_cast<size_t>(data.size())));
+    platform::WriteFileAtomic(path, CDockLayoutFile::Format(layout));
   }
   catch (const std::exception& e)
   {
@@ -1069,7 +965,7 @@ void TFrameDockSite::SetAutoHide(TDockPanel* panel, bool autoHide)
     return;
   }
   const Qt::DockWidgetArea area = m_site->dockWidgetArea(panel);
-  if (panel->isFloating() || m_site->centralWidget() == panel || !IsDockEdge(area) ||
+  if (panel->isFloating() || m_site->centralWidget() == panel || !CDockLayoutFile::IsEdge(area) ||
       !panel->features().testFlag(QDockWidget::DockWidgetMovable))
     return;
   PinPanel(panel, area, IsSideEdge(area) ? panel->width() : panel->height());
