@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "Settings.h"
+#include "SettleLayouts.h"
 #include "TFormDockable.h"
 #include "TFrameDockSite.h"
 #include "TFrameMainContent.h"
@@ -50,33 +51,6 @@ private:
   QSize m_wish;
 };
 
-// Runs events until the widgets of every window have stopped moving: the layouts have settled.
-// Counted in rounds of events, never in time.
-void SettleLayout()
-{
-  const auto places = [] {
-    std::vector<QRect> all;
-    for (QWidget* top : QApplication::topLevelWidgets())
-    {
-      if (!top->isVisible())
-        continue;
-      all.push_back(top->geometry());
-      for (QWidget* w : top->findChildren<QWidget*>())
-        all.push_back(w->isVisible() ? w->geometry() : QRect());
-    }
-    return all;
-  };
-  std::vector<QRect> last = places();
-  int still = 0;
-  for (int round = 0; round < 200 && still < 3; ++round)
-  {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    std::vector<QRect> now = places();
-    still = now == last ? still + 1 : 0;
-    last = std::move(now);
-  }
-}
 
 // What a panel shows of its window.
 QSize Shown(const TDockPanel* panel)
@@ -128,7 +102,7 @@ protected:
     AddHinted(kCockpit, 0, false, {150, 100}, {260, 300});
     m_nav->SetActivePage(ePageMaintenance);
     ShowDockableForm(m_terminal);
-    SettleLayout();
+    SettleLayouts();
   }
 
   // A window with a text box, registered with the navigation.
@@ -373,7 +347,7 @@ TEST_F(DockSiteTest, TheDocumentKeepsWhatItNeedsToBeReadAndTheDocksTheirLeast)
   for (const QSize host : {QSize(1000, 700), QSize(900, 620), QSize(1000, 700)})
   {
     m_host.resize(host);
-    SettleLayout();
+    SettleLayouts();
     EXPECT_GE(Shown(document).width(), 500) << room();
     EXPECT_GE(Shown(document).height(), 380) << room();
     EXPECT_GE(Shown(terminal).height(), 150) << room();
@@ -382,7 +356,7 @@ TEST_F(DockSiteTest, TheDocumentKeepsWhatItNeedsToBeReadAndTheDocksTheirLeast)
   // Too small for the document's wish beside the docks' least: the docks keep their least, the
   // document has the rest and scrolls no more than that.
   m_host.resize(700, 500);
-  SettleLayout();
+  SettleLayouts();
   EXPECT_GE(Shown(terminal).height(), 150) << room();
   EXPECT_GE(Shown(cockpit).width(), 150) << room();
   EXPECT_GE(Shown(document).width(), 100) << room();
@@ -408,10 +382,10 @@ TEST_F(DockSiteTest, ASeparatorTheUserDragsMovesDownToTheLeastOfEitherSide)
     for (const int step : {by / 2, by})
     {
       QTest::mouseMove(main, separator + QPoint(0, step));
-      SettleLayout();
+      SettleLayouts();
     }
     QTest::mouseRelease(main, Qt::LeftButton, {}, separator + QPoint(0, by));
-    SettleLayout();
+    SettleLayouts();
   };
   // The document has what it needs to be read; the drag gives the terminal more of it.
   ASSERT_GE(Shown(document).height(), 380);
@@ -420,11 +394,11 @@ TEST_F(DockSiteTest, ASeparatorTheUserDragsMovesDownToTheLeastOfEitherSide)
   EXPECT_NEAR(terminal->height(), before + 60, 3) << "the drag did not move the separator";
   const int moved = terminal->height();
   m_host.resize(m_host.width() - 30, m_host.height());
-  SettleLayout();
+  SettleLayouts();
   EXPECT_EQ(terminal->height(), moved) << "a narrower site undid the drag";
   m_nav->SetActivePage(ePageCommissioning);
   m_nav->SetActivePage(ePageMaintenance);
-  SettleLayout();
+  SettleLayouts();
   EXPECT_EQ(terminal->height(), moved) << "the page came back without the drag";
   drag(-600);
   EXPECT_GE(Shown(document).height(), 80) << "the drag crushed the document";
@@ -441,7 +415,7 @@ TEST_F(DockSiteTest, APageLeftBeforeTheEndKeepsItsWindowsOpenForTheNextStart)
   TFormDockable* trace = Add(kTrace, "Trace");
   TFormDockable* cockpit = Add(kCockpit, "Cockpit");
   m_nav->SetActivePage(ePageOperation);
-  SettleLayout();
+  SettleLayouts();
   ASSERT_TRUE(trace->isVisible() && cockpit->isVisible());
   m_nav->SetActivePage(ePageCommissioning);
   // The program's end: every window goes, then it comes again with the next start.
@@ -450,7 +424,7 @@ TEST_F(DockSiteTest, APageLeftBeforeTheEndKeepsItsWindowsOpenForTheNextStart)
   for (TFormDockable* w : {trace, cockpit})
     m_nav->AddWindow(w);
   m_nav->SetActivePage(ePageOperation);
-  SettleLayout();
+  SettleLayouts();
   EXPECT_TRUE(trace->isVisible());
   EXPECT_TRUE(cockpit->isVisible());
   EXPECT_TRUE(Site(1)->GetPanel(kTrace)->isVisible());
@@ -745,10 +719,10 @@ TEST(SidePaneBesideADockSite, TheUserWidensAPaneAsFarAsTheWindowsBesideKeepTheir
   THintedForm page(kMaintenance, ePageMaintenance, true, {450, 80}, {650, 300});
   nav->AddWindow(&page);
   nav->SetActivePage(ePageMaintenance);
-  SettleLayout();
+  SettleLayouts();
   TFrameDockSite* site = nav->GetDockSite(0);
   content->ShowExtraContentFor(help);
-  SettleLayout();
+  SettleLayouts();
   // It opens narrower than its 600 for the page's 650 beside it.
   EXPECT_GE(Shown(site->GetPanel(kMaintenance)).width(), 650) << "pane " << content->PaneWidth();
   auto* splitter = content->findChild<QSplitter*>(QStringLiteral("Splitter1"));
@@ -759,10 +733,10 @@ TEST(SidePaneBesideADockSite, TheUserWidensAPaneAsFarAsTheWindowsBesideKeepTheir
   for (const int step : {-200, -500})
   {
     QTest::mouseMove(handle, grip + QPoint(step, 0));
-    SettleLayout();
+    SettleLayouts();
   }
   QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(-500, 0));
-  SettleLayout();
+  SettleLayouts();
   EXPECT_GT(content->PaneWidth(), 450) << "the drag did not widen the pane";
   EXPECT_GE(Shown(site->GetPanel(kMaintenance)).width(), 450) << "pane " << content->PaneWidth();
   nav->RemoveWindow(&page);

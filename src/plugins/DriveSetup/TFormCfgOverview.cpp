@@ -363,6 +363,14 @@ void TFormCfgOverview::OpenGroup(int group)
   UpdateApplyAction();
 }
 
+int TFormCfgOverview::PagesFrameWidth() const
+{
+  // The box's scroll bar and the margins of the card and the window around the pages.
+  const int bar = ScrollBoxContent->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBoxContent);
+  const QMargins margins = CardContent->layout()->contentsMargins() + layout()->contentsMargins();
+  return bar + margins.left() + margins.right();
+}
+
 QSize TFormCfgOverview::sizeHint() const
 {
   QSize hint = IDriveSetupPlugin::sizeHint();
@@ -370,11 +378,9 @@ QSize TFormCfgOverview::sizeHint() const
     return hint;
   // The content card with the pages whole in place of their scroll box: as wide as the pages
   // beside the box's scroll bar, as high as the card with the pages' height for the box's.
-  const int bar = ScrollBoxContent->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBoxContent);
-  const QMargins margins = CardContent->layout()->contentsMargins() + layout()->contentsMargins();
   const QSize pages = PanelContent->sizeHint().expandedTo(PanelContent->minimumSizeHint());
   const QSize card = CardContent->sizeHint();
-  hint.setWidth(std::max({hint.width(), card.width(), pages.width() + bar + margins.left() + margins.right()}));
+  hint.setWidth(std::max({hint.width(), card.width(), pages.width() + PagesFrameWidth()}));
   hint.setHeight(std::max(hint.height(), card.height() - ScrollBoxContent->sizeHint().height() + pages.height()));
   return hint;
 }
@@ -384,10 +390,8 @@ QSize TFormCfgOverview::minimumSizeHint() const
   QSize least = IDriveSetupPlugin::minimumSizeHint();
   if (CardPanelMain->currentWidget() != CardContent)
     return least;
-  const int bar = ScrollBoxContent->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBoxContent);
-  const QMargins margins = CardContent->layout()->contentsMargins() + layout()->contentsMargins();
   const int pages = PanelContent->minimumSizeHint().expandedTo(PanelContent->minimumSize()).width();
-  least.setWidth(std::max(least.width(), pages + bar + margins.left() + margins.right()));
+  least.setWidth(std::max(least.width(), pages + PagesFrameWidth()));
   return least;
 }
 

@@ -94,6 +94,8 @@ private:
   // Counts a running operation: another one started meanwhile (from a nested wait) is refused.
   class CBusy;
 
+  // What lies beside the pages across the window: the box's scroll bar and the margins.
+  int PagesFrameWidth() const;
   void ActionApplyExecute();
   bool ApplyShown();
   void OnModified(int group, bool modified);

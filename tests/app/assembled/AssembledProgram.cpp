@@ -52,31 +52,6 @@ bool WaitFor(const std::function<bool()>& done, int ms)
   return true;
 }
 
-void SettleLayouts()
-{
-  const auto places = [] {
-    std::vector<QRect> all;
-    for (QWidget* top : QApplication::topLevelWidgets())
-    {
-      if (!top->isVisible())
-        continue;
-      all.push_back(top->geometry());
-      for (QWidget* w : top->findChildren<QWidget*>())
-        all.push_back(w->isVisible() ? w->geometry() : QRect());
-    }
-    return all;
-  };
-  std::vector<QRect> last = places();
-  int still = 0;
-  for (int round = 0; round < 400 && still < 3; ++round)
-  {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    std::vector<QRect> now = places();
-    still = now == last ? still + 1 : 0;
-    last = std::move(now);
-  }
-}
 
 QAbstractButton* ButtonNamed(QWidget* root, const QString& text)
 {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "SettleLayouts.h"
 #include "TFormMain.h"
 #include "Workbench.h"
 
@@ -27,9 +28,6 @@ namespace assembled {
 
 // Runs events until `done` holds or `ms` have passed; the result of `done` at the end.
 bool WaitFor(const std::function<bool()>& done, int ms = 10000);
-// Runs events until no widget of a shown window has moved or changed its size for a few rounds:
-// the layouts have settled. Counted in rounds of events, never in time.
-void SettleLayouts();
 
 // The visible, enabled widget of type T below `root` (every top-level window when null) that
 // `match` accepts; null when none.

@@ -88,6 +88,16 @@ protected:
     const QScrollArea* scroll = dock->findChild<QScrollArea*>();
     return content + (scroll != nullptr ? dock->width() - scroll->viewport()->width() : 0);
   }
+  // The titles of the windows shown docked; plain copies: a title may be text of a plug-in that
+  // a restart unloads.
+  std::set<std::string> Docked()
+  {
+    std::set<std::string> shown;
+    for (QDockWidget* dock : Main().findChildren<QDockWidget*>())
+      if (dock->isVisible() && !dock->isFloating())
+        shown.insert(dock->windowTitle().toStdString());
+    return shown;
+  }
   // The dock site of the area shown.
   QMainWindow* Site()
   {
@@ -408,18 +418,10 @@ TEST_F(Layouts, TheTraceBesideTheHelpPaneShowsItsChartWhole)
 // The windows docked in "Programmierung" are there again after a restart, where they were.
 TEST_F(Layouts, TheProgrammingAreaKeepsItsWindowsOverARestart)
 {
-  // Plain copies: a title may be text of a plug-in that the restart unloads.
-  const auto docked = [&] {
-    std::set<std::string> shown;
-    for (QDockWidget* dock : Main().findChildren<QDockWidget*>())
-      if (dock->isVisible() && !dock->isFloating())
-        shown.insert(dock->windowTitle().toStdString());
-    return shown;
-  };
   ShowArea(QStringLiteral("Programmierung"));
   ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("FormEditor")) != nullptr; }));
   SettleLayouts();
-  const std::set<std::string> before = docked();
+  const std::set<std::string> before = Docked();
   EXPECT_GE(before.size(), 2u);
   {
     auto save = AnswerMessageBox(QStringLiteral("Ja"));
@@ -430,7 +432,7 @@ TEST_F(Layouts, TheProgrammingAreaKeepsItsWindowsOverARestart)
   ShowArea(QStringLiteral("Programmierung"));
   ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("FormEditor")) != nullptr; }));
   SettleLayouts();
-  EXPECT_EQ(docked(), before);
+  EXPECT_EQ(Docked(), before);
   Shot(&Main(), QStringLiteral("area-Programmierung-restarted"));
 }
 
@@ -527,19 +529,12 @@ TEST_F(Layouts, EveryAreaKeepsItsWindowsOverARestart)
 {
   const QStringList areas = {QStringLiteral("Inbetriebnahme"), QStringLiteral("Betrieb"), QStringLiteral("Programmierung"),
                              QStringLiteral("Wartung")};
-  const auto docked = [&] {
-    std::set<std::string> shown;
-    for (QDockWidget* dock : Main().findChildren<QDockWidget*>())
-      if (dock->isVisible() && !dock->isFloating())
-        shown.insert(dock->windowTitle().toStdString());
-    return shown;
-  };
   std::vector<std::set<std::string>> before;
   for (const QString& area : areas)
   {
     ShowArea(area);
     SettleLayouts();
-    before.push_back(docked());
+    before.push_back(Docked());
     EXPECT_GE(before.back().size(), 2u) << area.toStdString();
   }
   {
@@ -552,7 +547,7 @@ TEST_F(Layouts, EveryAreaKeepsItsWindowsOverARestart)
   {
     ShowArea(areas[i]);
     SettleLayouts();
-    EXPECT_EQ(docked(), before[static_cast<size_t>(i)]) << areas[i].toStdString();
+    EXPECT_EQ(Docked(), before[static_cast<size_t>(i)]) << areas[i].toStdString();
     ExpectRoomShared(areas[i].toStdString() + " after a restart");
     Shot(&Main(), QStringLiteral("area-%1-restarted").arg(areas[i]));
   }
