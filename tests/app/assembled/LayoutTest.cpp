@@ -576,5 +576,33 @@ TEST_F(Layouts, TheTuningChartIsWholeWhereTheSiteHasRoomForItsPage)
   Shot(&Main(), QStringLiteral("tuning-page"));
 }
 
+// With the project pane open the tuning page takes no more width than its parts need, so that
+// its chart stays in view beside the cockpit on the laptop's screen as well.
+TEST_F(Layouts, TheTuningChartStaysInViewBesideTheProjectPane)
+{
+  {
+    auto noGains = AnswerMessageBox(QStringLiteral("OK"));
+    OpenItem(QStringLiteral("Regelung"));
+    ASSERT_TRUE(WaitFor([&] { return noGains->Handled(); }));
+  }
+  auto* timer = Main().findChild<QTimer*>(QStringLiteral("TimerContent"));
+  ASSERT_NE(timer, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !timer->isActive(); }));
+  SettleLayouts();
+  QWidget* wizard = WidgetNamed(&Main(), QStringLiteral("FormTuningWizard"));
+  ASSERT_NE(wizard, nullptr);
+  auto* chart = wizard->findChild<QChartView*>(QStringLiteral("ChartView"));
+  ASSERT_NE(chart, nullptr);
+  auto* document = qobject_cast<QDockWidget*>(Site()->centralWidget());
+  ASSERT_NE(document, nullptr);
+  auto* scroll = qobject_cast<QScrollArea*>(document->widget());
+  ASSERT_NE(scroll, nullptr);
+  const QRect shown(chart->mapTo(scroll->viewport(), QPoint(0, 0)), chart->size());
+  EXPECT_GE(shown.left(), 0);
+  EXPECT_LE(shown.right(), scroll->viewport()->rect().right())
+    << "the chart ends at " << shown.right() << " of a page shown " << scroll->viewport()->width() << " wide";
+  Shot(&Main(), QStringLiteral("tuning-page-project-pane"));
+}
+
 }  // namespace
 }  // namespace assembled
