@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "RegIniFile.h"
 #include "Settings.h"
 
 namespace assembled {
@@ -298,7 +299,8 @@ void AssembledProgram::ForgetProjectsAndLayouts()
 {
   // The tests of one process share its home: the next one meets neither this one's projects
   // (its "Linie 1" would be refused as taken, the last one opened again), nor its virtual
-  // drives, nor the window layouts it left. Only below the test's own home.
+  // drives, nor the window layouts and the main window's panes it left. Only below the test's
+  // own home.
   namespace fs = std::filesystem;
   const char* home = std::getenv("HOME");
   const hlp::settings::TSettingsPaths* paths = hlp::settings::GetPaths();
@@ -318,6 +320,7 @@ void AssembledProgram::ForgetProjectsAndLayouts()
   if (inHome(paths->ProjectPath))
   {
     hlp::settings::WriteString("Preset", "Project", "");
+    platform::CRegIniFile(platform::eRootKey::CurrentUser, hlp::settings::kProductKey).EraseSection("MainForm");
     for (const fs::path& project : entries(paths->ProjectPath))
       fs::remove_all(project, ec);
   }
