@@ -5,6 +5,7 @@
 
 #include "CBasicLexer.h"
 #include "EditorWindowFixture.h"
+#include "SettleLayouts.h"
 
 namespace {
 
@@ -119,6 +120,30 @@ TEST_F(EditorPage, WithTheAutomaticCheckOffTheIncludesAreStillFollowed)
   // The quiet tick after it stops the timer.
   page->TimerSyntaxCheckTimer();
   EXPECT_FALSE(page->IsCheckTimerActive());
+}
+
+// A status panel keeps the width of the longest text it has shown: in a window too narrow for
+// every panel's text the program's state is not cut to "Status: Idl", and a shorter text after
+// a longer one does not make the bar jump.
+TEST_F(EditorPage, AStatusPanelKeepsTheWidthOfTheLongestTextItShowed)
+{
+  auto* page = Bas(Window->OpenFile(Write(Folder + "/Main.bas", "A = 1\r\n")));
+  ASSERT_NE(page, nullptr);
+  page->SetStatusText(0, QStringLiteral("Status: Processing"));
+  page->SetStatusText(0, QStringLiteral("Status: Idle"));
+  page->SetStatusText(4, QStringLiteral("Cannot open file \"Gone.bi\" in the program's folder"));
+  Window->resize(page->StatusBar()->minimumSizeHint().width() + 40, Window->height());
+  SettleLayouts();
+  QLabel* state = nullptr;
+  for (QLabel* panel : page->StatusBar()->findChildren<QLabel*>())
+  {
+    if (panel->text() == QStringLiteral("Status: Idle"))
+      state = panel;
+  }
+  ASSERT_NE(state, nullptr);
+  ASSERT_TRUE(state->isVisible());
+  EXPECT_GE(state->width(), state->fontMetrics().horizontalAdvance(QStringLiteral("Status: Processing")))
+    << "the panel is " << state->width() << " wide in a bar of " << page->StatusBar()->width();
 }
 
 TEST_F(EditorPage, TheStatusBarShowsTheCaretPositionAndTheMessageOfItsLine)
