@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <numbers>
 
 #include "CInertiaIdentV2.h"
@@ -340,6 +341,71 @@ TEST_F(IdentOnDrive, ADriveLostDuringATrialEndsPoweredOffAndSaysSo)
   EXPECT_NE(ident.GetStatusText().find("2381"), std::string::npos) << ident.GetStatusText();
   EXPECT_EQ(RunUp->Trials(), 1);
   EXPECT_TRUE(PowerOff());
+}
+
+// A mode of the run the drive does not take: the power stage never comes on in the mode the
+// drive kept, no run-up starts in another mode (the model's run-up runs in any), and the run
+// fails saying so.
+TEST_F(IdentOnDrive, AModeTheDriveRefusesStartsNothingInTheModeItKept)
+{
+  const std::string kNotTaken = "Der Antrieb hat die Betriebsart der Identifikation nicht übernommen.";
+  struct SCase
+  {
+    const char* name;
+    int refusedMode;  // the drive's value: -1 voltage, -4 run-up
+    int fromTrial;  // refused once this many trials have run
+    int trials;     // trials the run-up function saw
+    std::string status;
+  };
+  const SCase cases[] = {
+      {"voltage mode at the start", -1, 0, 0, "Das Gerät konnte nicht initialisiert werden."},
+      {"run-up mode", -4, 0, 0, kNotTaken},
+      {"voltage mode after a trial", -1, 1, 1, kNotTaken},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != &cases[0]) {
+      TearDown();
+      SetUp();
+    }
+    Drive().OnWrite(0x6060, 0, [this, &c](const std::vector<uint8_t>& data) {
+      const auto mode = CScriptedVX5::Signed(data);
+      if (mode == c.refusedMode && RunUp->Trials() >= c.fromTrial)
+        return SSdoReply::Refused(kAbortValueRange);
+      auto motion = Drive().Motion();
+      motion.Mode = static_cast<int8_t>(mode);
+      Drive().SetMotion(motion);
+      return SSdoReply::Passed();
+    });
+    // The drive's mode at each controlword write, in the order of the writes.
+    std::mutex lock;
+    std::vector<int> modeAtControlword;
+    Drive().SetFaultHook([&](bool write, uint16_t index, uint8_t) {
+      if (write && index == 0x6040) {
+        const std::lock_guard<std::mutex> hold(lock);
+        modeAtControlword.push_back(Drive().Motion().Mode);
+      }
+      return CScriptedVX5::eFault::None;
+    });
+    CInertiaIdentV2& ident = MakeIdent();
+    double load = -1;
+    EXPECT_FALSE(ident.Identify(load, 10));
+    EXPECT_EQ(load, -1);
+    EXPECT_EQ(ident.GetStatusText(), c.status);
+    Drive().SetFaultHook({});
+    size_t k = 0;
+    for (const auto& w : WritesTo(0x6040)) {
+      ASSERT_LT(k, modeAtControlword.size());
+      if ((std::get<2>(w) & 0x0F) == 0x0F) {
+        EXPECT_EQ(modeAtControlword[k], -1) << "the power stage came on in the mode the drive kept";
+      }
+      ++k;
+    }
+    EXPECT_EQ(RunUp->Trials(), c.trials) << "a run-up started outside the run-up mode";
+    EXPECT_TRUE(PowerOff());
+    Drive().RemoveHooks(0x6060, 0);
+    ExpectRestored();
+  }
 }
 
 TEST_F(IdentOnDrive, DriveNotReadyDelaysTheTrialBy200Ms)

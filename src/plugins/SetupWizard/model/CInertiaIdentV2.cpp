@@ -99,6 +99,7 @@ constexpr int kTextOverVoltage = 5028;
 constexpr int kTextCurrentResolution = 5029;
 constexpr int kTextUnexpectedFault = 5030;
 constexpr int kTextUnknownFault = 5031;
+constexpr int kTextModeNotTaken = 18400;
 
 constexpr int kMaxEvaluations = 10;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -228,7 +229,10 @@ void CInertiaIdentV2::Initialize()
     device->LockModified(true);
   Write(kDisplayFilter, Settings.displayFilterTime);
   Write(kTargetVoltage, 0);
-  Controller->ActivateOperatingMode(kModeVoltage);
+  // The power stage comes on only in the voltage mode at 0 V: in the mode the drive kept, the
+  // motor would follow that mode's set-point.
+  if (!Controller->ActivateOperatingMode(kModeVoltage))
+    throw std::runtime_error(GetSys().LoadText(kTextModeNotTaken));
   Write(kSetpointSource, 10);
   Write(k238F, 2);
   Write(kRunUpDemand, 0);
@@ -370,7 +374,9 @@ int CInertiaIdentV2::DriveRunUp(const STrialParams& p)
     watch.Element->SetEnabled(true);
 
   WaitDriveReady(200);
-  Controller->ActivateOperatingMode(kModeRunUp);
+  // A run-up started in another mode would drive the motor by that mode's set-points.
+  if (!Controller->ActivateOperatingMode(kModeRunUp))
+    return eTrialModeRefused;
   Write(kRunUpSpeed, p.nLimit);
   Write(kRunUpDemand, static_cast<int64_t>(p.demand));
   Write(kRunUpTime, p.tLimit);
@@ -399,10 +405,13 @@ int CInertiaIdentV2::DriveRunUp(const STrialParams& p)
       break;
     }
   }
-  Controller->ActivateOperatingMode(kModeVoltage);
+  // A drive left in the run-up mode may go on with it: no further trial then.
+  const bool back = Controller->ActivateOperatingMode(kModeVoltage);
 
   if (!IsRunning())
     return eTrialCancelled;
+  if (!back)
+    return eTrialModeRefused;
   if (fault) {
     control->FaultReset();
     return eTrialFault;
@@ -448,6 +457,9 @@ void CInertiaIdentV2::ReportTrialError(int code)
         SetStatusText(sys.LoadText(kTextUnexpectedFault) + " (Code 0x" + FormatHex(value, 8) + ")");
       break;
     }
+    case eTrialModeRefused:
+      SetStatusText(sys.LoadText(kTextModeNotTaken));
+      break;
     default:
       SetStatusText(sys.LoadText(kTextRecordingFailed));
       break;

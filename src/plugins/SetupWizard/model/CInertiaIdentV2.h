@@ -52,6 +52,7 @@ enum eTrialResult : int
   eTrialCancelled = 4,
   eTrialRecorderStart = 5,
   eTrialRecorderRead = 6,
+  eTrialModeRefused = 7,  // the drive did not take the run-up mode or the voltage mode after it
 };
 
 class CInertiaIdentV2 : public CAlgProcVX
