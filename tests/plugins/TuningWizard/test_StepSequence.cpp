@@ -355,6 +355,49 @@ TEST_F(StepSequence, EveryWayOutHaltsTheDriveAndKeepsTheGains)
   }
 }
 
+// After the step the motor is brought to a stand before the recording is read: a drive that
+// does not take velocity 0 there ends the test at once, halted or switched off, instead of
+// turning at the step's end value through the read-out and into the next step.
+TEST_F(StepSequence, AStandRefusedAfterTheStepEndsTheTestAtOnce)
+{
+  for (const bool single : {true, false}) {
+    SCOPED_TRACE(single ? "single" : "continuous");
+    NewSequence();
+    std::atomic<bool> refuse{false};
+    Drive().OnWrite(0x60FF, 0, [this, &refuse](const std::vector<uint8_t>& data) {
+      const auto value = static_cast<int32_t>(CScriptedVX5::Signed(data));
+      if (refuse && value == 0)
+        return SSdoReply::Refused(kAbortGeneral);
+      CScriptedVX5::SMotion m = Drive().Motion();
+      m.TargetVelocity = value;
+      Drive().SetMotion(m);
+      return SSdoReply::Passed();
+    });
+    ASSERT_EQ(Start(1, 1000, single), 0);
+    bool turnedThroughTheReadOut = false;
+    for (int i = 0; i < 400 && Seq->IsRunning(); ++i) {
+      Advance();
+      if (Seq->State() == 3u)
+        refuse = true;
+      Seq->Tick();
+      if (Seq->IsRunning() && Seq->State() == 8u) {
+        turnedThroughTheReadOut |= PoweredOn() && Drive().Motion().TargetVelocity != 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    }
+    refuse = false;
+    EXPECT_FALSE(turnedThroughTheReadOut) << "the motor kept the step's end value through the read-out";
+    EXPECT_FALSE(Seq->IsRunning());
+    EXPECT_EQ(Host->Stops, (std::vector<int>{eSeqMsgStandRefused}));
+    EXPECT_FALSE(PoweredOn()) << "the drive did not take velocity 0 in the halt either";
+    Drive().RemoveHooks(0x60FF, 0);
+    CScriptedVX5::SMotion m = Drive().Motion();
+    m.TargetVelocity = 0;
+    m.Velocity = 0;
+    Drive().SetMotion(m);
+  }
+}
+
 // The window goes (its drive removed from the project, or the program closed) while the
 // recording is read on the sequence's own thread and that read waits for the drive: its stop
 // waits for the read before it halts the drive, and nothing of the sequence is used afterwards.

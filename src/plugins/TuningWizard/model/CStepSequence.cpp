@@ -236,7 +236,12 @@ void CStepSequence::Step()
         break;
       }
       if (m_Controller.IsPowerStageEnabled()) {
-        StandInVelocityMode();
+        // A motor left at the step's end value would turn through the read-out and into the
+        // next step: the stop halts it, or switches it off.
+        if (!StandInVelocityMode()) {
+          Stop(eSeqMsgStandRefused);
+          break;
+        }
         m_Sys.Delay(100, true);
         if (!m_Running)
           break;  // stopped in the pause: the stop has halted the drive and put its mode back

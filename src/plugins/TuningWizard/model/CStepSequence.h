@@ -33,6 +33,7 @@ enum eSequenceMessage : int {
   eSeqMsgRecordIncomplete = 5505,
   eSeqMsgRecordNotStarted = 5510,
   eSeqMsgModeNotSet = 16100,     // the drive did not take the step's operating mode
+  eSeqMsgStandRefused = 18401,   // the drive did not take velocity 0 after the step
   eSeqMsgContMode = -1,          // "Internal Error: ContMode!"
   eSeqMsgCorridorWrite = -2,     // the dictionary's error text (LastError)
   eSeqMsgBusy = -3,              // a test or a return move runs
