@@ -278,6 +278,35 @@ TEST_F(HallRun, LinearFailuresRestore)
   }
 }
 
+// A move the drive refuses is no move: the rod stands at its old target with "target reached"
+// still set, so the run fails there instead of adapting on a standing rod and saying it succeeded.
+TEST_F(HallRun, ALinearMoveTheDriveRefusesFailsTheRun)
+{
+  for (const int refused : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "move " << refused << " refused");
+    Prepare(eMotorLinear, 0);
+    LinearDeceleration = Kept(0x6084, 0);
+    int moves = 0;
+    Drive().OnWrite(0x607A, 0, [this, &moves, refused](const std::vector<uint8_t>& data) {
+      if (++moves == refused)
+        return SSdoReply::Refused(kAbortValueRange);
+      auto motion = Drive().Motion();
+      motion.TargetPosition = static_cast<int32_t>(CScriptedVX5::Signed(data));
+      Drive().SetMotion(motion);
+      return SSdoReply::Passed();
+    });
+    CHallAdaptRZ proc(Controller.get());
+    EXPECT_FALSE(proc.Execute());
+    EXPECT_NE(proc.GetStatusText(), GetSys().LoadText(1575)) << "reported as a success";
+    ExpectNoProgressText(proc.GetStatusText());
+    EXPECT_EQ(moves, refused) << "no further move after the refused one";
+    EXPECT_TRUE(PowerOff());
+    EXPECT_TRUE(RestoredLinear());
+    Drive().RemoveHooks(0x607A, 0);
+    Controller->DisablePowerStage();
+  }
+}
+
 // Every request of a rotary motor's adaptation refused or never answered, and a second start and
 // a cancel inside every wait: the power stage ends off, the drive's settings are back or the text
 // says they are not, and only a run that measured reports success.

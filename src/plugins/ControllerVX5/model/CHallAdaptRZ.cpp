@@ -18,6 +18,7 @@ namespace {
 constexpr int kTextNotStarting = 1577;
 constexpr int kTextRodTooShort = 1578;
 constexpr int kTextAmplitude = 2003;
+constexpr int kTextMoveRefused = 18402;
 constexpr int kModeProfilePosition = 1;
 constexpr int kTargetReached = 0x0400;
 }  // namespace
@@ -125,7 +126,12 @@ bool CHallAdaptRZ::MoveRelative(int distance, int ms, int share)
   // A move shorter than one poll still advances the bar by at least one step.
   const int polls = std::max(ms / 100, 1);
   const int step = std::max(share / polls, 1);
-  Controller->MoveToPosition(distance, true, true);
+  // A refused move leaves the rod at its old target, "target reached" still set: the wait below
+  // would count that as the move, and the adaptation as done on a standing rod.
+  if (!Controller->MoveToPosition(distance, true, true)) {
+    SetStatusText(GetSys().LoadText(kTextMoveRefused));
+    return false;
+  }
   IDeviceControl* control = Controller->GetCANopen()->GetDeviceControl();
   for (int elapsed = 100;; elapsed += 100) {
     if (!IsRunning()) {
