@@ -666,20 +666,24 @@ void TDownloadStarterVX5::ReadFactoryMarker()
   FactoryAccess(false);
 }
 
-void TDownloadStarterVX5::RestoreFactoryMarker()
+bool TDownloadStarterVX5::RestoreFactoryMarker()
 {
   if (FactoryMarker == 0)
-    return;
+    return true;
   TDownloaderVX5::CHiddenHistory hidden(*Downloader);
   Device->LockModified(true);
+  // The value is the program memory's key: a drive that keeps the new firmware's leaves the
+  // memory open, which the user has to know.
+  bool back = false;
   try {
     ObjDictn->SetObjectByRef(kMarkerRef, FactoryMarker);
-    ObjDictn->StoreParameters(0);
+    back = ObjDictn->StoreParameters(0);
   } catch (const EObjError&) {
   }
   FactoryMarker = 0;
   Downloader->RestartDrive(2, 0);
   Device->LockModified(false);
+  return back;
 }
 
 bool TDownloadStarterVX5::GetEsiFileName(std::string& name)

@@ -58,7 +58,8 @@ class IDownloadStarter {
   virtual bool GetEsiFileName(std::string& name) = 0;
   virtual bool HasFactoryDataFile() = 0;
   virtual bool TransmitFactoryXDC(const std::string& file, eXdcMode mode) = 0;
-  virtual void RestoreFactoryMarker() = 0;
+  // False when the drive did not take back, or did not store, the value it held before.
+  virtual bool RestoreFactoryMarker() = 0;
 };
 
 // What the base reads of its surroundings; the defaults come from the

@@ -32,6 +32,8 @@ using namespace firmware;
 
 namespace {
 
+constexpr int kTextKeyNotBack = 18403;
+
 QString Text(int id) { return QString::fromStdString(platform::LoadString(id)); }
 
 std::string Version(const std::string& v) { return v.empty() ? "no version info" : v; }
@@ -386,11 +388,14 @@ void TFormFirmwareLoader::StartDownloadTask()
 void TFormFirmwareLoader::FinishDownload(int code)
 {
   bool settingsBack = true;
+  bool keyBack = true;
   if (code == 0 && Starter->IsSettingsTransferPending()) {
     OnLogMessage("Transmit user settings");
     settingsBack = Host == nullptr || Host->ApplyDriveConfiguration();
     if (settingsBack) {
-      Starter->RestoreFactoryMarker();
+      keyBack = Starter->RestoreFactoryMarker();
+      if (!keyBack)
+        OnLogMessage("Error: " + platform::LoadString(kTextKeyNotBack));
       OnLogMessage("Save user settings");
       if (Host != nullptr)
         Host->Save();
@@ -418,7 +423,7 @@ void TFormFirmwareLoader::FinishDownload(int code)
     } catch (const std::exception& e) {
       OnLogMessage(std::string("Error: ") + e.what());
     }
-    LabelDownloadInfo->setText(Text(settingsBack ? 12008 : 17201));
+    LabelDownloadInfo->setText(Text(!settingsBack ? 17201 : keyBack ? 12008 : kTextKeyNotBack));
     ProgressBar1->setValue(100);
     m_DialogResult = 1;
   }

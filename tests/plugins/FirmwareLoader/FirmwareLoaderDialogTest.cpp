@@ -299,6 +299,34 @@ TEST_F(FirmwareLoaderDialog, SettingsTheDriveDoesNotTakeBackAreSaidAndNothingIsS
   EXPECT_EQ(dialog.GetDialogResult(), 1);
 }
 
+// The program memory key the drive held before the update is written back with the settings;
+// a drive that does not take it back runs with its program memory open, and the user is told
+// so instead of a plain success.
+TEST_F(FirmwareLoaderDialog, AProgramKeyTheDriveDoesNotTakeBackIsSaid)
+{
+  using e2e::CScriptedVX5;
+  // A drive without the boot loader's command object: its update runs through the plain download.
+  Link.Drive->OnRead(0x1023, 0, [] { return e2e::SSdoReply::Refused(e2e::kAbortNoObject); });
+  Link.Drive->Store(0x3003, 0, CScriptedVX5::Bytes(0x5EC2E7, 4));
+  int keyWrites = 0;
+  Link.Drive->OnWrite(0x3003, 0, [&keyWrites](const std::vector<uint8_t>&) {
+    ++keyWrites;
+    return e2e::SSdoReply::Refused(e2e::kAbortNotNow);
+  });
+  auto& dialog = Make();
+  Find<QPushButton>("ButtonCheckForUpdate")->click();
+  Boot->SetNextAppFirmware("0110.05L03");
+  Find<QPushButton>("ButtonDownload")->click();
+  ASSERT_TRUE(WaitForRun());
+  EXPECT_EQ(keyWrites, 1);
+  EXPECT_EQ(Find<QLabel>("LabelDownloadInfo")->text(), QString::fromStdString(platform::LoadString(18403)));
+  EXPECT_EQ(LogLines().filter(QStringLiteral("Fehler: ") + QString::fromStdString(platform::LoadString(18403))).size(), 1)
+    << LogLines().join(" | ").toStdString();
+  // The settings went back: they are saved, and the firmware is new all the same.
+  EXPECT_NE(std::find(Host.Calls.begin(), Host.Calls.end(), "Save"), Host.Calls.end());
+  EXPECT_EQ(dialog.GetDialogResult(), 1);
+}
+
 // Inside the run's waits, each time the GUI thread is free: the buttons clicked again (their
 // handlers called, as a shortcut might), the dialog closed and escaped. None of it starts
 // anything on the drive or ends the run; a removal of the drive waits for the run.
