@@ -63,6 +63,7 @@ constexpr int kTextNotSaved = 15302;
 constexpr int kTextCopyIncludes = 15304;
 constexpr int kTextExportIncludes = 15305;
 constexpr int kTextReplaceFile = 15306;
+constexpr int kTextAutoStartRefused = 18404;
 // State index of a device-memory entry: 1 for the drive's active program.
 constexpr int kStateRole = Qt::UserRole + 1;
 const char* const kGroupNames[] = {nullptr, "Arbeit", "Include", "Output", "Text", "Sonstige"};
@@ -1118,7 +1119,9 @@ void TFormEditor::AutoStart1Click()
 {
   if (!ActiveExecutor)
     return;
-  ActiveExecutor->SetAutoStartProgram(AutoStartChecked ? std::string() : SelectedEntryPath());
+  // The menu shows the drive's own value the next time; the refusal is said now.
+  if (!ActiveExecutor->SetAutoStartProgram(AutoStartChecked ? std::string() : SelectedEntryPath()))
+    editor::ShowError(this, Q(LoadText(kTextAutoStartRefused)));
 }
 
 void TFormEditor::ListView1DblClick()

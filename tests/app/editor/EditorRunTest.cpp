@@ -219,6 +219,28 @@ TEST_F(EditorRun, FileListMenuMovesAutoStartsReadsBackAndClears)
   EXPECT_FALSE(Program->Slot(4).Text.empty());
 }
 
+// "Run automatically" that the drive does not take is said: the program does not start by itself.
+TEST_F(EditorRun, AnAutoStartTheDriveRefusesIsSaid)
+{
+  CProgSeqVX5& seq = Make();
+  const std::string main = WriteFile("Main.bas", "a = 1\r\n");
+  Start(seq);
+  auto* page = Open(main);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->DownloadProgram());
+  Window->AddFileEntry(0, "Main.bas", "1");
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+  Link.Drive->OnWrite(0x3002, 0, [](const std::vector<uint8_t>&) { return e2e::SSdoReply::Refused(e2e::kAbortNotNow); });
+  Questions.clear();
+  ASSERT_TRUE(Window->PrepareListMenu());
+  Window->AutoStart1Click();
+  EXPECT_LE(Program->AutoStart(), 0);
+  ASSERT_EQ(Questions.size(), 1u) << "the refusal is not said";
+  EXPECT_EQ(Questions.front(), LoadText(18404));
+  ASSERT_TRUE(Window->PrepareListMenu());
+  EXPECT_FALSE(Window->AutoStart1->isChecked());
+}
+
 TEST_F(EditorRun, AChosenSlotThatHoldsAnotherProgramKeepsTheAutoStart)
 {
   Program->Preload(5, 8192, "REM <File: Other.bas,1>\nB=1\n");
