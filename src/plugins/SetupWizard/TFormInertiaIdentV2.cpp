@@ -722,6 +722,13 @@ void TFormInertiaIdentV2::BeginRun(QPushButton* button, QAction*& remembered)
   remembered = button == ButtonSysIdent ? ActionInertiaIdent : ActionStartRepeat;
   Bind(button, ActionCancel);
   ProgressBarIdent->setStyleSheet(QString());
+  // Import, delete and the exports change the series or ask for a file: a question's own loop
+  // would hold the run's polls, and its cancel, until it is answered.
+  HeldButtons.clear();
+  for (QPushButton* held : {Button2, ButtonDeleteRows, ButtonExport, Button1}) {
+    HeldButtons.emplace_back(held, held->isEnabled());
+    held->setEnabled(false);
+  }
   Running = true;
   ActionCancel->setEnabled(true);
   CancelTag = false;
@@ -730,6 +737,12 @@ void TFormInertiaIdentV2::BeginRun(QPushButton* button, QAction*& remembered)
 void TFormInertiaIdentV2::EndRun(QPushButton* button, QAction* remembered)
 {
   Running = false;
+  for (const auto& [held, enabled] : HeldButtons)
+    held->setEnabled(enabled);
+  HeldButtons.clear();
+  // A series measured meanwhile can be exported, and a selection deleted.
+  ButtonExport->setEnabled(ButtonExport->isEnabled() || SeriesNotExported);
+  ListViewSeriesSelectItem();
   InertiaIdent->Unregister(&TFormInertiaIdentV2::OnIdentProgress, this);
   InertiaIdent->ClearTag();
   Registered = false;
@@ -933,8 +946,7 @@ void TFormInertiaIdentV2::ActionStartRepeatExecute()
         MeasurementTable.Add(row);
         AddMeasurementItem(row);
         AutoSizeColumns(ListViewSeries);
-        SeriesNotExported = true;
-        ButtonExport->setEnabled(true);
+        SeriesNotExported = true;  // its export comes on when the series has ended
       }
       if (CancelTag)
         break;
@@ -1011,6 +1023,8 @@ void TFormInertiaIdentV2::ListViewSeriesSelectItem()
 
 void TFormInertiaIdentV2::ListViewSeriesDblClick()
 {
+  if (Running)
+    return;
   QTreeWidgetItem* first = nullptr;
   for (int i = 0; i < ListViewSeries->topLevelItemCount() && first == nullptr; ++i)
     if (ListViewSeries->topLevelItem(i)->isSelected())

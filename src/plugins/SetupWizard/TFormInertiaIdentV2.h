@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CMeasurementTable.h"
 #include "CNotifier.h"
@@ -168,6 +170,8 @@ private:
   bool SeriesNotExported = false;
   bool Running = false;
   bool CancelTag = false;
+  // The table's and the analysis' buttons as they were before a run took them off.
+  std::vector<std::pair<QPushButton*, bool>> HeldButtons;
   bool Registered = false;
   bool PlacementSaved = false;
 };

@@ -499,6 +499,51 @@ TEST_F(AdvancedIdent, StopEndsTheSeriesAfterTheRunningMeasurement)
   EXPECT_TRUE(window->EditJ1_series->isEnabled());
 }
 
+// While a run waits for the drive, the series table is neither imported over, cut nor edited, and
+// no file or comment question opens: a question's own loop would hold the run's polls, and its
+// cancel with them, until it is answered.
+TEST_F(AdvancedIdent, DuringARunNoRowChangesAndNoQuestionOpens)
+{
+  auto window = MakeWindow();
+  window->show();
+  int asked = 0;
+  window->AskComment = [&](QString&) { return ++asked, true; };
+  window->AskOpenFileName = [&] { return ++asked, QString(); };
+  window->AskSaveFileName = [&](const QString&) { return ++asked, QString(); };
+  window->ConfirmDiscardSeries = [&] { return ++asked, true; };
+  window->UpDownMeasurementsCount->setValue(1);
+  window->ActionStartRepeatExecute();
+  ASSERT_EQ(window->GetMeasurementTable().Rows.size(), 1u);
+  window->ListViewSeries->topLevelItem(0)->setSelected(true);
+  for (const bool series : {true, false}) {
+    SCOPED_TRACE(series ? "series" : "single run");
+    const int before = RunUp->Trials();
+    bool acted = false;
+    Sys.OnDelay = [&](unsigned ms) {
+      if (acted || ms != 25 || RunUp->Trials() <= before)
+        return;
+      acted = true;
+      for (QPushButton* button : {window->Button2, window->ButtonDeleteRows, window->ButtonExport, window->Button1}) {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        button->click();
+      }
+      window->ListViewSeriesDblClick();
+    };
+    if (series)
+      window->ActionStartRepeatExecute();
+    else
+      window->ActionInertiaIdentExecute();
+    Sys.OnDelay = nullptr;
+    EXPECT_TRUE(acted);
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(window->GetMeasurementTable().Rows.size(), 2u) << "the first row and the series' one";
+  EXPECT_TRUE(window->GetMeasurementTable().Rows.front().Comment.empty());
+  // After the runs the table's buttons work again.
+  EXPECT_TRUE(window->Button2->isEnabled());
+  EXPECT_TRUE(window->ButtonExport->isEnabled());
+}
+
 // Esc or "Schließen" during a run stops the drive at once and closes the window when the run ends.
 TEST_F(AdvancedIdent, ClosingTheWindowDuringARunStopsTheDrive)
 {
