@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -201,6 +202,33 @@ TEST_F(HallRun, RotaryFailuresAndCancelRestore)
     ExpectRestoredRotary();
     OnDelay = nullptr;
   }
+}
+
+// The phase step switches the power stage off before it takes the phase outputs: a drive whose
+// power stage stays on (the turning motor of the amplitude step) never gets them.
+TEST_F(HallRun, APowerOffRefusedBeforeThePhaseStepTakesNoPhaseOutput)
+{
+  Prepare(eMotorBrushless, 1000);
+  std::atomic<bool> armed{false};
+  std::atomic<bool> outputWithPowerOn{false};
+  // Armed by the phase step's first read (its test factor), the power-off that follows is refused.
+  Drive().SetFaultHook([&](bool write, uint16_t index, uint8_t sub) {
+    if (!write && index == 0x2329 && sub == 1)
+      armed = true;
+    if (write && index == 0x6040 && armed.exchange(false))
+      return CScriptedVX5::eFault::Refuse;
+    if (write && index == 0x250F && !PowerOff())
+      outputWithPowerOn = true;
+    return CScriptedVX5::eFault::None;
+  });
+  CHallAdaptBL proc(Controller.get());
+  EXPECT_FALSE(proc.Execute());
+  Drive().SetFaultHook({});
+  EXPECT_FALSE(outputWithPowerOn) << "the phase outputs were taken with the power stage on";
+  ExpectNoProgressText(proc.GetStatusText());
+  for (int64_t v : ValuesWritten(0x2329, 8))
+    EXPECT_EQ(v, 0) << "a phase offset from no phase step";
+  ExpectRestoredRotary();
 }
 
 // A voltage limit already below 1.15 x the DC link voltage is left as it is.

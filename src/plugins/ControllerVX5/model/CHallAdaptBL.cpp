@@ -55,6 +55,7 @@ constexpr int kTextOffset = 2004;
 constexpr int kTextPhase = 2033;
 constexpr int kTextRestoreFailed = 1572;
 constexpr int kTextPowerOnFailed = 5501;
+constexpr int kTextPowerStageNotOff = 15006;
 constexpr int kTextPhaseDeviation = 16801;
 constexpr int kTextPhaseOutputLocked = 16802;
 constexpr int kTextNoDcLink = 16803;
@@ -229,7 +230,12 @@ bool CHallAdaptBL::AdjustPhaseAngle()
   IObjDictn* dictn = Controller->GetObjDictn();
   const double c = (static_cast<double>(dictn->GetObjectByRef(TestFactor2Ref)) / 1000.0) *
                    (static_cast<double>(dictn->GetObjectByRef(TestFactor1Ref)) / 1000.0);
-  Controller->DisablePowerStage();
+  // The phase outputs are taken only with the power stage off: under it the motor of the
+  // amplitude step still turns.
+  if (!Controller->DisablePowerStage()) {
+    SetStatusText(GetSys().LoadText(kTextPowerStageNotOff));
+    return false;
+  }
   dictn->SetObjectByRef(PhaseOffsetRef, 0);
   bool ok = false;
   // Why the step failed, for the run's last text: not the progress line of the step.
