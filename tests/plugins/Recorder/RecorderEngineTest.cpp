@@ -475,8 +475,11 @@ TEST(RecorderEngineCallback, ACallbackMayStopAndClearItself)
   source.Release();
   engine.Stop();  // after the call: nothing under way any more
   EXPECT_FALSE(engine.IsRunning());
-  EXPECT_EQ(engine.Poll(0), 0) << "cleared";
-
+  // The worker may still be leaving its poll, when a poll answers the last state without a call:
+  // what counts is that the cleared callback is not called again.
+  const int polls = source.PollCount();
+  engine.Poll(0);
+  EXPECT_EQ(source.PollCount(), polls) << "the cleared callback was called again";
 }
 
 TEST(RecorderEngineCallback, TheStartsOwnPollMayStopAndClearItself)
