@@ -849,9 +849,11 @@ int TDownloadStarterVX5::SaveFactoryData()
   if (Exists(FactoryFile))
     return 0;
   Device->LockModified(true);
-  ObjDictn->RestoreParameters(0);
+  // A drive that refused the restore still holds the user's settings: they never become the
+  // factory file.
+  const bool restored = ObjDictn->RestoreParameters(0);
   Device->LockModified(false);
-  if (Downloader->RestartDrive(2, 0) != 0)
+  if (!restored || Downloader->RestartDrive(2, 0) != 0)
     return 14;
   return StoreDefaultSettings(FactoryFile, {}) ? 0 : 14;
 }
@@ -871,9 +873,9 @@ int TDownloadStarterVX5::PrepareDeviceConfiguration(bool& factorySaved)
       return 13;
     }
     Device->LockModified(true);
-    ObjDictn->RestoreParameters(0);
+    const bool restored = ObjDictn->RestoreParameters(0);
     Device->LockModified(false);
-    if (Downloader->RestartDrive(2, 0) != 0)
+    if (!restored || Downloader->RestartDrive(2, 0) != 0)
       return 14;
     if (!StoreDefaultSettings(FactoryFile, path))
       return 14;

@@ -359,6 +359,34 @@ TEST_F(DownloadStarterVX5, FactoryRestoreKeepsItsFileUntilItSucceeded)
     EXPECT_NE(record.index, 0x2410) << record.text;
 }
 
+// The factory file is what the drive holds right after its factory settings were restored: a
+// drive that refuses that restore still holds the user's settings, and they are never written as
+// its factory data.
+TEST_F(DownloadStarterVX5, AFactoryRestoreTheDriveRefusesWritesNoFactoryFile)
+{
+  // The drive's description, which the factory file is written from.
+  fs::create_directories(Root / "Firmware" / "EDS");
+  fs::copy_file(e2e::DefaultXdc(), Root / "Firmware" / "EDS" / "605.0110.05-K03.xdd");
+  auto& s = Make();
+  int state = -1;
+  std::string device, update;
+  ASSERT_TRUE(s.CheckForUpdate(state, device, update));  // reads the serial number
+  ASSERT_FALSE(s.GetFactoryFile().empty());
+  ASSERT_FALSE(fs::exists(s.GetFactoryFile()));
+  int restores = 0;
+  Link.Drive->OnWrite(0x1011, 1, [&restores](const std::vector<uint8_t>&) {
+    ++restores;
+    return e2e::SSdoReply::Refused(e2e::kAbortNotNow);
+  });
+  EXPECT_NE(s.SaveFactoryData(), 0);
+  EXPECT_EQ(restores, 1);
+  EXPECT_FALSE(fs::exists(s.GetFactoryFile())) << "the user's settings written as factory data";
+  Link.Drive->RemoveHooks(0x1011, 1);
+  // Taken, the restore gives the factory file.
+  EXPECT_EQ(s.SaveFactoryData(), 0);
+  EXPECT_TRUE(fs::exists(s.GetFactoryFile()));
+}
+
 void WriteFactoryFile(const std::string& path, int interpolationRate)
 {
   const std::string text = FactoryFileText(ReadText(e2e::DefaultXdc()), interpolationRate);
