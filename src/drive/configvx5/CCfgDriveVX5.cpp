@@ -361,6 +361,7 @@ void CCfgDriveVX5::BeginEdit()
 void CCfgDriveVX5::BeginApply()
 {
   IVX* device = GetDevice();
+  TakeAllowedCommutation();
   // Every value goes to its object only when all of them fit theirs: a product value that one
   // cannot hold ends the apply before the power stage or any object changes.
   CheckDriveSystem(WritesFullSystem());
@@ -368,6 +369,18 @@ void CCfgDriveVX5::BeginApply()
   SwitchPowerStageOff();
   if (!device->HasEncoderConnector() && hlp::settings::IsTvnMode())
     device->SetIdentityAssignment(true);
+}
+
+void CCfgDriveVX5::TakeAllowedCommutation()
+{
+  // The drive keeps its Hall sensors only in the selectors of the commutation and the sources: a
+  // commutation the sensors rule out (a brushed motor's none, sine without its encoder) would
+  // name no sensor there, and the sensors would read back as absent after the next start.
+  if (m_driveData.GetMotor().Data.Type == eMotorDc)
+    return;
+  const std::vector<int> allowed = GetCommutationSources();
+  if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), m_driveData.GetCommutation()) == allowed.end())
+    m_driveData.SetCommutation(allowed.front());
 }
 
 bool CCfgDriveVX5::WritesFullSystem()

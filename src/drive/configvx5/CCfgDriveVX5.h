@@ -58,6 +58,8 @@ public:
   void WriteIncrementalEncoder();
   void WriteAbsoluteEncoder();
   void WriteCommutationAndSources();
+  // The first commutation the motor and sensors allow, when the working copy holds another.
+  void TakeAllowedCommutation();
   void WriteFactorGroup();
   void WriteElectricalTimeConstant();
   void SetupControllerParameters(bool motorOrGearChanged);

@@ -447,13 +447,31 @@ void AssembledProgram::AddVirtualDrive(const QString& deviceType, const std::fun
         ClickAt(types->viewport(), types->visualItemRect(found.front()).center());
         Click(ButtonNamed(emu, QStringLiteral("OK")));
       });
+      // The virtual drives made before (for other projects) are listed too: the new one is the
+      // row that was not there.
+      const auto rowTexts = [](QTreeWidget* tree) {
+        QStringList rows;
+        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+        {
+          QStringList columns;
+          for (int c = 0; c < tree->columnCount(); ++c)
+            columns << tree->topLevelItem(i)->text(c);
+          rows << columns.join(QLatin1Char('|'));
+        }
+        return rows;
+      };
+      const QStringList before = rowTexts(FindVisible<QTreeWidget>(dialog));
       Click(ButtonNamed(dialog, QStringLiteral("Hinzufügen")));
       ASSERT_TRUE(WaitFor([&] { return editor.Handled(); }));
 
       auto* devices = FindVisible<QTreeWidget>(dialog);
       ASSERT_NE(devices, nullptr);
-      ASSERT_TRUE(WaitFor([&] { return devices->topLevelItemCount() > 0; }));
+      ASSERT_TRUE(WaitFor([&] { return devices->topLevelItemCount() > before.size(); }));
       QTreeWidgetItem* item = devices->topLevelItem(devices->topLevelItemCount() - 1);
+      const QStringList after = rowTexts(devices);
+      for (int i = 0; i < after.size(); ++i)
+        if (!before.contains(after[i]))
+          item = devices->topLevelItem(i);
       // A drive the user has just added is meant to be taken over.
       EXPECT_EQ(item->checkState(0), Qt::Checked);
       if (item->checkState(0) != Qt::Checked)

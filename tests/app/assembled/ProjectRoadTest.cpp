@@ -187,6 +187,88 @@ TEST_F(ProjectRoad, EveryItemOpensItsPageAndALimitIsReadBackAfterARestart)
   })) << (limit ? limit->text(1).toStdString() : "no row");
 }
 
+// The Hall sensors of a catalogue motor, applied with it, are read back from the drive after a
+// restart: with and without the encoder beside them, saved from the drive row or when quitting.
+TEST_F(ProjectRoad, TheHallSensorsAppliedWithTheMotorAreThereAfterARestart)
+{
+  StartWithADrive();
+  const struct {
+    const char* Motor;
+    int Encoder;  // -1 as the page offers it
+    bool SaveWhenQuitting;
+  } rounds[] = {{"2057B024B", -1, false}, {"2057B024B", 0, false}, {"2057B024B", 1, true},
+                {"2250B024BX4", -1, false}, {"3268B024BX4 IE3", -1, false}, {"4490B048BX4 ET", -1, false},
+                {"3274B048BP4", -1, true}};
+  for (const auto& round : rounds)
+  {
+    SCOPED_TRACE(std::string(round.Motor) + " encoder " + std::to_string(round.Encoder));
+    OpenItem(QStringLiteral("Motor"));
+    auto* product = qobject_cast<QComboBox*>(WidgetNamed(&Main(), QStringLiteral("ComboBoxProduct")));
+    ASSERT_NE(product, nullptr);
+    if (product->currentText() != QString::fromUtf8(round.Motor))
+      PickProduct(QString::fromUtf8(round.Motor));
+    QWidget* sensors = WidgetNamed(&Main(), QStringLiteral("FrameCfgSensor"));
+    const bool hall = sensors != nullptr;
+    if (hall)
+    {
+      auto* sensorsOn = qobject_cast<QAbstractButton*>(WidgetNamed(sensors, QStringLiteral("ToggleSwitch1")));
+      ASSERT_NE(sensorsOn, nullptr);
+      if (!sensorsOn->isChecked())
+        Click(sensorsOn);
+      auto* form = qobject_cast<QComboBox*>(WidgetNamed(sensors, QStringLiteral("ComboBoxSensorType")));
+      ASSERT_NE(form, nullptr);
+      if (form->currentText() != QStringLiteral("Digital"))
+        PickComboItem(form, QStringLiteral("Digital"));
+    }
+    if (QWidget* encoder = WidgetNamed(&Main(), QStringLiteral("FrameCfgEncoder")); encoder && round.Encoder >= 0)
+    {
+      auto* encoderOn = qobject_cast<QAbstractButton*>(WidgetNamed(encoder, QStringLiteral("ToggleSwitch1")));
+      ASSERT_NE(encoderOn, nullptr);
+      if (encoderOn->isChecked() != (round.Encoder == 1))
+        Click(encoderOn);
+    }
+    QAbstractButton* apply = ButtonNamed(&Main(), QStringLiteral("Übernehmen"));
+    if (WaitFor([&] { return apply && apply->isEnabled(); }, 2000))
+    {
+      Click(apply);
+      ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("LabelApplied")) != nullptr; }, 30000))
+        << DescribeTree(WidgetNamed(&Main(), QStringLiteral("FrameHintBar")));
+    }
+    Click(ButtonNamed(&Main(), QStringLiteral("Fertig")));
+    QString question;
+    if (round.SaveWhenQuitting)
+    {
+      auto yes = AnswerMessageBox(QStringLiteral("Ja"), &question);
+      ASSERT_TRUE(Quit());
+    }
+    else
+    {
+      SaveDriveFromItsRow();
+      auto unexpected = AnswerMessageBox(QStringLiteral("Abbrechen"), &question);
+      ASSERT_TRUE(Quit()) << question.toStdString();
+    }
+
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+    if (!hall)
+      continue;
+    QTreeWidgetItem* row = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      return (row = OverviewRow(QStringLiteral("Hallsensoren"))) && row->text(1) == QStringLiteral("Digital");
+    })) << (row ? row->text(1).toStdString() : "no Hall sensor row");
+    OpenItem(QStringLiteral("Motor"));
+    sensors = WidgetNamed(&Main(), QStringLiteral("FrameCfgSensor"));
+    ASSERT_NE(sensors, nullptr);
+    auto* sensorsOn = qobject_cast<QAbstractButton*>(WidgetNamed(sensors, QStringLiteral("ToggleSwitch1")));
+    ASSERT_NE(sensorsOn, nullptr);
+    EXPECT_TRUE(sensorsOn->isChecked());
+    auto* form = qobject_cast<QComboBox*>(WidgetNamed(sensors, QStringLiteral("ComboBoxSensorType")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->currentText(), QStringLiteral("Digital"));
+    Click(ButtonNamed(&Main(), QStringLiteral("Fertig")));
+  }
+}
+
 TEST_F(ProjectRoad, QuittingWithAChangeNotAppliedAsks)
 {
   StartWithADrive();

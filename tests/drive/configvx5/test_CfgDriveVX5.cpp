@@ -387,6 +387,42 @@ TEST_F(DriveGroup, CommutationWarning)
   EXPECT_TRUE(group.GetError().Text.empty());
 }
 
+// The Hall sensors live only in the drive's sensor selectors: a commutation the working copy
+// holds that its sensors rule out (a brushed motor's, none at all) must not write them away.
+TEST_F(DriveGroup, AHallSensorIsWrittenWhateverCommutationTheWorkingCopyHeld)
+{
+  const struct {
+    const char* Name;
+    int Held;
+    bool Encoder;
+    int64_t Selector;  // 0x2330.1 written
+    int Commutation;   // read back
+  } cases[] = {
+    {"none held, with the encoder", eCommutationNone, true, 3, eCommutationSine},
+    {"none held, Hall sensors only", eCommutationNone, false, 2, eCommutationBlock},
+    {"sine held, Hall sensors only", eCommutationSine, false, 2, eCommutationBlock},
+  };
+  CController& controller = MakeController();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PrepareDriveSystem();
+    CCfgDriveVX5 group(&controller, &controller);
+    ASSERT_TRUE(group.Reload());
+    group.Open();
+    CDriveData& data = group.GetWorkingData();
+    if (!c.Encoder) {
+      data.SetEncoder(SEncoder{});
+      data.SetSignalSource({eSignalSourceHall, eSignalSourceHall});
+    }
+    data.SetCommutation(c.Held);
+    ASSERT_TRUE(group.Apply()) << group.GetError().Text;
+    EXPECT_EQ(LastWrite(0x2330, 1), c.Selector);
+    ASSERT_TRUE(group.Reload());
+    EXPECT_EQ(controller.GetDeviceSettings()->GetDriveData()->GetSensor().Type, eSensorDigital);
+    EXPECT_EQ(controller.GetDeviceSettings()->GetDriveData()->GetCommutation(), c.Commutation);
+  }
+}
+
 TEST_F(GroupsOnScriptedDrive, TuningFlagsKeepTheOtherBits)
 {
   CController& controller = MakeController();
