@@ -19,9 +19,13 @@ std::string Text(const QVariant& value) { return value.toString().toStdString();
 
 bool ExportListView(QTreeView* view, const QString& fileName, const QString& title)
 {
-  if (view == nullptr || view->model() == nullptr)
+  return view != nullptr && ExportTableModel(view->model(), fileName, title);
+}
+
+bool ExportTableModel(QAbstractItemModel* model, const QString& fileName, const QString& title)
+{
+  if (model == nullptr)
     return false;
-  QAbstractItemModel* model = view->model();
   const int columns = model->columnCount();
   hlp::TCsvLine header;
   for (int c = 0; c < columns; ++c)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QTabWidget;
 class QTreeView;
@@ -12,6 +13,8 @@ class QTreeView;
 // lines too) written with the shared CSV writer; a non-empty title adds the title, the date and
 // time and an empty line before the header. False when the file cannot be written.
 bool ExportListView(QTreeView* view, const QString& fileName, const QString& title);
+// The same for a model's rows, whether or not a view shows them.
+bool ExportTableModel(QAbstractItemModel* model, const QString& fileName, const QString& title);
 
 // The first list view among the direct children of the active tab, in child order; null when
 // there is none or no tab is active.

@@ -37,14 +37,10 @@ TCANopenWin::TCANopenWin(IGUI* gui, IDevice* device) : CCANopen(device), Gui(gui
   ExportItem.Checked = true;
   ExportItem.Additional = false;
   ExportItem.OnExport = {&TCANopenWin::ExportConfiguration, this};
-  if (Gui != nullptr)
-    Gui->GetDataExporter()->AddItem(ExportItem);
 }
 
 TCANopenWin::~TCANopenWin()
 {
-  if (Gui != nullptr)
-    Gui->GetDataExporter()->RemoveItem(ExportItem);
   UnregisterWindows();
   delete ObjectBrowserWindow.data();
   delete TerminalWindow.data();
@@ -74,6 +70,11 @@ void TCANopenWin::RegisterWindows()
     Gui->AddWindow(ObjectBrowserWindow);
   if (TerminalWindow != nullptr)
     Gui->AddWindow(TerminalWindow);
+  // The support file takes the active drive's configuration and terminal: every drive of the
+  // project listing its own would show the same rows again and write the same file names.
+  Gui->GetDataExporter()->AddItem(ExportItem);
+  if (TerminalWindow != nullptr)
+    TerminalWindow->ListExportItem(true);
 }
 
 void TCANopenWin::UnregisterWindows()
@@ -83,6 +84,9 @@ void TCANopenWin::UnregisterWindows()
   WindowsRegistered = false;
   if (Gui == nullptr)
     return;
+  Gui->GetDataExporter()->RemoveItem(ExportItem);
+  if (TerminalWindow != nullptr)
+    TerminalWindow->ListExportItem(false);
   if (ObjectBrowserWindow != nullptr)
     Gui->RemoveWindow(ObjectBrowserWindow);
   if (TerminalWindow != nullptr)

@@ -346,8 +346,17 @@ TFormTerminal::TFormTerminal(QWidget* owner, CTerminal* terminal, IGUI* gui)
   ExportItem.Checked = true;
   ExportItem.Additional = false;
   ExportItem.OnExport = {&TFormTerminal::ExportToFolder, this};
-  if (Gui != nullptr)
+}
+
+void TFormTerminal::ListExportItem(bool listed)
+{
+  if (Gui == nullptr || listed == ExportListed)
+    return;
+  ExportListed = listed;
+  if (listed)
     Gui->GetDataExporter()->AddItem(ExportItem);
+  else
+    Gui->GetDataExporter()->RemoveItem(ExportItem);
 }
 
 TFormTerminal::~TFormTerminal()
@@ -357,8 +366,7 @@ TFormTerminal::~TFormTerminal()
   Life.Kill();
   TimerComHistory->stop();
   TimerCheckOnline->stop();
-  if (Gui != nullptr)
-    Gui->GetDataExporter()->RemoveItem(ExportItem);
+  ListExportItem(false);
   std::vector<std::string> history;
   for (int i = 0; i < ComboBoxCmd->count(); ++i)
     history.push_back(ComboBoxCmd->itemText(i).toStdString());
@@ -518,8 +526,14 @@ void TFormTerminal::SaveAction()
 void TFormTerminal::ExportToFolder(void* context, const std::string& folder)
 {
   auto* self = static_cast<TFormTerminal*>(context);
-  ExportListView(self->ListViewLog, Q(folder + "TerminalLog.csv"), QString());
-  ExportListView(self->ListViewCom, Q(folder + "TerminalCommunication.csv"), QString());
+  // Everything logged so far, and the port's whole history: the list on view holds the history
+  // only while its tab is shown, and none at all while the window is closed.
+  self->FlushLog();
+  std::string newest;
+  TTerminalHistoryModel history(nullptr, self->Terminal, self->style());
+  history.SetCount(self->Terminal->UpdateCommunication(&newest, false), false);
+  ExportTableModel(self->LogModel, Q(folder + "TerminalLog.csv"), QString());
+  ExportTableModel(&history, Q(folder + "TerminalCommunication.csv"), QString());
 }
 
 void TFormTerminal::showEvent(QShowEvent* event)

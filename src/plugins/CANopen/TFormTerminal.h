@@ -55,6 +55,9 @@ public:
   // Writes the active tab's list; false when nothing was written.
   bool ExportActiveTab(const QString& file);
   const SExportItem& GetExportItem() const { return ExportItem; }
+  // Lists the support-file item, or takes it back; the drive's CANopen object lists it while
+  // the drive is the active one.
+  void ListExportItem(bool listed);
 
   TSaveDialog SaveDialog;
   QComboBox* ComboBoxCmd;
@@ -95,6 +98,7 @@ private:
   std::unique_ptr<TSearchExtAdvListView> LogSearch;
   std::unique_ptr<TSearchExtAdvTerminal> HistorySearch;
   SExportItem ExportItem;
+  bool ExportListed = false;
   std::string NewestTime;
   bool JustShown = false;
   CLifeGuard Life;  // queued log lines run only while the window lives

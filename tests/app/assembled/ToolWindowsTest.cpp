@@ -12,10 +12,44 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <QFileDialog>
+#include <QTreeWidgetItemIterator>
+
+#include <zip.h>
+
 #include <algorithm>
+#include <map>
+#include <string>
+
+#include "TFormDataExporter.h"
 
 namespace assembled {
 namespace {
+
+// The entries of a ZIP archive by name; empty when it cannot be read.
+std::map<std::string, std::string> ReadZip(const std::string& file)
+{
+  std::map<std::string, std::string> entries;
+  int error = 0;
+  zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY, &error);
+  if (zip == nullptr)
+    return entries;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i)
+  {
+    zip_stat_t st;
+    if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+      continue;
+    std::string data(st.size, '\0');
+    if (zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0))
+    {
+      zip_fread(f, data.data(), st.size);
+      zip_fclose(f);
+    }
+    entries[st.name] = data;
+  }
+  zip_close(zip);
+  return entries;
+}
 
 // The texts of one column of a list view, row by row.
 QStringList Column(QAbstractItemView* view, int column)
@@ -122,6 +156,73 @@ TEST_F(ToolWindows, TheTerminalWritesAndReadsAndShowsTheTelegrams)
     return telegrams.filter(QStringLiteral("60 60 00 03")).size() >= 2 && telegrams.filter(QStringLiteral("60 60 00")).size() >= 4;
   })) << Column(history, 2).mid(std::max(0, static_cast<int>(history->model()->rowCount()) - 8)).join(" | ").toStdString();
   Screenshot(&Main(), QStringLiteral("terminal"));
+}
+
+// The support file of a project with two drives: the active drive's configuration and terminal
+// are listed once each, and the terminal's files hold what it showed, its communication tab
+// never opened.
+TEST_F(ToolWindows, TheSupportFileHoldsTheActiveDrivesTerminalOnce)
+{
+  AddVirtualDrive(QStringLiteral("VX5-CO"));
+  ASSERT_TRUE(WaitFor([&] { return DriveRow(QStringLiteral("Antrieb 2")) != nullptr; }));
+  QWidget* terminal = OpenTool(QStringLiteral("Terminal"), QStringLiteral("FormTerminal"));
+  ASSERT_NE(terminal, nullptr);
+  auto* command = qobject_cast<QComboBox*>(WidgetNamed(terminal, QStringLiteral("ComboBoxCmd")));
+  ASSERT_NE(command, nullptr);
+  auto* log = qobject_cast<QAbstractItemView*>(WidgetNamed(terminal, QStringLiteral("ListViewLog")));
+  ASSERT_NE(log, nullptr);
+  for (int i = 0; i < 5; ++i)
+  {
+    command->setFocus();
+    command->lineEdit()->selectAll();
+    QTest::keyClicks(command->lineEdit(), QStringLiteral("GOBJ 1018 04"));
+    QTest::keyClick(command->lineEdit(), Qt::Key_Return);
+  }
+  ASSERT_TRUE(WaitFor([&] { return log->model()->rowCount() >= 10; })) << Column(log, 1).join(" | ").toStdString();
+
+  QStringList rows;
+  bool exported = false;
+  CModalHandler support(
+    [&](QWidget* dialog) {
+      auto* list = qobject_cast<QTreeWidget*>(WidgetNamed(dialog, QStringLiteral("ListView1")));
+      ASSERT_NE(list, nullptr);
+      for (QTreeWidgetItemIterator it(list); *it; ++it)
+        rows << (*it)->text(0);
+      Screenshot(dialog, QStringLiteral("support-file-dialog"));
+      CModalHandler save([](QWidget* files) { QTest::keyClick(files, Qt::Key_Return); },
+                         [](QWidget* modal) { return qobject_cast<QFileDialog*>(modal) != nullptr; });
+      auto written = AnswerMessageBox(QStringLiteral("OK"));
+      Click(WidgetNamed(dialog, QStringLiteral("ButtonExport")));
+      exported = WaitFor([&] { return save.Handled() && written->Handled(); });
+      Click(WidgetNamed(dialog, QStringLiteral("ButtonCancel")));
+    },
+    [](QWidget* modal) { return modal->objectName() == QStringLiteral("FormDataExporter"); });
+  Click(ButtonNamed(&Main(), QStringLiteral("Hilfe")));
+  QToolButton* more = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    more = FindVisible<QToolButton>(&Main(), [](QToolButton* b) {
+      return b->menu() && b->menu()->objectName() == QStringLiteral("PopupMenuMore");
+    });
+    return more != nullptr;
+  }));
+  // The menu runs its own loop until an item is picked.
+  QTimer::singleShot(300, [] { PickMenuItem(QStringLiteral("Support-Datei erzeugen")); });
+  Click(more);
+  ASSERT_TRUE(WaitFor([&] { return support.Handled() && QApplication::activeModalWidget() == nullptr; }, 30000));
+  ASSERT_TRUE(exported);
+  EXPECT_EQ(rows.count(QStringLiteral("Log- und Kommunikationshistorie")), 1) << rows.join(" | ").toStdString();
+  EXPECT_EQ(rows.count(QStringLiteral("Konfigurationsdatei")), 1) << rows.join(" | ").toStdString();
+
+  const std::map<std::string, std::string> files = ReadZip(TFormDataExporter::ProposedArchive().toStdString());
+  ASSERT_TRUE(files.count("TerminalLog.csv") && files.count("TerminalCommunication.csv") && files.count("DriveConfiguration.xdc"))
+    << files.size() << " entries";
+  const QStringList logLines = QString::fromStdString(files.at("TerminalLog.csv")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  EXPECT_GE(logLines.size(), 11) << files.at("TerminalLog.csv");
+  EXPECT_GE(logLines.filter(QStringLiteral("GOBJ 1018 04")).size(), 5) << files.at("TerminalLog.csv");
+  const QStringList comLines =
+    QString::fromStdString(files.at("TerminalCommunication.csv")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  // A header and at least a request and an answer for each command.
+  EXPECT_GE(comLines.size(), 11) << files.at("TerminalCommunication.csv");
 }
 
 // Docked beside the other windows, the trace window keeps its "..." menu in sight: the export
