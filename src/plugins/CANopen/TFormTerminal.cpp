@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
@@ -327,8 +328,9 @@ TFormTerminal::TFormTerminal(QWidget* owner, CTerminal* terminal, IGUI* gui)
   PageControl1Change();
 
   connect(ActionSend, &QAction::triggered, this, [this] { RunGuarded([this] { ActionSendExecute(); }); });
-  connect(ComboBoxCmd->lineEdit(), &QLineEdit::returnPressed, this,
-          [this] { RunGuarded([this] { ActionSendExecute(); }); });
+  // Enter is taken here: the line edit reports it and then passes it on to the combo box, which
+  // gives it to the line edit once more, and a line would run twice.
+  ComboBoxCmd->lineEdit()->installEventFilter(this);
   connect(ActionClear, &QAction::triggered, this, [this] { RunGuarded([this] { ActionClearExecute(); }); });
   connect(FileSaveAs1, &QAction::triggered, this, [this] { RunGuarded([this] { SaveAction(); }); });
   connect(ActionHelp, &QAction::triggered, this, [this] {
@@ -534,6 +536,18 @@ void TFormTerminal::ExportToFolder(void* context, const std::string& folder)
   history.SetCount(self->Terminal->UpdateCommunication(&newest, false), false);
   ExportTableModel(self->LogModel, Q(folder + "TerminalLog.csv"), QString());
   ExportTableModel(&history, Q(folder + "TerminalCommunication.csv"), QString());
+}
+
+bool TFormTerminal::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == ComboBoxCmd->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      RunGuarded([this] { ActionSendExecute(); });
+      return true;
+    }
+  }
+  return TFormDockable::eventFilter(watched, event);
 }
 
 void TFormTerminal::showEvent(QShowEvent* event)

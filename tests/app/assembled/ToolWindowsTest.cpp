@@ -158,6 +158,27 @@ TEST_F(ToolWindows, TheTerminalWritesAndReadsAndShowsTheTelegrams)
   Screenshot(&Main(), QStringLiteral("terminal"));
 }
 
+// A line the terminal does not know is answered with why, and stays in the box to be mended.
+TEST_F(ToolWindows, TheTerminalSaysThatACommandIsUnknown)
+{
+  QWidget* terminal = OpenTool(QStringLiteral("Terminal"), QStringLiteral("FormTerminal"));
+  ASSERT_NE(terminal, nullptr);
+  auto* command = qobject_cast<QComboBox*>(WidgetNamed(terminal, QStringLiteral("ComboBoxCmd")));
+  ASSERT_NE(command, nullptr);
+  auto* log = qobject_cast<QAbstractItemView*>(WidgetNamed(terminal, QStringLiteral("ListViewLog")));
+  ASSERT_NE(log, nullptr);
+  command->setFocus();
+  QTest::keyClicks(command->lineEdit(), QStringLiteral("hallo"));
+  QTest::keyClick(command->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(WaitFor([&] {
+    return Column(log, 1).contains(QStringLiteral("Unbekannter Befehl „hallo“. Die Befehle des Terminals beschreibt seine Hilfe."));
+  })) << Column(log, 1).join(" | ").toStdString();
+  EXPECT_EQ(command->currentText(), QStringLiteral("hallo"));
+  // One Enter runs the line once (the log takes the lines of one key press in one go).
+  EXPECT_EQ(Column(log, 1).filter(QStringLiteral("Unbekannter Befehl")).size(), 1) << Column(log, 1).join(" | ").toStdString();
+  Screenshot(&Main(), QStringLiteral("terminal-unknown-command"));
+}
+
 // The support file of a project with two drives: the active drive's configuration and terminal
 // are listed once each, and the terminal's files hold what it showed, its communication tab
 // never opened.

@@ -202,11 +202,14 @@ TEST_F(CANopenOnEmulator, TerminalCommandsReachTheDrive)
     {"shutdown", 1, "OK"},
     {"GSW", 1, std::to_string(0x0231)},
     {"2 GOBJ 6041", 0, ""},  // no node 2 on the bus
-    {"0 GOBJ 6041", 2, ""},
-    {"42", 2, ""},
-    {"SOBJ 606", 2, ""},
-    {"TRANSMIT 181" + std::string(130, '0'), 2, ""},
-    {"NOSUCHCOMMAND 1", 2, ""},
+    // Not run: the reason alone, naming the command, never the rest of the line.
+    {"0 GOBJ 6041", 2, "Ungültige Angaben zum Befehl „GOBJ“: Er wurde nicht ausgeführt. Seine Form beschreibt die Hilfe des Terminals."},
+    {"42", 2, "Die Zeile nennt keinen Befehl. Die Befehle des Terminals beschreibt seine Hilfe."},
+    {"SOBJ 606", 2, "Ungültige Angaben zum Befehl „SOBJ“: Er wurde nicht ausgeführt. Seine Form beschreibt die Hilfe des Terminals."},
+    {"TRANSMIT 181" + std::string(130, '0'), 2, "Ungültige Angaben zum Befehl „TRANSMIT“: Er wurde nicht ausgeführt. Seine Form beschreibt die Hilfe des Terminals."},
+    {"NOSUCHCOMMAND 1", 2, "Unbekannter Befehl „NOSUCHCOMMAND“. Die Befehle des Terminals beschreibt seine Hilfe."},
+    {"hallo", 2, "Unbekannter Befehl „hallo“. Die Befehle des Terminals beschreibt seine Hilfe."},
+    {"SOBJX 2410 01 12345678", 2, "Unbekannter Befehl „SOBJX“. Die Befehle des Terminals beschreibt seine Hilfe."},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -214,7 +217,9 @@ TEST_F(CANopenOnEmulator, TerminalCommandsReachTheDrive)
     EXPECT_EQ(terminal->ExecuteCommand(c.Line), c.Result);
     const std::vector<SLogLine> log = Log();
     if (c.Result == 2) {
-      EXPECT_TRUE(log.empty());
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_EQ(log[0].Kind, 2);
+      EXPECT_EQ(log[0].Text, c.Answer);
       continue;
     }
     ASSERT_GE(log.size(), 1u);
@@ -553,11 +558,12 @@ TEST_F(CANopenOnEmulator, EveryCommandOfTheLanguageForAnotherNode)
     {"3 SLOBJ 1008 00 NAME", 0, "*"},  // read-only: the abort text
     {"3 SOBJ 6041 00 01", 0, "*"},
     {"3 GOBJ 2FFF", 0, "*"},
-    {"0 SOBJ 6060 00 01", 2, ""},
-    {"3 SOBJ 60", 2, ""},
-    {"3 SLOBJ 10", 2, ""},
-    {"3 UNKNOWN", 2, ""},
-    {"3", 2, ""},
+    // Not run, and why.
+    {"0 SOBJ 6060 00 01", 2, "Ungültige Angaben zum Befehl „SOBJ“: Er wurde nicht ausgeführt. Seine Form beschreibt die Hilfe des Terminals."},
+    {"3 SOBJ 60", 2, "Ungültige Angaben zum Befehl „SOBJ“: Er wurde nicht ausgeführt. Seine Form beschreibt die Hilfe des Terminals."},
+    {"3 SLOBJ 10", 2, "Ungültige Angaben zum Befehl „SLOBJ“: Er wurde nicht ausgeführt. Seine Form beschreibt die Hilfe des Terminals."},
+    {"3 UNKNOWN", 2, "Unbekannter Befehl „UNKNOWN“. Die Befehle des Terminals beschreibt seine Hilfe."},
+    {"3", 2, "Die Zeile nennt keinen Befehl. Die Befehle des Terminals beschreibt seine Hilfe."},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.Line);

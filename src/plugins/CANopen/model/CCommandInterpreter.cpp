@@ -27,6 +27,10 @@ constexpr int kTextNodeSilent = 15593;
 constexpr int kTextNoSuchNode = 15594;
 constexpr int kTextSecretWithoutPort = 16302;
 constexpr int kTextNoPort = 16303;
+constexpr int kTextUnknownCommand = 17400;
+constexpr int kTextBadArguments = 17401;
+constexpr int kTextNoCommand = 17402;
+
 
 // A command that needs the port's protocol object while the port has none: it ends the command
 // with the text, never an exception out of the terminal.
@@ -152,6 +156,19 @@ const T* FindByName(const T (&table)[N], const std::string& name)
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The command word as typed (the parser keeps it in upper case): the name, never its arguments,
+// which may hold a value for a secret object.
+std::string TypedName(const std::string& line)
+{
+  size_t i = 0;
+  while (i < line.size() && !IsLetter(line[i]))
+    ++i;
+  const size_t begin = i;
+  while (i < line.size() && (IsLetter(line[i]) || line[i] == '_'))
+    ++i;
+  return line.substr(begin, i - begin);
+}
 
 // The leading hexadecimal digits of text; 0 when it does not begin with one.
 uint32_t LeadingHex(const std::string& text)
@@ -495,6 +512,14 @@ int CCommandInterpreter::Execute(const std::string& line, std::string& answer, u
   return result;
 }
 
+int CCommandInterpreter::Refuse(int textId, const std::string& what, std::string& answer) const
+{
+  answer = Sys->LoadText(textId);
+  if (const size_t at = answer.find("%s"); at != std::string::npos)
+    answer.replace(at, 2, what);
+  return eCommandIgnored;
+}
+
 std::string CCommandInterpreter::FormatNode(int textId, int node) const
 {
   std::string text = Sys->LoadText(textId);
@@ -597,7 +622,7 @@ int CCommandInterpreter::ExecuteLine(const std::string& line, std::string& answe
 
   if (const SObjectCommand* obj = FindByName(kObjectCommands, command.Name)) {
     if (obj->Fixed == 0 && obj->Size > 0 && command.ValueTooLarge)
-      return eCommandIgnored;
+      return Refuse(kTextBadArguments, command.Name, answer);
     const SObjAccess access{node, obj->Index, obj->SubIndex, obj->Size,
                             obj->Fixed != 0 ? obj->Fixed : static_cast<int64_t>(command.Value)};
     info = GetObjectName(obj->Index, obj->SubIndex);
@@ -607,7 +632,7 @@ int CCommandInterpreter::ExecuteLine(const std::string& line, std::string& answe
   if (command.Name == "TRANSMIT") {
     SCmdTelegram telegram;
     if (!ParseTelegram(command.Args, telegram))
-      return eCommandIgnored;
+      return Refuse(kTextBadArguments, command.Name, answer);
     Protocol()->SendTelegram(telegram.Id, telegram.Length == 255 ? nullptr : telegram.Data, telegram.Length);
     if (Hook)
       Hook(telegram.Id);
@@ -616,15 +641,18 @@ int CCommandInterpreter::ExecuteLine(const std::string& line, std::string& answe
 
   const bool generic = command.Name == "SOBJ" || command.Name == "GOBJ" || command.Name == "GLOBJ" ||
                        command.Name == "SLOBJ";
-  if (!generic || node <= 0)
-    return eCommandIgnored;
+  // A line the language does not know is said so, not passed over without a word.
+  if (!generic)
+    return command.Name.empty() ? Refuse(kTextNoCommand, {}, answer) : Refuse(kTextUnknownCommand, TypedName(line), answer);
+  if (node <= 0)
+    return Refuse(kTextBadArguments, command.Name, answer);
 
   SObjAccess access;
   access.Node = node;
   std::string valueText;
   if (command.Name == "SOBJ") {
     if (!ParseObjectArgs(command.Args, access, valueText))
-      return eCommandIgnored;
+      return Refuse(kTextBadArguments, command.Name, answer);
     int size = 0;
     if (!ParseObjectValue(valueText, access.Value, size)) {
       // A value that cannot be written is refused; turning it into a read would report a
@@ -647,7 +675,7 @@ int CCommandInterpreter::ExecuteLine(const std::string& line, std::string& answe
   }
   // SLOBJ
   if (!ParseObjectArgs(command.Args, access, valueText))
-    return eCommandIgnored;
+    return Refuse(kTextBadArguments, command.Name, answer);
   if (node == own) {
     try {
       const CObjectLogPause quiet(CANopen);

@@ -41,7 +41,7 @@ enum eCommandResult : int
 {
   eCommandFailed = 0,
   eCommandDone = 1,
-  eCommandIgnored = 2,
+  eCommandIgnored = 2,  // not run: declined by the user, or refused with the reason in the answer
   eCommandSent = 3,
 };
 
@@ -77,6 +77,8 @@ private:
   // A refusal of the drive in the program's language.
   std::string AbortText(uint32_t abortCode);
   std::string FormatNode(int textId, int node) const;
+  // A line that is not run: the text (its "%s" the line or command) as the answer.
+  int Refuse(int textId, const std::string& what, std::string& answer) const;
 
   IDevice* Device;    // not owned
   ICANopen* CANopen;  // not owned

@@ -110,6 +110,10 @@ int CTerminal::ExecuteCommand(const std::string& line)
       Log(eTerminalLogCommand, shown, info);
       return 1;
     case eCommandIgnored:
+      // Declined: nothing to say. Refused: why, naming the command but not the rest of the line
+      // (a mistyped write may carry a secret's value); the box keeps the line to mend it.
+      if (!answer.empty())
+        Log(eTerminalLogError, answer, {});
       return 2;
     default:
       Log(eTerminalLogCommand, shown, {});
