@@ -37,6 +37,7 @@ public:
   void ShowHelp(const std::string&, bool) override {}
   void RequestDeviceRefresh() override {}
   void SetActiveDevice(IDevice*) override {}
+  void ShowProjectName(const std::string&) override {}
 
   QWidget Main;
 };

@@ -68,6 +68,8 @@ public:
   // Debounced: a burst of requests less than 100 ms apart gives one refresh.
   virtual void RequestDeviceRefresh() = 0;
   virtual void SetActiveDevice(IDevice* device) = 0;
+  // The open project's name for the window title; empty when no project is open.
+  virtual void ShowProjectName(const std::string& project) = 0;
 
 protected:
   ~IGUI() = default;

@@ -358,6 +358,8 @@ void TFormNodeExplorer::UnlockDrawing()
 void TFormNodeExplorer::UpdateProjectHeader()
 {
   const std::string project = NodeExplorer->GetProjectPath();
+  if (Gui)
+    Gui->ShowProjectName(project);
   PanelActiveProjectHeader->setVisible(!project.empty());
   if (project.empty())
     return;

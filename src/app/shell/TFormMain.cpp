@@ -82,6 +82,7 @@ QIcon GlyphIcon(QChar glyph, const QColor& colour)
 constexpr int kProjectPaneCompactWidth = 48;
 // The header with its four page labels and the side-pane buttons needs this much.
 constexpr QSize kMinimumSize(925, 525);
+constexpr const char* kTitle = "  Kinetra Studio 7";
 
 }  // namespace
 
@@ -89,7 +90,7 @@ TFormMain::TFormMain(const std::vector<std::string>& args, TFormSplash* splash)
   : StartUpdater(&StartUpdateLoader), m_splash(splash)
 {
   setObjectName(QStringLiteral("FormMain"));
-  setWindowTitle(QStringLiteral("  Kinetra Studio 7"));
+  setWindowTitle(QString::fromLatin1(kTitle));
   setMinimumSize(kMinimumSize);
   if (!ParseCommandLine(args))
     return;
@@ -633,6 +634,14 @@ void TFormMain::SetProjectPane(int command)
   default:
     break;
   }
+}
+
+void TFormMain::ShowProjectName(const std::string& project)
+{
+  // The program's name comes last, as in the titles of its dialogs: the window list and the task
+  // bar show first which project a window holds.
+  setWindowTitle(project.empty() ? QString::fromLatin1(kTitle)
+                                 : QString::fromStdString(project) + QStringLiteral(" — ") + QString::fromLatin1(kTitle).trimmed());
 }
 
 void TFormMain::ShowHelp(const std::string& topic, bool relative)

@@ -57,6 +57,7 @@ public:
   void ShowHelp(const std::string& topic, bool relative) override;
   void RequestDeviceRefresh() override;
   void SetActiveDevice(IDevice* device) override;
+  void ShowProjectName(const std::string& project) override;
 
   // Parts for the tests and the support-file dialog.
   TFrameNavigation* GetNavigation() const { return m_navigation; }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "CDevicePlugin.h"
 #include "FileNames.h"
@@ -27,6 +28,10 @@ constexpr int kTextProjectFileMissing = 16702;
 constexpr int kTextProjectFileNoFile = 16703;
 constexpr int kTextProjectFileTooLarge = 16704;
 constexpr int kTextProjectFileUnreadable = 16705;
+constexpr int kTextSaveChanges = 1038;
+constexpr int kTextUnsavedDrives = 17403;
+constexpr int kTextAnd = 17404;
+constexpr int kTextQuoted = 17405;
 
 std::string ProjectPath() { return hlp::settings::GetPaths()->ProjectPath; }
 
@@ -140,17 +145,29 @@ std::string ProjectFileFaultText(const CNodeFile& file)
   }
 }
 
+std::string UnsavedChangesQuestion(const std::string& project, const std::vector<std::string>& drives)
+{
+  std::string names;
+  for (size_t i = 0; i < drives.size(); ++i) {
+    if (i > 0)
+      names += i + 1 == drives.size() ? platform::LoadString(kTextAnd) : ", ";
+    names += platform::LoadString(kTextQuoted, {drives[i]});
+  }
+  return platform::LoadString(kTextUnsavedDrives, {project, names}) + "\n\n" + platform::LoadString(kTextSaveChanges);
+}
+
 bool TNodeExplorerWin::QuerySaveChanges()
 {
   // Offline drives count too: their changes are lost just the same when not saved.
-  bool modified = false;
+  std::vector<std::string> modified;
   for (CDevice* d : GetDevices())
-    modified = modified || d->IsModified();
-  if (!modified)
+    if (d->IsModified())
+      modified.push_back(d->GetDriveName());
+  if (modified.empty())
     return true;
   // Three answers: the message service tells only Yes from the rest.
   const auto answer = QMessageBox::question(Gui ? Gui->GetMainForm() : nullptr, QString(),
-                                            QString::fromStdString(LoadText(1038)),
+                                            QString::fromStdString(UnsavedChangesQuestion(ProjectName, modified)),
                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Yes) {
     CWaitCursor wait;

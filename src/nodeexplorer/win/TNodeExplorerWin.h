@@ -5,6 +5,7 @@
 // places the main window's hint. Main thread.
 
 #include <string>
+#include <vector>
 
 #include "CNodeExplorer.h"
 
@@ -14,6 +15,8 @@ class ICANopenPlugin;
 
 // Why a project file could not be read, in the user's words.
 std::string ProjectFileFaultText(const CNodeFile& file);
+// The question before unsaved changes are dropped: which project, which drives, then text 1038.
+std::string UnsavedChangesQuestion(const std::string& project, const std::vector<std::string>& drives);
 
 class TNodeExplorerWin : public CNodeExplorer
 {

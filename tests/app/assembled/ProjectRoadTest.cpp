@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace assembled {
@@ -278,8 +279,47 @@ TEST_F(ProjectRoad, QuittingWithAChangeNotAppliedAsks)
   auto cancel = AnswerMessageBox(QStringLiteral("Abbrechen"), &question);
   EXPECT_FALSE(Main().close());
   EXPECT_TRUE(cancel->Handled());
-  EXPECT_EQ(question, QStringLiteral("Änderungen speichern?"));
+  // What is unsaved: the project by its name and the drive whose settings are not saved.
+  EXPECT_EQ(question, QStringLiteral("Im Projekt „Linie 1“ sind die Einstellungen von „Antrieb 1“ nicht gespeichert.\n\n"
+                                     "Änderungen speichern?"));
   EXPECT_TRUE(Main().isVisible());
+}
+
+// The main window's title names the open project, and follows a new, an opened and a renamed one.
+TEST_F(ProjectRoad, TheWindowTitleNamesTheOpenProject)
+{
+  Start();
+  NewProject(QStringLiteral("Titel A"));
+  EXPECT_EQ(Main().windowTitle().toStdString(), "Titel A — Kinetra Studio 7");
+  NewProject(QStringLiteral("Titel B"));
+  EXPECT_EQ(Main().windowTitle().toStdString(), "Titel B — Kinetra Studio 7");
+  ClickEntry(&Main(), QStringLiteral("Meine Projekte"));
+  ClickEntry(&Main(), QStringLiteral("Titel A"));
+  EXPECT_TRUE(WaitFor([&] { return Main().windowTitle() == QStringLiteral("Titel A — Kinetra Studio 7"); }))
+    << Main().windowTitle().toStdString();
+
+  // The project's menu shows once the project has a drive.
+  AddVirtualDrive(QStringLiteral("VX5-CO"));
+  CModalHandler name([](QWidget* dialog) {
+    auto* edit = FindVisible<QLineEdit>(dialog);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Titel C"));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  QAbstractButton* more = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (more = ButtonNamed(&Main(), QStringLiteral("Weitere Optionen"))) != nullptr; }));
+  QTimer::singleShot(300, [] { PickMenuItem(QStringLiteral("Umbenennen")); });
+  Click(more);
+  ASSERT_TRUE(WaitFor([&] { return name.Handled() && QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_TRUE(WaitFor([&] { return Main().windowTitle() == QStringLiteral("Titel C — Kinetra Studio 7"); }))
+    << Main().windowTitle().toStdString();
+
+  // After a restart the reopened project names the window again.
+  ASSERT_TRUE(Quit());
+  Start();
+  EXPECT_TRUE(WaitFor([&] { return Main().windowTitle() == QStringLiteral("Titel C — Kinetra Studio 7"); }))
+    << Main().windowTitle().toStdString();
 }
 
 TEST_F(ProjectRoad, AProjectOpenedFromMyProjectsShowsItsDrives)
