@@ -29,6 +29,19 @@ constexpr const char* kSinCosOffsetModel[2] = {"0312", "SCX"};
 constexpr int64_t kSinCosOffset = 1821;
 constexpr int64_t kUnityRatio = 0x40004000;
 constexpr int kTextNoTimeConstant = 13900;
+constexpr int kTextNoMotor = 17406;
+constexpr int kTextMotorWithoutResistance = 17407;
+constexpr int kTextMotorWithoutInertia = 17408;
+constexpr int kTextNoValidParameters = 17409;
+
+// A text whose "%s" names something.
+std::string WithName(int id, const std::string& name)
+{
+  std::string text = LoadText(id);
+  if (const size_t at = text.find("%s"); at != std::string::npos)
+    text.replace(at, 2, name);
+  return text;
+}
 
 bool Bit(int64_t value, int bit)
 {
@@ -768,7 +781,7 @@ void CCfgDriveVX5::WriteControllerParameters(CCfgGroup& group, CDriveData& drive
   SContParamsSet set;
   CContParamsVX5 calc(drive, sys);
   if (!calc.Calculate(set, *group.GetObjectDictionary(), device->GetObject2407(), velocityFactor))
-    throw std::runtime_error(LoadText(2006));
+    throw std::runtime_error(ControllerParameterFailureText(drive));
   const auto trunc = [](double v) { return static_cast<int64_t>(v); };
   write(CurrentGain, set.Current.Gain);
   write(CurrentReset, set.Current.ResetTime);
@@ -791,6 +804,23 @@ void CCfgDriveVX5::WriteControllerParameters(CCfgGroup& group, CDriveData& drive
   write(MaxAcceleration, group.ReadObjectValue(ProfileDeceleration));
   // The fresh defaults are no user tuning.
   write(ConfigFlags, group.ReadObjectValue(ConfigFlags) & ~int64_t{0xC});
+}
+
+std::string CCfgDriveVX5::ControllerParameterFailureText(const CDriveData& drive)
+{
+  // Text 2006 says that the parameters failed; the line below it says why, as far as the motor's
+  // data show it.
+  const SMotor& motor = drive.GetMotor();
+  std::string reason;
+  if (motor.Name.empty())
+    reason = LoadText(kTextNoMotor);
+  else if (!(motor.Data.Values[eMvResistance] > 0.0))
+    reason = WithName(kTextMotorWithoutResistance, motor.Name);
+  else if (!(motor.Data.Values[eMvRotorInertia] > 0.0))
+    reason = WithName(kTextMotorWithoutInertia, motor.Name);
+  else
+    reason = LoadText(kTextNoValidParameters);
+  return LoadText(2006) + "\n" + reason;
 }
 
 void CCfgDriveVX5::WriteAbsolutePositionLimits()

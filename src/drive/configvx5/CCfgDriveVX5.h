@@ -65,6 +65,10 @@ public:
   void SetupControllerParameters(bool motorOrGearChanged);
   void WriteAbsolutePositionLimits();
 
+  // Text 2006 and, in a second line, why the controller parameters cannot be computed from the
+  // drive data: no motor, a motor without resistance or rotor inertia, or no valid result.
+  static std::string ControllerParameterFailureText(const CDriveData& drive);
+
   // Computes and writes the controller parameters, monitoring windows excluded, from the given
   // drive and system data (the System group passes its working copy).
   static void WriteControllerParameters(CCfgGroup& group, CDriveData& drive, CSysData& sys);

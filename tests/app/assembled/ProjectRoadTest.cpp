@@ -270,6 +270,31 @@ TEST_F(ProjectRoad, TheHallSensorsAppliedWithTheMotorAreThereAfterARestart)
   }
 }
 
+// The System group applied on a drive without a motor: the failure says why, not only that.
+TEST_F(ProjectRoad, TheSystemGroupWithoutAMotorSaysWhyItsApplyFailed)
+{
+  StartWithADrive();
+  OpenItem(QStringLiteral("System"));
+  auto* ambient = qobject_cast<QAbstractSpinBox*>(WidgetNamed(&Main(), QStringLiteral("NumberBoxAmbient")));
+  ASSERT_NE(ambient, nullptr);
+  Click(ambient);
+  ambient->selectAll();
+  QTest::keyClicks(ambient, QStringLiteral("41"));
+  QTest::keyClick(ambient, Qt::Key_Return);
+  QAbstractButton* apply = ButtonNamed(&Main(), QStringLiteral("Übernehmen"));
+  ASSERT_TRUE(WaitFor([&] { return apply && apply->isEnabled(); }));
+  Click(apply);
+  QString said;
+  EXPECT_TRUE(WaitFor([&] {
+    QWidget* hint = WidgetNamed(&Main(), QStringLiteral("LabelHint"));
+    said = hint ? hint->toolTip() : QString();
+    return said.contains(QStringLiteral("Es ist kein Motor eingestellt"));
+  }, 30000)) << said.toStdString();
+  EXPECT_TRUE(said.startsWith(QStringLiteral("Bei der Konfiguration der Reglerparameter ist ein Fehler aufgetreten.\n"))) << said.toStdString();
+  EXPECT_EQ(WidgetNamed(&Main(), QStringLiteral("LabelApplied")), nullptr);
+  Screenshot(&Main(), QStringLiteral("system-without-motor"));
+}
+
 TEST_F(ProjectRoad, QuittingWithAChangeNotAppliedAsks)
 {
   StartWithADrive();

@@ -11,6 +11,7 @@
 #include <limits>
 #include <set>
 
+#include "CCfgDriveVX5.h"
 #include "CCfgLimitsVX5.h"
 #include "CCfgOperationVX5.h"
 #include "CCfgOptionalVX5.h"
@@ -395,6 +396,34 @@ TEST(PackedGain, SignedHalves)
   EXPECT_EQ(d, 2);
 }
 
+// Controller parameters that cannot be computed say why, as far as the motor's data show it.
+TEST(ControllerParameterFailure, SaysWhyBelowText2006)
+{
+  const struct {
+    const char* Name;
+    double Resistance;
+    double Inertia;
+    const char* Reason;
+  } cases[] = {
+    {"", 1.2, 10.0, "Es ist kein Motor eingestellt, und die Reglerparameter werden aus den Daten des Motors berechnet"},
+    {"MOT-1", 0.0, 10.0, "Die Daten des Motors „MOT-1“ nennen keinen Anschlusswiderstand."},
+    {"MOT-1", 1.2, 0.0, "Die Daten des Motors „MOT-1“ nennen kein Rotorträgheitsmoment."},
+    {"MOT-1", 1.2, 10.0, "Aus den Daten von Motor, Last und Rückführung ergeben sich keine gültigen Reglerparameter."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    CDriveData drive;
+    SMotor motor;
+    motor.Name = c.Name;
+    motor.Data.Values[eMvResistance] = c.Resistance;
+    motor.Data.Values[eMvRotorInertia] = c.Inertia;
+    drive.SetMotor(motor);
+    const std::string text = CCfgDriveVX5::ControllerParameterFailureText(drive);
+    EXPECT_EQ(text.rfind("Bei der Konfiguration der Reglerparameter ist ein Fehler aufgetreten.\n", 0), 0u) << text;
+    EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
+  }
+}
+
 TEST_F(Groups, SystemWritesThresholdThermalLoadAndControllerDefaults)
 {
   CController& controller = MakeController();
@@ -409,8 +438,12 @@ TEST_F(Groups, SystemWritesThresholdThermalLoadAndControllerDefaults)
   // Without motor data the default controller parameters cannot be computed: text 2006, after
   // the load went to the drive.
   EXPECT_FALSE(group.Apply());
-  EXPECT_NE(group.GetError().Text.find("Bei der Konfiguration der Reglerparameter ist ein Fehler aufgetreten."),
-            std::string::npos) << group.GetError().Text;
+  // It says why, before the objects already written.
+  EXPECT_EQ(group.GetError().Text.rfind("Bei der Konfiguration der Reglerparameter ist ein Fehler aufgetreten.\n"
+                                        "Es ist kein Motor eingestellt, und die Reglerparameter werden aus den Daten des "
+                                        "Motors berechnet: Wählen Sie zuerst in der Gruppe „Antrieb“ einen Motor und "
+                                        "übernehmen Sie ihn.\nBereits in den Antrieb geschrieben:", 0),
+            0u) << group.GetError().Text;
   EXPECT_EQ(LastWrite(0x2325, 4), 3199);
   EXPECT_EQ(LastWrite(0x232A, 9), 15);
   EXPECT_EQ(LastWrite(0x2329, 10), 50000);  // rotary: gcm² x 1000
