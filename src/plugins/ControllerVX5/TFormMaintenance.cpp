@@ -34,6 +34,8 @@ namespace {
 constexpr int kTextFactorySettings = 2030;
 constexpr int kTextFactorySettingsDone = 15505;
 constexpr int kPortTypeNetwork = 3;
+constexpr int kTextNotAsked = 17410;
+constexpr int kTextNotConnected = 17411;
 
 // A button of the "Firmware" section: 300 x 32 at the standard font, wider when its text needs it.
 void SizeButton(QPushButton* button)
@@ -85,6 +87,11 @@ TFormMaintenance::TFormMaintenance(QWidget* owner, TFormControllerBase* controll
   heading.setPointSizeF(20);
   Label1->setFont(heading);
   firmware->addWidget(Label1);
+  LabelNotConnected = new QLabel(QString::fromStdString(GetSys().LoadText(kTextNotConnected)), StackPanelFWUpdate);
+  LabelNotConnected->setObjectName("LabelNotConnected");
+  LabelNotConnected->setWordWrap(true);
+  LabelNotConnected->setVisible(false);
+  firmware->addWidget(LabelNotConnected);
   ButtonFWUpdate = new QPushButton("Firmware aktualisieren", StackPanelFWUpdate);
   ButtonFWUpdate->setObjectName("ButtonFWUpdate");
   ButtonFactorySettings = new QPushButton("Werkseinstellung wiederherstellen", StackPanelFWUpdate);
@@ -105,10 +112,10 @@ TFormMaintenance::TFormMaintenance(QWidget* owner, TFormControllerBase* controll
   // A drive behind a network link cannot be updated, nor reset to its factory settings, from here.
   IDevice* device = controller ? controller->GetDevice() : nullptr;
   IPort* port = device ? device->GetPort() : nullptr;
-  if (port && port->GetType() == kPortTypeNetwork) {
-    ButtonFWUpdate->setEnabled(false);
-    ButtonFactorySettings->setEnabled(false);
-  }
+  NetworkLink = port && port->GetType() == kPortTypeNetwork;
+  if (device)
+    device->Register(&TFormMaintenance::OnDeviceEvent, this);
+  ShowConnection();
 }
 
 QSize TFormMaintenance::sizeHint() const
@@ -126,6 +133,8 @@ QSize TFormMaintenance::sizeHint() const
 
 TFormMaintenance::~TFormMaintenance()
 {
+  if (IDevice* device = Controller ? Controller->GetDevice() : nullptr)
+    device->Unregister(&TFormMaintenance::OnDeviceEvent, this);
   // The error frame ends its subscriptions before the window's other controls go.
   delete FrameErrorState;
   FrameErrorState = nullptr;
@@ -136,6 +145,34 @@ void TFormMaintenance::showEvent(QShowEvent* event)
   TFormDockable::showEvent(event);
   FrameErrorState->SetActive(true);
   StackPanelMain->adjustSize();
+}
+
+void TFormMaintenance::OnDeviceEvent(void* context, eNotify event)
+{
+  if (event == eNotifyOnline || event == eNotifyOffline)
+    static_cast<TFormMaintenance*>(context)->ShowConnection();
+}
+
+bool TFormMaintenance::IsConnected() const
+{
+  IDevice* device = Controller ? Controller->GetDevice() : nullptr;
+  return device && device->IsOnline();
+}
+
+void TFormMaintenance::ShowConnection()
+{
+  const bool connected = IsConnected();
+  for (QPushButton* button : {ButtonFWUpdate, ButtonFactorySettings})
+    button->setEnabled(connected && !NetworkLink);
+  LabelNotConnected->setVisible(!connected);
+}
+
+bool TFormMaintenance::CheckConnected() const
+{
+  if (IsConnected())
+    return true;
+  GetSys().ShowMessage(GetSys().LoadText(kTextNotAsked), eMsgError, eMsgOk);
+  return false;
 }
 
 void TFormMaintenance::hideEvent(QHideEvent* event)
@@ -174,6 +211,9 @@ bool TFormMaintenance::IsMouseOverDetails(const QPoint& viewportPos) const
 
 void TFormMaintenance::ButtonFWUpdateClick()
 {
+  // The update starts by talking to the drive's firmware: a drive that is not there is not asked.
+  if (!CheckConnected())
+    return;
   const std::string path = hlp::settings::GetPaths()->Install + "FirmwareLoader.so";
   IDevice* device = Controller ? Controller->GetDevice() : nullptr;
   TPluginModule module = nullptr;
@@ -206,14 +246,15 @@ void TFormMaintenance::ButtonFWUpdateClick()
 
 void TFormMaintenance::ButtonFactorySettingsClick()
 {
-  if (!ControllerPage)
+  if (!ControllerPage || !CheckConnected())
     return;
   QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
                   QString::fromStdString(GetSys().LoadText(kTextFactorySettings)), QMessageBox::Ok | QMessageBox::Cancel,
                   this);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);
-  if (box.exec() != QMessageBox::Ok)
+  // The connection may have gone while the question was open.
+  if (box.exec() != QMessageBox::Ok || !CheckConnected())
     return;
   bool done = false;
   {

@@ -1,8 +1,10 @@
 #pragma once
 // The drive's maintenance window: its error state, live while the window is on view, above the
 // "Firmware" section: the firmware update (the FirmwareLoader plug-in's dialog, modal) and the
-// drive's factory settings. Neither is offered for a drive behind a network link.
+// drive's factory settings. Neither is offered for a drive behind a network link, nor while the
+// drive is not connected: then the window says why.
 
+#include "CNotifier.h"
 #include "TFormDockable.h"
 
 class IGUI;
@@ -31,6 +33,7 @@ public:
   QWidget* StackPanelMain;
   QWidget* StackPanelFWUpdate;
   QLabel* Label1;
+  QLabel* LabelNotConnected;  // shown while the drive is not connected
   QPushButton* ButtonFWUpdate;
   QPushButton* ButtonFactorySettings;
   TFrameErrorState* FrameErrorState;
@@ -48,8 +51,15 @@ private:
   // The wheel over the window: the details list scrolls itself, anywhere else the window scrolls.
   bool ScrollBox1MouseWheel(QEvent* event);
   bool IsMouseOverDetails(const QPoint& viewportPos) const;
+  static void OnDeviceEvent(void* context, eNotify event);
+  // The buttons and the note follow the drive's connection.
+  void ShowConnection();
+  bool IsConnected() const;
+  // Offline: says that the drive was not asked, and gives false.
+  bool CheckConnected() const;
 
   IGUI* Gui;                                // not owned
   IVX* Controller;                          // not owned
   TFormControllerBase* ControllerPage;      // not owned; the page owns this window
+  bool NetworkLink = false;                 // a drive behind a network link: no button, ever
 };

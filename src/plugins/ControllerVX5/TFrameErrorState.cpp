@@ -254,12 +254,18 @@ void TFrameErrorState::SetActive(bool active)
 
 void TFrameErrorState::ShowFaultPanel()
 {
+  // Offline the fault is not known, and its reset would reach nobody.
   IDevice* device = Controller->GetDevice();
-  PanelFaultState->setVisible(device && device->GetFlag());
+  PanelFaultState->setVisible(device && device->IsOnline() && device->GetFlag());
 }
 
 void TFrameErrorState::Resubscribe()
 {
+  // A page switched while the drive is away reads nothing.
+  if (IDevice* device = Controller->GetDevice(); device && !device->IsOnline()) {
+    ShowNotConnected();
+    return;
+  }
   // Only what is shown is read.
   std::vector<SObjRef> refs{kErrorRegister};
   const int page = PageControlMain->currentIndex();
@@ -274,6 +280,8 @@ void TFrameErrorState::Resubscribe()
   } else if (page == kPageErrors && CardPanelErrors->currentWidget() == CardDetails) {
     refs.push_back(kCiaErrorRegister);
   }
+  ListViewErrorDetails->setEnabled(true);
+  ShowFaultPanel();
   if (MainSubscription)
     Controller->Unsubscribe(MainSubscription);
   MainSubscription = Controller->SubscribeObjects(&TFrameErrorState::OnObjectValue, this, refs);
@@ -303,6 +311,9 @@ void TFrameErrorState::OnDeviceEvent(void* context, eNotify event)
 
 void TFrameErrorState::ObjectValue(SObjEntry* entry)
 {
+  // An answer to a read sent before the connection went is no state of the drive now.
+  if (IDevice* device = Controller->GetDevice(); device && !device->IsOnline())
+    return;
   const int64_t value = entry->Value;
   switch (entry->Index * 256 + entry->SubIndex) {
   case 0x100100:
@@ -352,8 +363,13 @@ void TFrameErrorState::ObjectValue(SObjEntry* entry)
 
 void TFrameErrorState::ShowNotConnected()
 {
-  // What was read before is no state of the drive any more: nothing of it stays on the page.
+  // What was read before is no state of the drive any more: nothing of it stays on the page,
+  // and nothing is read until the drive is back.
+  for (IUpdateElement* element : {MainSubscription, FieldSubscription})
+    if (element)
+      element->SetEnabled(false);
   ResetCaches();
+  ShowFaultPanel();
   const QString text = QString::fromStdString(GetSys().LoadText(kTextNotConnected));
   for (QListWidget* list : {ListViewErrorOverview, ListViewErrorField}) {
     list->clear();
@@ -365,6 +381,8 @@ void TFrameErrorState::ShowNotConnected()
         rows->child(i)->setIcon(0, QIcon());
         rows->child(i)->setData(0, Qt::UserRole, QVariant());
       }
+  // The bit names stay to be read, greyed: no bit of them is known.
+  ListViewErrorDetails->setEnabled(false);
   ButtonClearErrorField->setEnabled(false);
 }
 

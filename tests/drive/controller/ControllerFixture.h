@@ -118,6 +118,7 @@ public:
   SProductRow* GetProductRow() override { return &Row; }
   void SetStateValue(int32_t value) override { StateValues.push_back(value); }
   int32_t GetStateValue() override { return StateValues.empty() ? 0 : StateValues.back(); }
+  bool GetFlag() override { return Fault; }
   void SetStateFlag(bool state) override { StateFlag = state; }
   bool GetStateFlag() override { return StateFlag; }
   void Reconnect() override { ++Reconnects; }
@@ -137,6 +138,7 @@ public:
   int32_t ConnectionKind = 0;
   SProductRow Row;
   bool StateFlag = false;
+  bool Fault = false;  // the drive's fault flag, as the node explorer keeps it
   int Reconnects = 0;
   bool Modified = false;
   bool ModifiedLocked = false;

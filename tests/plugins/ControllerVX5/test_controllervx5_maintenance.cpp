@@ -357,6 +357,77 @@ TEST_F(MaintenanceWindow, FactorySettingsOnlyAfterOk)
   }
 }
 
+// The window follows the drive's connection: offline its actions are off, it says why, the bit
+// tables are greyed, and a click that comes anyway asks nothing of the drive and blames nothing
+// on it; connected again, all is back.
+TEST_F(MaintenanceWindow, FollowsTheDrivesConnection)
+{
+  auto& form = Make();
+  form.show();
+  auto* details = form.FrameErrorState->ListViewErrorDetails;
+  auto* notConnected = form.findChild<QLabel*>(QStringLiteral("LabelNotConnected"));
+  ASSERT_NE(notConnected, nullptr);
+  EXPECT_TRUE(form.ButtonFactorySettings->isEnabled());
+  EXPECT_TRUE(form.ButtonFWUpdate->isEnabled());
+  EXPECT_FALSE(notConnected->isVisible());
+
+  Device->SetOnline(false);
+  EXPECT_FALSE(form.ButtonFactorySettings->isEnabled());
+  EXPECT_FALSE(form.ButtonFWUpdate->isEnabled());
+  EXPECT_TRUE(notConnected->isVisible());
+  EXPECT_FALSE(details->isEnabled());
+  Drive().ClearRequests();
+  const size_t before = Sys.Inner.Messages.size();
+  form.ButtonFactorySettingsClick();
+  EXPECT_TRUE(Drive().Requests().empty());
+  ASSERT_EQ(Sys.Inner.Messages.size(), before + 1);
+  EXPECT_EQ(Sys.Inner.Messages.back().Text, GetSys().LoadText(17410));
+  form.ButtonFWUpdateClick();
+  ASSERT_EQ(Sys.Inner.Messages.size(), before + 2);
+  EXPECT_EQ(Sys.Inner.Messages.back().Text, GetSys().LoadText(17410));
+
+  // Shown again, it looks for the drive and shows what it found: first none, then the drive.
+  Port->Answers = [](int) { return false; };
+  form.hide();
+  form.show();
+  EXPECT_FALSE(Device->IsOnline());
+  EXPECT_FALSE(form.ButtonFactorySettings->isEnabled());
+  EXPECT_TRUE(notConnected->isVisible());
+  Port->Answers = nullptr;
+  form.hide();
+  form.show();
+  ASSERT_TRUE(Device->IsOnline());
+  EXPECT_TRUE(form.ButtonFactorySettings->isEnabled());
+  EXPECT_TRUE(form.ButtonFWUpdate->isEnabled());
+  EXPECT_FALSE(notConnected->isVisible());
+  EXPECT_TRUE(details->isEnabled());
+}
+
+// The connection goes while the factory-settings question is open: the OK that follows asks
+// nothing of the drive and says why, instead of a refusal by the drive.
+TEST_F(MaintenanceWindow, AnOkAfterTheConnectionWentAsksNothing)
+{
+  auto& form = Make();
+  form.show();
+  Drive().ClearRequests();
+  CModalScript script({{"question", [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                        [&](QWidget* w) {
+                          QAbstractButton* ok = qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok);
+                          Later(ok, [this, ok] {
+                            Device->SetOnline(false);
+                            ok->click();
+                          });
+                        }}});
+  const size_t before = Sys.Inner.Messages.size();
+  form.ButtonFactorySettings->click();
+  ASSERT_TRUE(script.Done()) << "no question";
+  EXPECT_TRUE(Drive().Writes().empty());
+  EXPECT_EQ(Device->Reconnects, 0);
+  ASSERT_EQ(Sys.Inner.Messages.size(), before + 1);
+  EXPECT_EQ(Sys.Inner.Messages.back().Text, GetSys().LoadText(17410));
+  EXPECT_FALSE(form.ButtonFactorySettings->isEnabled());
+}
+
 // The wheel over the error details scrolls the list or nothing; anywhere else it scrolls the
 // window by 30 pixels a notch.
 TEST_F(MaintenanceWindow, TheWheelScrollsTheWindowButNotUnderTheDetails)

@@ -507,13 +507,16 @@ TEST_F(ErrorStateFrame, ReadingFollowsThePageAndTheCard)
 }
 
 // The set bits stand out from the clear ones; a drive that goes offline leaves nothing of its
-// old state on the page, and the page says why it shows none.
+// old state on the page, reads nothing and offers no reset, and the page says why it shows none;
+// back online, all is read and shown again.
 TEST_F(ErrorStateFrame, SetBitsStandOutAndNothingOldStaysWhenTheDriveGoesOffline)
 {
   Drive().Store(0x2320, 0, CScriptedVX5::Bytes(0x0002, 2));
   Drive().Store(0x2321, 2, CScriptedVX5::Bytes(0x0002, 2));
+  Device->Fault = true;
   auto frame = Open();
   frame->SetActive(true);
+  EXPECT_TRUE(frame->PanelFaultState->isVisible());
   ClickLink(frame->LinkLabelShowDetails);
   QTreeWidget* details = frame->ListViewErrorDetails;
   ASSERT_TRUE(Poll([&] { return Leds(details, 0).size() > 1 && Leds(details, 0)[1]; }));
@@ -533,6 +536,26 @@ TEST_F(ErrorStateFrame, SetBitsStandOutAndNothingOldStaysWhenTheDriveGoesOffline
   ASSERT_EQ(frame->ListViewErrorField->count(), 1);
   EXPECT_EQ(S(frame->ListViewErrorField->item(0)->text()), notConnected);
   EXPECT_FALSE(frame->ButtonClearErrorField->isEnabled());
+  EXPECT_FALSE(details->isEnabled()) << "the bits are shown greyed, as none of them is known";
+  EXPECT_FALSE(frame->PanelFaultState->isVisible()) << "a fault reset would reach nobody";
+
+  // Offline nothing is read, not even when the user turns the pages.
+  Drive().ClearRequests();
+  ShowPage(*frame, 1);
+  ShowPage(*frame, 0);
+  Rounds(2);
+  EXPECT_EQ(ReadsOf(0x2320, 0), 0);
+  EXPECT_EQ(ReadsOf(0x1003, 0), 0);
+  EXPECT_EQ(Leds(details, 0), std::vector<bool>(15, false));
+  EXPECT_FALSE(details->isEnabled());
+  ASSERT_EQ(frame->ListViewErrorOverview->count(), 1);
+  EXPECT_EQ(S(frame->ListViewErrorOverview->item(0)->text()), notConnected);
+
+  // Back, the drive's state is read again and shown.
+  Device->SetOnline(true);
+  ASSERT_TRUE(Poll([&] { return Leds(details, 0).size() > 1 && Leds(details, 0)[1]; }));
+  EXPECT_TRUE(details->isEnabled());
+  EXPECT_TRUE(frame->PanelFaultState->isVisible());
   frame->SetActive(false);
 }
 

@@ -381,6 +381,57 @@ TEST_F(Overview, FactorySettingsSayWhenTheDriveDoesNotComeBack)
   EXPECT_EQ(Drive().Bus().NmtCommands().size(), resets);
 }
 
+// A restore that did not happen names who did not take it: a drive that is not connected is not
+// asked, one that does not answer is not said to refuse, and a refusal gives the drive's reason.
+TEST_F(Overview, FactorySettingsNameWhyTheyWereNotRestored)
+{
+  struct SCase
+  {
+    const char* Name;
+    std::function<void()> Arrange;
+    std::string Begins;
+    bool Asked;
+  };
+  const SCase cases[] = {
+    {"not connected", [this] { Device->SetOnline(false); }, LoadText(17410), false},
+    {"never answered",
+     [this] {
+       Drive().SetFaultHook([](bool write, uint16_t index, uint8_t sub) {
+         return write && index == 0x1011 && sub == 3 ? CScriptedVX5::eFault::Silent : CScriptedVX5::eFault::None;
+       });
+     },
+     LoadText(17412), true},
+    {"refused",
+     [this] { Drive().OnWrite(0x1011, 3, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortNotNow); }); },
+     "Der Antrieb hat das Laden der Werkseinstellungen abgelehnt.\n", true},
+  };
+  for (const SCase& c : cases) {
+    Device->SetOnline(true);
+    Sys.Inner.Messages.clear();
+    Drive().SetFaultHook(nullptr);
+    Drive().RemoveHooks(0x1011, 3);
+    Drive().ClearRequests();
+    const size_t resets = Drive().Bus().NmtCommands().size();
+    c.Arrange();
+    EXPECT_FALSE(Form->RestoreFactorySettings()) << c.Name;
+    Drive().SetFaultHook(nullptr);
+    ASSERT_EQ(Messages().size(), 1u) << c.Name;
+    EXPECT_EQ(Messages()[0].rfind(c.Begins, 0), 0u) << c.Name << ": " << Messages()[0];
+    if (c.Asked) {
+      EXPECT_GT(Messages()[0].size(), c.Begins.size()) << c.Name << ": no reason given";
+    }
+    bool asked = false;
+    for (const auto& q : Drive().Requests())
+      asked = asked || (q.Index == 0x1011 && q.SubIndex == 3);
+    if (!c.Asked) {
+      EXPECT_FALSE(asked) << c.Name;
+    }
+    EXPECT_EQ(Drive().Bus().NmtCommands().size(), resets) << c.Name << ": reset although not restored";
+    EXPECT_EQ(Device->Reconnects, 0) << c.Name;
+  }
+  Drive().RemoveHooks(0x1011, 3);
+}
+
 TEST_F(Overview, FactorySettingsSayWhenTheResetNeverLeft)
 {
   // The interface refuses the NMT telegram; the drive goes on answering with its old values.

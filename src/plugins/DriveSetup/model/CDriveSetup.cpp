@@ -7,6 +7,7 @@
 
 #include "CObjDictn.h"
 #include "CObjectList.h"
+#include "EObjError.h"
 #include "HexText.h"
 #include "ICANopen.h"
 #include "IDevice.h"
@@ -19,7 +20,10 @@
 
 namespace {
 
-constexpr int kRestoreApplicationParameters = 2;  // 0x1011 sub 3
+constexpr uint32_t kRestoreSignature = 0x64616F6C;  // "load", to 0x1011.03: the application parameters
+constexpr int kTextNotConnected = 17410;
+constexpr int kTextRestoreNoAnswer = 17412;
+constexpr const char* kTextRestoreRefused = "Der Antrieb hat das Laden der Werkseinstellungen abgelehnt.";
 constexpr int32_t kNmtResetNode = 0x81;
 
 std::string EntryName(int index, int subIndex)
@@ -197,8 +201,20 @@ eRestoreResult CDriveSetup::RestoreFactorySettings()
   IObjDictn* dictn = Dictn();
   IDevice* device = m_device ? m_device->GetDevice() : nullptr;
   IProt* prot = device && device->GetPort() ? device->GetPort()->GetProtocol() : nullptr;
-  if (!dictn || !device || !prot || !dictn->RestoreParameters(kRestoreApplicationParameters)) {
-    m_error = "Der Antrieb hat das Laden der Werkseinstellungen abgelehnt.";
+  // A drive that is not connected is not asked, and not blamed.
+  if (!dictn || !device || !prot || !device->IsOnline()) {
+    m_error = LoadText(kTextNotConnected);
+    return eRestoreRefused;
+  }
+  try {
+    dictn->SetObjectByRef(CObjDictn::RestoreApp, kRestoreSignature);
+  } catch (const EObjError& error) {
+    m_error = error.Reason == eObjErrorNoAnswer ? LoadText(kTextRestoreNoAnswer) : kTextRestoreRefused;
+    if (const std::string reason = dictn->GetErrorText(error); !reason.empty())
+      m_error += "\n" + reason;
+    return eRestoreRefused;
+  } catch (const std::exception&) {
+    m_error = kTextRestoreRefused;
     return eRestoreRefused;
   }
   const int node = device->GetNodeNumber();
