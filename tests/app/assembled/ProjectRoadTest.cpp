@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -390,6 +391,67 @@ TEST_F(ProjectRoad, TheRowButtonsOpenTheirMenus)
     QTest::keyClick(OpenMenu(), Qt::Key_Escape);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_NE(DriveRow(), nullptr);
+}
+
+// "Verbindung trennen" in the drive's menu while the maintenance page shows: the page drops the
+// error bits it read, offers neither the firmware update nor the factory settings and says why;
+// "Verbindung wiederherstellen" brings all back.
+TEST_F(ProjectRoad, TheMaintenancePageFollowsADisconnect)
+{
+  StartWithADrive();
+  QLabel* area = FindVisible<QLabel>(&Main(), [](QLabel* l) { return l->text() == QStringLiteral("Wartung"); });
+  ASSERT_NE(area, nullptr);
+  Click(area);
+  QWidget* page = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (page = WidgetNamed(&Main(), QStringLiteral("FormMaintenance"))) != nullptr; }));
+  QAbstractButton* firmware = ButtonNamed(page, QStringLiteral("Firmware aktualisieren"));
+  QAbstractButton* factory = ButtonNamed(page, QStringLiteral("Werkseinstellung wiederherstellen"));
+  ASSERT_NE(firmware, nullptr) << DescribeTree(page);
+  ASSERT_NE(factory, nullptr);
+  EXPECT_TRUE(firmware->isEnabled());
+  EXPECT_TRUE(factory->isEnabled());
+  EXPECT_EQ(WidgetNamed(page, QStringLiteral("LabelNotConnected")), nullptr);
+
+  // The register's bits, as the drive gave them.
+  auto* link = qobject_cast<QLabel*>(WidgetNamed(page, QStringLiteral("LinkLabelShowDetails")));
+  ASSERT_NE(link, nullptr) << DescribeTree(page);
+  ClickAt(link, QPoint(link->sizeHint().width() / 2, link->height() / 2));
+  QTreeWidget* details = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    return (details = qobject_cast<QTreeWidget*>(WidgetNamed(page, QStringLiteral("ListViewErrorDetails")))) != nullptr;
+  }));
+  const auto bitsShown = [&] {
+    int shown = 0;
+    for (int g = 0; g < details->topLevelItemCount(); ++g)
+      for (int i = 0; i < details->topLevelItem(g)->childCount(); ++i)
+        shown += details->topLevelItem(g)->child(i)->icon(0).isNull() ? 0 : 1;
+    return shown;
+  };
+  ASSERT_TRUE(WaitFor([&] { return bitsShown() > 0; })) << "no bit read";
+
+  const auto fromDriveMenu = [&](const QString& item) {
+    QWidget* row = DriveRow();
+    ASSERT_NE(row, nullptr);
+    ClickAt(row, row->rect().center(), Qt::RightButton);
+    ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }, 3000)) << "no drive menu";
+    ASSERT_TRUE(MenuItems(OpenMenu()).contains(item)) << MenuItems(OpenMenu()).join(", ").toStdString();
+    PickMenuItem(item);
+    ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }));
+  };
+  ASSERT_NO_FATAL_FAILURE(fromDriveMenu(QStringLiteral("Verbindung trennen")));
+  ASSERT_TRUE(WaitFor([&] { return !factory->isEnabled(); })) << "the factory settings are offered offline";
+  EXPECT_FALSE(firmware->isEnabled());
+  EXPECT_NE(WidgetNamed(page, QStringLiteral("LabelNotConnected")), nullptr) << "nothing says why";
+  EXPECT_EQ(bitsShown(), 0) << "bits of the drive that is gone";
+  EXPECT_FALSE(details->isEnabled());
+  Screenshot(&Main(), QStringLiteral("maintenance-disconnected"));
+
+  ASSERT_NO_FATAL_FAILURE(fromDriveMenu(QStringLiteral("Verbindung wiederherstellen")));
+  ASSERT_TRUE(WaitFor([&] { return factory->isEnabled(); }));
+  EXPECT_TRUE(firmware->isEnabled());
+  EXPECT_TRUE(details->isEnabled());
+  EXPECT_TRUE(WaitFor([&] { return bitsShown() > 0; })) << "the bits are not read again";
+  EXPECT_EQ(WidgetNamed(page, QStringLiteral("LabelNotConnected")), nullptr);
 }
 
 }  // namespace

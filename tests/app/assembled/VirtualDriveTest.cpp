@@ -1,6 +1,7 @@
 #include "AssembledProgram.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -133,6 +134,36 @@ TEST_F(VirtualDriveRefusals, TheDriveMenuSwitchesNoPowerStageOnAndOptimisesNoSen
     open->close();
     QTest::qWait(50);
   }
+}
+
+// The trace records nothing on a virtual drive: in the logger mode as in the recorder mode its
+// start says so at once, before anything starts, and the window stays stopped.
+TEST_F(VirtualDriveRefusals, TheTraceSaysAtItsStartThatItRecordsNothing)
+{
+  QWidget* trace = OpenTool(QStringLiteral("Grafische Analyse"), QStringLiteral("FormTrace"));
+  ASSERT_NE(trace, nullptr);
+  // The mode is chosen in the settings panel, folded away at first.
+  QComboBox* mode = nullptr;
+  if (!(mode = qobject_cast<QComboBox*>(WidgetNamed(trace, QStringLiteral("ComboBoxMode")))))
+    Click(WidgetNamed(trace, QStringLiteral("ToolButtonPanel")));
+  ASSERT_TRUE(WaitFor([&] { return (mode = qobject_cast<QComboBox*>(WidgetNamed(trace, QStringLiteral("ComboBoxMode")))) != nullptr; }))
+    << DescribeTree(trace);
+  const auto startButton = [trace] {
+    return FindVisible<QToolButton>(
+      trace, [](QToolButton* b) { return b->defaultAction() && b->defaultAction()->objectName() == QStringLiteral("ActionStart"); });
+  };
+  for (const QString& m : {QStringLiteral("Logger"), QStringLiteral("Recorder")})
+  {
+    SCOPED_TRACE(m.toStdString());
+    if (mode->currentText() != m)
+      PickComboItem(mode, m);
+    ASSERT_TRUE(WaitFor([&] { return mode->currentText() == m; }));
+    QToolButton* start = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (start = startButton()) != nullptr; })) << DescribeTree(trace);
+    ExpectRefusal(start, "Start");
+    EXPECT_FALSE(start->defaultAction()->isChecked()) << "the window shows a recording that does not run";
+  }
+  Screenshot(&Main(), QStringLiteral("virtual-drive-trace"));
 }
 
 // Every new virtual drive has node number 1 on a port of its own, and the project shows all of
