@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CCloseHold.h"
@@ -648,8 +650,65 @@ void TFormMain::ShowHelp(const std::string& topic, bool relative)
 {
   if (m_help == nullptr)
     return;
+  // While a modal dialog is open the pane lies behind it and takes no input: the dialog gets the
+  // page beside it instead.
+  if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog != nullptr)
+  {
+    ShowHelpBesideDialog(dialog, topic, relative);
+    return;
+  }
   m_help->ShowTopic(topic, relative);
   m_mainContent->ShowExtraContentFor(m_help);
+}
+
+void TFormMain::ShowHelpBesideDialog(QWidget* dialog, const std::string& topic, bool relative)
+{
+  static const QString kName = QStringLiteral("FormDialogHelp");
+  auto* window = dialog->findChild<QWidget*>(kName, Qt::FindDirectChildrenOnly);
+  TFrameHelp* help = window != nullptr ? window->findChild<TFrameHelp*>() : nullptr;
+  if (help == nullptr)
+  {
+    // A window of the dialog stays above it and takes input while the dialog is modal; it goes
+    // with the dialog.
+    window = new QWidget(dialog, Qt::Window);
+    window->setObjectName(kName);
+    window->setWindowTitle(Text(1008));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    help = new TFrameHelp(window);
+    layout->addWidget(help);
+    if (auto* modal = qobject_cast<QDialog*>(dialog))
+      connect(modal, &QDialog::finished, window, &QWidget::close);
+
+    // Side by side on the dialog's screen: the dialog moves over for the page where both fit,
+    // and the page narrows down to a readable width where they do not.
+    const QRect screen = dialog->screen() != nullptr ? dialog->screen()->availableGeometry() : QRect();
+    const QRect frame = dialog->frameGeometry();
+    const QMargins border(dialog->geometry().left() - frame.left(), dialog->geometry().top() - frame.top(),
+                          frame.right() - dialog->geometry().right(), frame.bottom() - dialog->geometry().bottom());
+    const int wanted = hlp::settings::ReadInteger("MainForm", "HelpWidth", ScaleToDpi(500)) + border.left() + border.right();
+    const int least = ScaleToDpi(320) + border.left() + border.right();
+    int width = std::max(least, std::min(wanted, screen.width() - frame.width()));
+    QRect placed = frame;
+    if (!screen.isEmpty() && frame.width() + width <= screen.width())
+    {
+      const int left = std::clamp(frame.left(), screen.left(), screen.right() + 1 - frame.width() - width);
+      placed.moveLeft(left);
+      dialog->move(dialog->pos() + QPoint(left - frame.left(), 0));
+    }
+    else if (!screen.isEmpty())
+    {
+      width = std::min(width, screen.width());
+      placed.moveLeft(screen.right() + 1 - frame.width() - width);
+    }
+    const QRect area(placed.right() + 1, placed.top(), width, placed.height());
+    window->setGeometry(area.marginsRemoved(border));
+  }
+  help->ShowTopic(topic, relative);
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 void TFormMain::RequestDeviceRefresh()

@@ -98,6 +98,8 @@ private:
   void FreeProjectPane();
   void ShowOptions();
   void ShowHelpForPage();
+  // Asked from a modal dialog of this window: the help in a window of the dialog's own, beside it.
+  void ShowHelpBesideDialog(QWidget* dialog, const std::string& topic, bool relative);
   void RefreshDevicesTimer();
   QIcon Image(int index) const;
 

@@ -1,8 +1,16 @@
 #include "AssembledProgram.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QAction>
 #include <QTest>
+#include <QToolButton>
+
+#include "TFrameHelp.h"
+#include "TFrameMainContent.h"
 
 namespace assembled {
 namespace {
@@ -57,6 +65,74 @@ TEST_F(AssembledProgram, WithoutADriveTheAreasAndToolsSayWhatTheyNeed)
   EXPECT_EQ(tools->toolTip(), QStringLiteral("Tools"));
   EXPECT_TRUE(tab(QStringLiteral("Betrieb"))->toolTip().isEmpty());
   EXPECT_TRUE(arrow->isHidden() || arrow->toolTip().isEmpty());
+}
+
+// A first use without a USB drive: the connection wizard opens on the virtual drives, with no
+// word about the USB interface; on USB it says what the missing vendor id means, and its help on
+// a missing port opens beside it, above it and taking input while the wizard stays open, and goes
+// with the wizard.
+TEST_F(AssembledProgram, TheFirstWizardOpensOnTheVirtualDrivesWithItsHelpBesideIt)
+{
+  Start();
+  NewProject(QStringLiteral("Linie 1"));
+  QPointer<QWidget> help;
+  bool seen = false;
+  CModalHandler wizard(
+    [&](QWidget* dialog) {
+      auto* interfaces = FindVisible<QComboBox>(dialog);
+      ASSERT_NE(interfaces, nullptr);
+      EXPECT_EQ(interfaces->currentText(), QStringLiteral("V-USB"));
+      EXPECT_EQ(WidgetNamed(dialog, QStringLiteral("LabelPortError")), nullptr)
+        << qobject_cast<QLabel*>(WidgetNamed(dialog, QStringLiteral("LabelPortError")))->text().toStdString();
+      // On USB without the maker's vendor id the wizard says what that means and what to do.
+      ASSERT_GE(interfaces->findText(QStringLiteral("USB")), 0);
+      PickComboItem(interfaces, QStringLiteral("USB"));
+      QLabel* error = nullptr;
+      ASSERT_TRUE(WaitFor([&] {
+        return (error = qobject_cast<QLabel*>(WidgetNamed(dialog, QStringLiteral("LabelPortError")))) != nullptr;
+      })) << DescribeTree(dialog);
+      EXPECT_TRUE(error->text().contains(QStringLiteral("keine USB-Antriebe gefunden")) &&
+                  error->text().contains(QStringLiteral("„VendorId“")))
+        << error->text().toStdString();
+      // Read whole, not cut after its first lines.
+      EXPECT_TRUE(WaitFor([&] { return error->height() >= error->heightForWidth(error->width()); }, 3000))
+        << error->height() << " px for " << error->heightForWidth(error->width());
+      QLabel* link = nullptr;
+      ASSERT_TRUE(WaitFor([&] {
+        return (link = qobject_cast<QLabel*>(WidgetNamed(dialog, QStringLiteral("LinkLabelHelpPort")))) != nullptr;
+      })) << DescribeTree(dialog);
+      ClickAt(link, QPoint(link->sizeHint().width() / 2, link->height() / 2));
+      ASSERT_TRUE(WaitFor([&] { return (help = WidgetNamed(nullptr, QStringLiteral("FormDialogHelp"))) != nullptr; }))
+        << "no help for the wizard";
+      EXPECT_EQ(help->parentWidget(), dialog);
+      EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+      EXPECT_FALSE(help->frameGeometry().intersects(dialog->frameGeometry()))
+        << "the help covers the wizard or lies under it";
+      EXPECT_TRUE(help->screen()->availableGeometry().contains(help->frameGeometry()));
+      auto* frame = help->findChild<TFrameHelp*>();
+      ASSERT_NE(frame, nullptr);
+      EXPECT_TRUE(frame->CurrentPage().toString().contains(QStringLiteral("Port_nicht_vorhanden")))
+        << frame->CurrentPage().toString().toStdString();
+      EXPECT_FALSE(Main().GetMainContent()->IsExtraContentOpen()) << "the pane behind the wizard opened as well";
+      // It takes the user's clicks while the wizard is open: its home button shows the manual's
+      // first page.
+      QToolButton* home = FindVisible<QToolButton>(help, [](QToolButton* b) {
+        return b->defaultAction() && b->defaultAction()->objectName() == QStringLiteral("ActionHome");
+      });
+      ASSERT_NE(home, nullptr) << DescribeTree(help);
+      Screenshot(dialog, QStringLiteral("wizard-beside-its-help"));
+      Screenshot(help, QStringLiteral("wizard-help"));
+      Click(home);
+      EXPECT_TRUE(WaitFor([&] { return frame->CurrentPage() == TFrameHelp::ResolveTopic(frame->GetHomePage()); }, 3000))
+        << "the help takes no input: " << frame->CurrentPage().toString().toStdString();
+      seen = true;
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    },
+    [](QWidget* modal) { return modal->objectName() == QStringLiteral("FormWizConnection"); });
+  ClickEntry(&Main(), QStringLiteral("Antrieb hinzufügen"));
+  ASSERT_TRUE(WaitFor([&] { return wizard.Handled(); }));
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(WaitFor([&] { return help.isNull() || !help->isVisible(); })) << "the help outlives the wizard";
 }
 
 }  // namespace

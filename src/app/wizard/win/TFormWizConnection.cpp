@@ -138,7 +138,7 @@ void TFormWizConnection::BuildWindow()
   PanelPortError = Panel(StackPanelPortOptions, portError, false);
   auto* errorImage = new QLabel(PanelPortError);
   errorImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(ScaleToDpi(20)));
-  portError->addWidget(errorImage);
+  portError->addWidget(errorImage, 0, Qt::AlignTop);
   LabelPortError = new QLabel(PanelPortError);
   LabelPortError->setWordWrap(true);
   LabelPortError->setObjectName("LabelPortError");
@@ -146,6 +146,7 @@ void TFormWizConnection::BuildWindow()
   portError->addWidget(LabelPortError, 1);
   portOptions->addWidget(PanelPortError);
   LinkLabelHelpPort = new QLabel(StackPanelPortOptions);
+  LinkLabelHelpPort->setObjectName("LinkLabelHelpPort");
   SetLinkText(LinkLabelHelpPort, QStringLiteral("Der gewünschte Port ist nicht aufgelistet"));
   portOptions->addWidget(LinkLabelHelpPort);
 
@@ -239,6 +240,7 @@ void TFormWizConnection::BuildWindow()
   QBoxLayout* footer = nullptr;
   QWidget* panelFooter = Panel(panelDevices, footer, false);
   LinkLabelHelpDev = new QLabel(panelFooter);
+  LinkLabelHelpDev->setObjectName("LinkLabelHelpDev");
   SetLinkText(LinkLabelHelpDev, QStringLiteral("Das gewünschte Gerät ist nicht aufgelistet"));
   footer->addWidget(LinkLabelHelpDev);
   QBoxLayout* state = nullptr;
