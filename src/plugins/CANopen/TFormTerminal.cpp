@@ -329,7 +329,9 @@ TFormTerminal::TFormTerminal(QWidget* owner, CTerminal* terminal, IGUI* gui)
 
   connect(ActionSend, &QAction::triggered, this, [this] { RunGuarded([this] { ActionSendExecute(); }); });
   // Enter is taken here: the line edit reports it and then passes it on to the combo box, which
-  // gives it to the line edit once more, and a line would run twice.
+  // gives it to the line edit once more, and a line would run twice. The combo box holds the focus
+  // and hands its keys to the line edit directly, past any filter: both are watched.
+  ComboBoxCmd->installEventFilter(this);
   ComboBoxCmd->lineEdit()->installEventFilter(this);
   connect(ActionClear, &QAction::triggered, this, [this] { RunGuarded([this] { ActionClearExecute(); }); });
   connect(FileSaveAs1, &QAction::triggered, this, [this] { RunGuarded([this] { SaveAction(); }); });
@@ -540,7 +542,7 @@ void TFormTerminal::ExportToFolder(void* context, const std::string& folder)
 
 bool TFormTerminal::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched == ComboBoxCmd->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == ComboBoxCmd || watched == ComboBoxCmd->lineEdit()) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       RunGuarded([this] { ActionSendExecute(); });

@@ -167,9 +167,10 @@ TEST_F(ToolWindows, TheTerminalSaysThatACommandIsUnknown)
   ASSERT_NE(command, nullptr);
   auto* log = qobject_cast<QAbstractItemView*>(WidgetNamed(terminal, QStringLiteral("ListViewLog")));
   ASSERT_NE(log, nullptr);
+  // Typed as the keyboard delivers it: to the combo box, which holds the focus for its line edit.
   command->setFocus();
-  QTest::keyClicks(command->lineEdit(), QStringLiteral("hallo"));
-  QTest::keyClick(command->lineEdit(), Qt::Key_Return);
+  QTest::keyClicks(command, QStringLiteral("hallo"));
+  QTest::keyClick(command, Qt::Key_Return);
   EXPECT_TRUE(WaitFor([&] {
     return Column(log, 1).contains(QStringLiteral("Unbekannter Befehl „hallo“. Die Befehle des Terminals beschreibt seine Hilfe."));
   })) << Column(log, 1).join(" | ").toStdString();

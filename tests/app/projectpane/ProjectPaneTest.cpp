@@ -898,7 +898,8 @@ TEST_F(ProjectPane, SavingAndTheCloseQuestionSaveTheModifiedDrive)
     }
   });
   EXPECT_TRUE(Pane->QueryClose());
-  EXPECT_EQ(asked, "Änderungen speichern?");
+  // It names what is unsaved.
+  EXPECT_EQ(asked, "Im Projekt „Werk“ sind die Einstellungen von „Antrieb 1“ nicht gespeichert.\n\nÄnderungen speichern?");
   EXPECT_EQ(g_events, (std::vector<std::string>{"paused Antrieb 1", "save Antrieb 1"}));
   EXPECT_TRUE(fs::is_regular_file(Projects + "Werk/DriveList.xml"));
 }

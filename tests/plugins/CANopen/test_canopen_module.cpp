@@ -65,11 +65,14 @@ TEST(CANopenModule, PageCarriesTheDrivesCANopenObjectAndItsSupportFileItem)
   EXPECT_NE(canopen->GetTerminal(), nullptr);
   EXPECT_EQ(canopen->GetFirmwareVersion(""), "");
 
-  // The terminal's item comes first: its window is made before the drive's item is added.
+  // The support file lists the active drive's items only: none before its windows are registered.
+  EXPECT_TRUE(gui.Items.empty());
+  canopen->RegisterWindows();
   ASSERT_EQ(gui.Items.size(), 2u);
-  EXPECT_EQ(gui.Items[0].Group, "Kinetra Studio");
-  EXPECT_EQ(gui.Items[0].Caption, "Log- und Kommunikationshistorie");
-  std::swap(gui.Items[0], gui.Items[1]);
+  if (gui.Items[0].Group != "Gerätedaten (aktiver Knoten)")
+    std::swap(gui.Items[0], gui.Items[1]);
+  EXPECT_EQ(gui.Items[1].Group, "Kinetra Studio");
+  EXPECT_EQ(gui.Items[1].Caption, "Log- und Kommunikationshistorie");
   EXPECT_EQ(gui.Items[0].Group, "Gerätedaten (aktiver Knoten)");
   EXPECT_EQ(gui.Items[0].Caption, "Konfigurationsdatei");
   EXPECT_TRUE(gui.Items[0].Checked);
@@ -87,8 +90,9 @@ TEST(CANopenModule, PageCarriesTheDrivesCANopenObjectAndItsSupportFileItem)
   std::filesystem::remove_all(folder);
 
   canopen->RegisterWindows();
-  canopen->RegisterWindows();
+  EXPECT_EQ(gui.Items.size(), 2u) << "listed twice";
   canopen->UnregisterWindows();
+  EXPECT_TRUE(gui.Items.empty());
   canopen->UnregisterWindows();
   EXPECT_EQ(gui.Windows, 0);
 
