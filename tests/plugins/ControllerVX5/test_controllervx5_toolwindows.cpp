@@ -539,7 +539,10 @@ TEST_F(ErrorStateFrame, SetBitsStandOutAndNothingOldStaysWhenTheDriveGoesOffline
   EXPECT_FALSE(details->isEnabled()) << "the bits are shown greyed, as none of them is known";
   EXPECT_FALSE(frame->PanelFaultState->isVisible()) << "a fault reset would reach nobody";
 
-  // Offline nothing is read, not even when the user turns the pages.
+  // Offline nothing is read, not even when the user turns the pages; the answer to a read that
+  // was under way when the drive went shows nothing either.
+  Rounds(2);
+  EXPECT_EQ(Leds(details, 0), std::vector<bool>(15, false));
   Drive().ClearRequests();
   ShowPage(*frame, 1);
   ShowPage(*frame, 0);
