@@ -76,8 +76,12 @@ struct TFormSetupWizard::SRunParts {
   ~SRunParts()
   {
     Ident.reset();
-    if (Listening)
+    if (Listening) {
+      // The engine is shared with other recording windows: it must not poll this drive's
+      // trace data once the wizard has gone.
+      Frame->GetRecorder()->RemoveSampleCallback(&TraceDataPoll, Controller->GetTraceData());
       Controller->GetTraceData()->RemoveListener(&IFrameRecorder::PushSampleEntry, Frame);
+    }
     if (Module != nullptr)
       UnloadPlugin(Module, Frame, RecorderParent);
     if (OwnsParent)

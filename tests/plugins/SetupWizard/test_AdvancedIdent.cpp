@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,9 @@
 #include <sstream>
 
 #include "CInertiaIdentV2.h"
+#include "IFrameRecorder.h"
 #include "IdentFixture.h"
+#include "PluginLoader.h"
 #include "Settings.h"
 #include "TFormInertiaIdentV2.h"
 #include "TFormSetupWizard.h"
@@ -589,6 +592,27 @@ TEST_F(AdvancedIdent, DestroyingTheDialogWhileTheWindowRunsStopsTheDrive)
   EXPECT_TRUE(window.isNull());
   EXPECT_TRUE(powerOffAtOnce);
   EXPECT_TRUE(PowerOff());
+}
+
+// The recording engine is shared with the other windows that record (a trace window, another
+// drive's tuning window): once the wizard is gone, the engine polls nothing of its drive, also
+// when the drive and its trace data are gone as well.
+TEST_F(AdvancedIdent, TheWizardGoingTakesItsPollAwayFromTheSharedEngine)
+{
+  QWidget owner;
+  new QVBoxLayout(&owner);
+  TPluginModule module = nullptr;
+  auto* other = static_cast<IFrameRecorder*>(
+    CreatePluginObject4(std::string(KS_DIST_DIR) + "/Plugin/Recorder.so", module, &owner, nullptr));
+  ASSERT_NE(other, nullptr);
+  IRecorder* engine = other->GetRecorder();
+  Dialog.reset();
+  Controller.reset();
+  Drive().ClearRequests();
+  for (const int q : {0, 2})
+    engine->Poll(q);
+  EXPECT_TRUE(Drive().Requests().empty()) << "the engine still polls the drive of a wizard that is gone";
+  UnloadPlugin(module, nullptr, &owner);
 }
 
 }  // namespace
