@@ -237,6 +237,23 @@ TEST_F(ProgramFolder, AnotherDrivesProgramsAreTakenOver)
   EXPECT_EQ(Program->Slot(2).Start, 0xFFFF);
 }
 
+// Another drive's settings file that does not read (damaged, cut off) leaves this drive's
+// programs in its memory, and the user learns which file it was.
+TEST_F(ProgramFolder, AnotherDrivesUnreadableSettingsFileClearsNoProgram)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  Program->Preload(1, 0, "REM <File: Mine.bas,1>\nM=1\n");
+  const fs::path other = Project / "Broken" / "Drives" / "Y";
+  Write(other / "DriveSettings.xml", "<DriveSettings><ProgFiles><Prog");
+  const size_t before = Sys.Inner.Messages.size();
+  EXPECT_FALSE(page.ImportDriveSettings(other.string() + "/"));
+  EXPECT_NE(Program->Slot(1).Start, 0xFFFF) << "the drive's program was cleared for a list that did not read";
+  ASSERT_GT(Sys.Inner.Messages.size(), before);
+  EXPECT_NE(Sys.Inner.Messages.back().Text.find((other / "DriveSettings.xml").string()), std::string::npos)
+    << Sys.Inner.Messages.back().Text;
+}
+
 // Another drive's program file that is a link out of its folder is not taken over, and said.
 TEST_F(ProgramFolder, ALinkAsAnotherDrivesProgramFileIsNamedAndLeft)
 {

@@ -33,6 +33,7 @@ namespace {
 constexpr int kTextIncludeNotCopied = 14200;
 constexpr int kTextSourceNotCopied = 15403;
 constexpr int kTextLinkNotTaken = 15405;
+constexpr int kTextSettingsUnreadable = 16804;
 
 std::string NamedText(int id, const std::string& name)
 {
@@ -329,8 +330,12 @@ bool ImportDriveSettings(IExecutor& executor, const std::string& sourceDriveFold
 {
   CDeviceSettings source;
   const std::string sourceFolder = WithSlash(sourceDriveFolder);
-  if (IsFile(sourceFolder + CDeviceSettings::kFileName))
-    source.LoadFromFile(sourceFolder + CDeviceSettings::kFileName);
+  // The drive's programs are cleared below: never for a list that could not be read.
+  const std::string sourceFile = sourceFolder + CDeviceSettings::kFileName;
+  if (IsFile(sourceFile) && !source.LoadFromFile(sourceFile)) {
+    messages.push_back(NamedText(kTextSettingsUnreadable, sourceFile));
+    return false;
+  }
   executor.ClearProgramMemory();
   bool result = true;
   CProgFiles* list = source.GetProgFiles();
