@@ -52,6 +52,10 @@ constexpr int kTextNoGains = 5509;
 constexpr int kTextProfileNotRestored = 15004;
 constexpr int kTextPowerOffUnconfirmed = 15007;
 constexpr int kTextModeNotPutBack = 16101;
+constexpr int kTextApplyDuringStep = 17100;
+constexpr int kTextEngineBusyFor = 16500;
+constexpr int kTextEngineBusy = 16501;
+constexpr int kTextWindowName = 17101;
 constexpr int kTextAccUnit = 1615;
 constexpr int kTextAccUnitLinear = 1617;
 const SObjRef kEncoderResolution{0x608F, 1, 7, 0, 0xFFFFFFFF};
@@ -434,8 +438,9 @@ bool TFormTuningWizard::LoadRecorder()
   CurvyPanelTrace->addWidget(m_Recorder);
   CurvyPanelTrace->setCurrentWidget(m_Recorder);
   m_Recorder->setContentsMargins(6, 6, 6, 6);
-  if (ITraceData* data = m_Controller->GetTraceData())
-    m_Recorder->GetRecorder()->SetSampleCallback(&TraceDataPoll, data);
+  // The engine is shared with the trace window: the sample callback is set with each start.
+  m_Recorder->SetUserName(m_Sys.LoadText(kTextWindowName) +
+                          (m_Device != nullptr ? " (" + m_Device->GetDispName() + ")" : std::string()));
   m_Recorder->ShowStartStop(false, false);
   m_Recorder->SetChannelCount(4);
   m_Recorder->SetTimeFactor(0.1);
@@ -902,6 +907,12 @@ STuningParams TFormTuningWizard::ParamsFromBoxes() const
 
 bool TFormTuningWizard::ApplyParameters(std::string& failure)
 {
+  // The step drives the motor with the gains it was started with, and its move back borrows
+  // the profile velocity: a set written meanwhile would change both under it.
+  if (m_Sequence != nullptr && m_Sequence->IsActive()) {
+    failure = m_Sys.LoadText(kTextApplyDuringStep);
+    return false;
+  }
   STuningParams set = m_Params;
   SStepResponse shown;
   if (PageControl1->currentIndex() == 1 && m_ChartFunctions->GetResponse(m_SelectedResponse, shown))
@@ -955,13 +966,35 @@ bool TFormTuningWizard::SetupRecording()
   return true;
 }
 
+bool TFormTuningWizard::RefuseOnBusyRecorder()
+{
+  std::string user;
+  if (m_Recorder == nullptr || !m_Recorder->IsEngineBusy(user))
+    return false;
+  // The other window's recording goes on: a step neither stops it nor takes its engine.
+  std::string reason = m_Sys.LoadText(user.empty() ? kTextEngineBusy : kTextEngineBusyFor);
+  if (const size_t at = reason.find("%s"); at != std::string::npos)
+    reason.replace(at, 2, user);
+  ShowErrorText(m_Sys.LoadText(eSeqMsgRecordNotStarted) + "\n\n" + reason);
+  return true;
+}
+
 bool TFormTuningWizard::StartRecording()
 {
-  if (m_Recorder->GetRecorder()->IsRunning())
+  // Another window may have taken the shared engine since the step began.
+  if (RefuseOnBusyRecorder())
+    return false;
+  if (m_Recorder->IsRecording())
     m_Recorder->StopRecording(false);
-  m_TraceSetup.Command = 1;
   ITraceData* data = m_Controller->GetTraceData();
-  if (data == nullptr || !data->Configure(m_TraceSetup, m_TraceTrigger) || m_Recorder->GetCurveCount() == 0)
+  if (data == nullptr)
+    return false;
+  // A trace window may have polled its own drive in between.
+  m_Recorder->GetRecorder()->SetSampleCallback(&TraceDataPoll, data);
+  m_TraceSetup.Command = 1;
+  // From the first write on the drive's trace is this window's to disarm.
+  m_TraceArmed = true;
+  if (!data->Configure(m_TraceSetup, m_TraceTrigger) || m_Recorder->GetCurveCount() == 0)
     return false;
   {
     const std::lock_guard<std::mutex> lock(m_SampleLock);
@@ -978,7 +1011,7 @@ bool TFormTuningWizard::StartRecording()
   return true;
 }
 
-bool TFormTuningWizard::IsRecorderRunning() { return m_Recorder->GetRecorder()->IsRunning(); }
+bool TFormTuningWizard::IsRecorderRunning() { return m_Recorder->IsRecording() && m_Recorder->GetRecorder()->IsRunning(); }
 
 int TFormTuningWizard::PollRecorder(int kind) { return m_Recorder->GetRecorder()->Poll(kind); }
 
@@ -990,7 +1023,13 @@ int TFormTuningWizard::ReadRecording()
 
 void TFormTuningWizard::StopRecording()
 {
-  m_Recorder->StopRecording(false);
+  // Only this window's own recording: another window's on the shared engine goes on, and the
+  // drive's trace stays armed for it.
+  if (m_Recorder->IsRecording())
+    m_Recorder->StopRecording(false);
+  if (!m_TraceArmed)
+    return;
+  m_TraceArmed = false;
   m_TraceSetup.Command = 0;
   try {
     if (ITraceData* data = m_Controller->GetTraceData())
@@ -1039,7 +1078,7 @@ void TFormTuningWizard::ActionSeqStartExecute(bool single)
   if (m_Sequence->IsRunning() || m_Sequence->IsReturning() || !m_Initialised || m_Hold->IsReleased())
     return;
   const CHandlerHold::CScope scope(m_Hold);
-  if (RefuseOnVirtualDrive(m_Controller->GetDevice(), m_Sys))
+  if (RefuseOnVirtualDrive(m_Controller->GetDevice(), m_Sys) || RefuseOnBusyRecorder())
     return;
   SSequenceStart s;
   s.Mode = m_ControllerMode.Mode();
@@ -1320,8 +1359,13 @@ TFormTuningWizard::~TFormTuningWizard()
     if (TimerMain != nullptr)
       TimerMain->stop();
     StopForTeardown();
-    if (m_Recorder != nullptr)
+    if (m_Recorder != nullptr) {
       m_Recorder->SetChannelCount(0);
+      // The engine outlives this window while another client holds a frame: it polls this
+      // drive's trace no more.
+      if (ITraceData* data = m_Controller->GetTraceData())
+        m_Recorder->GetRecorder()->RemoveSampleCallback(&TraceDataPoll, data);
+    }
     m_ActValueConfig.reset();
     m_TargetConfig.reset();
     if (m_Initialised) {

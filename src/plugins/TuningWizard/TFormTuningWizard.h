@@ -171,6 +171,8 @@ protected:
 private:
   // ISequenceHost
   bool StartRecording() override;
+  // The shared recorder engine records for another window: said, and true.
+  bool RefuseOnBusyRecorder();
   bool IsRecorderRunning() override;
   int PollRecorder(int kind) override;
   int ReadRecording() override;
@@ -251,6 +253,7 @@ private:
   IUpdateElement* m_Subscription = nullptr;
   std::unique_ptr<CConfig> m_ActValueConfig, m_ParamConfig, m_TargetConfig;
   STraceRequest m_TraceSetup;
+  bool m_TraceArmed = false;  // the drive's trace was configured by this window's last start
   STraceTrigger m_TraceTrigger;
   CParameter m_DurationParam{int64_t{0}, int64_t{50}, int64_t{12500}};
   std::unique_ptr<CNumberInputHandler> m_DurationInput;

@@ -192,6 +192,8 @@ TEST_F(TuningWindow, RecordChangeAGainRecordAgainCompareAndApply)
 
   // A drive that refuses the position gain: the apply fails and says what the drive holds and
   // what it did not get; the set in force is what the drive holds, and nothing counts as applied.
+  // (The page's apply comes once the move back to the start has ended.)
+  WaitForTheReturn();
   Drive().SetFaultHook([](bool write, uint16_t index, uint8_t) {
     return write && index == 0x2348 ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
   });
@@ -352,6 +354,7 @@ TEST_F(TuningWindow, TheProfileTypeIsTheDrives)
   SStepResponse stored;
   ASSERT_TRUE(Form->ChartFunctions()->GetResponse(0, stored));
   EXPECT_EQ(stored.Params.ProfileType, 3);
+  WaitForTheReturn();
   Drive().ClearRequests();
   Form->ApplyParameters();
   EXPECT_EQ(LastWrite(0x6086, 0), 3) << "never the box's -1";
@@ -395,7 +398,7 @@ TEST_F(TuningWindow, ZeroTargetAndALostDriveAreReported)
 // stores no response and says nothing, and a second click during it starts nothing.
 TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
 {
-  enum eAction { eClick, eClose, eRelease };
+  enum eAction { eClick, eClose, eRelease, eApply };
   const struct SCase
   {
     const char* Name;
@@ -404,8 +407,26 @@ TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
   } cases[] = {{"second click", eClick},
                {"window closed", eClose},
                {"window released", eRelease},
+               {"the page's apply", eApply},
                {"second click, moving back after", eClick, true},
-               {"window released, moving back after", eRelease, true}};
+               {"window released, moving back after", eRelease, true},
+               {"the page's apply, moving back after", eApply, true}};
+  // The page's "Übernehmen" while the step or its move back has the drive: refused with its
+  // reason, and none of the twelve objects written (the move back borrows the profile velocity).
+  const auto gainWrites = [&] {
+    size_t n = 0;
+    for (const auto& [index, sub, value] : Drive().Writes())
+      for (const SObjRef* ref : TuningParamWriteOrder())
+        n += ref->Index == index && ref->SubIndex == sub ? 1 : 0;
+    return n;
+  };
+  const auto applyRefused = [&](TFormTuningWizard* window) {
+    const size_t before = gainWrites();
+    std::string failure;
+    EXPECT_FALSE(window->ApplyParameters(failure)) << "a set applied while the step has the drive";
+    EXPECT_EQ(failure, Sys.LoadText(17100));
+    EXPECT_EQ(gainWrites(), before) << "gains written under the step";
+  };
   ASSERT_FALSE(Controller->IsPowerStageEnabled());
   // One step; the action in wait `at` (-1: none). The number of waits, or -1 without wait `at`.
   const auto step = [&](eAction action, int at, bool goToStart) {
@@ -432,9 +453,10 @@ TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
       inStart = !window->Sequence().IsRunning() && !window->Sequence().IsReturning();
       inStop = window->Sequence().IsStopping();
       stopClickable = inStop && window->ButtonSeqSingle->isEnabled();
-      gone = action != eClick;
+      gone = action != eClick && action != eApply;
       switch (action) {
         case eClick: QTest::mouseClick(window->ButtonSeqSingle, Qt::LeftButton); break;
+        case eApply: applyRefused(window); break;
         case eClose: window->close(); break;
         case eRelease:
           Form = nullptr;
@@ -448,6 +470,8 @@ TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
     for (int i = 0; i < 300 && !gone && (window->Sequence().IsRunning() || window->Sequence().IsReturning()); ++i) {
       Advance();
       window->TimerMainTimer();
+      if (action == eApply && at < 0 && window->Sequence().IsReturning())
+        applyRefused(window);
       if (window->Sequence().State() == 8)  // the read-out runs on its own thread in real time
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -459,6 +483,10 @@ TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
       EXPECT_TRUE(!gone || !window->TimerMain->isActive()) << "ticks behind a closed window";
       EXPECT_FALSE(window->Sequence().IsRunning());
       EXPECT_LE(window->ResponseCount(), 1) << "one step stored as more";
+      if (action == eApply) {
+        std::string failure;
+        EXPECT_TRUE(window->ApplyParameters(failure)) << "once the step has ended: " << failure;
+      }
       if (inStop && !gone) {
         EXPECT_EQ(window->ResponseCount(), 1) << "the click in the stop ended the step";
       }
@@ -610,6 +638,56 @@ TEST_F(TuningWindow, AWindowWhoseInitFailedWritesNoParameters)
     for (const SObjRef* ref : TuningParamWriteOrder())
       EXPECT_FALSE(std::get<0>(w) == ref->Index && std::get<1>(w) == ref->SubIndex)
         << "written: " << std::hex << std::get<0>(w) << " = " << std::get<2>(w);
+}
+
+// The recorder engine is one for all windows. While the trace window records, a step is refused
+// before anything reaches the drive, says for whom the recorder records, and the trace's
+// recording goes on; once the trace window has stopped and taken its sample callback away (as it
+// does), the next step polls this drive's trace data and records.
+TEST_F(TuningWindow, ATraceWindowsRecordingIsNeitherTakenNorStoppedAndTheNextStepRecords)
+{
+  ASSERT_TRUE(Form->Init(Group.get()));
+  Form->ComboBoxContMode->setCurrentIndex(1);
+  Form->NumberBoxTargetVal->SetValueInt64(1000);
+  Form->CheckBoxGoToStart->setChecked(false);
+  // The trace window's frame, from the same library and so on the same engine.
+  platform::CSharedLibrary lib(std::string(KS_DIST_DIR) + "/Plugin/Recorder.so");
+  lib.Function<void (*)()>("ksInitLib")();
+  QWidget traceOwner;
+  new QVBoxLayout(&traceOwner);
+  auto* trace = static_cast<IFrameRecorder*>(lib.Function<void* (*)(QObject*)>("ksCreate")(&traceOwner));
+  ASSERT_NE(trace, nullptr);
+  trace->SetUserName("Grafische Analyse (Antrieb 1)");
+  static int tracePolls = 0;
+  const TRecSampleCallback traceCallback = [](void*, int) { ++tracePolls; return 0; };
+  int traceContext = 0;
+  trace->GetRecorder()->SetSampleCallback(traceCallback, &traceContext);
+  trace->SetChannelCount(1);
+  trace->AddCurve(0, eObjDataTypeInteger32, 1.0);
+  trace->StartRecording(100, 1, 1, false);
+  ASSERT_TRUE(trace->IsRecording());
+
+  Drive().ClearRequests();
+  Sys.Inner.Messages.clear();
+  Form->ActionSeqStartExecute(true);
+  QApplication::processEvents();
+  EXPECT_FALSE(Form->Sequence().IsRunning());
+  EXPECT_TRUE(Drive().Writes().empty()) << "the refused step wrote to the drive";
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find(Sys.LoadText(5510)), std::string::npos) << Messages()[0];
+  EXPECT_NE(Messages()[0].find("„Grafische Analyse (Antrieb 1)“"), std::string::npos) << Messages()[0];
+  EXPECT_TRUE(trace->IsRecording());
+  EXPECT_TRUE(trace->GetRecorder()->IsRunning()) << "the trace's recording was stopped under it";
+  EXPECT_TRUE(Form->ButtonSeqSingle->isEnabled());
+
+  // The trace window stops and takes its callback away.
+  trace->StopRecording(false);
+  trace->GetRecorder()->RemoveSampleCallback(traceCallback, &traceContext);
+  Sys.Inner.Messages.clear();
+  ASSERT_TRUE(Record());
+  EXPECT_EQ(Form->ResponseCount(), 1) << "the step's recording polled nothing";
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  lib.Function<void (*)(void*)>("ksDeInitLib")(&traceOwner);
 }
 
 TEST_F(TuningWindow, TheModuleCreatesAndDestroysTheWindow)

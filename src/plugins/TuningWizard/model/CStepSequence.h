@@ -119,6 +119,9 @@ public:
 
   bool IsRunning() const { return m_Running; }
   bool IsReturning() const { return m_Returning; }
+  // A step, its power-on, its stop, its move back or the halt after it is under way: the drive
+  // is the step's.
+  bool IsActive() const { return m_Running || m_Returning || m_Launching || m_Stopping || m_Busy; }
   bool IsStopping() const { return m_Stopping; }
   bool IsReturnMoveActive() const { return m_ReturnMoveActive; }
   bool IsSingleRun() const { return m_SingleRun; }
