@@ -154,4 +154,7 @@ public:
   virtual void SetConfigModified(bool modified) = 0;
   // Sends eNotifyCfgRefresh (35): the configuration groups apply pending changes.
   virtual void NotifyRefresh() = 0;
+  // Why the drive did not take the last SetParameter, SetTargetVelocity, SetTargetVoltage,
+  // MoveToPosition or ActivateOperatingMode (the dictionary's text); empty after one it took.
+  virtual std::string GetLastWriteError() { return {}; }
 };

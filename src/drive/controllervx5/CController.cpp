@@ -498,12 +498,7 @@ bool CController::IsOperatingModeSupported(int mode)
 
 bool CController::SetTargetVoltage(int value)
 {
-  try {
-    GetObjDictn()->SetObjectByRef(kRefTargetVoltage, value);
-    return true;
-  } catch (const EObjError&) {
-    return false;
-  }
+  return WriteCommand([&](IObjDictn& dictn) { dictn.SetObjectByRef(kRefTargetVoltage, value); });
 }
 
 bool CController::IsSetpointFromCommunication(int targetKind)

@@ -182,17 +182,27 @@ bool CControllerCO::Unsubscribe(IUpdateElement* handle)
   return true;
 }
 
+bool CControllerCO::WriteCommand(const std::function<void(IObjDictn&)>& write)
+{
+  IObjDictn* dictn = GetObjDictn();
+  try {
+    write(*dictn);
+    LastWriteError.clear();
+    return true;
+  } catch (const EObjError& error) {
+    LastWriteError = dictn->GetErrorText(error);
+    if (LastWriteError.empty())
+      LastWriteError = error.what();
+    return false;
+  }
+}
+
 bool CControllerCO::SetParameter(int id, int64_t value)
 {
   const SObjRef* ref = GetParameterAddr(id);
   if (ref == nullptr)
     return false;
-  try {
-    GetObjDictn()->SetObjectByRef(*ref, value);
-    return true;
-  } catch (const EObjError&) {
-    return false;
-  }
+  return WriteCommand([&](IObjDictn& dictn) { dictn.SetObjectByRef(*ref, value); });
 }
 
 bool CControllerCO::GetParameter(int id, int64_t& value)
@@ -251,12 +261,7 @@ void CControllerCO::RefreshDeviceState()
 
 bool CControllerCO::ActivateOperatingMode(int mode)
 {
-  try {
-    GetObjDictn()->SetObjectByRef(kRefModes, ToDeviceMode(mode));
-    return true;
-  } catch (const EObjError&) {
-    return false;
-  }
+  return WriteCommand([&](IObjDictn& dictn) { dictn.SetObjectByRef(kRefModes, ToDeviceMode(mode)); });
 }
 
 int CControllerCO::GetOperatingMode()
@@ -305,25 +310,16 @@ bool CControllerCO::IsOperatingModeSupported(int mode)
 
 bool CControllerCO::SetTargetVelocity(int value)
 {
-  try {
-    GetObjDictn()->SetObjectByRef(kRefTargetVelocity, value);
-    return true;
-  } catch (const EObjError&) {
-    return false;
-  }
+  return WriteCommand([&](IObjDictn& dictn) { dictn.SetObjectByRef(kRefTargetVelocity, value); });
 }
 
 bool CControllerCO::MoveToPosition(int position, bool relative, bool immediately)
 {
-  try {
-    IObjDictn* dictn = GetObjDictn();
-    dictn->SetObjectByRef(kRefTargetPosition, position);
-    dictn->SetObjectByRef(kRefControlword, 0x0F);
-    dictn->SetObjectByRef(kRefControlword, (relative ? 0x5F : 0x1F) | (immediately ? 0x20 : 0));
-    return true;
-  } catch (const EObjError&) {
-    return false;
-  }
+  return WriteCommand([&](IObjDictn& dictn) {
+    dictn.SetObjectByRef(kRefTargetPosition, position);
+    dictn.SetObjectByRef(kRefControlword, 0x0F);
+    dictn.SetObjectByRef(kRefControlword, (relative ? 0x5F : 0x1F) | (immediately ? 0x20 : 0));
+  });
 }
 
 bool CControllerCO::CheckOnline(bool showError)

@@ -81,6 +81,7 @@ public:
   bool IsConfigModified() override { return ConfigModified; }
   void SetConfigModified(bool modified) override;
   void NotifyRefresh() override { Notify(eNotifyRefresh); }
+  std::string GetLastWriteError() override { return LastWriteError; }
 
   void SetHostCallback(THostCallback callback) { HostCallback = std::move(callback); }
   // False, after an error box, when no drive system is set up (motor type -1).
@@ -93,6 +94,10 @@ protected:
   std::unique_lock<std::mutex> LockValues();
   // Whether the motor of the settings tree is linear.
   bool IsLinearMotorConfigured();
+
+  // Writes the object for a command of IVX; false, with the dictionary's text kept for
+  // GetLastWriteError, when the drive did not take it.
+  bool WriteCommand(const std::function<void(IObjDictn&)>& write);
 
   struct SParamSubscription
   {
@@ -120,6 +125,7 @@ private:
   static void OnObjectWritten(void* context, SObjEntry* entry);
 
   const ISys* SysServices;
+  std::string LastWriteError;  // main thread
   // Nested SetObjectLogging(false) calls not yet ended; changed on the main thread, also read
   // on the thread that wrote an object.
   std::atomic<int> LogPauses{0};

@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kTextPowerOffUnconfirmed = 15007;
 constexpr int kTextHaltUnconfirmed = 15008;
+constexpr int kTextModeRefused = 17104;
 
 // The tool-bar text buttons get a margin on both sides.
 void PadCaption(QAction* action)
@@ -317,8 +318,14 @@ void TFormCockpit::ComboBoxOpmodeSelect()
 
 void TFormCockpit::ButtonOpmodeClick()
 {
-  CockpitModel.ActivateOperatingMode();
+  const bool active = CockpitModel.ActivateOperatingMode();
   UpdateControls();
+  if (active || Hold->IsReleased())
+    return;
+  std::string text = GetSys().LoadText(kTextModeRefused);
+  if (!CockpitModel.GetLastFailure().empty())
+    text += "\n\n" + CockpitModel.GetLastFailure();
+  GetSys().ShowMessage(text, eMsgError, eMsgOk);
 }
 
 void TFormCockpit::ActionEnableExecute()

@@ -19,12 +19,15 @@
 #include "CockpitSizes.h"
 #include "CNumberInputHandler.h"
 #include "HlpVcl.h"
+#include "ISys.h"
 #include "IVX.h"
 #include "TNumberBox.h"
 
 namespace {
 
 int FrameCounter = 0;
+constexpr int kTextSetpointRefused = 17102;
+constexpr int kTextSetpointRefusedNotStopped = 17103;
 
 // Delays in seconds, two decimals at most, in the locale's form without trailing zeros.
 QString DelayText(double seconds)
@@ -266,8 +269,17 @@ void TFrameCockpit::SendTargetValue(QWidget* edit, const QString& text, bool abs
     return;
   }
   // A failed send has already stopped the drive in the model; the sending ends with it.
-  if (!CockpitModel->SetTargetValue(value, absolute, immediately))
-    StopSequence();
+  if (CockpitModel->SetTargetValue(value, absolute, immediately))
+    return;
+  StopSequence();
+  // The window went meanwhile (its drive removed): nobody is left to read it.
+  if (Hold->IsReleased())
+    return;
+  std::string message = GetSys().LoadText(CockpitModel->IsStoppedAfterFailure() ? kTextSetpointRefused
+                                                                             : kTextSetpointRefusedNotStopped);
+  if (!CockpitModel->GetLastFailure().empty())
+    message += "\n\n" + CockpitModel->GetLastFailure();
+  GetSys().ShowMessage(message, eMsgError, eMsgOk);
 }
 
 void TFrameCockpit::ActionSeqStartExecute()

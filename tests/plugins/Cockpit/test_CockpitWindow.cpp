@@ -378,6 +378,69 @@ TEST_F(CockpitWindow, AStopTheDriveDoesNotConfirmIsSaid)
   }
 }
 
+// A mode or a set-point the drive does not take is told with the drive's reason: a refused
+// set-point has stopped the drive (halted, power stage off), and the text says so.
+TEST_F(CockpitWindow, ARefusedModeOrSetPointIsToldWithTheDrivesReason)
+{
+  using eFault = CScriptedVX5::eFault;
+  struct SCase
+  {
+    const char* Name;
+    uint16_t Object;
+    eFault Fault;
+    int Text;
+  };
+  const SCase cases[] = {
+    {"mode refused", 0x6060, eFault::Refuse, 17104},
+    {"set-point refused", 0x607A, eFault::Refuse, 17102},
+    {"set-point never answered", 0x607A, eFault::Silent, 17102},
+  };
+  struct SRestoreSys
+  {
+    ISys* Previous = &GetSys();
+    ~SRestoreSys() { SetSys(Previous); }
+  } restore;
+  SetSys(&Sys);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form = std::make_unique<TFormCockpit>(nullptr, Controller.get());
+    ASSERT_TRUE(Controller->ActivateOperatingMode(3));
+    ShowWindow();
+    Form->ActionEnable->trigger();
+    Sys.Inner.RunQueued();
+    ASSERT_TRUE(Controller->IsPowerStageEnabled());
+    if (c.Object != 0x6060) {
+      Form->ButtonOpmodeClick();
+      ASSERT_TRUE(Form->GetModel().IsOperatingModeActive());
+    }
+    Drive().SetFaultHook([&c](bool write, uint16_t index, uint8_t) {
+      return write && index == c.Object ? c.Fault : eFault::None;
+    });
+    Sys.Inner.Messages.clear();
+    if (c.Object == 0x6060) {
+      Form->ButtonOpmodeClick();
+    } else {
+      TFrameCockpitPP* frame = PPFrame();
+      ASSERT_NE(frame, nullptr);
+      frame->NumberBoxVal1->SetText("2000");
+      QTest::mouseClick(frame->ButtonVal1, Qt::LeftButton);
+    }
+    Drive().SetFaultHook(nullptr);
+    ASSERT_EQ(Sys.Inner.Messages.size(), 1u) << "refused without a word";
+    const std::string& text = Sys.Inner.Messages[0].Text;
+    const std::string said = Sys.LoadText(c.Text) + "\n\n";
+    EXPECT_EQ(text.substr(0, said.size()), said) << text;
+    EXPECT_GT(text.size(), said.size()) << "the drive's reason is missing";
+    if (c.Object != 0x6060) {
+      EXPECT_FALSE(Controller->IsPowerStageEnabled());
+      EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+    }
+    Form.reset();
+    Drive().Tick(1000);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+  }
+}
+
 TEST_F(CockpitWindow, HomingPageReadsTheMethodAndStartsHoming)
 {
   ASSERT_NO_FATAL_FAILURE(PowerOnInProfilePosition());

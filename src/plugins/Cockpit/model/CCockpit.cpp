@@ -57,14 +57,16 @@ void CCockpit::SetOperatingMode(const SOperatingMode& mode)
   Active = false;
 }
 
-void CCockpit::ActivateOperatingMode()
+bool CCockpit::ActivateOperatingMode()
 {
   if (Selected.Mode == 0)
-    return;
+    return true;
   // A drive whose power stage is on may start at once on a set-point left in the new mode's
   // target object: the cockpit has moved it.
   Engaged = true;
   Active = Controller->ActivateOperatingMode(Selected.Mode);
+  LastFailure = Active ? std::string() : Controller->GetLastWriteError();
+  return Active;
 }
 
 void CCockpit::EnableUpdates(bool on)
@@ -118,9 +120,15 @@ bool CCockpit::SetTargetValue(int32_t value, bool absolute, bool immediately)
       ok = Controller->SetParameter(Selected.TargetValue, int64_t(value));
       break;
   }
-  // A drive that refused part of a move may be moving on an old target.
-  if (!ok)
-    StopDrive();
+  // A drive that refused part of a move may be moving on an old target. The reason first: the
+  // stop writes too.
+  LastFailure.clear();
+  StoppedAfterFailure = false;
+  if (!ok) {
+    if (Selected.TargetValue != tvHomingMethod)
+      LastFailure = Controller->GetLastWriteError();
+    StoppedAfterFailure = StopDrive();
+  }
   return ok;
 }
 

@@ -7,6 +7,7 @@
 // switches its power stage off. Main thread only; no lock.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CNotifier.h"
@@ -24,13 +25,18 @@ public:
   void GetOperatingModes(std::vector<SOperatingMode>& modes);
   void SetOperatingMode(const SOperatingMode& mode);
   const SOperatingMode& GetSelectedMode() const { return Selected; }
-  void ActivateOperatingMode();
+  // False when the drive did not take the mode: GetLastFailure says why.
+  bool ActivateOperatingMode();
   bool IsOperatingModeActive() const { return Active; }
   void EnableUpdates(bool on);
   bool IsSetpointFromCommunication();
   int32_t GetActualValue() const { return ActualValue; }
-  // A failed send stops the drive (halt, power stage off) before it answers false.
+  // A failed send stops the drive (halt, power stage off) before it answers false;
+  // GetLastFailure then says why, IsStoppedAfterFailure whether the drive confirmed the stop.
   bool SetTargetValue(int32_t value, bool absolute, bool immediately);
+  // The drive's reason for the last refused mode or set-point; empty when it gave none.
+  const std::string& GetLastFailure() const { return LastFailure; }
+  bool IsStoppedAfterFailure() const { return StoppedAfterFailure; }
 
   // The power stage as the window switches it; switching on engages the safety rule. A stop
   // or a power-off asked for while the power-on waits for the drive (the window going, F5)
@@ -64,4 +70,6 @@ private:
   bool Stopping = false;  // a stop's own waits may deliver events that ask for a stop
   bool PoweringOn = false;
   bool OffAsked = false;  // during the power-on
+  std::string LastFailure;
+  bool StoppedAfterFailure = false;
 };
