@@ -542,8 +542,13 @@ void TObjHandlerWin::Write(SControlBinding& binding)
   SObjEntry* entry = binding.Entry;
   try {
     m_dictn->DownloadObject(entry);
+  } catch (const EObjError& error) {
+    // The drive refused or did not answer: the control shows what the drive holds again, and
+    // the user reads why the input did not take.
+    if (life.expired()) return;
+    if (SControlBinding* b = control ? FindBinding(control) : nullptr) ShowValue(*b);
+    m_dictn->ShowError(error);
   } catch (...) {
-    // The drive refused: the control shows what the drive holds again.
     if (life.expired()) return;
     if (SControlBinding* b = control ? FindBinding(control) : nullptr) ShowValue(*b);
   }

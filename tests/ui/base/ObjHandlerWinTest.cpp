@@ -24,6 +24,7 @@
 #include "FakeDrive.h"
 #include "FraNumDen.h"
 #include "FraObj.h"
+#include "ISys.h"
 #include "InputColours.h"
 #include "TNumberBox.h"
 #include "TObjHandlerWin.h"
@@ -42,6 +43,33 @@ const SObjRef kRatio{0x1018, 3, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};
 
 QColor Background(const QWidget* w) { return w->palette().color(QPalette::Base); }
 
+// The program's services with the messages kept instead of shown: a refused write tells.
+class CMessageSys final : public ISys
+{
+public:
+  void Delay(unsigned ms, bool sleep) const override { GetSys().Delay(ms, sleep); }
+  bool ShowMessage(const std::string& text, unsigned, unsigned) const override
+  {
+    Messages.push_back(text);
+    return true;
+  }
+  std::unique_ptr<ITimer> CreateTimer(TSysCallback cb, void* ctx, int ms) const override
+  {
+    return GetSys().CreateTimer(cb, ctx, ms);
+  }
+  std::unique_ptr<IThread> CreateThread(TSysCallback cb, void* ctx, int mode) const override
+  {
+    return GetSys().CreateThread(cb, ctx, mode);
+  }
+  bool IsMainThread() const override { return GetSys().IsMainThread(); }
+  using ISys::Queue;
+  using ISys::Synchronize;
+  void Queue(TSysCall call) const override { GetSys().Queue(std::move(call)); }
+  bool Synchronize(TSysCall call) const override { return GetSys().Synchronize(std::move(call)); }
+
+  mutable std::vector<std::string> Messages;
+};
+
 // A page with a few controls over a dictionary loaded from the VX5 description; the drive is
 // the in-memory protocol object, which answers every object of the description.
 class BindingTest : public ::testing::Test
@@ -49,7 +77,7 @@ class BindingTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Dictn = std::make_unique<CObjDictn>(&Drive.Device);
+    Dictn = std::make_unique<CObjDictn>(&Drive.Device, &Sys);
     ASSERT_TRUE(Dictn->LoadDescription(KS_TEST_DATA_DIR "/xdd/vx5_sample.xdd"));
     for (const SObjEntry* e : Dictn->GetObjects()) Drive.Prot.Obj(e->Index, e->SubIndex).RequiredSize = e->Size;
     Layout = new QVBoxLayout(&Page);
@@ -90,6 +118,7 @@ protected:
     static_cast<std::vector<eNotify>*>(context)->push_back(event);
   }
 
+  CMessageSys Sys;
   SFakeDrive Drive;
   std::unique_ptr<CObjDictn> Dictn;
   QWidget Page;
@@ -237,10 +266,15 @@ TEST_F(BindingTest, WriteThroughComboWritesThePickOrShowsTheDriveAgain)
   EXPECT_EQ(Writes()[0].Value, 3u);
   EXPECT_EQ(Writes()[0].Index, 0x6060);
 
+  EXPECT_TRUE(Sys.Messages.empty());
+
+  // Refused: the control shows the drive's value again, and the refusal is told with its reason.
   Drive.Prot.Obj(kMode.Index, 0).WriteAbort = 0x06090030;
   Pick(combo, combo->findText("Profile position"));
   EXPECT_EQ(Writes().size(), 2u);
   EXPECT_EQ(combo->currentText(), "Profile velocity");
+  ASSERT_EQ(Sys.Messages.size(), 1u) << "a refused input without a word";
+  EXPECT_NE(Sys.Messages[0].find("0x6060"), std::string::npos) << Sys.Messages[0];
 }
 
 // Without a value list the pick itself is staged: a write never sends the value that an
