@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "CCfgDriveVX5.h"
 #include "CDeviceSettings.h"
 #include "CDriveData.h"
+#include "EObjError.h"
 #include "ISys.h"
 #include "MotorFields.h"
 #include "SplitString.h"
@@ -35,6 +37,16 @@ bool Bit(int64_t v, int bit)
 int64_t Round(double v)
 {
   return std::llround(v);
+}
+
+// The singleturn and multiturn bit counts an absolute load-side encoder gets in 0x2315.6: a
+// linear system takes at most 12 singleturn bits and counts the rest as multiturn.
+std::pair<int64_t, int64_t> AbsoluteBitCounts(const SExtEncoder& e, bool rotary)
+{
+  if (rotary)
+    return {e.SingleturnBits, e.MultiturnBits};
+  const int64_t singleturn = std::min<int64_t>(e.SingleturnBits, 12);
+  return {singleturn, int64_t{e.SingleturnBits} - singleturn};
 }
 
 int EncoderSelector(int32_t type, int connector)
@@ -110,7 +122,27 @@ void CCfgSystemVX5::BeginEdit()
 
 void CCfgSystemVX5::BeginApply()
 {
+  // Every value goes to its object only when all of them fit theirs: one that cannot ends the
+  // apply before the power stage or any object changes.
+  CheckValues();
   SwitchPowerStageOff();
+}
+
+void CCfgSystemVX5::CheckValues()
+{
+  const double load = m_sysData.GetLoad() * CalcLoadConversionFactor(!IsLinearMotor(), m_sysData.GetLoadTransmission());
+  // Nothing the drive cannot hold (infinite, not a number, negative, beyond 32 bits) reaches it.
+  if (!(load >= 0.0 && load <= static_cast<double>(Load.HighLimit)))
+    throw std::runtime_error(LoadText(kTextLoadOutOfRange));
+  const SExtEncoder& e = m_sysData.GetExtEncoder();
+  if (e.Type != eEncoderAbsolute)
+    return;
+  // Each count has a byte of 0x2315.6, the multiturn one above: a count beyond its byte would
+  // spill into the other.
+  const auto [singleturn, multiturn] = AbsoluteBitCounts(e, IsRotarySystem());
+  for (const int64_t bits : {singleturn, multiturn})
+    if (bits < 0 || bits > 255)
+      throw ESetObjError::OutOfRange(GetObject(Encoder1Bits), Encoder1Bits.Index, Encoder1Bits.SubIndex, bits, 0, 255);
 }
 
 void CCfgSystemVX5::WriteToDevice()
@@ -229,7 +261,7 @@ void CCfgSystemVX5::WriteLoad()
 {
   const SLoadTransmission& t = m_sysData.GetLoadTransmission();
   const double drive = m_sysData.GetLoad() * CalcLoadConversionFactor(!IsLinearMotor(), t);
-  // Nothing the drive cannot hold (infinite, not a number, negative, beyond 32 bits) reaches it.
+  // Checked before the apply's first write; a caller of its own gets the same refusal.
   if (!(drive >= 0.0 && drive <= static_cast<double>(Load.HighLimit)))
     throw std::runtime_error(LoadText(kTextLoadOutOfRange));
   WriteObjectValue(Load, Round(drive));
@@ -461,10 +493,12 @@ void CCfgSystemVX5::WriteAbsoluteExtEncoder()
   int64_t u = e.MultiturnBits >= 1 || (!rotary && e.SingleturnBits > GetMaxSingleturnBits()) ? 0x1000 : 0;
   u += e.Protocol == eAEProtocolSsiGray ? 0x600 : e.Protocol == eAEProtocolSsi ? 0x200 : e.Protocol == eAEProtocolBiss ? 0x100 : 0;
   const int64_t h = GetObject(Encoder1Config)->HighLimit & 0x800;
-  int64_t st = e.SingleturnBits, mt = e.MultiturnBits, gain = kUnityRatio;
+  const auto [st, mt] = AbsoluteBitCounts(e, rotary);
+  for (const int64_t bits : {st, mt})
+    if (bits < 0 || bits > 255)
+      throw ESetObjError::OutOfRange(GetObject(Encoder1Bits), Encoder1Bits.Index, Encoder1Bits.SubIndex, bits, 0, 255);
+  int64_t gain = kUnityRatio;
   if (!rotary) {
-    st = std::min<int64_t>(e.SingleturnBits, 12);
-    mt = e.SingleturnBits - st;
     const SFraction r = AbsoluteGainFromStep({e.StepNumerator, e.StepDenominator}, static_cast<int>(st), GetLinearFeed());
     gain = static_cast<int64_t>(static_cast<uint32_t>((static_cast<uint64_t>(r.Numerator) << 16) | static_cast<uint64_t>(r.Denominator)));
   }

@@ -46,6 +46,8 @@ public:
 
 private:
   bool IsLinearMotor();
+  // Throws the refusal of a value its object cannot hold, before anything is written.
+  void CheckValues();
 };
 
 // Step sizes (µm per increment) of a linear measuring system, in exact fractions.

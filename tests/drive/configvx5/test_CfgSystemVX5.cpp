@@ -376,6 +376,46 @@ TEST_F(SystemGroup, RefusedUnitsKeepTheSettings)
   EXPECT_EQ(group.GetSysData().GetLoadTransmission().Numerator, 1);
 }
 
+// Each bit count of an absolute load-side encoder has a byte of 0x2315.6: a count beyond it (or
+// below zero) ends the apply before anything reaches the drive, with the object named, instead
+// of spilling into the other count.
+TEST_F(SystemGroup, ABitCountBeyondItsByteEndsTheApplyBeforeAnyWrite)
+{
+  struct SCase {
+    const char* What;
+    int32_t Singleturn, Multiturn;
+    bool LinearSystem;
+  } cases[] = {
+    {"singleturn beyond its byte", 256, 0, false},
+    {"multiturn beyond its byte", 13, 300, false},
+    {"a negative count", -1, 12, false},
+    {"a linear system's bits beyond 12 + 255", 268, 0, true},
+  };
+  CCfgSystemVX5& group = MakeGroup();
+  SetMotorType(eMotorBrushless);
+  SetMotorEncoder(0);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    group.Open();
+    SetTransmission(c.LinearSystem ? SLoadTransmission{eLoadTransmissionLinear, 1, 5000} : SLoadTransmission{});
+    SExtEncoder e = Absolute(eAEProtocolSsi, c.Singleturn, c.Multiturn);
+    e.StepNumerator = e.StepDenominator = 1;
+    group.GetSysData().SetExtEncoder(e);
+    Drive().ClearRequests();
+    EXPECT_FALSE(group.Apply());
+    EXPECT_NE(group.GetError().Text.find("2315"), std::string::npos) << group.GetError().Text;
+    EXPECT_TRUE(Drive().Writes().empty()) << "written before the refusal";
+    group.DiscardChanges();
+  }
+  // The largest counts a byte holds go out.
+  group.Open();
+  SetTransmission(SLoadTransmission{});
+  group.GetSysData().SetExtEncoder(Absolute(eAEProtocolSsi, 255, 255));
+  Drive().ClearRequests();
+  group.WriteExtEncoder();
+  EXPECT_EQ(LastWrite(0x2315, 6), 255 * 256 + 255);
+}
+
 // A whole apply of the group in the family's order, ending with fresh controller parameters.
 TEST_F(SystemGroup, ApplyWritesInTheFamilysOrder)
 {
