@@ -364,6 +364,22 @@ void CObjDictn::ShowError(const EObjError& error)
   Sys->ShowMessage(GetErrorText(error), eMsgError, eMsgOk);
 }
 
+int64_t CObjDictn::GetKnownValueByRef(const SObjRef& ref)
+{
+  CTransferScope scope(*this);
+  const SObjEntry* entry = GetOrAddObject(ref);
+  auto lock = LockValues();
+  return entry->Value;
+}
+
+std::string CObjDictn::GetKnownTextByRef(const SObjRef& ref)
+{
+  CTransferScope scope(*this);
+  const SObjEntry* entry = GetOrAddObject(ref);
+  auto lock = LockValues();
+  return entry->ValueText;
+}
+
 // The accesses by reference hold one transfer from the lookup to the access: a reload in between
 // would free the entry that the access then uses.
 void CObjDictn::SetObjectByRef(const SObjRef& ref, int64_t value)

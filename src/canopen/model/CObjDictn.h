@@ -92,6 +92,12 @@ public:
 
   // Guards the value fields of entries against a transfer on another thread (see above).
   std::unique_lock<std::mutex> LockValues() { return std::unique_lock<std::mutex>(ValuesMutex); }
+  // The value or text the dictionary holds for the object, without a transfer (a drive offline):
+  // read inside a transfer scope and under the values lock, so neither a reload nor a transfer
+  // of another thread changes the entry meanwhile. The entry is made from the reference when
+  // the dictionary has none.
+  int64_t GetKnownValueByRef(const SObjRef& ref);
+  std::string GetKnownTextByRef(const SObjRef& ref);
   // The abort code of the last write made by DownloadObject.
   uint32_t GetLastAbortCode() const { return LastAbortCode.load(); }
 

@@ -4,7 +4,9 @@
 
 #include "CDeviceSettings.h"
 #include "CDriveData.h"
+#include "CObjDictn.h"
 #include "EObjError.h"
+#include "ICANopen.h"
 #include "ICfgDeviceAccess.h"
 #include "IDevice.h"
 #include "ISys.h"
@@ -138,11 +140,22 @@ SObjEntry* CCfgGroup::GetObject(const SObjRef& ref) const
   return GetObjectDictionary()->GetOrAddObject(ref);
 }
 
+CObjDictn* CCfgGroup::KnownValues() const
+{
+  ICANopen* canopen = m_access ? m_access->GetCANopen() : nullptr;
+  CObjDictn* held = canopen ? canopen->GetCObjDictn() : nullptr;
+  // Only the drive's own dictionary: a group given another one reads that as it stands.
+  return held != nullptr && static_cast<IObjDictn*>(held) == GetObjectDictionary() ? held : nullptr;
+}
+
 int64_t CCfgGroup::ReadObjectValue(const SObjRef& ref) const
 {
   IObjDictn* dictn = GetObjectDictionary();
   if (IsOnline())
     return dictn->GetObjectByRef(ref);
+  // Offline the value the dictionary holds, which a worker's transfer may be writing.
+  if (CObjDictn* known = KnownValues())
+    return known->GetKnownValueByRef(ref);
   return dictn->GetOrAddObject(ref)->Value;
 }
 
@@ -151,6 +164,8 @@ std::string CCfgGroup::ReadObjectText(const SObjRef& ref) const
   IObjDictn* dictn = GetObjectDictionary();
   if (IsOnline())
     return dictn->GetObjectTextByRef(ref);
+  if (CObjDictn* known = KnownValues())
+    return known->GetKnownTextByRef(ref);
   return dictn->GetOrAddObject(ref)->ValueText;
 }
 

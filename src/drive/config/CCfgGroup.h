@@ -15,6 +15,7 @@
 #include "IVX.h"
 #include "SConnector.h"
 
+class CObjDictn;
 class CDeviceSettings;
 class ICfgDeviceAccess;
 class IDevice;
@@ -76,7 +77,8 @@ public:
   bool IsOnline() const;
   // The dictionary's entry of the object, created when the description lacks it.
   SObjEntry* GetObject(const SObjRef& ref) const;
-  // Online a fresh read (EGetObjError on failure), offline the cached value.
+  // Online a fresh read (EGetObjError on failure); offline the value the dictionary holds,
+  // read under its values lock.
   int64_t ReadObjectValue(const SObjRef& ref) const;
   std::string ReadObjectText(const SObjRef& ref) const;
   void WriteObjectValue(const SObjRef& ref, int64_t value) const;
@@ -104,6 +106,10 @@ protected:
   static void OnDeviceEvent(void* context, eNotify event);
 
 private:
+  // The drive's own dictionary as CObjDictn, for the offline reads under its lock; null when the
+  // group reads another.
+  CObjDictn* KnownValues() const;
+
   SCfgError m_error;
   IVX* m_device;                 // not owned
   ICfgDeviceAccess* m_access;    // not owned
