@@ -569,6 +569,9 @@ bool TFormCfgOverview::ApplyConfigurationFile()
   CBusy busy(this);
   const bool ok = m_setup.ApplyConfigurationFile();
   ReloadGroups();
+  // Which objects the drive did not take, or why nothing was written: only this knows.
+  if (!ok)
+    GetSys().ShowMessage(m_setup.GetError(), eMsgError, eMsgOk);
   return ok;
 }
 
@@ -579,6 +582,9 @@ bool TFormCfgOverview::ImportValues(IObjDictn* source)
   CBusy busy(this);
   const bool ok = m_setup.ImportValues(source);
   ReloadGroups();
+  // Which objects the drive did not take, or why nothing was written: only this knows.
+  if (!ok)
+    GetSys().ShowMessage(m_setup.GetError(), eMsgError, eMsgOk);
   return ok;
 }
 
@@ -589,6 +595,9 @@ bool TFormCfgOverview::ImportConfiguration(const std::string& configFile)
   CBusy busy(this);
   const bool ok = m_setup.ImportConfiguration(configFile);
   ReloadGroups();
+  // Which objects the drive did not take, or why nothing was written: only this knows.
+  if (!ok)
+    GetSys().ShowMessage(m_setup.GetError(), eMsgError, eMsgOk);
   return ok;
 }
 

@@ -27,6 +27,8 @@
 #include "CCfgTuningVX5.h"
 #include "CDeviceSettings.h"
 #include "CDriveSetup.h"
+#include "CObjDictn.h"
+#include "CObjectBrowser.h"
 #include "CSqlite.h"
 #include "CSysData.h"
 #include "FailureSweep.h"
@@ -475,6 +477,95 @@ TEST_F(Overview, FailureSweepOfTheFactorySettings)
     }
   };
   sweep.SweepRequests();
+}
+
+// Another drive's values taken over (as the import dialog does): its gear and operating mode,
+// and what that drive was commanded (an enabled power stage in 0x6040, a velocity set-point, a
+// store command). With each request refused or never answered, and on a drive whose power stage
+// is on: no command object is ever written, nothing at all with the power stage on, a success
+// means the drive holds the values, and a failure is told and names what the drive lacks.
+TEST_F(Overview, FailureSweepOfTakingOverAnotherDrivesValues)
+{
+  CObjDictn source(Device.get());
+  ASSERT_TRUE(source.LoadDescription(Link.Description().string()));
+  for (SObjEntry* e : source.GetObjects())
+    if (e != nullptr)
+      e->ValueText.clear();
+  const auto set = [&](uint16_t index, uint8_t sub, int64_t value) {
+    SObjEntry* e = source.FindObject(index, sub);
+    ASSERT_NE(e, nullptr) << std::hex << index;
+    e->Value = value;
+    e->ValueText = std::to_string(value);
+  };
+  set(0x2600, 1, 5);           // gear numerator: a setting
+  set(0x6060, 0, 3);           // profile velocity mode: a setting
+  set(0x6040, 0, 0x000F);      // enable operation
+  set(0x60FF, 0, 500);         // target velocity
+  set(0x1010, 1, 0x65766173);  // "save"
+  bool powerOn = false;
+  bool ok = false;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  // The take-over's own requests; the overview's reading of its groups afterwards is no part.
+  sweep.Select = [](size_t, const SSweepRequest& q) { return q.Write || q.Index == 0x6041; };
+  sweep.MaxOccurrences = 1;
+  sweep.Reset = [&] {
+    Put(0x2600, 1, 9);
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    Controller->DisablePowerStage();
+    if (powerOn) {
+      ASSERT_TRUE(Controller->EnablePowerStage());
+    }
+    Sys.Inner.Messages.clear();
+    Drive().ClearRequests();
+  };
+  sweep.Run = [&](const SSweepCase&) { ok = Form->ImportValues(&source); };
+  sweep.Check = [&](const SSweepCase& c) {
+    for (const auto& [index, sub, value] : Drive().Writes())
+      EXPECT_FALSE(IsDriveCommandObject(index, sub)) << std::hex << index << "." << int(sub) << " = " << value;
+    EXPECT_EQ(Controller->IsPowerStageEnabled(), powerOn) << "the power stage changed";
+    if (powerOn) {
+      EXPECT_FALSE(ok);
+      EXPECT_TRUE(Drive().Writes().empty()) << "written with the power stage on";
+      ASSERT_EQ(Messages().size(), 1u);
+      EXPECT_TRUE(Messages()[0] == LoadText(16300) || Messages()[0] == LoadText(16301)) << Messages()[0];
+      if (c.Kind == SSweepCase::Clean) {
+        EXPECT_EQ(Messages()[0], LoadText(16300));
+      }
+      return;
+    }
+    const int64_t gear = Dictn()->GetObjectByRef({0x2600, 1, 7, 0, 0xFFFFFFFF});
+    if (ok) {
+      EXPECT_EQ(gear, 5);
+      EXPECT_EQ(Drive().Motion().Mode, 3);
+      EXPECT_TRUE(Messages().empty()) << Messages().front();
+    } else {
+      ASSERT_EQ(Messages().size(), 1u) << "a failed take-over without a word";
+      if (gear != 5 && !Drive().Writes().empty()) {
+        EXPECT_NE(Messages()[0].find("0x2600.01"), std::string::npos) << Messages()[0];
+      }
+    }
+    if (c.Kind == SSweepCase::Clean) {
+      EXPECT_TRUE(ok) << (Messages().empty() ? "" : Messages()[0]);
+    }
+  };
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "power stage on" : "power stage off");
+    powerOn = on;
+    sweep.SweepRequests();
+  }
+}
+
+// The drive's own configuration file holds the drive's controlword, set-points and store objects
+// as they were read: applied, none of them is written.
+TEST_F(Overview, TheConfigurationFileWritesNoCommandOfTheDrive)
+{
+  ASSERT_TRUE(Form->SaveConfigurationFile());
+  Put(0x2600, 1, 9);
+  Drive().ClearRequests();
+  ASSERT_TRUE(Form->ApplyConfigurationFile()) << (Messages().empty() ? "" : Messages()[0]);
+  EXPECT_EQ(LastWrite(0x2600, 1), 5);
+  for (const auto& [index, sub, value] : Drive().Writes())
+    EXPECT_FALSE(IsDriveCommandObject(index, sub)) << std::hex << index << "." << int(sub) << " = " << value;
 }
 
 TEST(DatasheetLink, OnlyWebAddresses)

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "CObjDictn.h"
+#include "CObjectBrowser.h"
 #include "CObjectList.h"
 #include "EObjError.h"
 #include "HexText.h"
@@ -25,6 +26,11 @@ constexpr int kTextNotConnected = 17410;
 constexpr int kTextRestoreNoAnswer = 17412;
 constexpr const char* kTextRestoreRefused = "Der Antrieb hat das Laden der Werkseinstellungen abgelehnt.";
 constexpr int32_t kNmtResetNode = 0x81;
+constexpr SObjRef kStatusword{0x6041, 0, eObjDataTypeUnsigned16, 0, 65535};
+// Statusword bit "switched on": set in every state with the power stage on.
+constexpr int64_t kSwSwitchedOn = 0x0002;
+constexpr int kTextPowerStageOn = 16300;
+constexpr int kTextStateUnread = 16301;
 
 std::string EntryName(int index, int subIndex)
 {
@@ -142,6 +148,25 @@ bool CDriveSetup::ImportValues(IObjDictn* source)
   return DownloadStaged(values);
 }
 
+std::string CDriveSetup::CheckPowerStageOff()
+{
+  IObjDictn* dictn = Dictn();
+  if (!dictn->ObjectExistsByRef(kStatusword))
+    return {};
+  int64_t statusword = 0;
+  bool read = false;
+  Run([&] {
+    try {
+      statusword = dictn->GetObjectByRef(kStatusword);
+      read = true;
+    } catch (const std::exception&) {
+    }
+  });
+  if (!read)
+    return LoadText(kTextStateUnread);
+  return (statusword & kSwSwitchedOn) != 0 ? LoadText(kTextPowerStageOn) : std::string();
+}
+
 bool CDriveSetup::DownloadStaged(const std::vector<SStaged>& values)
 {
   IObjDictn* dictn = Dictn();
@@ -149,20 +174,39 @@ bool CDriveSetup::DownloadStaged(const std::vector<SStaged>& values)
     m_error = LoadText(1545);
     return false;
   }
+  // The values go in index order: with the power stage on, each would act on the motor as it
+  // arrives.
+  try {
+    m_error = CheckPowerStageOff();
+  } catch (const std::exception& e) {
+    m_error = LoadText(kTextStateUnread) + "\n" + e.what();
+  }
+  if (!m_error.empty())
+    return false;
   CObjDictn* lockable = LockableDictn();
   std::vector<std::pair<SObjEntry*, const SStaged*>> staged;
+  std::vector<SObjEntry*> held;
   {
     std::unique_lock<std::mutex> lock;
     if (lockable)
       lock = lockable->LockValues();
     for (const SStaged& v : values) {
       SObjEntry* target = dictn->FindObject(v.Index, v.SubIndex);
-      if (!target || !(target->Access & eObjAccessWrite))
+      // What the source drive was commanded to do (its controlword, set-points, outputs, a
+      // store or restore) is no setting: it is never sent.
+      if (!target || !(target->Access & eObjAccessWrite) || IsDriveCommandObject(v.Index, v.SubIndex))
         continue;
       target->NewValue = v.Value;
       target->NewValueText = v.Text;
       staged.emplace_back(target, &v);
     }
+    // Nor a command left pending by hand in the dictionary: the download writes every pending value.
+    for (SObjEntry* entry : dictn->GetObjects())
+      if (entry && IsDriveCommandObject(entry->Index, entry->SubIndex) && !entry->NewValueText.empty() &&
+          (entry->Flags & eObjEntryNoDownload) == 0) {
+        entry->Flags |= eObjEntryNoDownload;
+        held.push_back(entry);
+      }
   }
   bool ok = false;
   try {
@@ -170,6 +214,13 @@ bool CDriveSetup::DownloadStaged(const std::vector<SStaged>& values)
   } catch (const std::exception& e) {
     m_error = LoadText(1545) + "\n" + e.what();
     ok = false;
+  }
+  {
+    std::unique_lock<std::mutex> lock;
+    if (lockable)
+      lock = lockable->LockValues();
+    for (SObjEntry* entry : held)
+      entry->Flags &= static_cast<uint16_t>(~eObjEntryNoDownload);
   }
   // The dictionary drops the pending value of a write the drive refused; what it holds now
   // differs from what was asked for.

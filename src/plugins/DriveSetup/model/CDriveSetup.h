@@ -45,6 +45,7 @@ public:
   // Reads the drive's objects while it is online (the values held otherwise) and writes the file
   // beside the old one, then renames it over it.
   bool SaveConfigurationFile();
+  // The file's, another drive's or a file's values written to the drive (see DownloadStaged).
   bool ApplyConfigurationFile();
   bool ImportValues(IObjDictn* source);
   bool ImportConfiguration(const std::string& configFile);
@@ -69,8 +70,11 @@ private:
     std::string Text;
   };
   // Makes the values pending in the drive's dictionary and writes them; the objects that did not
-  // reach the drive go into the error text.
+  // reach the drive go into the error text. Only with the power stage off, and never the drive's
+  // command objects (IsDriveCommandObject): nothing of a configuration moves the motor.
   bool DownloadStaged(const std::vector<SStaged>& values);
+  // Empty when the statusword shows the power stage off; else why nothing may be written.
+  std::string CheckPowerStageOff();
   void Run(const std::function<void()>& work);
   IObjDictn* Dictn() const;
   CObjDictn* LockableDictn() const;
