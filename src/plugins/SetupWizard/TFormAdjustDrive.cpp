@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "HlpVcl.h"
+#include "ISys.h"
 #include "TNumberBox.h"
 
 namespace {
@@ -167,7 +168,12 @@ void TFormAdjustDrive::FormClose()
     return;
   Closed = true;
   TimerCheckTrackBar->stop();
-  Model.End();
+  if (Model.End())
+    return;
+  // The dialog is going: the program's services outlive it and tell what the drive kept.
+  const std::string text = Model.GetError();
+  const ISys* sys = &GetSys();
+  sys->Queue([sys, text] { sys->ShowMessage(text, eMsgError, eMsgOk); });
 }
 
 void TFormAdjustDrive::closeEvent(QCloseEvent* event)

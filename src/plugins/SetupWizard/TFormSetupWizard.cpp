@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -403,6 +404,23 @@ void TFormSetupWizard::ActionIdentCancelExecute()
 
 void TFormSetupWizard::ButtonAdjustDriveClick()
 {
+  // The preparation waits for the power stage with events let through: no second alignment and
+  // no identification start meanwhile.
+  if (Aligning || (InertiaIdent && InertiaIdent->IsRunning()))
+    return;
+  const QPointer<TFormSetupWizard> alive(this);
+  Aligning = true;
+  const bool adjustEnabled = ButtonAdjustDrive->isEnabled();
+  const bool identEnabled = ButtonInertiaIdent->isEnabled();
+  ButtonAdjustDrive->setEnabled(false);
+  ButtonInertiaIdent->setEnabled(false);
+  const auto enableAgain = qScopeGuard([&] {
+    if (!alive)
+      return;
+    Aligning = false;
+    ButtonAdjustDrive->setEnabled(adjustEnabled);
+    ButtonInertiaIdent->setEnabled(identEnabled);
+  });
   // A drive that refuses the preparation gets no alignment dialog; the reason is shown.
   try {
     std::unique_ptr<TFormAdjustDrive> form;

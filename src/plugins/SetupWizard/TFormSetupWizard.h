@@ -105,4 +105,5 @@ private:
   QAction* BoundAction = nullptr;
   QPointer<QDialog> AdvancedWindow;
   bool Registered = false;
+  bool Aligning = false;  // the alignment dialog is being prepared or open
 };

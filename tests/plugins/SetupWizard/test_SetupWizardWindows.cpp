@@ -19,6 +19,8 @@
 
 #include "CInertiaIdentV2.h"
 #include "CSysData.h"
+#include "EObjError.h"
+#include "FailureSweep.h"
 #include "IdentFixture.h"
 #include "KsPluginApi.h"
 #include "PluginLoader.h"
@@ -180,6 +182,81 @@ TEST_F(WizardWindows, AFailedPreparationPutsBackWhatItChanged)
   EXPECT_THROW(TFormAdjustDrive(nullptr, Controller.get()), EGetObjError);
   EXPECT_EQ(Controller->GetOperatingMode(), 1);
   EXPECT_EQ(Kept(0x2331, 1), 5);
+}
+
+// An alignment as the user does it (the dialog opened, the slider moved and released, the dialog
+// closed), each request refused or never answered, and in each wait the drive lost or the dialog
+// closed again. Afterwards the power stage is off, and the drive's mode and set-point setting are
+// back or the user is told; a dialog that could not prepare the drive says why and never opens.
+TEST_F(WizardWindows, FailureSweepOfTheAlignment)
+{
+  std::unique_ptr<TFormAdjustDrive> form;
+  std::string refused;  // why the dialog did not open
+  bool held = false;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  sweep.MaxOccurrences = 2;  // the power-on reads the statusword alike many times
+  sweep.Reset = [&] {
+    form.reset();
+    Sys.Inner.RunQueued();
+    Controller->DisablePowerStage();
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    Drive().Store(0x2331, 1, CScriptedVX5::Bytes(5, 1));
+    Controller->GetObjDictn()->SetObjectByRef({0x2341, 0, eObjDataTypeInteger16, -32768, 32767}, 0);
+    Device->SetOnline(true);
+    Sys.Inner.Messages.clear();
+    refused.clear();
+    Drive().ClearRequests();
+  };
+  sweep.Run = [&](const SSweepCase&) {
+    try {
+      form = std::make_unique<TFormAdjustDrive>(nullptr, Controller.get());
+    } catch (const EObjError& e) {
+      refused = Controller->GetObjDictn()->GetErrorText(e);
+    } catch (const std::exception& e) {
+      refused = e.what();
+    }
+    if (form) {
+      form->SliderHeld = [&] { return held; };
+      held = true;
+      form->TrackBarVolt->setValue(4);
+      form->TimerCheckTrackBarTimer();
+      held = false;
+      form->TimerCheckTrackBarTimer();
+      form->done(0);
+      form.reset();
+    }
+    Sys.Inner.RunQueued();
+    Device->SetOnline(true);
+  };
+  sweep.Wait = [&](const SSweepCase& c) {
+    if (c.Step % 2 == 0 || !form) {
+      Device->SetOnline(false);
+    } else {
+      form->done(0);
+    }
+  };
+  sweep.Check = [&](const SSweepCase& c) {
+    std::string told = refused;
+    for (const auto& m : Sys.Inner.Messages)
+      told += m.Text;
+    const bool restored = Drive().Motion().Mode == 1 && Kept(0x2331, 1) == 5;
+    EXPECT_TRUE(PowerOff()) << told;
+    if (!restored) {
+      EXPECT_NE(told.find(LoadText(1572)), std::string::npos) << "the drive kept settings untold: " << told;
+    }
+    if (!refused.empty()) {
+      for (const int64_t v : Voltages())
+        EXPECT_EQ(v, 0) << "a voltage out from a dialog that never opened";
+    }
+    if (c.Kind == SSweepCase::Clean) {
+      EXPECT_TRUE(refused.empty()) << refused;
+      EXPECT_TRUE(restored);
+      EXPECT_TRUE(Sys.Inner.Messages.empty());
+      EXPECT_EQ(Voltages(), (std::vector<int64_t>{0, 240, 0}));
+    }
+  };
+  sweep.SweepRequests();
+  sweep.SweepWaits();
 }
 
 TEST_F(WizardWindows, RangeAndResultRules)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 #include "CDeviceSettings.h"
 #include "CDriveData.h"
@@ -10,17 +11,33 @@
 #include "IDevice.h"
 #include "IDeviceControl.h"
 #include "IObjDictn.h"
+#include "ISys.h"
 #include "IVX.h"
 #include "InertiaIdentSetup.h"
 
 namespace {
 
 constexpr SObjRef kStatusword{0x6041, 0, eObjDataTypeUnsigned16, 0, 65535};
+constexpr SObjRef kModes{0x6060, 0, eObjDataTypeInteger8, -128, 127};
+constexpr SObjRef kModesDisplay{0x6061, 0, eObjDataTypeInteger8, -128, 127};
 constexpr SObjRef kSetting{0x2331, 1, eObjDataTypeUnsigned8, 0, 10};
 constexpr SObjRef kTargetVoltage{0x2341, 0, eObjDataTypeInteger16, -32768, 32767};
 constexpr SObjRef kVoltageBound{0x2325, 7, eObjDataTypeUnsigned16, 0, 65535};
 constexpr int kModeVoltage = 9;
 constexpr int kMotorRatedVoltage = 0;
+// Statusword bit "switched on": the power stage is on.
+constexpr uint32_t kSwSwitchedOn = 0x0002;
+
+constexpr int kTextRestoreFailed = 1572;
+constexpr int kTextPowerStageNotOff = 15006;
+constexpr int kTextModeNotTaken = 17105;
+constexpr int kTextPowerStageNotOn = 17106;
+
+// The text with the reason the drive gave, when it gave one.
+std::string WithReason(const std::string& text, const std::string& reason)
+{
+  return reason.empty() ? text : text + "\n\n" + reason;
+}
 
 }  // namespace
 
@@ -52,13 +69,18 @@ void CAdjustDrive::Begin()
   device->LockModified(true);
   Begun = true;
   try {
-    SavedMode = Controller->GetOperatingMode();
+    // The drive's own value: a mode that cannot be read ends the preparation here, before it
+    // would come back as none.
+    SavedMode = static_cast<int>(dictn->GetObjectByRef(kModesDisplay));
     SavedStatusword = static_cast<uint32_t>(dictn->GetObjectByRef(kStatusword));
     SavedSetting = static_cast<uint32_t>(dictn->GetObjectByRef(kSetting));
     ModeChanged = true;  // from here on the drive differs from what was saved
     dictn->SetObjectByRef(kSetting, 0);
     dictn->SetObjectByRef(kTargetVoltage, 0);
-    Controller->ActivateOperatingMode(kModeVoltage);
+    // The power stage comes on only at 0 V in the voltage mode: in another mode the motor would
+    // follow what that mode's set-point holds.
+    if (!Controller->ActivateOperatingMode(kModeVoltage))
+      throw std::runtime_error(WithReason(GetSys().LoadText(kTextModeNotTaken), Controller->GetLastWriteError()));
 
     const auto a = static_cast<int>(dictn->GetObjectByRef(kVoltageBound) / 100);
     const double rated = Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Data.Values[kMotorRatedVoltage];
@@ -67,17 +89,20 @@ void CAdjustDrive::Begin()
     const auto quarter = static_cast<int>(std::trunc(MaxVolt * 0.25));
     StartVolt = quarter > 1 ? quarter : 1;
     LastPosition = 0;
-    Controller->EnablePowerStage();
-  } catch (...) {
-    // Nobody closes a dialog that never opened: put back what was changed and unlock here.
+    // A power-on the drive did not confirm may have gone part of the way: put back below.
+    if (!Controller->EnablePowerStage())
+      throw std::runtime_error(GetSys().LoadText(kTextPowerStageNotOn));
+  } catch (const std::exception& e) {
+    // Nobody closes a dialog that never opened: put back what was changed and unlock here. A
+    // drive that keeps part of it is told with the reason of the failure.
     Ended = true;
-    try {
-      if (ModeChanged)
-        RestoreDrive();
-    } catch (...) {
-    }
+    const bool restored = !ModeChanged || RestoreDrive();
     device->LockModified(false);
-    throw;
+    if (restored)
+      throw;
+    const auto* objError = dynamic_cast<const EObjError*>(&e);
+    const std::string why = objError != nullptr ? Controller->GetObjDictn()->GetErrorText(*objError) : e.what();
+    throw std::runtime_error(why + "\n\n" + Error);
   }
 }
 
@@ -114,34 +139,62 @@ void CAdjustDrive::Stop(const std::string& reason)
     Error = reason;
   try {
     Controller->Halt();
-  } catch (...) {
+  } catch (const std::exception&) {
+  }
+  bool off = false;
+  try {
+    off = Controller->DisablePowerStage();
+  } catch (const std::exception&) {
+  }
+  // The one thing the user has to know first: the drive may still be powered.
+  if (!off)
+    Error = WithReason(GetSys().LoadText(kTextPowerStageNotOff), Error);
+}
+
+bool CAdjustDrive::RestoreDrive()
+{
+  bool ok = true;
+  try {
+    if ((SavedStatusword & kSwSwitchedOn) == 0) {
+      // A power stage that stays on keeps the drive at 0 V in the voltage mode: the user's mode
+      // would start on its set-point.
+      if (!Controller->DisablePowerStage()) {
+        Error = GetSys().LoadText(kTextPowerStageNotOff) + "\n" + GetSys().LoadText(kTextRestoreFailed);
+        return false;
+      }
+    } else {
+      ok = Controller->GetCANopen()->GetDeviceControl()->RestoreDeviceState(static_cast<int>(SavedStatusword));
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  // Each of the rest is tried even when the one before failed.
+  try {
+    Controller->GetObjDictn()->SetObjectByRef(kModes, SavedMode);
+  } catch (const std::exception&) {
+    ok = false;
   }
   try {
-    Controller->DisablePowerStage();
-  } catch (...) {
+    Controller->GetObjDictn()->SetObjectByRef(kSetting, SavedSetting);
+  } catch (const std::exception&) {
+    ok = false;
   }
+  if (!ok)
+    Error = GetSys().LoadText(kTextRestoreFailed);
+  return ok;
 }
 
-void CAdjustDrive::RestoreDrive()
-{
-  Controller->GetCANopen()->GetDeviceControl()->RestoreDeviceState(static_cast<int>(SavedStatusword));
-  Controller->ActivateOperatingMode(SavedMode);
-  Controller->GetObjDictn()->SetObjectByRef(kSetting, SavedSetting);
-}
-
-void CAdjustDrive::End()
+bool CAdjustDrive::End()
 {
   if (!Begun || Ended)
-    return;
+    return true;
   Ended = true;
   if (Moving)
     Stop({});
   Controller->SetObjectLogging(false);
-  try {
-    RestoreDrive();
-  } catch (...) {
-  }
+  const bool restored = RestoreDrive();
   Controller->SetObjectLogging(true);
   if (IDevice* device = Controller->GetDevice())
     device->LockModified(false);
+  return restored;
 }

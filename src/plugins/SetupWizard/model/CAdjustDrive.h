@@ -26,8 +26,9 @@ public:
   CAdjustDrive(const CAdjustDrive&) = delete;
   CAdjustDrive& operator=(const CAdjustDrive&) = delete;
 
-  // Prepares the drive. Throws the dictionary's error when a read or write fails; what was
-  // changed by then is put back first.
+  // Prepares the drive. Throws the dictionary's error when a read or write fails, and a text
+  // when the drive does not take the voltage mode or does not confirm its power stage on;
+  // what was changed by then is put back first (the text says when the drive kept some).
   void Begin();
   // The limit's upper bound in volts and its start value.
   int GetMaxVolt() const { return MaxVolt; }
@@ -39,7 +40,8 @@ public:
   // more is sent.
   bool Send(int position, double limitVolts);
   // Puts the drive back; stops it first unless 0 V was the last thing it got. Once only.
-  void End();
+  // False when the drive kept some of it (or its power stage may be on): GetError says so.
+  bool End();
 
   bool IsStopped() const { return Stopped; }
   const std::string& GetError() const { return Error; }
@@ -48,10 +50,12 @@ public:
 private:
   static void OnControllerEvent(void* context, eNotify event);
   void Stop(const std::string& reason);
-  void RestoreDrive();
+  // Power stage (off, or as the user had it), mode and set-point setting back, each tried;
+  // false, with the error text set, when the drive kept any of them.
+  bool RestoreDrive();
 
   IVX* Controller;  // not owned
-  int SavedMode = 0;
+  int SavedMode = 0;  // the drive's value of 0x6061
   uint32_t SavedStatusword = 0;
   uint32_t SavedSetting = 0;
   int LastPosition = 0;
