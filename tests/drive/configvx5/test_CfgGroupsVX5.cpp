@@ -236,8 +236,9 @@ TEST_F(Groups, OperationFromAnalogInputTwo)
   EXPECT_EQ(group.GetOpMode(), 11);
 }
 
-// The groups whose settings an enabled drive acts on at once (limits; operating mode and
-// set-point source; PDO mapping, node number and bit rate), each with an edit to apply.
+// The groups whose settings an enabled drive acts on at once (motor, gear and sensors; load,
+// load-side encoder, units and controller parameters; limits; operating mode and set-point
+// source; PDO mapping, node number and bit rate), each with an edit to apply.
 class MotionGroups : public Groups
 {
 protected:
@@ -252,12 +253,28 @@ protected:
     Groups::SetUp();
     CController& controller = MakeController();
     SetMotor(controller);
+    PrepareDriveSystem();
+    DriveGroup = std::make_unique<CCfgDriveVX5>(&controller, &controller);
+    System = std::make_unique<CCfgSystemVX5>(&controller, &controller);
     Limits = std::make_unique<CCfgLimitsVX5>(&controller, &controller);
     Operation = std::make_unique<CCfgOperationVX5>(&controller, &controller);
     Optional = std::make_unique<CCfgOptionalVX5>(&controller, &controller);
+    ASSERT_TRUE(DriveGroup->Reload());
+    ASSERT_TRUE(System->Reload());
     ASSERT_TRUE(Limits->Reload());
     ASSERT_TRUE(Optional->Reload());
     Cases = {
+      {"drive", DriveGroup.get(),
+       [this] {
+         SGear gear = DriveGroup->GetWorkingData().GetGear();
+         gear.Numerator = 7;
+         DriveGroup->GetWorkingData().SetGear(gear);
+       }},
+      {"system", System.get(),
+       [this] {
+         System->GetSysData().SetLoad(40.0);
+         System->GetSysData().SetOverVoltageThreshold(31000);
+       }},
       {"limits", Limits.get(),
        [this] {
          Limits->GetLimitsData().SetMaxCurrent(120);
@@ -278,14 +295,63 @@ protected:
        }},
     };
   }
+  // The group's apply swept (see below).
+  void SweepApply(const SGroup& g)
+  {
+    SCOPED_TRACE(g.Name);
+    std::set<SKey> cleanWrites;
+    bool applied = false;
+    CFailureSweep sweep(Drive(), &Sys.OnDelay);
+    sweep.Reset = [&] {
+      ASSERT_TRUE(Controller->EnablePowerStage());
+      g.Group->Open();
+      g.Edit();
+      Drive().ClearRequests();
+    };
+    sweep.Run = [&](const SSweepCase&) { applied = g.Group->Apply(); };
+    sweep.Check = [&](const SSweepCase& c) {
+      const auto writes = Drive().Writes();
+      std::set<SKey> reached;
+      bool off = false;  // the power stage was switched off before the first write of the group
+      bool groupWriteWhileOn = false;
+      for (const auto& [index, sub, value] : writes) {
+        if (index == 0x6040) {
+          off = off || (value & 0x82) == 0;
+          continue;
+        }
+        groupWriteWhileOn = groupWriteWhileOn || !off;
+        reached.insert({index, sub});
+      }
+      EXPECT_FALSE(groupWriteWhileOn) << "a setting reached the drive with its power stage on";
+      const std::string error = g.Group->GetError().Text;
+      if (c.Kind == SSweepCase::Clean) {
+        ASSERT_TRUE(applied) << error;
+        cleanWrites = reached;
+      } else if (applied) {
+        EXPECT_EQ(reached, cleanWrites) << "shown as applied, but the drive lacks writes";
+      } else {
+        EXPECT_FALSE(error.empty());
+        for (const SKey& key : reached) {
+          char name[16];
+          std::snprintf(name, sizeof name, "0x%04X.%02X", unsigned(key.first), unsigned(key.second));
+          EXPECT_NE(error.find(name), std::string::npos) << name << " reached the drive but is not named: " << error;
+        }
+      }
+    };
+    sweep.SweepRequests();
+  }
   void TearDown() override
   {
     Optional.reset();
     Operation.reset();
     Limits.reset();
+    System.reset();
+    DriveGroup.reset();
     Groups::TearDown();
   }
 
+  std::unique_ptr<CCfgDriveVX5> DriveGroup;
+  std::unique_ptr<CCfgSystemVX5> System;
   std::unique_ptr<CCfgLimitsVX5> Limits;
   std::unique_ptr<CCfgOperationVX5> Operation;
   std::unique_ptr<CCfgOptionalVX5> Optional;
@@ -337,52 +403,22 @@ TEST_F(MotionGroups, ModeSourceAndLimitsAreWrittenWithThePowerStageOff)
 // Each group's apply with every request refused or never answered, on a drive whose power
 // stage the user had on: the power stage is off before anything of the group reaches the drive,
 // a success means the drive took every write of a clean apply, and a failure names everything
-// the drive already took.
+// the drive already took. One test per group of many writes, one for the three small ones.
 TEST_F(MotionGroups, FailureSweepOfTheAppliesTellsWhatReachedTheDrive)
 {
-  for (const SGroup& g : Cases) {
-    SCOPED_TRACE(g.Name);
-    std::set<SKey> cleanWrites;
-    bool applied = false;
-    CFailureSweep sweep(Drive(), &Sys.OnDelay);
-    sweep.Reset = [&] {
-      ASSERT_TRUE(Controller->EnablePowerStage());
-      g.Group->Open();
-      g.Edit();
-      Drive().ClearRequests();
-    };
-    sweep.Run = [&](const SSweepCase&) { applied = g.Group->Apply(); };
-    sweep.Check = [&](const SSweepCase& c) {
-      const auto writes = Drive().Writes();
-      std::set<SKey> reached;
-      bool off = false;  // the power stage was switched off before the first write of the group
-      bool groupWriteWhileOn = false;
-      for (const auto& [index, sub, value] : writes) {
-        if (index == 0x6040) {
-          off = off || (value & 0x82) == 0;
-          continue;
-        }
-        groupWriteWhileOn = groupWriteWhileOn || !off;
-        reached.insert({index, sub});
-      }
-      EXPECT_FALSE(groupWriteWhileOn) << "a setting reached the drive with its power stage on";
-      const std::string error = g.Group->GetError().Text;
-      if (c.Kind == SSweepCase::Clean) {
-        ASSERT_TRUE(applied) << error;
-        cleanWrites = reached;
-      } else if (applied) {
-        EXPECT_EQ(reached, cleanWrites) << "shown as applied, but the drive lacks writes";
-      } else {
-        EXPECT_FALSE(error.empty());
-        for (const SKey& key : reached) {
-          char name[16];
-          std::snprintf(name, sizeof name, "0x%04X.%02X", unsigned(key.first), unsigned(key.second));
-          EXPECT_NE(error.find(name), std::string::npos) << name << " reached the drive but is not named: " << error;
-        }
-      }
-    };
-    sweep.SweepRequests();
-  }
+  for (const SGroup& g : Cases)
+    if (g.Group != DriveGroup.get() && g.Group != System.get())
+      SweepApply(g);
+}
+
+TEST_F(MotionGroups, FailureSweepOfTheDriveGroupsApplyTellsWhatReachedTheDrive)
+{
+  SweepApply(Cases[0]);
+}
+
+TEST_F(MotionGroups, FailureSweepOfTheSystemGroupsApplyTellsWhatReachedTheDrive)
+{
+  SweepApply(Cases[1]);
 }
 
 TEST(PackedGain, SignedHalves)
