@@ -11,6 +11,7 @@
 
 #include "CInertiaIdentV2.h"
 #include "CRecorder.h"
+#include "FailureSweep.h"
 #include "IdentFixture.h"
 
 using namespace identtest;
@@ -406,6 +407,68 @@ TEST_F(IdentOnDrive, AModeTheDriveRefusesStartsNothingInTheModeItKept)
     Drive().RemoveHooks(0x6060, 0);
     ExpectRestored();
   }
+}
+
+// A whole identification with each request refused or never answered (the first two of each
+// object and direction: the trials repeat theirs), and a second start and a cancel in its waits:
+// the power stage ends off, the drive's settings are back or the text says they are not, and
+// only a run that identified a load reports success.
+TEST_F(IdentOnDrive, FailureSweepLeavesTheDriveAsItWasOrSaysSo)
+{
+  const auto restored = [&] {
+    const struct
+    {
+      uint16_t index;
+      uint8_t sub;
+      int64_t value;
+    } kept[] = {{0x2331, 2, 1},     {0x238F, 1, 0},      {0x2502, 1, 20},     {0x2321, 1, 0x11},
+                {0x2321, 2, 0x22},  {0x233F, 0, 0x40},   {0x2344, 5, 6000},   {0x60E0, 0, 1500},
+                {0x60E1, 0, 1500},  {0x607D, 1, -100000}, {0x607D, 2, 100000}, {0x2325, 5, 3000},
+                {0x233A, 1, 5},     {0x2400, 4, 7},      {0x2310, 3, 1}};
+    for (const auto& k : kept)
+      if (Kept(k.index, k.sub) != k.value)
+        return false;
+    return Drive().Motion().Mode == 1;
+  };
+  CProcedureRuns<CInertiaIdentV2> runs;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  sweep.MaxOccurrences = 2;
+  sweep.WaitStride = 7;
+  double load = 0;
+  sweep.Reset = [&] {
+    runs.Procedure.reset();
+    Controller->DisablePowerStage();
+    RunUp.reset();
+    Trace.reset();
+    InstallRunUpDrive(*Controller, Drive(), Trace, RunUp);
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    Drive().ClearRequests();
+  };
+  sweep.Run = [&](const SSweepCase&) {
+    runs.Cancelled = false;
+    runs.Procedure = std::make_unique<CInertiaIdentV2>(Controller.get(), Engine.get());
+    load = 0;
+    runs.Result = runs.Procedure->Identify(load, 10);
+  };
+  sweep.Wait = [&](const SSweepCase& c) {
+    double other = 0;
+    const auto start = runs.Procedure->GetStartPosition();
+    EXPECT_FALSE(runs.Procedure->Identify(other, 3)) << "a second start inside the run";
+    EXPECT_EQ(runs.Procedure->GetStartPosition(), start) << "the second start changed the run's start";
+    if ((c.Step / sweep.WaitStride) % 2 == 1) {
+      runs.Procedure->Cancel();
+      runs.Cancelled = true;
+    }
+  };
+  sweep.Check = [&](const SSweepCase& c) {
+    runs.ExpectEnd(c, PowerOff(), restored());
+    EXPECT_FALSE(Faulted());
+    if (runs.Result) {
+      EXPECT_NEAR(load, (kLoadJ - kJ0) * 1e7, 0.03 * kLoadJ * 1e7) << "a success with no identified load";
+    }
+  };
+  sweep.SweepRequests();
+  sweep.SweepWaits();
 }
 
 TEST_F(IdentOnDrive, DriveNotReadyDelaysTheTrialBy200Ms)
