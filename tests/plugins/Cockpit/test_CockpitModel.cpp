@@ -405,77 +405,96 @@ TEST_F(CockpitOnScriptedDrive, ActivatingAModeCountsAsMovingTheDrive)
 }
 
 // What a user does with the cockpit, every request of it refused or never answered, and a
-// second click and a timer tick inside every wait: the power stage on, profile position
-// activated, a move by hand, the automatic sending once, the window closed. Afterwards the motor
-// stands with its power stage off, a refused activation or set-point was reported as such, and
-// a failed set-point stopped the drive at once.
+// second click and a timer tick inside every wait, in profile position, profile velocity and
+// homing: the power stage on, the mode activated, a set-point by hand (a homing method), the
+// automatic sending once (not for homing), the window closed. Afterwards the motor stands with
+// its power stage off, a refused activation or set-point was reported as such, and a failed
+// set-point stopped the drive at once.
 TEST_F(SequenceOnScriptedDrive, FailureSweepLeavesTheDriveStanding)
 {
-  bool failedSendLeftItOn = false;
-  bool activated = false;
-  bool activationWritten = false;
-  CFailureSweep sweep(Drive(), &Sys.OnDelay);
-  sweep.Reset = [&] {
-    Sequence.reset();
-    Cockpit.reset();
-    Controller->DisablePowerStage();
-    ASSERT_TRUE(Controller->ActivateOperatingMode(3));
-    CScriptedVX5::SMotion m = Drive().Motion();
-    m.Acceleration = 5000;
-    Drive().SetMotion(m);
-    failedSendLeftItOn = false;
+  struct SSession
+  {
+    const char* Name;
+    int Mode;
+    int32_t ByHand;
+    int32_t Sent;  // the sending's set-points +/-; 0: no sending
   };
-  sweep.Run = [&](const SSweepCase&) {
-    Cockpit = std::make_unique<CCockpit>(Controller.get());
-    Sequence = std::make_unique<CCockpitSequence>(
-      Controller.get(),
-      [&](int box) {
-        if (!Cockpit->SetTargetValue(box == 0 ? 3000 : -3000, true, true)) {
-          failedSendLeftItOn = failedSendLeftItOn || Controller->IsPowerStageEnabled();
-          Sequence->Stop();
-        }
-      },
-      [] {});
-    Cockpit->EnablePowerStage();
-    Cockpit->SetOperatingMode(Row(1));
-    Drive().ClearRequests();
-    Cockpit->ActivateOperatingMode();
-    activated = Cockpit->IsOperatingModeActive();
-    activationWritten = Drive().Motion().Mode == 1;
-    if (!Cockpit->SetTargetValue(100000, true, true))
-      failedSendLeftItOn = failedSendLeftItOn || Controller->IsPowerStageEnabled();
-    Drive().Tick(200);
-    Sequence->Start(250, true);
-    for (int i = 0; i < 40 && Sequence->IsRunning(); ++i) {
-      Drive().Tick(100);
-      Sequence->Tick();
-    }
-    Sequence->Stop();
-    Cockpit->StopDrive();  // the window closed
-    Cockpit.reset();       // and destroyed with its drive page
+  const SSession sessions[] = {
+    {"profile position", 1, 100000, 3000},
+    {"profile velocity", 2, 2000, 3000},
+    {"homing", 4, 35, 0},
   };
-  sweep.Wait = [&](const SSweepCase&) {
-    if (Sequence) {
-      if (Sequence->IsRunning())
-        Sequence->Stop();
-      else
+  for (const SSession& session : sessions) {
+    SCOPED_TRACE(session.Name);
+    bool failedSendLeftItOn = false;
+    bool activated = false;
+    bool activationWritten = false;
+    CFailureSweep sweep(Drive(), &Sys.OnDelay);
+    sweep.Reset = [&] {
+      Sequence.reset();
+      Cockpit.reset();
+      Controller->DisablePowerStage();
+      ASSERT_TRUE(Controller->ActivateOperatingMode(3));
+      CScriptedVX5::SMotion m = Drive().Motion();
+      m.Acceleration = 5000;
+      m.HomingAttained = false;
+      Drive().SetMotion(m);
+      failedSendLeftItOn = false;
+    };
+    sweep.Run = [&](const SSweepCase&) {
+      Cockpit = std::make_unique<CCockpit>(Controller.get());
+      Sequence = std::make_unique<CCockpitSequence>(
+        Controller.get(),
+        [&](int box) {
+          if (!Cockpit->SetTargetValue(box == 0 ? session.Sent : -session.Sent, true, true)) {
+            failedSendLeftItOn = failedSendLeftItOn || Controller->IsPowerStageEnabled();
+            Sequence->Stop();
+          }
+        },
+        [] {});
+      Cockpit->EnablePowerStage();
+      Cockpit->SetOperatingMode(Row(session.Mode));
+      Drive().ClearRequests();
+      Cockpit->ActivateOperatingMode();
+      activated = Cockpit->IsOperatingModeActive();
+      activationWritten = Drive().Motion().Mode == Controller->ToDeviceMode(session.Mode);
+      if (!Cockpit->SetTargetValue(session.ByHand, true, true))
+        failedSendLeftItOn = failedSendLeftItOn || Controller->IsPowerStageEnabled();
+      Drive().Tick(200);
+      if (session.Sent != 0) {
         Sequence->Start(250, true);
-      Sequence->Tick();
-    }
-  };
-  sweep.Check = [&](const SSweepCase& c) {
-    EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
-    EXPECT_EQ(Drive().Motion().Velocity, 0);
-    EXPECT_FALSE(failedSendLeftItOn) << "a refused set-point stops the drive at once";
-    if (activated) {
-      EXPECT_TRUE(activationWritten) << "the mode was reported active without reaching the drive";
-    }
-    if (c.Kind == SSweepCase::Clean) {
-      EXPECT_TRUE(activated);
-    }
-  };
-  sweep.SweepRequests();
-  sweep.SweepWaits();
+        for (int i = 0; i < 40 && Sequence->IsRunning(); ++i) {
+          Drive().Tick(100);
+          Sequence->Tick();
+        }
+        Sequence->Stop();
+      }
+      Cockpit->StopDrive();  // the window closed
+      Cockpit.reset();       // and destroyed with its drive page
+    };
+    sweep.Wait = [&](const SSweepCase&) {
+      if (Sequence && session.Sent != 0) {
+        if (Sequence->IsRunning())
+          Sequence->Stop();
+        else
+          Sequence->Start(250, true);
+        Sequence->Tick();
+      }
+    };
+    sweep.Check = [&](const SSweepCase& c) {
+      EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::SwitchOnDisabled);
+      EXPECT_EQ(Drive().Motion().Velocity, 0);
+      EXPECT_FALSE(failedSendLeftItOn) << "a refused set-point stops the drive at once";
+      if (activated) {
+        EXPECT_TRUE(activationWritten) << "the mode was reported active without reaching the drive";
+      }
+      if (c.Kind == SSweepCase::Clean) {
+        EXPECT_TRUE(activated);
+      }
+    };
+    sweep.SweepRequests();
+    sweep.SweepWaits();
+  }
 }
 
 }  // namespace
