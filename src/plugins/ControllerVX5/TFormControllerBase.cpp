@@ -49,6 +49,9 @@ constexpr int kPortTypeNetwork = 3;  // the port manager's "NET" ports
 // The drive answers the statusword after a device-control command only once it switched.
 constexpr unsigned kStatuswordDelayMs = 100;
 constexpr int kTextRebootQuestion = 2012;
+constexpr int kTextPowerOffUnconfirmed = 15007;
+constexpr int kTextPowerOnUnconfirmed = 17107;
+constexpr int kTextCommandRefused = 17108;
 constexpr int kTextStoreFailed = 13500;
 constexpr int kTextProgramNotDownloaded = 13501;
 
@@ -124,17 +127,40 @@ TFormControllerBase::TFormControllerBase(QWidget* owner, std::shared_ptr<CContro
                      ActionEnableOperation, ActionFaultReset})
     connect(a, &QAction::triggered, this, [this, a] { RunDriveCommand([this, a] { RunDeviceControl(a); }); });
   connect(ActionEnable, &QAction::triggered, this, [this] {
-    if (RefuseOnVirtualDrive(Controller->GetDevice()))
+    if (Commands->Running || RefuseOnVirtualDrive(Controller->GetDevice()))
       return;
-    RunDriveCommand([controller = Controller.get()] {
+    RunDriveCommand([controller = Controller.get(), state = Commands] {
       CWaitCursor wait;
-      controller->EnablePowerStage();
+      state->PoweringOn = true;
+      state->OffAsked = false;
+      bool on = false;
+      try {
+        on = controller->EnablePowerStage();
+      } catch (...) {
+        state->PoweringOn = false;
+        throw;
+      }
+      state->PoweringOn = false;
+      // Switched off while it waited: the power-on may have gone on behind the power-off.
+      if (state->OffAsked) {
+        if (!controller->DisablePowerStage())
+          GetSys().ShowMessage(GetSys().LoadText(kTextPowerOffUnconfirmed), eMsgWarning, eMsgOk);
+        return;
+      }
+      if (!on)
+        GetSys().ShowMessage(GetSys().LoadText(kTextPowerOnUnconfirmed), eMsgWarning, eMsgOk);
     });
   });
   connect(ActionDisable, &QAction::triggered, this, [this] {
+    // The power-on under way ends with the power stage off.
+    if (Commands->PoweringOn) {
+      Commands->OffAsked = true;
+      return;
+    }
     RunDriveCommand([controller = Controller.get()] {
       CWaitCursor wait;
-      controller->DisablePowerStage();
+      if (!controller->DisablePowerStage())
+        GetSys().ShowMessage(GetSys().LoadText(kTextPowerOffUnconfirmed), eMsgWarning, eMsgOk);
     });
   });
   connect(ActionRebootDrive, &QAction::triggered, this, [this] { RunDriveCommand([this] { RebootDrive(); }); });
@@ -337,7 +363,14 @@ void TFormControllerBase::RunDriveCommand(const std::function<void()>& command)
   // still there.
   const QPointer<TFormControllerBase> alive(this);
   const std::shared_ptr<CController> held = Controller;
+  // One command at a time: a second one from the menus while the first waits would interleave
+  // their controlwords.
+  const std::shared_ptr<SDriveCommands> state = Commands;
+  if (state->Running)
+    return;
+  state->Running = true;
   RunGuarded(command);
+  state->Running = false;
   if (alive)
     RunGuarded([this] { UpdateActions(); });
 }
@@ -407,22 +440,27 @@ void TFormControllerBase::RunDeviceControl(QAction* action)
     return;
   CWaitCursor wait;
   IDeviceControl* control = canopen->GetDeviceControl();
+  bool sent = false;
   if (action == ActionShutDown)
-    control->Shutdown();
+    sent = control->Shutdown();
   else if (action == ActionSwitchOn)
-    control->SwitchOn();
+    sent = control->SwitchOn();
   else if (action == ActionDisableVoltage)
-    control->DisableVoltage();
+    sent = control->DisableVoltage();
   else if (action == ActionQuickStop)
-    control->QuickStop();
+    sent = control->QuickStop();
   else if (action == ActionDisableOperation)
-    control->DisableOperation();
+    sent = control->DisableOperation();
   else if (action == ActionEnableOperation)
-    control->EnableOperation();
+    sent = control->EnableOperation();
   else if (action == ActionFaultReset)
-    control->FaultReset();
+    sent = control->FaultReset();
+  const std::string name = action->text().toStdString();
   GetSys().Delay(kStatuswordDelayMs, true);
   control->RefreshStatusword();
+  // The state shown is the drive's; a command it did not take is said, with its name.
+  if (!sent)
+    GetSys().ShowMessage(GetSys().LoadText(kTextCommandRefused) + " (" + name + ")", eMsgWarning, eMsgOk);
 }
 
 void TFormControllerBase::TimerCheckOnlineTimer()

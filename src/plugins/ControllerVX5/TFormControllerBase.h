@@ -129,6 +129,14 @@ protected:
 
 private:
   bool Saving = false;  // a save runs (it waits for the drive in several steps)
+  // The drive commands of the menus under way; shared with a command that outlives the page.
+  struct SDriveCommands
+  {
+    bool Running = false;     // a command waits for the drive: no second one meanwhile
+    bool PoweringOn = false;  // the power-on waits
+    bool OffAsked = false;    // "Endstufe ausschalten" during the power-on
+  };
+  std::shared_ptr<SDriveCommands> Commands = std::make_shared<SDriveCommands>();
   static void OnNotifyCallback(void* context, eNotify event);
   // A drive command from a menu, then the actions as the drive's state now allows them.
   void RunDriveCommand(const std::function<void()>& command);

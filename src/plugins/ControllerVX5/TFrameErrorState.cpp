@@ -41,6 +41,7 @@ constexpr int kGroupRegister = 0;     // 0x2320
 constexpr int kGroupCiaRegister = 1;  // 0x1001
 constexpr int kPageErrors = 0;
 constexpr int kPageErrorField = 1;
+constexpr int kTextResetRefused = 17108;
 
 QLabel* MakeLinkLabel(const QString& text, const char* name)
 {
@@ -481,9 +482,11 @@ void TFrameErrorState::ButtonFaultResetClick()
   QApplication::setOverrideCursor(Qt::WaitCursor);
   IDeviceControl* control = canopen->GetDeviceControl();
   control->RefreshStatusword();
-  if (control->IsFault())
-    control->FaultReset();
+  const bool refused = control->IsFault() && !control->FaultReset();
   QApplication::restoreOverrideCursor();
+  // The fault stays shown; a reset the drive did not take is said.
+  if (refused)
+    GetSys().ShowMessage(GetSys().LoadText(kTextResetRefused), eMsgWarning, eMsgOk);
 }
 
 void TFrameErrorState::ButtonClearErrorFieldClick()

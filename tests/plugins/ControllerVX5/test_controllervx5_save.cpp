@@ -17,6 +17,7 @@
 
 #include "CDeviceSettings.h"
 #include "CProgFiles.h"
+#include "FailureSweep.h"
 #include "IDeviceControl.h"
 #include "INMT.h"
 #include "IObjDictn.h"
@@ -232,6 +233,90 @@ TEST_F(PageSave, ThePageMayGoWhileACommandWaitsForTheDrive)
     EXPECT_TRUE(held.expired());
     EXPECT_EQ(Drive().StateMachine().State() == CCiA402Responder::OperationEnabled, c.EnabledAfter);
   }
+}
+
+// "Endstufe einschalten" and "Endstufe ausschalten" of the drive menu, each request refused or
+// never answered, and in each wait of the command a click on the other one (the user switches
+// off during the power-on) or on the same one again. A power stage the drive does not confirm is
+// said; one switched off during the power-on ends off; a second command while one waits starts
+// nothing.
+TEST_F(PageSave, FailureSweepOfThePowerStageCommands)
+{
+  auto controller = MakeShared();
+  CDriveData* data = controller->GetDeviceSettings()->GetDriveData();
+  SMotor motor = data->GetMotor();
+  motor.Name = "Motor";
+  motor.Data.Type = eMotorBrushless;
+  data->SetMotor(motor);
+  TFormController page(nullptr, controller, nullptr);
+  CANopen->GetNMT()->SetState(5);
+  const auto on = [&] { return Drive().StateMachine().State() == CCiA402Responder::OperationEnabled; };
+  for (const bool switchOn : {true, false}) {
+    SCOPED_TRACE(switchOn ? "power stage on" : "power stage off");
+    QAction* action = switchOn ? page.ActionEnable : page.ActionDisable;
+    QAction* other = switchOn ? page.ActionDisable : page.ActionEnable;
+    bool offAsked = false;
+    int commandsInWait = 0;
+    CFailureSweep sweep(Drive(), &Sys.OnDelay);
+    sweep.MaxOccurrences = 2;  // the power-on and -off read the statusword alike many times
+    sweep.Reset = [&] {
+      if (switchOn) {
+        controller->DisablePowerStage();
+      } else {
+        ASSERT_TRUE(controller->EnablePowerStage());
+      }
+      offAsked = false;
+      commandsInWait = 0;
+      Sys.Inner.Messages.clear();
+    };
+    sweep.Run = [&](const SSweepCase&) { action->trigger(); };
+    sweep.Wait = [&](const SSweepCase& c) {
+      const size_t before = Drive().Writes().size();
+      if (c.Step % 2 == 0) {
+        other->trigger();
+        offAsked = offAsked || switchOn;
+      } else {
+        action->trigger();
+      }
+      for (size_t i = before; i < Drive().Writes().size(); ++i)
+        commandsInWait += std::get<0>(Drive().Writes()[i]) == 0x6040 ? 1 : 0;
+    };
+    sweep.Check = [&](const SSweepCase& c) {
+      EXPECT_EQ(commandsInWait, 0) << "a second command ran inside the first one's wait";
+      const std::string told = LastMessage();
+      const bool wantOn = switchOn && !offAsked;
+      if (on() != wantOn) {
+        EXPECT_EQ(told, Sys.LoadText(on() ? 15007 : 17107)) << "a power stage left as it was without a word";
+      }
+      if (c.Kind == SSweepCase::Clean) {
+        EXPECT_TRUE(Sys.Inner.Messages.empty()) << told;
+        EXPECT_EQ(on(), switchOn);
+      }
+    };
+    sweep.SweepRequests();
+    sweep.SweepWaits();
+  }
+  controller->DisablePowerStage();
+}
+
+// A device-control command or a fault reset of the error page the drive does not take is said.
+TEST_F(PageSave, ARefusedDeviceControlCommandIsSaid)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  CANopen->GetNMT()->SetState(5);
+  ASSERT_TRUE(page.ActionFaultReset->isEnabled());
+  Drive().SetFaultHook([](bool write, uint16_t index, uint8_t) {
+    return write && index == 0x6040 ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
+  });
+  Sys.Inner.Messages.clear();
+  page.ActionFaultReset->trigger();
+  Drive().SetFaultHook(nullptr);
+  ASSERT_EQ(Sys.Inner.Messages.size(), 1u);
+  EXPECT_EQ(LastMessage().rfind(Sys.LoadText(17108), 0), 0u) << LastMessage();
+  Sys.Inner.Messages.clear();
+  page.ActionFaultReset->trigger();
+  EXPECT_TRUE(Sys.Inner.Messages.empty()) << LastMessage();
 }
 
 // Which commands the menus offer follows the node's NMT state; the device-control menu also

@@ -275,6 +275,20 @@ TEST_F(DeviceStateWindow, OutputToggleAndStoResetReachTheDrive)
   QTest::mouseClick(Window->ButtonDigOut1, Qt::LeftButton);
   EXPECT_EQ(Sys.Inner.Messages.size(), messages + 1);
   EXPECT_TRUE(Window->isVisible());
+
+  // An STO reset the drive refuses or never answers is said as well.
+  ShowTab(Window->TabSheetSafety);
+  Drive().Store(0x2390, 1, {0x01});
+  ASSERT_TRUE(Poll([&] { return Window->ButtonStoReset->isEnabled(); }));
+  for (const auto fault : {e2e::CScriptedVX5::eFault::Refuse, e2e::CScriptedVX5::eFault::Silent}) {
+    Drive().SetFaultHook([fault](bool write, uint16_t index, uint8_t) {
+      return write && index == 0x2390 ? fault : e2e::CScriptedVX5::eFault::None;
+    });
+    const size_t before = Sys.Inner.Messages.size();
+    QTest::mouseClick(Window->ButtonStoReset, Qt::LeftButton);
+    Drive().SetFaultHook(nullptr);
+    EXPECT_EQ(Sys.Inner.Messages.size(), before + 1) << "an STO reset not taken without a word";
+  }
 }
 
 TEST_F(DeviceStateWindow, MonitorShowsVoltsAndTemperatures)
@@ -437,6 +451,32 @@ protected:
     return leds;
   }
 };
+
+// "Zurücksetzen" on a drive in fault: a reset the drive does not take (either controlword
+// refused or never answered) is said, and the drive stays in fault; one it takes says nothing.
+TEST_F(ErrorStateFrame, AFaultResetTheDriveDoesNotTakeIsSaid)
+{
+  auto frame = Open();
+  for (const auto fault : {CScriptedVX5::eFault::Refuse, CScriptedVX5::eFault::Silent, CScriptedVX5::eFault::None}) {
+    SCOPED_TRACE(int(fault));
+    Drive().StateMachine().InjectFault();
+    ASSERT_EQ(Drive().StateMachine().State(), CCiA402Responder::Fault);
+    Drive().SetFaultHook([fault](bool write, uint16_t index, uint8_t) {
+      return write && index == 0x6040 ? fault : CScriptedVX5::eFault::None;
+    });
+    Sys.Inner.Messages.clear();
+    QTest::mouseClick(frame->ButtonFaultReset, Qt::LeftButton);
+    Drive().SetFaultHook(nullptr);
+    if (fault == CScriptedVX5::eFault::None) {
+      EXPECT_TRUE(Sys.Inner.Messages.empty());
+      EXPECT_NE(Drive().StateMachine().State(), CCiA402Responder::Fault);
+    } else {
+      ASSERT_EQ(Sys.Inner.Messages.size(), 1u) << "a refused reset without a word";
+      EXPECT_EQ(Sys.Inner.Messages[0].Text, Sys.LoadText(17108));
+      EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::Fault);
+    }
+  }
+}
 
 // The drive's errors while the window stays open: a new error appears with the next reading.
 TEST_F(ErrorStateFrame, ANewErrorAppearsWhileTheFrameIsOpen)
