@@ -99,6 +99,45 @@ TEST_F(PageSave, StoresWhatWaitsAndClearsTheMark)
   EXPECT_GE(FindWrite(Drive().Writes(), 0x1010, 1), 0);
 }
 
+// The drive's save (a program waiting for its slot, the configuration file read from the drive,
+// the store command) with each write refused or never answered, and every 25th read: the
+// device's modified mark goes only with a store the drive took, and anything that failed is said.
+// (Its waits are the overview's background step's, swept as DriveSave_* in the assembled program.)
+TEST_F(PageSave, FailureSweepOfTheSave)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  IObjDictn* dictn = controller->GetObjDictn();
+  const std::string image = "REM <File: Axis.bas,2026-12-01 10:00>\nA=1\n";
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  sweep.Select = [](size_t i, const SSweepRequest& q) { return q.Write || i % 25 == 0; };
+  sweep.MaxOccurrences = 1;
+  sweep.Reset = [&] {
+    dictn->SetObject(0x2348, 1, 1, 33);
+    Device->Modified = true;
+    ASSERT_EQ(controller->GetProgSeq()->PrepareDownload(3, image), 0);
+    CProgFile* entry = controller->GetDeviceSettings()->GetProgFiles()->GetOrAddProg(3);
+    entry->SetFileName("Axis.bas");
+    entry->SetProgNr(-103);
+    Sys.Inner.Messages.clear();
+    Drive().ClearRequests();
+  };
+  sweep.Run = [&](const SSweepCase&) { page.Save(); };
+  sweep.Check = [&](const SSweepCase& c) {
+    const bool stored = FindWrite(Drive().Writes(), 0x1010, 1) >= 0;
+    if (!Device->Modified) {
+      EXPECT_TRUE(stored) << "the mark went without a store the drive took";
+    }
+    if (c.Kind == SSweepCase::Clean) {
+      EXPECT_FALSE(Device->Modified);
+      EXPECT_TRUE(Sys.Inner.Messages.empty()) << LastMessage();
+    } else if (Device->Modified || Program->Slot(3).Text != image) {
+      EXPECT_FALSE(Sys.Inner.Messages.empty()) << "a failed save without a word";
+    }
+  };
+  sweep.SweepRequests();
+}
+
 TEST_F(PageSave, AFailedStoreKeepsTheMarkAndSaysSo)
 {
   Drive().OnWrite(0x1010, 1, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortNotNow); });
