@@ -454,7 +454,8 @@ protected:
 
 // "Zurücksetzen" on a drive in fault: a reset the drive does not take (either controlword
 // refused or never answered) is said, and the drive stays in fault; one it takes says nothing.
-TEST_F(ErrorStateFrame, AFaultResetTheDriveDoesNotTakeIsSaid)
+// "Leeren" of the error history the drive refuses is said too.
+TEST_F(ErrorStateFrame, AResetOrAClearTheDriveDoesNotTakeIsSaid)
 {
   auto frame = Open();
   for (const auto fault : {CScriptedVX5::eFault::Refuse, CScriptedVX5::eFault::Silent, CScriptedVX5::eFault::None}) {
@@ -476,6 +477,21 @@ TEST_F(ErrorStateFrame, AFaultResetTheDriveDoesNotTakeIsSaid)
       EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::Fault);
     }
   }
+  // "Leeren" of the error history the drive refuses is said as well.
+  frame.reset();
+  Drive().Store(0x1003, 0, {1});
+  Drive().Store(0x1003, 1, CScriptedVX5::Bytes(0x8611, 4));
+  frame = Open();
+  frame->SetActive(true);
+  ShowPage(*frame, 1);
+  ASSERT_TRUE(frame->ButtonClearErrorField->isEnabled());
+  Drive().SetFaultHook([](bool write, uint16_t index, uint8_t) {
+    return write && index == 0x1003 ? CScriptedVX5::eFault::Refuse : CScriptedVX5::eFault::None;
+  });
+  Sys.Inner.Messages.clear();
+  QTest::mouseClick(frame->ButtonClearErrorField, Qt::LeftButton);
+  Drive().SetFaultHook(nullptr);
+  EXPECT_EQ(Sys.Inner.Messages.size(), 1u) << "a refused clear without a word";
 }
 
 // The drive's errors while the window stays open: a new error appears with the next reading.
