@@ -632,7 +632,9 @@ TEST_F(ItemPages, TheTuningPageRecordsAStepAndTheGroupsApplyWritesItsGains)
   QPushButton* once = Button(window, "Einmal");
   ASSERT_NE(once, nullptr);
   once->click();
-  ASSERT_TRUE(PumpUntil([&] { return tuning.Recordings() >= 1 && once->isEnabled(); }, 20000));
+  // The step has ended (the button is no longer its "Anhalten") with its move back.
+  ASSERT_TRUE(PumpUntil([&] { return tuning.Recordings() >= 1 && once->isEnabled() && once->text() == "Einmal"; },
+                        20000));
 
   // Twice the velocity gain with its slider: the Tuning group has changes to apply.
   QSlider* gain = nullptr;
