@@ -193,6 +193,7 @@ TEST_F(WizardWindows, FailureSweepOfTheAlignment)
   std::unique_ptr<TFormAdjustDrive> form;
   std::string refused;  // why the dialog did not open
   bool held = false;
+  bool lostWhilePreparing = false;
   CFailureSweep sweep(Drive(), &Sys.OnDelay);
   sweep.MaxOccurrences = 2;  // the power-on reads the statusword alike many times
   sweep.Reset = [&] {
@@ -205,6 +206,7 @@ TEST_F(WizardWindows, FailureSweepOfTheAlignment)
     Device->SetOnline(true);
     Sys.Inner.Messages.clear();
     refused.clear();
+    lostWhilePreparing = false;
     Drive().ClearRequests();
   };
   sweep.Run = [&](const SSweepCase&) {
@@ -214,6 +216,9 @@ TEST_F(WizardWindows, FailureSweepOfTheAlignment)
       refused = Controller->GetObjDictn()->GetErrorText(e);
     } catch (const std::exception& e) {
       refused = e.what();
+    }
+    if (form && lostWhilePreparing) {
+      EXPECT_TRUE(PowerOff()) << "switched on behind the stop of a drive lost during the preparation";
     }
     if (form) {
       form->SliderHeld = [&] { return held; };
@@ -230,6 +235,7 @@ TEST_F(WizardWindows, FailureSweepOfTheAlignment)
   };
   sweep.Wait = [&](const SSweepCase& c) {
     if (c.Step % 2 == 0 || !form) {
+      lostWhilePreparing = lostWhilePreparing || !form;
       Device->SetOnline(false);
     } else {
       form->done(0);

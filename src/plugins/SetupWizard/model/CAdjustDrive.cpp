@@ -32,6 +32,7 @@ constexpr int kTextRestoreFailed = 1572;
 constexpr int kTextPowerStageNotOff = 15006;
 constexpr int kTextModeNotTaken = 17105;
 constexpr int kTextPowerStageNotOn = 17106;
+constexpr int kTextLostWhilePreparing = 17109;
 
 // The text with the reason the drive gave, when it gave one.
 std::string WithReason(const std::string& text, const std::string& reason)
@@ -92,6 +93,10 @@ void CAdjustDrive::Begin()
     // A power-on the drive did not confirm may have gone part of the way: put back below.
     if (!Controller->EnablePowerStage())
       throw std::runtime_error(GetSys().LoadText(kTextPowerStageNotOn));
+    // A drive lost while the power-on waited was stopped then; the power-on went on behind that
+    // stop and is put back below.
+    if (Stopped)
+      throw std::runtime_error(GetSys().LoadText(kTextLostWhilePreparing));
   } catch (const std::exception& e) {
     // Nobody closes a dialog that never opened: put back what was changed and unlock here. A
     // drive that keeps part of it is told with the reason of the failure.
