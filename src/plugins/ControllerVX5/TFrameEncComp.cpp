@@ -25,6 +25,7 @@ namespace {
 constexpr int kTextBadFile = 2025;
 constexpr int kTextValueRange = 15003;
 constexpr int kTextNotSwitchedOn = 16800;
+constexpr int kTextNotSwitchedOff = 17110;
 const QString kFilter = QStringLiteral("Comma-separated values (*.csv)");
 }  // namespace
 
@@ -131,13 +132,21 @@ void TFrameEncComp::ButtonResetTableClick()
   CWaitCursor wait;
   IVX* controller = Procedure->GetController();
   controller->SetObjectLogging(false);
-  // Both steps, even when the first fails: a table without the enable bit does nothing.
-  Procedure->ClearTable();
-  Procedure->DisableCompensation();
+  // Both steps, even when the first fails: a table without the enable bit does nothing. A
+  // refused entry is told by the clear; a compensation the drive keeps on is told here.
+  const bool cleared = Procedure->ClearTable();
+  const bool off = Procedure->DisableCompensation();
   ResetView();
   ShowTableButtons(Procedure->HasActiveTable());
-  NotifyChanged(eAlgProcSucceeded);
   controller->SetObjectLogging(true);
+  if (!off) {
+    // The message waits for the user: the window may go meanwhile.
+    const QPointer<TFrameEncComp> self(this);
+    GetSys().ShowMessage(GetSys().LoadText(kTextNotSwitchedOff), eMsgError, eMsgOk);
+    if (!self)
+      return;
+  }
+  NotifyChanged(cleared && off ? eAlgProcSucceeded : eAlgProcFailed);
 }
 
 void TFrameEncComp::ButtonExportClick()

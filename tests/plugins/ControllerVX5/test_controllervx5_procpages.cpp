@@ -26,6 +26,7 @@
 #include "CHallAdaptRZ.h"
 #include "CRecorder.h"
 #include "ControllerFixture.h"
+#include "FailureSweep.h"
 #include "ISys.h"
 #include "ITraceData.h"
 #include "ScriptedVX5Encoder.h"
@@ -35,6 +36,9 @@
 #include "TFrameHallAdapt.h"
 
 using namespace ctrltest;
+using e2e::CFailureSweep;
+using e2e::SSweepCase;
+using e2e::SSweepRequest;
 
 namespace {
 
@@ -242,6 +246,64 @@ TEST_F(EncCompPage, AnImportRefusedHalfWayLeavesNoMixedTableOn)
   for (int sub = 1; sub <= 64; ++sub)
     EXPECT_EQ(Kept(0x2506, uint8_t(sub)), 0) << sub;
   EXPECT_FALSE(TableButtonsShown());
+}
+
+// The table's import over an active table and its reset, with each request refused and each
+// written object never answered in turn (of the 64 entries the first, a middle and the last).
+// Afterwards a table that is switched on is wholly the old or wholly the new one (the reset's
+// zeros), and an import or reset that did not reach its end is told.
+TEST_F(EncCompPage, FailureSweepOfTheTableImportAndReset)
+{
+  const std::string file = (Folder / "table.csv").string();
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 64; ++i)
+      out << 22 << "\r\n";
+  }
+  const auto table = [&] {
+    std::vector<int64_t> entries;
+    for (int sub = 1; sub <= 64; ++sub)
+      entries.push_back(Kept(0x2506, uint8_t(sub)));
+    return entries;
+  };
+  for (const bool import : {true, false}) {
+    SCOPED_TRACE(import ? "import" : "reset");
+    const int64_t wanted = import ? 22 : 0;
+    CFailureSweep sweep(Drive());
+    sweep.Select = [](size_t, const SSweepRequest& q) {
+      return q.Index != 0x2506 || q.SubIndex == 1 || q.SubIndex == 33 || q.SubIndex == 64;
+    };
+    sweep.Reset = [&] {
+      Drive().SetFaultHook(nullptr);
+      ASSERT_TRUE(Procedure->WriteTable(std::vector<int>(64, 11)));
+      ASSERT_TRUE(Procedure->EnableCompensation());
+      Sys.Inner.Messages.clear();
+      Drive().ClearRequests();
+    };
+    sweep.Run = [&](const SSweepCase&) {
+      if (import)
+        Frame->FileOpen1Accept(QString::fromStdString(file));
+      else
+        QTest::mouseClick(Frame->ButtonResetTable, Qt::LeftButton);
+    };
+    sweep.Check = [&](const SSweepCase& c) {
+      const std::vector<int64_t> now = table();
+      const bool on = (Kept(0x2315, 1) & 0x8000) != 0;
+      const bool done = (import ? on : !on) && now == std::vector<int64_t>(64, wanted);
+      if (on) {
+        EXPECT_TRUE(now == std::vector<int64_t>(64, 11) || now == std::vector<int64_t>(64, wanted))
+            << "a mixed table switched on";
+      }
+      if (!done) {
+        EXPECT_FALSE(Sys.Inner.Messages.empty()) << "an import or reset the drive did not take, untold";
+      }
+      if (c.Kind == SSweepCase::Clean) {
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(Sys.Inner.Messages.empty());
+      }
+    };
+    sweep.SweepRequests();
+  }
 }
 
 TEST_F(EncCompPage, CancelOrClosingDuringARunRestoresAndSwitchesOff)
