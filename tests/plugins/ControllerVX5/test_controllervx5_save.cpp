@@ -338,6 +338,77 @@ TEST_F(PageSave, FailureSweepOfThePowerStageCommands)
   controller->DisablePowerStage();
 }
 
+// Each device-control command of the drive menu from the state it leaves, each request refused
+// or never answered, and in its wait the same command and another one clicked again. A command
+// that did not bring the drive where it leads is said; a second command while one waits starts
+// nothing.
+TEST_F(PageSave, FailureSweepOfTheDeviceControlCommands)
+{
+  using eState = CCiA402Responder::eState;
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  CANopen->GetNMT()->SetState(5);
+  struct SCase
+  {
+    const char* Name;
+    QAction* TFormController::*Action;
+    std::vector<uint16_t> From;  // the controlwords that bring the drive to the start state
+    bool Fault;
+    eState To;
+  };
+  const SCase cases[] = {
+    {"shutdown", &TFormController::ActionShutDown, {0x00}, false, eState::ReadyToSwitchOn},
+    {"switch on", &TFormController::ActionSwitchOn, {0x00, 0x06}, false, eState::SwitchedOn},
+    {"enable operation", &TFormController::ActionEnableOperation, {0x00, 0x06, 0x07}, false, eState::OperationEnabled},
+    {"disable operation", &TFormController::ActionDisableOperation, {0x00, 0x06, 0x07, 0x0F}, false, eState::SwitchedOn},
+    {"disable voltage", &TFormController::ActionDisableVoltage, {0x00, 0x06, 0x07, 0x0F}, false, eState::SwitchOnDisabled},
+    {"quick stop", &TFormController::ActionQuickStop, {0x00, 0x06, 0x07, 0x0F}, false, eState::QuickStopActive},
+    {"fault reset", &TFormController::ActionFaultReset, {0x00}, true, eState::SwitchOnDisabled},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QAction* action = page.*c.Action;
+    QAction* other = c.Action == &TFormController::ActionShutDown ? page.ActionDisableVoltage : page.ActionShutDown;
+    int commandsInWait = 0;
+    CFailureSweep sweep(Drive(), &Sys.OnDelay);
+    sweep.Reset = [&] {
+      for (const uint16_t cw : c.From)
+        Drive().StateMachine().OnControlword(cw);
+      if (c.Fault)
+        Drive().StateMachine().InjectFault();
+      // The menus follow the state the page has read.
+      ASSERT_TRUE(CANopen->GetDeviceControl()->RefreshStatusword());
+      CANopen->GetNMT()->SetState(5);
+      commandsInWait = 0;
+      Sys.Inner.Messages.clear();
+    };
+    sweep.Run = [&](const SSweepCase&) {
+      ASSERT_TRUE(action->isEnabled());
+      action->trigger();
+    };
+    sweep.Wait = [&](const SSweepCase& w) {
+      const size_t before = Drive().Writes().size();
+      (w.Step % 2 == 0 ? other : action)->trigger();
+      for (size_t i = before; i < Drive().Writes().size(); ++i)
+        commandsInWait += std::get<0>(Drive().Writes()[i]) == 0x6040 ? 1 : 0;
+    };
+    sweep.Check = [&](const SSweepCase& k) {
+      EXPECT_EQ(commandsInWait, 0) << "a second command ran inside the first one's wait";
+      const bool reached = Drive().StateMachine().State() == c.To;
+      if (!reached) {
+        EXPECT_EQ(LastMessage().rfind(Sys.LoadText(17108), 0), 0u) << "a command the drive did not take, untold";
+      }
+      if (k.Kind == SSweepCase::Clean) {
+        EXPECT_TRUE(reached);
+        EXPECT_TRUE(Sys.Inner.Messages.empty()) << LastMessage();
+      }
+    };
+    sweep.SweepRequests();
+    sweep.SweepWaits();
+  }
+  Drive().StateMachine().OnControlword(0x00);
+}
+
 // A device-control command or a fault reset of the error page the drive does not take is said.
 TEST_F(PageSave, ARefusedDeviceControlCommandIsSaid)
 {

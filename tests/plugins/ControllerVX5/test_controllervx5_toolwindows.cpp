@@ -31,6 +31,7 @@
 
 #include "CParameter.h"
 #include "ControllerFixture.h"
+#include "FailureSweep.h"
 #include "FraObj.h"
 #include "IObjDictn.h"
 #include "Settings.h"
@@ -45,6 +46,8 @@
 namespace {
 
 using namespace ctrltest;
+using e2e::CFailureSweep;
+using e2e::SSweepCase;
 
 std::string S(const QString& text) { return text.toStdString(); }
 std::string Text(QWidget* w) { return S(qobject_cast<QLabel*>(w)->text()); }
@@ -492,6 +495,69 @@ TEST_F(ErrorStateFrame, AResetOrAClearTheDriveDoesNotTakeIsSaid)
   QTest::mouseClick(frame->ButtonClearErrorField, Qt::LeftButton);
   Drive().SetFaultHook(nullptr);
   EXPECT_EQ(Sys.Inner.Messages.size(), 1u) << "a refused clear without a word";
+}
+
+// "Zurücksetzen" on a drive in fault and "Leeren" of the error history, each request refused
+// or never answered in turn: a reset that leaves the drive in fault and a history the drive did
+// not clear are said; the clean runs say nothing.
+TEST_F(ErrorStateFrame, FailureSweepOfTheResetAndTheClear)
+{
+  Drive().Store(0x1003, 0, {1});
+  Drive().Store(0x1003, 1, CScriptedVX5::Bytes(0x8611, 4));
+  auto frame = Open();
+  frame->SetActive(true);
+  {
+    SCOPED_TRACE("reset");
+    CFailureSweep sweep(Drive());
+    sweep.Reset = [&] {
+      Drive().StateMachine().InjectFault();
+      ASSERT_TRUE(Controller->GetCANopen()->GetDeviceControl()->RefreshStatusword());
+      Sys.Inner.Messages.clear();
+    };
+    sweep.Run = [&](const SSweepCase&) { QTest::mouseClick(frame->ButtonFaultReset, Qt::LeftButton); };
+    sweep.Check = [&](const SSweepCase& c) {
+      const bool reset = Drive().StateMachine().State() != CCiA402Responder::Fault;
+      if (!reset) {
+        ASSERT_EQ(Sys.Inner.Messages.size(), 1u) << "a reset the drive did not take, untold";
+        EXPECT_EQ(Sys.Inner.Messages[0].Text, Sys.LoadText(17108));
+      }
+      if (c.Kind == SSweepCase::Clean) {
+        EXPECT_TRUE(reset);
+        EXPECT_TRUE(Sys.Inner.Messages.empty());
+      }
+    };
+    sweep.SweepRequests();
+  }
+  {
+    SCOPED_TRACE("clear");
+    ShowPage(*frame, 1);
+    ASSERT_TRUE(frame->ButtonClearErrorField->isEnabled());
+    CFailureSweep sweep(Drive());
+    sweep.Reset = [&] {
+      Drive().Store(0x1003, 0, {1});
+      // The page offers "Leeren" once it has read an entry.
+      Controller->GetObjDictn()->GetObjectByRef({0x1003, 0, eObjDataTypeUnsigned8, 0, 255});
+      Sys.Inner.RunQueued();
+      Sys.Inner.Messages.clear();
+    };
+    sweep.Run = [&](const SSweepCase&) {
+      ASSERT_TRUE(frame->ButtonClearErrorField->isEnabled());
+      QTest::mouseClick(frame->ButtonClearErrorField, Qt::LeftButton);
+    };
+    sweep.Check = [&](const SSweepCase& c) {
+      const auto count = Drive().Stored(0x1003, 0);
+      const bool cleared = count && CScriptedVX5::Unsigned(*count) == 0;
+      if (!cleared) {
+        EXPECT_FALSE(Sys.Inner.Messages.empty()) << "a history the drive kept, untold";
+      }
+      if (c.Kind == SSweepCase::Clean) {
+        EXPECT_TRUE(cleared);
+        EXPECT_TRUE(Sys.Inner.Messages.empty());
+      }
+    };
+    sweep.SweepRequests();
+  }
+  frame->SetActive(false);
 }
 
 // The drive's errors while the window stays open: a new error appears with the next reading.
