@@ -48,6 +48,7 @@
 #include "ICANopen.h"
 #include "INMT.h"
 #include "E2eVirtualDevice.h"
+#include "FailureSweep.h"
 #include "FakeDrive.h"
 #include "IFrameRecorder.h"
 #include "IRecorder.h"
@@ -911,6 +912,60 @@ TEST_F(FormTrace, AStopTheDriveDoesNotTakeIsSaid)
     form->ActionStopExecute();
     EXPECT_EQ(Recorder->State(), 0);
     Bus->Drain();
+  }
+}
+
+// The stop of a recording in the recorder and in the logger mode, each of its requests refused
+// or never answered in turn (the recorder's status polls aside): the window is idle afterwards,
+// and a drive that still records or keeps the logger's mapping is said; the clean stop says
+// nothing.
+TEST_F(FormTrace, FailureSweepOfTheStop)
+{
+  ASSERT_TRUE(Dictn->LoadDescription(DefaultXdc().string()));
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  settings->SetTxPdos({1});
+  const auto mapping = DriveTxMapping(*Dictn);
+  Prot->SetObjTimeout(100);  // an unanswered request ends at the protocol's shortest time-out
+  for (const int mode : {1, 0}) {
+    SCOPED_TRACE(mode == 1 ? "recorder" : "logger");
+    settings->GetConfig(0)->SetMode(mode);
+    std::unique_ptr<TFormTrace> form;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(form));
+    QApplication::processEvents();  // the window is shown (and has nothing to resume) before the start
+    IFrameRecorder* frame = form->GetRecorderFrame();
+    std::unique_ptr<CMessageReader> messages;
+    CFailureSweep sweep(*Drive);
+    sweep.Select = [](size_t, const SSweepRequest& q) { return q.Index != 0x2371; };
+    sweep.Reset = [&] {
+      form->ActionStartExecute();
+      ASSERT_TRUE(settings->IsRunning());
+      messages = std::make_unique<CMessageReader>();
+    };
+    sweep.Run = [&](const SSweepCase&) { FrameAction(frame, "ActionStop")->trigger(); };
+    sweep.Check = [&](const SSweepCase& c) {
+      EXPECT_FALSE(settings->IsRunning());
+      EXPECT_FALSE(frame->IsRecording());
+      EXPECT_FALSE(frame->GetRecorder()->IsRunning());
+      EXPECT_TRUE(FrameAction(frame, "ActionStop")->isChecked());
+      const bool armed = Recorder->State() != 0;
+      const bool mappingBack = DriveTxMapping(*Dictn) == mapping;
+      if (armed || !mappingBack) {
+        EXPECT_FALSE(messages->Texts.empty()) << (armed ? "a recorder left armed" : "a mapping left") << ", untold";
+        // The next start and stop put things right.
+        form->ActionStartExecute();
+        form->ActionStopExecute();
+      }
+      if (c.Kind == SSweepCase::Clean) {
+        EXPECT_FALSE(armed);
+        EXPECT_TRUE(mappingBack);
+        EXPECT_TRUE(messages->Texts.empty()) << messages->Texts.front();
+      }
+      messages.reset();
+      EXPECT_EQ(Recorder->State(), 0);
+      EXPECT_EQ(DriveTxMapping(*Dictn), mapping);
+      Bus->Drain();
+    };
+    sweep.SweepRequests();
   }
 }
 
