@@ -559,7 +559,19 @@ TEST_F(Overview, FailureSweepOfTakingOverAnotherDrivesValues)
 // as they were read: applied, none of them is written.
 TEST_F(Overview, TheConfigurationFileWritesNoCommandOfTheDrive)
 {
+  // As the drive was read while it turned: enable operation, a target velocity and a voltage.
+  Drive().Store(0x6040, 0, CScriptedVX5::Bytes(0x000F, 2));
+  Drive().Store(0x60FF, 0, CScriptedVX5::Bytes(500, 4));
+  Drive().Store(0x2341, 0, CScriptedVX5::Bytes(300, 2));
   ASSERT_TRUE(Form->SaveConfigurationFile());
+  // Since then the drive was stopped, as the program knows: the file's values differ.
+  const SObjRef stopped[] = {{0x6040, 0, eObjDataTypeUnsigned16, 0, 0xFFFF},
+                             {0x60FF, 0, eObjDataTypeInteger32, INT32_MIN, INT32_MAX},
+                             {0x2341, 0, eObjDataTypeInteger16, -32768, 32767}};
+  for (const SObjRef& ref : stopped) {
+    Drive().Store(ref.Index, ref.SubIndex, CScriptedVX5::Bytes(0, ObjDataTypeSize(ref.DataType)));
+    EXPECT_EQ(Dictn()->GetObjectByRef(ref), 0);
+  }
   Put(0x2600, 1, 9);
   Drive().ClearRequests();
   ASSERT_TRUE(Form->ApplyConfigurationFile()) << (Messages().empty() ? "" : Messages()[0]);
