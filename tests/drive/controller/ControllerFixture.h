@@ -47,7 +47,11 @@ public:
   std::string LoadTextFmt2(int id, int a, int b) const override { return ISys::LoadTextFmt2(id, a, b); }
   bool ShowMessage(const std::string& text, unsigned type, unsigned buttons) const override
   {
-    return Inner.ShowMessage(text, type, buttons);
+    const bool answer = Inner.ShowMessage(text, type, buttons);
+    // What the user does while a message box waits.
+    if (OnMessage)
+      OnMessage(text);
+    return answer;
   }
   double GetTimeMs() const override { return Clock; }
   std::unique_ptr<ITimer> CreateTimer(TSysCallback cb, void* ctx, int ms) const override
@@ -68,6 +72,7 @@ public:
   mutable double Clock = 1000;
   CScriptedVX5* Drive = nullptr;
   std::function<void(unsigned)> OnDelay;
+  std::function<void(const std::string&)> OnMessage;
   mutable std::vector<std::pair<unsigned, bool>> Delays;
 };
 

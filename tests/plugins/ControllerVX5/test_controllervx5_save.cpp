@@ -194,6 +194,42 @@ TEST_F(PageSave, RebootForgetsTheChangesAndANetworkDriveHasNoReboot)
   EXPECT_FALSE(page.ActionRebootDrive->isEnabled());
 }
 
+// The reboot's question waits for the user: a second click meanwhile asks nothing more, and a
+// page removed meanwhile sends no reset.
+TEST_F(PageSave, TheRebootsQuestionTakesNoSecondClickAndAPageGoneSendsNoReset)
+{
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "page removed" : "second click");
+    Device->Online = true;  // back after the reset before
+    auto controller = MakeShared();
+    auto page = std::make_unique<TFormController>(nullptr, controller, nullptr);
+    CANopen->GetNMT()->SetState(5);
+    ASSERT_TRUE(page->ActionRebootDrive->isEnabled());
+    Device->Modified = true;
+    const auto resets = [&] {
+      int n = 0;
+      for (const auto& [command, node] : Drive().Bus().NmtCommands())
+        n += command == 0x81 ? 1 : 0;
+      return n;
+    };
+    const int before = resets();
+    int questions = 0;
+    Sys.OnMessage = [&](const std::string&) {
+      if (++questions > 1)
+        return;
+      page->ActionRebootDrive->trigger();
+      if (remove)
+        page.reset();
+    };
+    Sys.Inner.MessageAnswer = true;
+    page->ActionRebootDrive->trigger();
+    Sys.OnMessage = nullptr;
+    EXPECT_EQ(questions, 1) << "asked again while the question was open";
+    EXPECT_EQ(resets() - before, remove ? 0 : 1);
+    EXPECT_EQ(Device->Modified, remove) << "the mark follows the reset";
+  }
+}
+
 // After a reset the page brings the drive back: a drive still offline is connected again
 // through its port; one that is back already is left alone.
 TEST_F(PageSave, TheCheckAfterAResetReconnectsAnOfflineDrive)
