@@ -34,10 +34,12 @@ protected:
   }
   void TearDown() override
   {
-    Program.reset();
     SetSys(const_cast<ISys*>(Previous));
     std::filesystem::remove_all(DriveFolder);
+    // The drive answers from the program memory: it goes only once no request reaches the drive
+    // (a request still under way at the end of a test would call a program memory gone).
     ControllerOnScriptedDrive::TearDown();
+    Program.reset();
   }
 
   const ISys* Previous = nullptr;
