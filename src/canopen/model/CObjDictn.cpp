@@ -7,6 +7,7 @@
 #include "IPort.h"
 #include "IProt.h"
 #include "ISys.h"
+#include "ObjReadValue.h"
 #include "ObjWriteRange.h"
 
 namespace {
@@ -24,19 +25,6 @@ thread_local std::vector<const CObjDictn*> tHeldScopes;
 bool HoldsScope(const CObjDictn* d)
 {
   return std::find(tHeldScopes.begin(), tHeldScopes.end(), d) != tHeldScopes.end();
-}
-
-// The raw 32-bit value of an expedited upload, widened by the entry's data type.
-int64_t WidenRaw(uint32_t raw, int32_t dataType)
-{
-  switch (dataType) {
-    case 2: return static_cast<int8_t>(raw);
-    case 3: return static_cast<int16_t>(raw);
-    case 5: return static_cast<uint8_t>(raw);
-    case 6: return static_cast<uint16_t>(raw);
-    case 7: return raw;
-    default: return static_cast<int32_t>(raw);
-  }
 }
 
 }  // namespace
@@ -129,9 +117,12 @@ SObjEntry* CObjDictn::GetOrAddObject(const SObjRef& ref)
   entry->HighLimit = ref.HighLimit;
   entry->Flags |= eObjEntryAddedAtRunTime;
   SObjEntry* added = entry.get();
-  // A transfer on another thread may be walking the list: the list changes only when none runs,
-  // as for a reload. A transfer of this thread steps aside for the wait (a reload still waits
-  // for it), so that two threads adding from inside their transfers do not wait for each other.
+  // Entries are added only while no transfer runs on another thread, as for a reload, so that a
+  // transfer sees one list from its start to its end. Readers outside transfers (windows on the
+  // main thread) and walks of this thread keep the list they got: the object list publishes a
+  // new one and frees none before the next reload. A transfer of this thread steps aside for the
+  // wait (a reload still waits for it), so that two threads adding from inside their transfers
+  // do not wait for each other.
   const bool nested = HoldsScope(this);
   {
     std::unique_lock<std::mutex> lock(GateMutex);
@@ -158,10 +149,7 @@ SObjEntry* CObjDictn::GetOrAddObject(const SObjRef& ref)
       open();
       return found;
     }
-    std::vector<SObjEntry*>& list = ObjectList.GetObjects();
-    list.push_back(added);
-    entry.release();  // owned by the list from here on
-    std::sort(list.begin(), list.end(), CompareObjEntries);
+    ObjectList.Add(std::move(entry));
   } catch (...) {
     open();
     throw;
@@ -193,13 +181,26 @@ void CObjDictn::UploadObject(SObjEntry* entry, bool notify)
       Updater->SetValueText(entry->Index, entry->SubIndex, text);
     auto lock = LockValues();
     entry->ValueText = text;
+    entry->ValueRead = true;
     return;
   }
-  uint32_t raw = 0;
-  const int r = prot ? prot->GetObj(node, entry->Index, entry->SubIndex, &raw, &abortCode) : -1;
-  if (r != 0)
-    throw EGetObjError(entry, ObjErrorReasonOf(r), abortCode);
-  const int64_t value = WidenRaw(raw, entry->DataType);
+  int64_t value = 0;
+  if (IsWideObjEntry(*entry)) {
+    // Only the whole block holds the value: four bytes of it would stand for another number.
+    std::vector<uint8_t> bytes;
+    const int r = prot ? prot->GetBufObj(node, entry->Index, entry->SubIndex, bytes, &abortCode) : -1;
+    if (r != 0)
+      throw EGetObjError(entry, ObjErrorReasonOf(r), abortCode);
+    if (bytes.size() != static_cast<size_t>(ObjDataTypeSize(entry->DataType)))
+      throw EGetObjError(entry, eObjErrorValueNotAllowed, 0);
+    value = ObjValueOfBytes(entry->DataType, bytes.data(), bytes.size());
+  } else {
+    uint32_t raw = 0;
+    const int r = prot ? prot->GetObj(node, entry->Index, entry->SubIndex, &raw, &abortCode) : -1;
+    if (r != 0)
+      throw EGetObjError(entry, ObjErrorReasonOf(r), abortCode);
+    value = ObjValueOfRaw(entry->DataType, raw);
+  }
   SObjEntry copy;
   {
     auto lock = LockValues();
@@ -212,6 +213,7 @@ void CObjDictn::UploadObject(SObjEntry* entry, bool notify)
   auto lock = LockValues();
   entry->Value = value;
   entry->ValueText = text;
+  entry->ValueRead = true;
 }
 
 void CObjDictn::DownloadObject(SObjEntry* entry)
@@ -241,6 +243,7 @@ void CObjDictn::DownloadObject(SObjEntry* entry)
       Updater->SetValueText(entry->Index, entry->SubIndex, newText);
       auto lock = LockValues();
       entry->ValueText = newText;
+      entry->ValueRead = true;
     }
   } else {
     // Only a value that the object's size carries goes out: the drive would keep the low bytes
@@ -277,6 +280,7 @@ void CObjDictn::DownloadObject(SObjEntry* entry)
       auto lock = LockValues();
       entry->Value = copy.Value;
       entry->ValueText = text;
+      entry->ValueRead = true;
     }
   }
   std::vector<std::pair<TObjectCallback, void*>> callbacks;
@@ -547,7 +551,14 @@ void CObjDictn::TakeOverValues(const std::vector<SObjEntry*>& entries)
   auto lock = LockValues();
   ObjectList.TakeOverValues(entries);
 }
-bool CObjDictn::WriteXdc(const std::string& fileName) { return ObjectList.WriteXdc(fileName); }
+bool CObjDictn::WriteXdc(const std::string& fileName)
+{
+  // A background read (the object browser's) assigns values while the file is written: the
+  // file takes them under the same lock, and no reload or add changes the list meanwhile.
+  CTransferScope scope(*this);
+  auto lock = LockValues();
+  return ObjectList.WriteXdc(fileName);
+}
 
 bool CObjDictn::IsCobIdObject(int index, int subIndex)
 {

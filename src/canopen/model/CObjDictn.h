@@ -8,6 +8,11 @@
 // - Entries are replaced only by LoadDescription, and only on the main thread. LoadDescription
 //   first waits until every transfer running on another thread (an operation of this class that
 //   reads or writes entries) has ended, and keeps new ones out until the new entries are in place.
+// - GetOrAddObject adds an entry on any thread, for an object the description lacks. It frees
+//   nothing: the list is published anew with the entry, and every list and group handed out
+//   before (GetObjects, GetObjectsBy..., GetObjectsInRange) stays valid, without the entry, until
+//   the next LoadDescription. A walk over such a list, on the main thread or inside a transfer
+//   whose object callback adds an entry, therefore goes on safely.
 // - After the replacement the updater's watch entries point to the new entries, and observers get
 //   eNotifyDescriptionLoaded: every pointer taken before is invalid, holders must look their entries
 //   up again. Answers still on their way to the updater carry index and sub-index, never a pointer.
@@ -125,8 +130,9 @@ protected:
   // Repeats `write` of `entry` after a refusal for its length, with wider sizes; true when one
   // succeeded. Size and DataType are restored afterwards.
   bool RetryWider(SObjEntry* entry, const std::function<void()>& write);
-  // Writes a COB-ID back after its new value was refused; tells the user when that fails too.
-  void RestoreCobId(SObjEntry* entry, uint32_t value);
+  // Writes a COB-ID back after its new value was refused; tells the user when that fails too,
+  // or when the value was not known (never read from the drive) and nothing was written.
+  void RestoreCobId(SObjEntry* entry, uint32_t value, bool known);
 
   CObjectList ObjectList;
   std::atomic<uint32_t> LastAbortCode{0};

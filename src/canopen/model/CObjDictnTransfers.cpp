@@ -98,10 +98,11 @@ bool CObjDictn::RetryWider(SObjEntry* e, const std::function<void()>& write)
   return written;
 }
 
-void CObjDictn::RestoreCobId(SObjEntry* e, uint32_t value)
+void CObjDictn::RestoreCobId(SObjEntry* e, uint32_t value, bool known)
 {
   // The new COB-ID was refused after the object was switched off: without the old one the
-  // object (EMCY, a PDO) would stay silent.
+  // object (EMCY, a PDO) would stay silent. A COB-ID that was never read is not guessed: the
+  // object stays off, and the user learns it.
   const auto write = [&] {
     {
       auto lock = LockValues();
@@ -111,8 +112,10 @@ void CObjDictn::RestoreCobId(SObjEntry* e, uint32_t value)
   };
   bool restored = false;
   try {
-    write();
-    restored = true;
+    if (known) {
+      write();
+      restored = true;
+    }
   } catch (const ESetObjError&) {
     restored = IsLengthRefusal(LastAbortCode) && RetryWider(e, write);
   } catch (...) {
@@ -153,9 +156,10 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
         write = e->DataType == 9 ? Lower(e->ValueText) != Lower(e->NewValueText) : e->Value != e->NewValue;
       if (e->Flags & eObjEntryNoDownload) {
         action = eKeep;
-      } else if (write && e->DataType != eObjDataTypeVisibleString && !IsObjNumberText(e->NewValueText, e->DataType)) {
+      } else if (due && e->DataType != eObjDataTypeVisibleString && !IsObjNumberText(e->NewValueText, e->DataType)) {
         // A pending text that is no number (a configuration file's typo) has no number to send:
-        // the entry's pending number is 0, which the file never gave. It stays pending, unsent.
+        // the entry's pending number is 0, which the file never gave, so neither is it the same
+        // as a value of 0. It stays pending, unsent.
         action = eUnusable;
       } else if (!write) {
         action = eDrop;
@@ -180,17 +184,36 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
       const bool cobId = IsCobIdObject(e->Index, e->SubIndex);
       uint32_t low;
       uint32_t before;  // the drive's COB-ID, to put back should the new one be refused
+      bool beforeRead = false;
+      bool unreadCob = false;
       if (cobId && (e->Access & eObjAccessRead)) {
+        // Without the drive's COB-ID a refused new one could not be undone: the object would
+        // stay switched off, or go on at a COB-ID it never had. Nothing is written then.
         try {
           UploadObject(e, false);
+          beforeRead = true;
+        } catch (const EGetObjError& error) {
+          unreadCob = true;
+          tMissingWrites = error.Reason == eObjErrorNoAnswer ? tMissingWrites + 1 : 0;
         } catch (...) {
-          // the value as last read stands in
+          unreadCob = true;
         }
       }
       {
         auto lock = LockValues();
         low = static_cast<uint32_t>(e->NewValue);
         before = static_cast<uint32_t>(e->Value);
+      }
+      if (unreadCob) {
+        result = false;
+        auto lock = LockValues();
+        e->NewValue = 0;
+        e->NewValueText.clear();
+        if (withSubEntries) {
+          lock.unlock();
+          result = DownloadObjects(e->SubEntries, false, false) && result;
+        }
+        continue;
       }
       bool invalidated = false;
       bool written = false;
@@ -232,7 +255,7 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
       }
       tMissingWrites = unanswered ? tMissingWrites + 1 : 0;
       if (invalidated && !written)
-        RestoreCobId(e, before);
+        RestoreCobId(e, before, beforeRead);
       if (failed) {
         result = false;
         auto lock = LockValues();
@@ -252,15 +275,71 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
     return false;
   }
   if (!rxPdos.empty() || !txPdos.empty()) {
+    // A mapping is written whole: its count and the entries this download leaves as they are
+    // come from the drive, read now, and a mapping whose count or entries cannot be read is not
+    // written at all. The dictionary's values of them may never have been read: a count of 0
+    // would write the PDO empty, an entry of 0 would map nothing.
+    const auto isPending = [&](const SObjEntry* x) {
+      return std::any_of(deferred.begin(), deferred.end(), [&](const auto& d) { return d.first == x; });
+    };
+    std::vector<int> unreadable;  // mapping indexes
+    const auto readUnchanged = [&](int index) {
+      SObjEntry* object = FindObject(index, 0);
+      if (!object || std::find(unreadable.begin(), unreadable.end(), index) != unreadable.end())
+        return;
+      try {
+        if (!isPending(object))
+          UploadObject(object, false);
+        uint32_t count = 0;
+        {
+          auto lock = LockValues();
+          count = static_cast<uint32_t>(object->Value);
+        }
+        for (size_t j = 0; j < object->SubEntries.size() && j < count; ++j)
+          if (!isPending(object->SubEntries[j]))
+            UploadObject(object->SubEntries[j], false);
+        // A pending entry past the count would not be written, and not be reported.
+        for (const auto& d : deferred)
+          if (d.first->Index == index && d.first->SubIndex > static_cast<int>(count))
+            result = false;
+      } catch (...) {
+        unreadable.push_back(index);
+        result = false;
+      }
+    };
+    for (std::vector<int>* numbers : {&rxPdos, &txPdos}) {
+      std::sort(numbers->begin(), numbers->end());
+      numbers->erase(std::unique(numbers->begin(), numbers->end()), numbers->end());
+    }
+    for (int nr : rxPdos)
+      readUnchanged(0x1600 + nr);
+    for (int nr : txPdos)
+      readUnchanged(0x1A00 + nr);
+    {
+      auto lock = LockValues();
+      for (const auto& [e, value] : deferred)
+        if (std::find(unreadable.begin(), unreadable.end(), e->Index) != unreadable.end())
+          e->Value = value;  // not written: the drive's value again, the new one still pending
+    }
     CPDOMapping mapping(this);
     CPDOList* rx = mapping.ReadRxPDOs(false);
     CPDOList* tx = mapping.ReadTxPDOs(false);
-    for (int nr : rxPdos)
-      if (auto* pdo = dynamic_cast<CPDO*>(rx->GetMapping(static_cast<unsigned>(nr))))
+    const auto rewrite = [&](CPDOList* list, const std::vector<int>& numbers, int first) {
+      for (unsigned i = 0; i < list->GetMappingCount(); ++i) {
+        auto* pdo = dynamic_cast<CPDO*>(list->GetMapping(i));
+        const int index = pdo ? pdo->GetMappingIndex() : -1;
+        if (std::find(numbers.begin(), numbers.end(), index - first) == numbers.end() ||
+            std::find(unreadable.begin(), unreadable.end(), index) != unreadable.end())
+          continue;
+        // The communication parameters end as the drive holds them now, with what this
+        // download wrote to them: the dictionary's may be stale or never read.
+        pdo->GetCommParams().CobIdKnown = false;
+        pdo->GetCommParams().TransmissionTypeKnown = false;
         pdo->SetModified(true);
-    for (int nr : txPdos)
-      if (auto* pdo = dynamic_cast<CPDO*>(tx->GetMapping(static_cast<unsigned>(nr))))
-        pdo->SetModified(true);
+      }
+    };
+    rewrite(rx, rxPdos, 0x1600);
+    rewrite(tx, txPdos, 0x1A00);
     result = mapping.WriteMapping() && result;
   }
   return result;

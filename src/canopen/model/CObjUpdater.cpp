@@ -10,6 +10,8 @@
 #include "IDevice.h"
 #include "IPort.h"
 #include "ISys.h"
+#include "ObjReadValue.h"
+#include "TXDDParser.h"
 
 // Context of the SDO handler. The protocol object may still be delivering an answer while the
 // updater goes away, so the link outlives the updater: it only reaches the updater through the
@@ -289,7 +291,8 @@ void CObjUpdater::SendRequests()
     request.index = w->Entry->Index;
     request.subIndex = w->Entry->SubIndex;
     request.length = 0;
-    request.dataRead = w->Entry->DataType == 9 ? 1 : 0;
+    // A value wider than four bytes comes whole only as a data block.
+    request.dataRead = w->Entry->DataType == 9 || IsWideObjEntry(*w->Entry) ? 1 : 0;
     prot->RequestSDO(request);
   }
   Armed = false;
@@ -332,7 +335,16 @@ void CObjUpdater::ProcessAnswer(const SAnswer& record)
   if (a.length <= 0)
     return;
   std::string text;
-  if (a.dataRead == 1) {
+  const auto watched = std::find_if(Entries.begin(), Entries.end(), [&](const auto& w) {
+    return w->Index == a.index && w->SubIndex == a.subIndex;
+  });
+  if (watched != Entries.end() && IsWideObjEntry(*(*watched)->Entry)) {
+    // A block of another length than the type's holds no value of it: nothing is shown.
+    const int32_t dataType = (*watched)->Entry->DataType;
+    if (a.length != ObjDataTypeSize(dataType))
+      return;
+    text = std::to_string(ObjValueOfBytes(dataType, a.data, static_cast<size_t>(a.length)));
+  } else if (a.dataRead == 1) {
     // A long text arrives cut to the bytes the record holds.
     const size_t n = std::min<size_t>(static_cast<size_t>(a.length), sizeof a.data);
     text.assign(reinterpret_cast<const char*>(a.data), n);
@@ -386,19 +398,12 @@ void CObjUpdater::ApplyValue(int index, int subIndex, const std::string& text)
         return end != text.c_str() && *end == '\0';
       };
       if (whole(10) || whole(0)) {
-        int64_t v = ParseInt64(text);
-        switch (entry->DataType) {
-          case 2: v = static_cast<int8_t>(v); break;
-          case 3: v = static_cast<int16_t>(v); break;
-          case 4: v = static_cast<int32_t>(v); break;
-          case 5: v = static_cast<uint8_t>(v); break;
-          case 6: v = static_cast<uint16_t>(v); break;
-          case 7: v = static_cast<uint32_t>(v); break;
-          default: break;
-        }
+        const int64_t v = ObjValueOfType(entry->DataType, ParseInt64(text));
         changed = v != entry->Value;
         entry->Value = v;
-        if (entry->Hex) {
+        if (entry->Hex && IsWideObjEntry(*entry)) {
+          entry->ValueText = FormatObjValue(true, entry->DataType, v);
+        } else if (entry->Hex) {
           // A size-less entry shows every digit rather than none.
           const int digits = 2 * entry->Size;
           const int low = static_cast<int>(static_cast<uint32_t>(v));
@@ -444,6 +449,14 @@ void CObjUpdater::ReadNow(CUpdateElement* element)
     int r;
     if (e->DataType == 9) {
       r = prot->GetStrObj(node, e->Index, e->SubIndex, text, &abortCode);
+    } else if (IsWideObjEntry(*e)) {
+      std::vector<uint8_t> bytes;
+      r = prot->GetBufObj(node, e->Index, e->SubIndex, bytes, &abortCode);
+      if (r == 0 && bytes.size() != static_cast<size_t>(ObjDataTypeSize(e->DataType))) {
+        reached = true;  // the drive answered, with no value of the type: nothing to show
+        continue;
+      }
+      text = std::to_string(ObjValueOfBytes(e->DataType, bytes.data(), bytes.size()));
     } else {
       uint32_t raw = 0;
       r = prot->GetObj(node, e->Index, e->SubIndex, &raw, &abortCode);

@@ -46,48 +46,90 @@ SObjEntry* FindObjEntry(const std::vector<SObjEntry*>& sorted, int key)
   return nullptr;
 }
 
-CObjectList::CObjectList() = default;
+CObjectList::CObjectList()
+{
+  Published.push_back(std::make_unique<const std::vector<SObjEntry*>>());
+  Entries.store(Published.back().get());
+}
 
 CObjectList::~CObjectList()
 {
   DropGroups();
-  ClearObjEntries(Entries);
+  ClearEntries();
 }
 
-void CObjectList::DropGroups() { Groups.clear(); }
+void CObjectList::DropGroups()
+{
+  std::lock_guard<std::mutex> lock(GroupsMutex);
+  Groups.clear();
+  StaleGroups.clear();
+}
+
+void CObjectList::ClearEntries()
+{
+  for (SObjEntry* e : GetObjects())
+    delete e;
+  Published.clear();
+}
 
 bool CObjectList::Load(const std::string& fileName)
 {
   CTempEntries parsed;
   if (!Parser.Parse(fileName, parsed.Entries))
     return false;
+  std::sort(parsed.Entries.begin(), parsed.Entries.end(), CompareObjEntries);
+  auto list = std::make_unique<const std::vector<SObjEntry*>>(std::move(parsed.Entries));
+  parsed.Entries.clear();
   DropGroups();
-  ClearObjEntries(Entries);
-  Entries.swap(parsed.Entries);
-  std::sort(Entries.begin(), Entries.end(), CompareObjEntries);
+  {
+    std::lock_guard<std::mutex> lock(AddMutex);
+    ClearEntries();
+    Published.push_back(std::move(list));
+    Entries.store(Published.back().get(), std::memory_order_release);
+  }
   LoadWarnings = Parser.Warnings();
   if (&fileName != &FileName)
     FileName = fileName;
   return true;
 }
 
-SObjEntry* CObjectList::Find(int index, int subIndex) const
+void CObjectList::Add(std::unique_ptr<SObjEntry> entry)
 {
-  return FindObjEntry(Entries, static_cast<int>(ObjEntryKey(index, subIndex)));
+  std::lock_guard<std::mutex> lock(AddMutex);
+  const std::vector<SObjEntry*>& current = GetObjects();
+  auto list = std::make_unique<std::vector<SObjEntry*>>();
+  list->reserve(current.size() + 1);
+  const auto at = std::lower_bound(current.begin(), current.end(), entry.get(), CompareObjEntries);
+  list->insert(list->end(), current.begin(), at);
+  list->push_back(entry.get());
+  list->insert(list->end(), at, current.end());
+  Published.push_back(std::move(list));
+  entry.release();  // owned by the list from here on
+  Entries.store(Published.back().get(), std::memory_order_release);
+  std::lock_guard<std::mutex> groups(GroupsMutex);
+  for (auto& g : Groups)
+    StaleGroups.push_back(std::move(g));
+  Groups.clear();
 }
 
-SObjEntry* CObjectList::FindByKey(int key) const { return FindObjEntry(Entries, key); }
+SObjEntry* CObjectList::Find(int index, int subIndex) const
+{
+  return FindObjEntry(GetObjects(), static_cast<int>(ObjEntryKey(index, subIndex)));
+}
+
+SObjEntry* CObjectList::FindByKey(int key) const { return FindObjEntry(GetObjects(), key); }
 bool CObjectList::Contains(int index, int subIndex) const { return Find(index, subIndex) != nullptr; }
 
 template <class Select>
 std::vector<SObjEntry*>& CObjectList::Group(const std::string& key, Select select)
 {
+  std::lock_guard<std::mutex> lock(GroupsMutex);
   for (auto& g : Groups)
     if (StrEquals(g->Key, key, false))
       return g->Entries;
   auto group = std::make_unique<SObjGroup>();
   group->Key = key;
-  for (SObjEntry* e : Entries)
+  for (SObjEntry* e : GetObjects())
     if (select(e))
       group->Entries.push_back(e);
   Groups.push_back(std::move(group));
@@ -173,4 +215,4 @@ std::string CObjectList::GetNewValueText(const SObjEntry* e)
   return text;
 }
 
-bool CObjectList::WriteXdc(const std::string& fileName) { return Parser.Write(Entries, fileName, FileName); }
+bool CObjectList::WriteXdc(const std::string& fileName) { return Parser.Write(GetObjects(), fileName, FileName); }

@@ -134,6 +134,8 @@ void CPDOMapping::BuildPDOs(CPDOList* list, const std::vector<SObjEntry*>& comm,
       p.CommIndex = comm[i]->Index;
       p.CobId = subs.size() > 0 ? Low32(subs[0]->Value) : 0;
       p.TransmissionType = subs.size() > 1 ? static_cast<int32_t>(Low32(subs[1]->Value)) : 0;
+      p.CobIdKnown = subs.size() > 0 && subs[0]->ValueRead;
+      p.TransmissionTypeKnown = subs.size() > 1 && subs[1]->ValueRead;
     }
   }
 }
@@ -165,7 +167,7 @@ bool CPDOMapping::WritePDO(CPDO* pdo)
     return false;
   const int c = pdo->GetCommParams().CommIndex;
   const int m = pdo->GetMappingIndex();
-  const uint32_t cob = pdo->GetCommParams().CobId;
+  const SPdoCommParams params = pdo->GetCommParams();
   const bool cobFlag = Dictn->ObjectExists(c, 1);
   const bool ttFlag = Dictn->ObjectExists(c, 2);
 
@@ -187,16 +189,22 @@ bool CPDOMapping::WritePDO(CPDO* pdo)
   // Nothing is written when they cannot be read.
   uint32_t oldCount = 0;
   uint32_t oldCob = 0;
+  int32_t oldType = 0;
   std::vector<uint32_t> oldEntries;
   try {
     if (cobFlag)
       oldCob = Low32(Dictn->GetObject(c, 1));
+    if (ttFlag && !params.TransmissionTypeKnown)
+      oldType = static_cast<int32_t>(Low32(Dictn->GetObject(c, 2)));
     oldCount = Low32(Dictn->GetObject(m, 0));
     for (uint32_t k = 1; k <= std::min(oldCount, kMaxMappedObjects); ++k)
       oldEntries.push_back(Low32(Dictn->GetObject(m, static_cast<int>(k))));
   } catch (...) {
     return false;
   }
+  // What the PDO ends with: what its parameters know, else what the drive holds.
+  const uint32_t cob = params.CobIdKnown ? params.CobId : oldCob;
+  const int32_t type = params.TransmissionTypeKnown ? params.TransmissionType : oldType;
 
   try {
     if (cobFlag)
@@ -221,7 +229,7 @@ bool CPDOMapping::WritePDO(CPDO* pdo)
     if (cobFlag)
       Dictn->SetObject(c, 1, 4, cob);
     if (ttFlag)
-      Dictn->SetObject(c, 2, 2, pdo->GetCommParams().TransmissionType);
+      Dictn->SetObject(c, 2, 2, type);
     return true;
   } catch (...) {
   }

@@ -15,6 +15,11 @@ struct SPdoCommParams {
   int32_t CommIndex = 0;         // 0x1400 + n or 0x1800 + n; 0 when unknown
   uint32_t CobId = 0;            // sub-index 1 as last read; bit 31 set: PDO not valid
   int32_t TransmissionType = 0;  // sub-index 2 as last read
+  // The two values above were read from the drive (or a caller gave them). A write of the PDO
+  // puts back the drive's own COB-ID or transmission type where they are not known, read just
+  // before: a value never read would switch the PDO on at COB-ID 0.
+  bool CobIdKnown = false;
+  bool TransmissionTypeKnown = false;
 };
 
 class __attribute__((visibility("default"))) CPDO : public CMapping
@@ -54,6 +59,8 @@ public:
   CPDOMapping& operator=(const CPDOMapping&) = delete;
 
   // Writes every modified PDO; false when any write failed. Notifies eNotifyMappingWritten.
+  // A PDO ends as valid as the drive held it, on the COB-ID and with the transmission type of
+  // its communication parameters where these are known, else on those the drive holds.
   virtual bool WriteMapping();
   virtual std::vector<SObjEntry*>& GetRxMappableObjects();
   virtual std::vector<SObjEntry*>& GetTxMappableObjects();

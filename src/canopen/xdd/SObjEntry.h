@@ -82,6 +82,9 @@ struct SObjEntry {
   std::vector<SAllowedValue> AllowedValues;
   uint16_t Flags = 0;  // eObjEntryFlag bits
   std::string Unit;
+  // Value is what the drive held when it was last read or written; false from the description
+  // until then. Written with Value, under the same lock.
+  bool ValueRead = false;
 };
 
 // Sort and search key of an entry: index in the upper bits, sub-index in the low byte.

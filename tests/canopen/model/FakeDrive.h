@@ -25,10 +25,11 @@ struct SFakeObj {
   uint32_t WriteAbort = 0;     // writes answer with this abort code
   bool Silent = false;         // no answer at all (time-out)
   std::vector<std::pair<uint32_t, uint32_t>> RefusedValues;  // (value, abort code)
+  std::vector<uint8_t> Bytes;  // what a read as data block brings; empty: the four bytes of Value
 };
 
 struct SFakeRequest {
-  enum eOp { Get, GetStr, Set, SetStr, Async, Timeout } Op;
+  enum eOp { Get, GetStr, Set, SetStr, Async, Timeout, GetBuf } Op;
   int Node = 0, Index = 0, Sub = 0;
   uint32_t Value = 0;
   int Size = 0;
@@ -38,7 +39,7 @@ struct SFakeRequest {
 
 inline void PrintTo(const SFakeRequest& r, std::ostream* os)
 {
-  static const char* const kOps[] = {"Get", "GetStr", "Set", "SetStr", "Async", "Timeout"};
+  static const char* const kOps[] = {"Get", "GetStr", "Set", "SetStr", "Async", "Timeout", "GetBuf"};
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s(node %d, 0x%04X.%02X, 0x%08X, size %d)", kOps[r.Op], r.Node, r.Index, r.Sub,
                 r.Value, r.Size);
@@ -295,7 +296,27 @@ public:
   int32_t Connect(int32_t*, bool) override { return -1; }
   bool ScanNode(int32_t, protocol::SNode&) override { return false; }
   bool SendTelegram(int32_t, const void*, uint32_t) override { return false; }
-  int32_t GetBufObj(int32_t, int32_t, int32_t, std::vector<uint8_t>&, uint32_t*) override { return -1; }
+  int32_t GetBufObj(int32_t node, int32_t index, int32_t sub, std::vector<uint8_t>& data, uint32_t* abortCode) override
+  {
+    std::lock_guard<std::mutex> lock(Mutex);
+    *abortCode = 0;
+    data.clear();
+    Log.push_back({SFakeRequest::GetBuf, node, index, sub, 0, 0, {}});
+    if (node < 1)
+      return -4;
+    auto it = Objects.find(Key(index, sub));
+    if (it == Objects.end())
+      return Abort(abortCode, 0x06020000);
+    if (it->second.Silent)
+      return -2;
+    if (it->second.ReadAbort)
+      return Abort(abortCode, it->second.ReadAbort);
+    data = it->second.Bytes;
+    if (data.empty())
+      for (int i = 0; i < 4; ++i)
+        data.push_back(static_cast<uint8_t>(it->second.Value >> (8 * i)));
+    return 0;
+  }
   int32_t SetBufObj(int32_t, int32_t, int32_t, const std::vector<uint8_t>&, uint32_t*) override { return -1; }
   int32_t AbortSDO(int32_t, int32_t, int32_t, uint32_t) override { return -1; }
   std::string GetEmcyMessage(uint32_t) override { return {}; }

@@ -65,6 +65,54 @@ TEST_F(ObjDictn, UploadWidensTheRawValueByDataType)
   EXPECT_THROW(Dictn->UploadObject(nullptr, false), const char*);
 }
 
+// Types of three and of more than four bytes: the wide ones come whole as a data block (the
+// drive's expedited answer would hold their low four bytes only), the 24-bit ones sign-extended.
+TEST_F(ObjDictn, UploadReadsTypesWiderThanFourBytesWhole)
+{
+  auto objects = StandardObjects();
+  const std::vector<SXddObj> wide = {
+    {0x2020, "Int64", 0x15, "rw", "", "", {}, ""},      {0x2021, "Unsigned40", 0x18, "rw", "", "", {}, ""},
+    {0x2022, "Int40", 0x12, "rw", "", "", {}, ""},      {0x2023, "Int24", 0x10, "rw", "", "", {}, ""},
+    {0x2024, "Unsigned64", 0x1B, "rw", "", "", {}, ""}, {0x2025, "Unsigned48", 0x19, "rw", "", "", {}, ""},
+  };
+  objects.insert(objects.end(), wide.begin(), wide.end());
+  ASSERT_TRUE(Load(objects));
+  struct Case {
+    int Index;
+    std::vector<uint8_t> Bytes;  // the object whole; an expedited read brings the first four
+    int64_t Value;
+  } cases[] = {
+    {0x2020, {0x9A, 0x78, 0x56, 0x34, 0x12, 0, 0, 0}, 0x123456789ALL},
+    {0x2020, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, -2},
+    {0x2021, {0x01, 0, 0, 0, 0xFF}, 0xFF00000001LL},
+    {0x2022, {0, 0, 0, 0, 0xFF}, -0x100000000LL},
+    {0x2023, {0xFF, 0xFF, 0xFF}, -1},
+    {0x2024, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, 0x7FFFFFFFFFFFFFFFLL},
+    {0x2025, {0, 0, 0, 0x80, 0x01, 0}, 0x180000000LL},
+  };
+  for (const Case& c : cases) {
+    SFakeObj& o = Drive.Prot.Obj(c.Index, 0);
+    o.Bytes = c.Bytes;
+    o.Value = c.Bytes[0] | c.Bytes[1] << 8 | c.Bytes[2] << 16 | (c.Bytes.size() > 3 ? uint32_t{c.Bytes[3]} << 24 : 0);
+    SObjEntry* e = Entry(c.Index);
+    Dictn->UploadObject(e, false);
+    EXPECT_EQ(e->Value, c.Value) << std::hex << c.Index;
+    EXPECT_EQ(e->ValueText, std::to_string(c.Value)) << std::hex << c.Index;
+  }
+  // The same value pending is no change: nothing is written (the protocol takes no value of eight
+  // bytes, so a write would fail).
+  SObjEntry* int64 = Entry(0x2020);
+  int64->NewValue = -2;
+  int64->NewValueText = "-2";
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->DownloadObjects({int64}, false, false));
+  EXPECT_TRUE(Drive.Prot.Writes().empty());
+  // A block of another length holds no value of the type: the read fails, the value stays.
+  Drive.Prot.Obj(0x2020, 0).Bytes = {1, 2, 3, 4};
+  EXPECT_THROW(Dictn->UploadObject(int64, false), EGetObjError);
+  EXPECT_EQ(int64->Value, -2);
+}
+
 TEST_F(ObjDictn, GetObjectOfAnUnlistedObjectDoesNotKnowItsType)
 {
   OnDrive(0x2002, 0, 0xFFFF, 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -242,4 +243,100 @@ TEST_F(Threads, AnAccessByReferenceKeepsItsEntryFromLookupToTransfer)
     EXPECT_EQ(Transfers(), std::vector<R>{c.Expected}) << c.Name;
     EXPECT_TRUE(dictn->LoadDescription(next)) << c.Name << ": a reload after the access goes ahead";
   }
+}
+
+namespace {
+
+// Objects the description lacks, enough that a list growing by them needs new storage.
+SObjRef Missing(int i) { return {static_cast<uint16_t>(0x2A00 + i), 0, eObjDataTypeUnsigned16, 0, 0xFFFF}; }
+constexpr int kMissing = 64;
+
+}  // namespace
+
+TEST_F(Threads, ABulkDownloadGoesOnWhenAnObjectCallbackAddsEntries)
+{
+  // An object callback runs inside the write's transfer, while DownloadAll walks the list.
+  struct SAdd
+  {
+    CObjDictn* Dictn;
+    int Calls = 0;
+    static void OnWritten(void* context, SObjEntry*)
+    {
+      auto* self = static_cast<SAdd*>(context);
+      if (self->Calls++ == 0)
+        for (int i = 0; i < kMissing; ++i)
+          self->Dictn->GetOrAddObject(Missing(i));
+    }
+  } add{Dictn.get()};
+  Dictn->RegisterObjectCallback(&SAdd::OnWritten, &add);
+  for (SObjEntry* e : Dictn->GetObjects()) {
+    e->NewValue = 0;
+    e->NewValueText.clear();
+  }
+  SObjEntry* first = Entry(0x2001);
+  SObjEntry* later = Entry(0x6040);
+  first->NewValue = 3;
+  first->NewValueText = "3";
+  later->NewValue = 6;
+  later->NewValueText = "6";
+  Drive.Prot.ClearLog();
+  EXPECT_TRUE(Dictn->DownloadAll());
+  Dictn->UnregisterObjectCallback(&SAdd::OnWritten, &add);
+  EXPECT_EQ(add.Calls, 2);
+  EXPECT_EQ(Drive.Prot.Obj(0x6040, 0).Value, 6u) << "the walk went on after the entries were added";
+  EXPECT_NE(Dictn->FindObject(0x2A00 + kMissing - 1, 0), nullptr);
+}
+
+TEST_F(Threads, EntriesAddedOnAWorkerLeaveTheListsAWindowWalksAlive)
+{
+  // A window on the main thread walks the list and a group, outside any transfer; meanwhile a
+  // worker writes by reference objects that the description lacks.
+  const std::vector<SObjEntry*>& list = Dictn->GetObjects();
+  const std::vector<SObjEntry*>& range = Dictn->GetObjectsInRange(0x2000, 0x2FFF, false);
+  EXPECT_TRUE(Dictn->GetObjectsInRange(0x2A00, 0x2AFF, false).empty());
+  const size_t before = list.size();
+  auto it = list.begin();
+  std::advance(it, before / 2);
+  auto inRange = range.begin();
+  for (int i = 0; i < kMissing; ++i)
+    Drive.Prot.Obj(0x2A00 + i, 0);
+  std::thread worker([&] {
+    for (int i = 0; i < kMissing; ++i)
+      Dictn->SetObjectByRef(Missing(i), 1);
+  });
+  worker.join();
+  size_t walked = before / 2;
+  for (; it != list.end(); ++it, ++walked)
+    EXPECT_GE((*it)->Index, 0x1000);
+  EXPECT_EQ(walked, before);
+  for (; inRange != range.end(); ++inRange)
+    EXPECT_GE((*inRange)->Index, 0x2000);
+  // Asked anew, the list and the groups hold the added entries.
+  EXPECT_EQ(Dictn->GetObjects().size(), before + kMissing);
+  EXPECT_EQ(Dictn->GetObjectsInRange(0x2A00, 0x2AFF, false).size(), static_cast<size_t>(kMissing));
+  EXPECT_TRUE(std::is_sorted(Dictn->GetObjects().begin(), Dictn->GetObjects().end(), CompareObjEntries));
+}
+
+// The two below report through ThreadSanitizer: the threads do not synchronise with each other
+// between their start and their end.
+TEST_F(Threads, GroupsAskedOnTwoThreadsAtOnce)
+{
+  DriveFromDescription();
+  Dictn->UploadAll(false);
+  SObjEntry* mapped = Entry(0x1A00, 1);
+  mapped->NewValue = 0x60400010;
+  mapped->NewValueText = "0x60400010";
+  std::thread worker([&] { EXPECT_TRUE(Dictn->DownloadObjects({mapped}, false, false)); });
+  for (int i = 0; i < 16; ++i)
+    Dictn->GetObjectsByArea(std::to_string(i));
+  worker.join();
+  EXPECT_EQ(Drive.Prot.Obj(0x1A00, 1).Value, 0x60400010u);
+}
+
+TEST_F(Threads, AnXdcWrittenWhileABackgroundReadAssignsValues)
+{
+  DriveFromDescription();
+  std::thread worker([&] { Dictn->UploadAll(false); });
+  EXPECT_TRUE(Dictn->WriteXdc((Dir.Path / "values.xdc").string()));
+  worker.join();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ModelFixture.h"
 
 namespace {
@@ -319,4 +321,128 @@ TEST_F(Transfers, DownloadGivesUpAtTheFourthUnansweredWriteInARow)
   EXPECT_FALSE(Dictn->DownloadAll());
   const auto refused = written();
   EXPECT_NE(std::find(refused.begin(), refused.end(), std::make_pair(0x2202, 0)), refused.end());
+}
+
+namespace {
+
+// A bulk download of mapping values on a dictionary whose PDO objects were never read since the
+// description was loaded (a configuration file without them, or one whose COB-ID is no number).
+class PdoRewrite : public Transfers
+{
+protected:
+  // A dictionary fresh from its description, and a drive that holds its values but for TxPDO1.
+  void Prepare()
+  {
+    Dictn.reset();
+    Dictn = std::make_unique<CObjDictn>(&Drive.Device, &Sys);
+    ASSERT_TRUE(Load(StandardObjects()));
+    for (int index : {0x1800, 0x1A00})
+      for (const SObjEntry* e : Dictn->GetObjectsInRange(index, index, false))
+        Drive.Prot.Obj(e->Index, e->SubIndex) = SFakeObj{0, "", e->Size};
+    DriveFromDescription();
+    for (SObjEntry* e : Dictn->GetObjects()) {
+      e->NewValue = 0;
+      e->NewValueText.clear();
+    }
+    // The drive holds TxPDO1 switched off, with a transmission type of its own.
+    OnDrive(0x1800, 1, 0x80000185, 4);
+    OnDrive(0x1800, 2, 254, 1);
+    OnDrive(0x1A00, 0, 1, 1);
+    OnDrive(0x1A00, 1, 0x60410010, 4);
+  }
+};
+
+}  // namespace
+
+TEST_F(PdoRewrite, APdoEndsOnTheDrivesCommunicationParametersWithItsCountReadFirst)
+{
+  struct SCase {
+    const char* Name;
+    std::vector<std::pair<std::pair<int, int>, std::string>> Pending;  // (index, sub), text
+    std::function<void()> Drive;  // further changes on the drive
+    bool Result;
+    uint32_t Cob;  // on the drive afterwards
+    uint32_t Count;
+    uint32_t Entry1;
+    uint32_t Entry2;
+  };
+  const SCase cases[] = {
+    {"count and entry pending, the COB-ID not in the download",
+     {{{0x1A00, 0}, "2"}, {{0x1A00, 1}, "0x60400010"}, {{0x1A00, 2}, "0x607A0020"}}, nullptr, true, 0x80000185, 2,
+     0x60400010, 0x607A0020},
+    {"a COB-ID that is no number", {{{0x1800, 1}, "$NODEID+0x180"}, {{0x1A00, 1}, "0x60400010"}}, nullptr, false,
+     0x80000185, 1, 0x60400010, 0},
+    {"only entry 1 pending: the count is the drive's", {{{0x1A00, 1}, "0x60400010"}},
+     [this] { OnDrive(0x1800, 1, 0x185, 4); }, true, 0x185, 1, 0x60400010, 0},
+    {"an entry past the drive's count is no success", {{{0x1A00, 2}, "0x60400010"}}, nullptr, false, 0x80000185, 1,
+     0x60410010, 0},
+    {"an unreadable count writes nothing", {{{0x1A00, 1}, "0x60400010"}},
+     [this] { Drive.Prot.Obj(0x1A00, 0).ReadAbort = 0x08000000; }, false, 0x80000185, 1, 0x60410010, 0},
+    {"a COB-ID of the same download is the one the PDO ends on",
+     {{{0x1800, 1}, "0x181"}, {{0x1A00, 0}, "1"}, {{0x1A00, 1}, "0x60400010"}}, nullptr, true, 0x181, 1, 0x60400010, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Prepare();
+    if (c.Drive)
+      c.Drive();
+    std::vector<SObjEntry*> entries;
+    for (const auto& [key, text] : c.Pending) {
+      SObjEntry* e = Entry(key.first, key.second);
+      e->NewValueText = text;
+      e->NewValue = IsObjNumberText(text, e->DataType) ? std::stoll(text, nullptr, 0) : 0;
+      entries.push_back(e);
+    }
+    Drive.Prot.ClearLog();
+    EXPECT_EQ(Dictn->DownloadObjects(entries, false, false), c.Result);
+    EXPECT_EQ(Drive.Prot.Obj(0x1800, 1).Value, c.Cob) << std::hex << Drive.Prot.Obj(0x1800, 1).Value;
+    EXPECT_EQ(Drive.Prot.Obj(0x1800, 2).Value, 254u) << "transmission type";
+    EXPECT_EQ(Drive.Prot.Obj(0x1A00, 0).Value, c.Count);
+    EXPECT_EQ(Drive.Prot.Obj(0x1A00, 1).Value, c.Entry1);
+    if (c.Count > 1) {
+      EXPECT_EQ(Drive.Prot.Obj(0x1A00, 2).Value, c.Entry2);
+    }
+    // No write ever switched the PDO on at a COB-ID that was neither the drive's nor given.
+    for (const SFakeRequest& w : Drive.Prot.Writes()) {
+      if (w.Index == 0x1800 && w.Sub == 1) {
+        EXPECT_TRUE((w.Value & 0x80000000u) || w.Value == c.Cob) << std::hex << w.Value;
+      }
+    }
+  }
+}
+
+TEST_F(Transfers, ACobIdWhoseDriveValueCannotBeReadIsNeitherWrittenNorGuessedBack)
+{
+  // The dictionary's value (0x81) was never the drive's (0x85).
+  struct SCase {
+    const char* Name;
+    bool Readable;  // the description lets it be read
+    uint32_t DriveAfter;
+    size_t Messages;
+  };
+  const SCase cases[] = {
+    {"the read of the drive's COB-ID fails: nothing is written", true, 0x85, 0},
+    {"a write-only COB-ID refused after it was switched off stays off", false, 0x80000086, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(Load(StandardObjects()));
+    Sys.Messages.clear();
+    OnDrive(0x1014, 0, 0x85, 4);
+    SFakeObj& drive = Drive.Prot.Obj(0x1014, 0);
+    drive.RefusedValues = {{0x86, 0x06090030}};
+    drive.ReadAbort = c.Readable ? 0x08000000 : 0;
+    SObjEntry* cob = Entry(0x1014);
+    if (!c.Readable)
+      cob->Access &= static_cast<uint16_t>(~eObjAccessRead);
+    cob->Value = 0x81;
+    Pending(cob, 0x86);
+    Drive.Prot.ClearLog();
+    EXPECT_FALSE(Dictn->DownloadObjects({cob}, false, false));
+    EXPECT_EQ(Drive.Prot.Obj(0x1014, 0).Value, c.DriveAfter) << std::hex << Drive.Prot.Obj(0x1014, 0).Value;
+    for (const SFakeRequest& w : Drive.Prot.Writes())
+      EXPECT_NE(w.Value, 0x81u) << "a COB-ID the drive never had";
+    Sys.RunQueued();
+    EXPECT_EQ(Sys.Messages.size(), c.Messages);
+  }
 }

@@ -415,3 +415,38 @@ TEST_F(Updater, ValuesFromAWorkerThreadAreAppliedOnTheMainThread)
   auto lock = Dictn->LockValues();
   EXPECT_EQ(status->Value, 11);
 }
+
+// A watched value wider than four bytes is asked for as a data block and taken whole, by the
+// cycle and by a read now; one of three bytes keeps its sign.
+TEST_F(Updater, WideAndThreeByteValuesArriveWhole)
+{
+  auto objects = StandardObjects();
+  objects.push_back({0x2020, "Int64", 0x15, "rw", "", "", {}, ""});
+  objects.push_back({0x2023, "Int24", 0x10, "rw", "", "", {}, ""});
+  ASSERT_TRUE(Load(objects));
+  SObjEntry* wide = Entry(0x2020);
+  SObjEntry* int24 = Entry(0x2023);
+  IUpdateElement* el = Watch({wide, int24});
+  el->SetEnabled(true);
+  Drive.Prot.ClearLog();
+  Timer()->Fire();
+  const auto requests = AsyncRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Size, 1) << "the wide value as a data block";
+  EXPECT_EQ(requests[1].Size, 0);
+
+  Answer(0x2020, 0, {0x9A, 0x78, 0x56, 0x34, 0x12, 0, 0, 0}, 8, 1);
+  EXPECT_EQ(wide->Value, 0x123456789ALL);
+  Answer(0x2020, 0, {1, 2, 3, 4}, 4, 1);  // another length: no value of the type
+  EXPECT_EQ(wide->Value, 0x123456789ALL);
+  Answer(0x2023, 0, {0xFF, 0xFF, 0xFF}, 3);
+  EXPECT_EQ(int24->Value, -1);
+
+  Drive.Prot.Obj(0x2020, 0).Bytes = {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  Drive.Prot.Obj(0x2020, 0).Value = 0xFFFFFFFE;
+  OnDrive(0x2023, 0, 0xFFFFFE, 3);
+  el->Update(true);
+  EXPECT_EQ(wide->Value, -2);
+  EXPECT_EQ(wide->ValueText, "-2");
+  EXPECT_EQ(int24->Value, -2);
+}

@@ -151,6 +151,7 @@ int CTrace::MapLoggerChannels(CMappingTrace* channels, STraceRequest& request)
     pdo->DeleteChildren();
     pdo->SetModified(true);
     pdo->GetCommParams().TransmissionType = kRequestOnlyTransmission;
+    pdo->GetCommParams().TransmissionTypeKnown = true;
     // Writing keeps a PDO as valid as it was; the logger needs its PDOs on. The stored copy
     // puts them back as the drive had them.
     pdo->GetCommParams().CobId &= ~kCobIdInvalidBit;
