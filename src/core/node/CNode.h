@@ -11,6 +11,7 @@
 #include "CNotifier.h"
 
 class CNode;
+struct SNodeReadUndo;
 
 // A node tree file parsed whole but not yet read into a tree: a caller that must keep its
 // tree when the file cannot be read (too large, malformed, missing) parses first and reads
@@ -92,6 +93,8 @@ public:
   virtual bool LoadFromFile(const std::string& fileName);
   virtual bool SaveToFile(const std::string& fileName);
   // Reads a parsed file into this node as LoadFromFile does; false when a node refused a value.
+  // A refused read leaves the tree as it was: the children it made go again, and the nodes it
+  // read into get their names and properties back.
   bool LoadFromParsed(const CNodeFile& file);
 
   // Why the last LoadFromFile/SaveToFile of this node failed; empty after success.
@@ -126,6 +129,8 @@ protected:
   bool Sorted = false;
 
 private:
+  friend struct SNodeReadUndo;  // puts back what a refused read changed
+
   // FindChild's index: every child under its case-folded name and kind, in step with
   // Children; a child's Order follows its place in Children, so that of namesakes of one kind
   // the first in child order is found. Lookups stay constant in time however many children a

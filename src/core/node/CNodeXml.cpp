@@ -81,8 +81,62 @@ private:
   CNode* Node;
 };
 
-void ReadXml(const tinyxml2::XMLElement* element, CNode* node)
+}  // namespace
+
+// What a read changed in a tree that was there before, for a refused value to undo: the
+// nodes it read into as they were (their properties as GetProperties gives them), and the
+// children it made, whose whole subtrees go again.
+struct SNodeReadUndo
 {
+  struct SState
+  {
+    CNode* Node;
+    std::string Name;
+    std::string DispName;
+    bool InUse;
+    CNode::TProperties Properties;
+  };
+
+  void Keep(CNode* node)
+  {
+    Changed.push_back({node, node->Name, node->DispName, node->InUse, node->GetProperties()});
+  }
+
+  void Undo()
+  {
+    for (auto it = Added.rbegin(); it != Added.rend(); ++it)
+      delete *it;  // leaves its parent on the way
+    Added.clear();
+    for (auto it = Changed.rbegin(); it != Changed.rend(); ++it) {
+      CNode* node = it->Node;
+      for (const auto& [name, value] : it->Properties) {
+        if (StrEquals(name, "Name", false) || StrEquals(name, "DispName", false) || StrEquals(name, "InUse", false))
+          continue;
+        try {
+          node->SetProperty(name, value);
+        } catch (...) {
+          // a value the node gave itself; nothing better to put back
+        }
+      }
+      if (node->Name != it->Name)
+        node->SetNodeName(it->Name);
+      node->DispName = it->DispName;
+      node->InUse = it->InUse;
+    }
+    Changed.clear();
+  }
+
+  std::vector<SState> Changed;
+  std::vector<CNode*> Added;
+};
+
+namespace {
+
+// undo is null inside a subtree the read made: that goes whole.
+void ReadXml(const tinyxml2::XMLElement* element, CNode* node, SNodeReadUndo* undo)
+{
+  if (undo)
+    undo->Keep(node);
   node->SetInUse(true);
   const tinyxml2::XMLAttribute* nameAttribute = NameAttribute(element);
   for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next())
@@ -90,10 +144,16 @@ void ReadXml(const tinyxml2::XMLElement* element, CNode* node)
       node->SetProperty(a->Name(), a->Value());
   const CSortHold hold(node);
   for (const tinyxml2::XMLElement* e = element->FirstChildElement(); e; e = e->NextSiblingElement())
-    if (const tinyxml2::XMLAttribute* name = NameAttribute(e))
+    if (const tinyxml2::XMLAttribute* name = NameAttribute(e)) {
+      const unsigned before = node->GetChildCount();
       // A node with a fixed set of children makes no further one; the surplus element is skipped.
-      if (CNode* child = node->GetOrAddChild(name->Value(), 0))
-        ReadXml(e, child);
+      if (CNode* child = node->GetOrAddChild(name->Value(), 0)) {
+        const bool made = node->GetChildCount() > before;
+        if (made && undo)
+          undo->Added.push_back(child);
+        ReadXml(e, child, made ? nullptr : undo);
+      }
+    }
 }
 
 // Far above any project or settings file; a larger file is read by nobody.
@@ -210,17 +270,18 @@ bool CNode::LoadFromParsed(const CNodeFile& file)
     LastFileError = file.Error().empty() ? std::string("no file was parsed") : file.Error();
     return false;
   }
+  SNodeReadUndo undo;
   try {
-    ReadXml(file.Document->Doc.RootElement(), this);
+    ReadXml(file.Document->Doc.RootElement(), this, &undo);
     LastFileError.clear();
     return true;
   } catch (const std::exception& e) {
     LastFileError = e.what();
-    return false;
   } catch (...) {
     LastFileError = file.FileName + ": a node refused a value of the file";
-    return false;
   }
+  undo.Undo();
+  return false;
 }
 
 void CNode::LoadPropertiesFromFile(const std::string& fileName)

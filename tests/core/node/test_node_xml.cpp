@@ -181,15 +181,57 @@ TEST_F(CNodeXml, AParsedFileSaysWhyItCannotBeReadAndReadsLikeLoad)
   EXPECT_EQ(root.GetChild(0)->GetDispName(), "2");
 }
 
-TEST_F(CNodeXml, RejectedValueFailsAfterApplyingWhatCameBefore)
+// A value that a node refuses ends the read with false and leaves the tree as it was: the
+// children the read made go again, and the nodes it read into have their names, texts and use
+// back, wherever in the file the refused value stands.
+TEST_F(CNodeXml, ARefusedValueLeavesTheTreeAsItWas)
 {
-  const std::string file = Write("t.xml", "<R Name=\"R\" DispName=\"d\"><A Name=\"a\"/><B Name=\"b\" InUse=\"no\"/>"
-                                          "<C Name=\"c\"/></R>");
-  CNode root("x");
-  EXPECT_FALSE(root.LoadFromFile(file));
-  EXPECT_EQ(root.GetDispName(), "d");
-  EXPECT_NE(root.FindChild("a", 0), nullptr);
-  EXPECT_EQ(root.FindChild("c", 0), nullptr);
+  struct SCase
+  {
+    const char* name;
+    const char* xml;
+  };
+  const SCase cases[] = {
+      {"in the root", "<R Name=\"R\" DispName=\"new\" InUse=\"no\"><A Name=\"a\"/></R>"},
+      {"in a new child after others",
+       "<R Name=\"R\" DispName=\"new\"><A Name=\"a\" DispName=\"new\"/><B Name=\"b\"/>"
+       "<C Name=\"c\" InUse=\"yes\"/><D Name=\"d\"/></R>"},
+      {"in a child of a kept node",
+       "<R Name=\"R\"><K Name=\"Kept\" DispName=\"new\"><G Name=\"g\" DispName=\"new\"/>"
+       "<N Name=\"n\"><M Name=\"m\"/></N><H Name=\"h\" InUse=\"x\"/></K></R>"},
+      {"after the kept nodes were read",
+       "<R Name=\"R\"><K Name=\"kept\" DispName=\"new\" InUse=\"1\"><G Name=\"G\" DispName=\"new\"/></K>"
+       "<N Name=\"n\"/><X Name=\"x\" InUse=\"bad\"/></R>"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Write("t.xml", c.xml);
+    CNode root("root");
+    root.SetDispName("old root");
+    auto* kept = new CNode("kept");
+    kept->SetDispName("old kept");
+    root.AddChild(kept);
+    auto* grandchild = new CNode("g");
+    grandchild->SetDispName("old g");
+    kept->AddChild(grandchild);
+
+    EXPECT_FALSE(root.LoadFromFile(file));
+    EXPECT_FALSE(root.GetLastFileError().empty());
+    EXPECT_EQ(root.GetName(), "root");
+    EXPECT_EQ(root.GetDispName(), "old root");
+    EXPECT_FALSE(root.IsInUse());
+    ASSERT_EQ(root.GetChildCount(), 1u);
+    EXPECT_EQ(root.GetChild(0), kept);
+    EXPECT_EQ(root.FindChild("kept", 0), kept);
+    EXPECT_EQ(kept->GetName(), "kept");
+    EXPECT_EQ(kept->GetDispName(), "old kept");
+    EXPECT_FALSE(kept->IsInUse());
+    ASSERT_EQ(kept->GetChildCount(), 1u);
+    EXPECT_EQ(kept->GetChild(0), grandchild);
+    EXPECT_EQ(grandchild->GetName(), "g");
+    EXPECT_EQ(grandchild->GetDispName(), "old g");
+    EXPECT_FALSE(grandchild->IsInUse());
+  }
 }
 
 TEST_F(CNodeXml, ExceptionsOfAnyTypeFromSubclassesEndInFalse)
