@@ -98,15 +98,45 @@ TEST_F(ProtCan, ExpeditedReadAndHistory) {
   EXPECT_EQ(history[1].text, history[0].text + " = 131474 (0x00020192)");
 }
 
+void OnSdoCtx(void* ctx, SSdoio result, uint32_t abortCode, bool failed);
+
+// Every object operation, queued ones included, refuses a node number no node can have: 0x600
+// + node wraps to an id that turns negative as the adapter's int argument; 485 would be 0x7E5,
+// the LSS master's identifier, 256 and 257 the NMT and sync range of 0x700 + node.
 TEST_F(ProtCan, NodeNumberBeyondTheCobIdRangeSendsNothing) {
   Open();
+  prot->AddSDOHandler(&OnSdoCtx, &sdo);
   adapter->ClearSent();
-  uint32_t value = 0, abortCode = 0;
-  // 0x600 + node wraps to an id that turns negative as the adapter's int argument; 485 would
-  // be 0x7E5, the LSS master's identifier. Both are refused as numbers no node can have.
-  EXPECT_EQ(prot->GetObj(std::numeric_limits<int32_t>::max(), 0x1000, 0, &value, &abortCode), -4);
-  EXPECT_EQ(prot->GetObj(485, 0x1000, 0, &value, &abortCode), -4);
-  EXPECT_EQ(prot->GetObj(128, 0x1000, 0, &value, &abortCode), -4);
+  const int32_t nodes[] = {std::numeric_limits<int32_t>::max(), 485, 128, 200, 256, 257, 0, -1};
+  for (const int32_t node : nodes) {
+    SCOPED_TRACE(node);
+    uint32_t value = 0, abortCode = 0;
+    std::string text;
+    std::vector<uint8_t> buffer{1, 2, 3, 4, 5};
+    EXPECT_EQ(prot->GetObj(node, 0x1000, 0, &value, &abortCode), -4);
+    EXPECT_EQ(prot->GetStrObj(node, 0x1008, 0, text, &abortCode), -4);
+    EXPECT_EQ(prot->GetBufObj(node, 0x1008, 0, buffer, &abortCode), -4);
+    EXPECT_EQ(prot->SetObj(node, 0x2000, 0, 1, 1, &abortCode), -4);
+    EXPECT_EQ(prot->SetStrObj(node, 0x2000, 0, "x", &abortCode), -4);
+    EXPECT_EQ(prot->SetBufObj(node, 0x2000, 0, {1, 2, 3, 4, 5}, &abortCode), -4);
+    EXPECT_EQ(prot->AbortSDO(node, 0x2000, 0, 0x08000000), -4);
+    SSdoio read{};
+    read.node = node;
+    read.index = 0x1000;
+    prot->RequestSDO(read);
+    SSdoio write{};
+    write.node = node;
+    write.index = 0x2000;
+    write.length = 1;
+    write.data[0] = 0x11;
+    prot->RequestSDO(write);
+  }
+  ASSERT_TRUE(sdo.recorder.Wait(2 * std::size(nodes)));
+  {
+    std::lock_guard lock(sdo.mutex);
+    for (const auto& [request, abortCode, failed] : sdo.results) EXPECT_TRUE(failed) << request.node;
+  }
+  adapter->WaitIdle();
   EXPECT_TRUE(adapter->Sent().empty());
 }
 
@@ -421,7 +451,14 @@ TEST_F(ProtCan, ResetObjWaitBootupWriteFails) {
   Open();
   adapter->Node().silentObjects.insert({0x1010, 1});
   uint32_t abortCode = 0;
+  // The caller's own time-out holds for its transfers after the restart's write.
+  prot->SetObjTimeout(3000);
   EXPECT_EQ(prot->ResetObjWaitBootup(5, 0x1010, 1, 0x65766173, 4, &abortCode, 0), -2);
+  EXPECT_TRUE(prot->IsConnected(5));
+  EXPECT_EQ(prot->CanTransport()->GetTimeout(), 3000);
+  prot->SetObjTimeout(0);
+  EXPECT_EQ(prot->ResetObjWaitBootup(5, 0x1010, 1, 0x65766173, 4, &abortCode, 0), -2);
+  EXPECT_TRUE(prot->IsConnected(5));
   EXPECT_EQ(prot->CanTransport()->GetTimeout(), 500);
   prot->AddBootupHandler(&OnBootupCtx, &bootups);
   adapter->Inject(MakeFrame(0x705, {0x00}));
@@ -794,10 +831,48 @@ TEST_F(ProtCan, ConnectionStateOfTheBusAndOfNodes) {
   EXPECT_FALSE(prot->IsConnected(-1));
   EXPECT_EQ(prot->GetAbortMessage(0), "");
   EXPECT_EQ(prot->GetEmcyMessage(0), "");
+  // The time-out set goes to the transfers that follow, 500 ms at least.
   prot->SetObjTimeout(100);
+  EXPECT_TRUE(prot->IsConnected(5));
   EXPECT_EQ(prot->CanTransport()->GetTimeout(), 500);
   prot->SetObjTimeout(2000);
+  EXPECT_TRUE(prot->IsConnected(5));
   EXPECT_EQ(prot->CanTransport()->GetTimeout(), 2000);
+  prot->SetObjTimeout(0);
+}
+
+// A thread's time-out is its own: a store given three seconds keeps them although another
+// thread gave its own write the default just before the store and again while the store
+// runs. The drive notes the time-out of the transfer it answers.
+TEST_F(ProtCan, ATransfersTimeOutIsThatOfItsOwnThread) {
+  Open();
+  std::atomic<int> storeTimeout{0};
+  std::atomic<int> afterOtherThread{0};
+  adapter->Node().objects[{0x1010, 1}] = {0, 0, 0, 0};
+  adapter->Node().override = [&](const CanFrame& f) -> std::optional<std::vector<CanFrame>> {
+    const int index = f.data[1] | f.data[2] << 8;
+    if (f.cobId == 0x605 && (f.data[0] & 0xE0) == 0x20 && index == 0x1010) {
+      storeTimeout = prot->CanTransport()->GetTimeout();
+      // the adapter's thread is another one than the store's
+      prot->SetObjTimeout(0);
+      afterOtherThread = prot->CanTransport()->GetTimeout();
+    }
+    return std::nullopt;
+  };
+  prot->SetObjTimeout(3000);
+  std::thread other([&] {
+    uint32_t abortCode = 0;
+    prot->SetObjTimeout(0);
+    EXPECT_EQ(prot->SetObj(5, 0x2005, 0, 1, 4, &abortCode), 0);
+    prot->SetObjTimeout(0);
+  });
+  other.join();
+  uint32_t abortCode = 0;
+  EXPECT_EQ(prot->SetObj(5, 0x1010, 1, 0x65766173, 4, &abortCode), 0);
+  prot->SetObjTimeout(0);
+  adapter->WaitIdle();
+  EXPECT_EQ(storeTimeout.load(), 3000);
+  EXPECT_EQ(afterOtherThread.load(), 3000);
 }
 
 }  // namespace

@@ -111,6 +111,8 @@ class KS_PROT_API IProt {
   virtual int32_t SetBufObj(int32_t node, int32_t index, int32_t subIndex, const std::vector<uint8_t>& data,
                             uint32_t* abortCode) = 0;                         // 54
   virtual int32_t AbortSDO(int32_t node, int32_t index, int32_t subIndex, uint32_t abortCode) = 0;  // 55
+  // The answer time-out of the object transfers that the calling thread starts from now on
+  // (at least 500 ms); 0 gives them the default again. Other threads keep theirs.
   virtual void SetObjTimeout(int32_t ms) = 0;                                 // 56
   virtual std::string GetAbortMessage(uint32_t abortCode) = 0;                // 57
   virtual std::string GetEmcyMessage(uint32_t errorCode) = 0;                 // 58

@@ -226,20 +226,22 @@ void CProtCO::ExecuteSdo(SSdoio request) {
       if (request.length == 0) {
         {
           std::lock_guard access(accessMutex_);
-          result = request.dataRead == 0
-                       ? transport->ReadObject(request.node, request.index, request.subIndex, &buffer, &abortCode)
-                       : transport->ReadObjectData(request.node, request.index, request.subIndex, &buffer,
-                                                   &abortCode);
+          if (BeginTransfer(request.node))
+            result = request.dataRead == 0
+                         ? transport->ReadObject(request.node, request.index, request.subIndex, &buffer, &abortCode)
+                         : transport->ReadObjectData(request.node, request.index, request.subIndex, &buffer,
+                                                     &abortCode);
         }
         request.length = static_cast<int32_t>(buffer.size());
         if (!buffer.empty()) std::memcpy(request.data, buffer.data(), std::min(buffer.size(), sizeof request.data));
       } else {
         buffer.assign(request.data, request.data + request.length);
         std::lock_guard access(accessMutex_);
-        result = buffer.size() <= 4
-                     ? transport->WriteObject(request.node, request.index, request.subIndex, &buffer, &abortCode)
-                     : transport->WriteObjectData(request.node, request.index, request.subIndex, &buffer,
-                                                  &abortCode);
+        if (BeginTransfer(request.node))
+          result = buffer.size() <= 4
+                       ? transport->WriteObject(request.node, request.index, request.subIndex, &buffer, &abortCode)
+                       : transport->WriteObjectData(request.node, request.index, request.subIndex, &buffer,
+                                                    &abortCode);
       }
     } catch (...) {
       result = -1;
@@ -305,7 +307,7 @@ namespace {
 // A node the link can address: a CAN or serial drive has 1 to 127, and 255 is the drive
 // without number that the search asks once the bus answered with it; a network drive's number
 // is its AMS port. Anything else would reach the bus cut to its low bits or on another
-// service's identifier (485 is 0x7E5 on CAN, the LSS master's).
+// service's identifier (485 is 0x7E5 on CAN, the LSS master's; 257 is drive 1 on a serial line).
 bool IsAddressableNode(int32_t node, int linkKind) {
   if (linkKind == 2) return node >= 1 && node <= 0xFFFF;
   return IsValidNodeNumber(node) || node == kNodeUnconfigured;
@@ -313,13 +315,28 @@ bool IsAddressableNode(int32_t node, int linkKind) {
 
 }  // namespace
 
+bool CProtCO::BeginTransfer(int32_t node) {
+  CProtocol* transport = transport_.load();
+  if (!IsAddressableNode(node, transport->GetLinkKind())) return false;
+  transport->SetTimeout(CallerTimeout());
+  return true;
+}
+
+int32_t CProtCO::CallerTimeout() {
+  std::lock_guard lock(timeoutsMutex_);
+  const auto self = std::this_thread::get_id();
+  for (const auto& [thread, ms] : timeouts_)
+    if (thread == self) return ms;
+  return 0;
+}
+
 int32_t CProtCO::GetObj(int32_t node, int32_t index, int32_t subIndex, uint32_t* value, uint32_t* abortCode) {
   std::lock_guard lock(accessMutex_);
   uint32_t scratch = 0;
   if (!abortCode) abortCode = &scratch;
   *abortCode = 0;
   if (value) *value = 0;
-  if (!IsAddressableNode(node, transport_.load()->GetLinkKind())) return -4;
+  if (!BeginTransfer(node)) return -4;
   try {
     std::vector<uint8_t> data;
     const int result = transport_.load()->ReadObject(node, index, subIndex, &data, abortCode);
@@ -340,7 +357,7 @@ int32_t CProtCO::GetStrObj(int32_t node, int32_t index, int32_t subIndex, std::s
   if (!abortCode) abortCode = &scratch;
   *abortCode = 0;
   text.clear();
-  if (node < 1) return -4;
+  if (!BeginTransfer(node)) return -4;
   try {
     std::vector<uint8_t> data;
     const int result = transport_.load()->ReadObjectData(node, index, subIndex, &data, abortCode);
@@ -361,7 +378,7 @@ int32_t CProtCO::GetBufObj(int32_t node, int32_t index, int32_t subIndex, std::v
   if (!abortCode) abortCode = &scratch;
   *abortCode = 0;
   data.clear();
-  if (node < 1) return -4;
+  if (!BeginTransfer(node)) return -4;
   try {
     return MapTransferResult(transport_.load()->ReadObjectData(node, index, subIndex, &data, abortCode));
   } catch (...) {
@@ -376,7 +393,7 @@ int32_t CProtCO::SetObj(int32_t node, int32_t index, int32_t subIndex, uint32_t 
   if (!abortCode) abortCode = &scratch;
   *abortCode = 0;
   // No bytes would go out as four zero bytes and count as written: a size of 0 is refused.
-  if (node < 1 || size > 4 || size == 0) return -4;
+  if (!BeginTransfer(node) || size > 4 || size == 0) return -4;
   if (size < 0) return -1;
   try {
     std::vector<uint8_t> data(static_cast<size_t>(size));
@@ -393,7 +410,7 @@ int32_t CProtCO::SetStrObj(int32_t node, int32_t index, int32_t subIndex, const 
   uint32_t scratch = 0;
   if (!abortCode) abortCode = &scratch;
   *abortCode = 0;
-  if (node < 1) return -4;
+  if (!BeginTransfer(node)) return -4;
   try {
     std::vector<uint8_t> data(text.begin(), text.end());
     if (data.empty()) data.push_back(0);
@@ -409,7 +426,7 @@ int32_t CProtCO::SetBufObj(int32_t node, int32_t index, int32_t subIndex, const 
   uint32_t scratch = 0;
   if (!abortCode) abortCode = &scratch;
   *abortCode = 0;
-  if (node < 1) return -4;
+  if (!BeginTransfer(node)) return -4;
   try {
     return MapTransferResult(transport_.load()->WriteObjectData(node, index, subIndex, &data, abortCode));
   } catch (...) {
@@ -418,8 +435,10 @@ int32_t CProtCO::SetBufObj(int32_t node, int32_t index, int32_t subIndex, const 
 }
 
 int32_t CProtCO::AbortSDO(int32_t node, int32_t index, int32_t subIndex, uint32_t abortCode) {
-  if (node < 1) return -4;
+  // An abort for no drive of the link must not stop the transfer that runs.
+  if (!IsAddressableNode(node, transport_.load()->GetLinkKind())) return -4;
   const CStopAsked stop(*transport_.load(), accessMutex_);
+  if (!BeginTransfer(node)) return -4;
   try {
     return MapTransferResult(transport_.load()->SendAbort(node, index, subIndex, abortCode));
   } catch (...) {
@@ -427,7 +446,16 @@ int32_t CProtCO::AbortSDO(int32_t node, int32_t index, int32_t subIndex, uint32_
   }
 }
 
-void CProtCO::SetObjTimeout(int32_t ms) { transport_.load()->SetTimeout(ms); }
+void CProtCO::SetObjTimeout(int32_t ms) {
+  // The time-out belongs to the thread that sets it, for its own transfers that follow: a
+  // store given three seconds must not end at another thread's 500 ms, set while the store
+  // waited for the port or ran.
+  std::lock_guard lock(timeoutsMutex_);
+  const auto self = std::this_thread::get_id();
+  const auto own = std::find_if(timeouts_.begin(), timeouts_.end(), [&](const auto& t) { return t.first == self; });
+  if (own != timeouts_.end()) timeouts_.erase(own);
+  if (ms > 0) timeouts_.emplace_back(self, ms);
+}
 
 std::string CProtCO::GetAbortMessage(uint32_t abortCode) {
   return abortCode == 0 ? std::string() : CProtocol::GetAbortText(abortCode);
@@ -578,6 +606,8 @@ int32_t CProtCO::ResetObjWaitBootup(int32_t node, int32_t index, int32_t subInde
   std::unique_lock lock(bootupMutex_);
   bootupSeen_ = false;
   awaitedBootupNode_.store(node);
+  // The write that restarts the drive gets two seconds; the caller's own time-out is back after.
+  const int32_t own = CallerTimeout();
   SetObjTimeout(2000);
   int32_t result = SetObj(node, index, subIndex, value, size, abortCode);
   if (result == 0) {
@@ -586,7 +616,7 @@ int32_t CProtCO::ResetObjWaitBootup(int32_t node, int32_t index, int32_t subInde
     awaitedBootupNode_.store(-1);
     bootupSeen_ = false;
   }
-  SetObjTimeout(0);
+  SetObjTimeout(own);
   return result;
 }
 

@@ -91,6 +91,11 @@ class CProtCO : public CProt {
   void Dispatch(int kind, const SProtEvent& event);
   void ExecuteSdo(SSdoio request);
   bool WaitForBootup(std::unique_lock<std::mutex>& lock, int32_t timeoutMs);
+  // Under accessMutex_, before an object transfer: false (nothing to send) for a node the link
+  // cannot address; else the transport takes the time-out the calling thread set.
+  bool BeginTransfer(int32_t node);
+  // The time-out the calling thread set with SetObjTimeout; 0 when it set none.
+  int32_t CallerTimeout();
 
   std::atomic<bool> stopFlag_{false};
   std::mutex eventWorkerMutex_;                 // guards eventPending_; held around ReceiveEvent
@@ -109,6 +114,8 @@ class CProtCO : public CProt {
   std::mutex bootupMutex_;                      // guards bootupSeen_; held by a restart operation
   std::condition_variable bootupSignal_;
   bool bootupSeen_ = false;                     // guarded by bootupMutex_
+  std::mutex timeoutsMutex_;                                  // guards timeouts_
+  std::vector<std::pair<std::thread::id, int32_t>> timeouts_;  // SetObjTimeout of each thread
   std::atomic<int32_t> bootupShortMs_{5000};
   std::atomic<int32_t> bootupLongMs_{10000};
 
