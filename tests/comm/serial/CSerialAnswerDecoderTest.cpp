@@ -64,6 +64,9 @@ Bytes Frame(const SSerialFrame& frame) { return {frame.bytes.begin(), frame.byte
 
 class SerialAnswerDecoder : public ::testing::Test {
 protected:
+    // A read waits unless a test begins another request.
+    void SetUp() override { decoder_.BeginRequest(eSerialService::Read); }
+
     int32_t Decode(const SSerialRecord& record, const SSentTelegram& request) {
         return decoder_.DecodeAnswer(record, data_, request, abortCode_, done_);
     }
@@ -133,6 +136,7 @@ TEST(SerialAnswerValueTest, ResultLines) {
     for (const auto& c : cases) {
         RecordingPort port;
         CSerialAnswerDecoder decoder(port);
+        decoder.BeginRequest(eSerialService::Read);
         Bytes data;
         uint32_t abortCode = 7;
         bool done = false;
@@ -182,10 +186,10 @@ TEST_F(SerialAnswerDecoder, AnswerFromAnotherNode) {
     EXPECT_EQ(port_.events.size(), 1u);
     EXPECT_EQ(decoder_.ReceiveText(), BuildReceiveText(other));
 
-    const SSerialRecord own = ObjectAnswer(1, 2, {});
-    EXPECT_EQ(Decode(own, Request(1, 1)), SerialAnswerComplete);
+    const SSerialRecord own = ObjectAnswer(1, 1, {});
+    EXPECT_EQ(Decode(own, Request(1, 0)), SerialAnswerComplete);
     ASSERT_EQ(port_.history.size(), 1u);
-    EXPECT_EQ(port_.history[0].text, "R = OK");
+    EXPECT_EQ(port_.history[0].text, "R = 0");
     EXPECT_EQ(port_.history[0].frames, BuildReceiveText(other) + BuildReceiveText(own));
 }
 
@@ -199,12 +203,14 @@ TEST_F(SerialAnswerDecoder, RequestToNodeZeroLearnsTheNode) {
 }
 
 TEST_F(SerialAnswerDecoder, AbortAnswers) {
+    decoder_.BeginRequest(eSerialService::Abort);
     EXPECT_EQ(Decode(ObjectAnswer(1, 3, {}), Request(1, 4)), SerialAnswerComplete);
     EXPECT_EQ(abortCode_, 0u);
     ASSERT_EQ(port_.history.size(), 1u);
     EXPECT_EQ(port_.history[0].text, "R = Abort OK");
     EXPECT_EQ(port_.history[0].status, HistoryOk);
 
+    decoder_.BeginRequest(eSerialService::Read);
     EXPECT_EQ(Decode(ObjectAnswer(1, 3, {0x00, 0x00, 0x02, 0x06}), Request(1, 0)), SerialAnswerAborted);
     EXPECT_TRUE(done_);
     EXPECT_EQ(abortCode_, 0x06020000u);
@@ -212,6 +218,101 @@ TEST_F(SerialAnswerDecoder, AbortAnswers) {
     EXPECT_EQ(port_.history[1].text,
               "R = Request aborted: Object does not exist (Abort Code = 0x" + std::to_string(0x06020000) + ")");
     EXPECT_EQ(port_.history[1].status, HistoryError);
+}
+
+// An answer of another service than the request's answers nothing of it: a value does not
+// confirm a write, a write's acknowledgement brings no value, and an abort without its code
+// (the drive's confirmation of the PC's abort) or cut short ends no request. Each goes to the
+// event path, and the request waits on for its own answer.
+TEST_F(SerialAnswerDecoder, AnswersOfAnotherServiceAnswerNothing) {
+    using S = eSerialService;
+    struct SCase {
+        const char* name;
+        S service;
+        SSerialRecord record;
+        bool refused;  // too short or too long for its fields
+    };
+    const SCase cases[] = {
+        {"value to a write", S::Write, ObjectAnswer(1, 1, {0x05, 0x00}), false},
+        {"first upload segment to a write", S::Write, ObjectAnswer(1, 8, {0x3C, 0x00, 'a'}), false},
+        {"download accepted to a write", S::Write, ObjectAnswer(1, 11, {}), false},
+        {"write acknowledged to a read", S::Read, ObjectAnswer(1, 2, {}), false},
+        {"download accepted to a read", S::Read, ObjectAnswer(1, 11, {}), false},
+        {"write acknowledged to a block's first part", S::DownloadFirst, ObjectAnswer(1, 2, {}), false},
+        {"value to a block", S::DownloadWhole, ObjectAnswer(1, 1, {1}), false},
+        {"value to the PC's abort", S::Abort, ObjectAnswer(1, 1, {1}), false},
+        {"abort confirmed to a write", S::Write, ObjectAnswer(1, 3, {}), false},
+        {"abort confirmed to a read", S::Read, ObjectAnswer(1, 3, {}), false},
+        {"abort of six bytes to a write", S::Write, ObjectAnswer(1, 3, {0x00, 0x00, 0x04}), true},
+        {"abort of eight bytes to a read", S::Read, ObjectAnswer(1, 3, {0, 0, 0x02, 0x06, 0}), true},
+        {"abort of six bytes to the PC's abort", S::Abort, ObjectAnswer(1, 3, {0x00, 0x00, 0x04}), true},
+        {"any answer while no request waits", S::None, ObjectAnswer(1, 1, {1}), false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        port_ = RecordingPort{};
+        decoder_.BeginRequest(c.service);
+        const int32_t refused = decoder_.RefusedCount();
+        EXPECT_EQ(Decode(c.record, Request(1, 2)), SerialAnswerNotForRequest);
+        EXPECT_FALSE(done_);
+        EXPECT_EQ(port_.events.size(), 1u);
+        EXPECT_TRUE(port_.history.empty());
+        EXPECT_EQ(decoder_.RefusedCount() - refused, c.refused ? 1 : 0);
+    }
+}
+
+// What each service takes: its own answer, and the drive's abort with its code.
+TEST_F(SerialAnswerDecoder, EachServiceTakesItsAnswersAndTheDrivesAbort) {
+    using S = eSerialService;
+    struct SCase {
+        const char* name;
+        S service;
+        SSerialRecord record;
+        int32_t result;
+    };
+    const SSerialRecord abort = ObjectAnswer(1, 3, {0x00, 0x00, 0x02, 0x06});
+    const SCase cases[] = {
+        {"value to a read", S::Read, ObjectAnswer(1, 1, {7}), SerialAnswerComplete},
+        {"first upload segment to a read", S::Read, ObjectAnswer(1, 8, {0x3C, 0x00, 'a'}), SerialAnswerSegment},
+        {"acknowledged write", S::Write, ObjectAnswer(1, 2, {}), SerialAnswerComplete},
+        {"accepted block", S::DownloadFirst, ObjectAnswer(1, 11, {}), SerialAnswerAcknowledged},
+        {"whole block accepted for segments", S::DownloadWhole, ObjectAnswer(1, 11, {}), SerialAnswerAcknowledged},
+        {"whole block written", S::DownloadWhole, ObjectAnswer(1, 2, {}), SerialAnswerComplete},
+        {"confirmed abort", S::Abort, ObjectAnswer(1, 3, {}), SerialAnswerComplete},
+        {"abort of a read", S::Read, abort, SerialAnswerAborted},
+        {"abort of a write", S::Write, abort, SerialAnswerAborted},
+        {"abort of a block", S::DownloadFirst, abort, SerialAnswerAborted},
+        {"abort of a whole block", S::DownloadWhole, abort, SerialAnswerAborted},
+        {"abort of the PC's abort", S::Abort, abort, SerialAnswerAborted},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        port_ = RecordingPort{};
+        decoder_.BeginRequest(c.service);
+        EXPECT_EQ(Decode(c.record, Request(1, 2)), c.result);
+        EXPECT_TRUE(port_.events.empty());
+    }
+}
+
+// A segment of a block is acknowledged as one, the closing segment as the closing one: an
+// intermediate acknowledgement never completes the block, except as the refusal (sequence 0)
+// that asks for the closing segment again.
+TEST_F(SerialAnswerDecoder, OnlyTheClosingAcknowledgementCompletesABlock) {
+    const SSentTelegram request = Request(1, 80);
+    decoder_.BeginRequest(eSerialService::DownloadFirst);
+    ASSERT_EQ(Decode(ObjectAnswer(1, 11, {}), request), SerialAnswerAcknowledged);
+    decoder_.BeginSegment(false);
+    EXPECT_EQ(Decode(Answer(1, 13, {1}), request), SerialAnswerNotForRequest);
+    EXPECT_EQ(Decode(Answer(1, 12, {1}), request), SerialAnswerAcknowledged);
+    decoder_.BeginSegment(true);
+    EXPECT_EQ(Decode(Answer(1, 12, {2}), request), SerialAnswerNotForRequest);
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(Decode(Answer(1, 12, {0}), request), SerialAnswerAcknowledged);  // refused: again
+    EXPECT_FALSE(done_);
+    EXPECT_TRUE(port_.history.empty());
+    EXPECT_EQ(Decode(Answer(1, 13, {2}), request), SerialAnswerComplete);
+    EXPECT_TRUE(done_);
+    EXPECT_EQ(port_.events.size(), 2u);
 }
 
 TEST_F(SerialAnswerDecoder, UnknownCommandEndsTheRequest) {
@@ -224,9 +325,11 @@ TEST_F(SerialAnswerDecoder, UnknownCommandEndsTheRequest) {
 
 TEST_F(SerialAnswerDecoder, SegmentedDownloadAcknowledgements) {
     const SSentTelegram request = Request(3, 30);
+    decoder_.BeginRequest(eSerialService::DownloadFirst);
     const SSerialRecord accepted = ObjectAnswer(3, 11, {});
     EXPECT_EQ(Decode(accepted, request), SerialAnswerAcknowledged);
     EXPECT_FALSE(done_);
+    decoder_.BeginSegment(false);
     // Only the node whose transfer runs acknowledges its segments.
     EXPECT_EQ(Decode(Answer(9, 12, {0x01}), request), SerialAnswerNotForRequest);
     EXPECT_EQ(Decode(Answer(9, 13, {0x01}), request), SerialAnswerNotForRequest);
@@ -234,6 +337,7 @@ TEST_F(SerialAnswerDecoder, SegmentedDownloadAcknowledgements) {
     EXPECT_EQ(Decode(Answer(3, 12, {0x01}), request), SerialAnswerAcknowledged);
     EXPECT_FALSE(done_);
     EXPECT_TRUE(port_.history.empty());
+    decoder_.BeginSegment(true);
     const SSerialRecord last = Answer(3, 13, {0x03});
     EXPECT_EQ(Decode(last, request), SerialAnswerComplete);
     EXPECT_TRUE(done_);
@@ -275,7 +379,7 @@ TEST_F(SerialAnswerDecoder, AStopEndsTheUploadBeforeItsNextSegment) {
     } cases[] = {{0, false}, {2, false}, {3, true}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.stopAfter);
-        decoder_.BeginRequest();
+        decoder_.BeginRequest(eSerialService::Read);
         port_ = RecordingPort{};
         data_.clear();
         std::vector<SSerialRecord> records = {ObjectAnswer(1, 8, {0, 0, 'a'}), Answer(1, 9, {1, 'b'}),
@@ -358,7 +462,7 @@ TEST_F(SerialAnswerDecoder, SegmentsOutsideTheirTransferAreNotTaken) {
     EXPECT_FALSE(done_);
 
     // The next request does not take the old upload's segments.
-    decoder_.BeginRequest();
+    decoder_.BeginRequest(eSerialService::Read);
     EXPECT_EQ(Decode(Answer(1, 10, {1, 'x'}), request), SerialAnswerNotForRequest);
     EXPECT_TRUE(port_.history.empty());
     EXPECT_EQ(port_.events.size(), std::size(strays) + 3);
@@ -369,7 +473,7 @@ TEST_F(SerialAnswerDecoder, LinesOfAnUnfinishedRequestDoNotReachTheNext) {
     const SSerialRecord other = ObjectAnswer(2, 1, {0x05});
     EXPECT_EQ(Decode(other, Request(1, 0)), SerialAnswerOtherNode);
     EXPECT_FALSE(decoder_.ReceiveText().empty());
-    decoder_.BeginRequest();  // the first request timed out
+    decoder_.BeginRequest(eSerialService::Write);  // the first request timed out
     const SSerialRecord own = ObjectAnswer(1, 2, {});
     EXPECT_EQ(Decode(own, Request(1, 1)), SerialAnswerComplete);
     ASSERT_EQ(port_.history.size(), 1u);

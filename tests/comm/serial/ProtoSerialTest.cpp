@@ -215,6 +215,74 @@ TEST_F(SerialFixture, ClosingAcknowledgementMustNameTheLastSegment) {
   }
 }
 
+// A telegram of another service than the request's is no answer to it, even naming the
+// request's object: the request ends at its time-out, never as done, and a read brings no
+// value. The drive answers the request's command with the case's telegram.
+TEST_F(SerialFixture, AnAnswerOfAnotherServiceIsNoSuccess) {
+  enum class eOp { Write, Read, Block };
+  struct SCase {
+    const char* name;
+    eOp op;
+    uint8_t requestCommand;
+    Bytes answer;
+  };
+  const SCase cases[] = {
+      {"write answered with a value", eOp::Write, 2, Telegram(1, 1, {0x40, 0x60, 0x00, 0x00, 0x00})},
+      {"write answered with the acceptance of a block", eOp::Write, 2, Telegram(1, 11, {0x40, 0x60, 0x00})},
+      {"write answered with an abort of six bytes", eOp::Write, 2, Telegram(1, 3, {0x40, 0x60, 0x00, 0x00, 0x00, 0x04})},
+      {"write answered with the confirmation of an abort", eOp::Write, 2, Telegram(1, 3, {0x40, 0x60, 0x00})},
+      {"read answered with a write's acknowledgement", eOp::Read, 1, Telegram(1, 2, {0x40, 0x60, 0x00})},
+      {"closing segment acknowledged as an intermediate one", eOp::Block, 0x0D, {}},
+  };
+  Open();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    adapter->WaitIdle();
+    adapter->Drive().written.clear();
+    const uint8_t command = c.requestCommand;
+    const Bytes answer = c.answer;
+    adapter->Drive().override = [command, answer](const SSerialTelegram& t) -> std::optional<std::vector<Bytes>> {
+      if (t.command != command) return std::nullopt;
+      if (answer.empty()) return std::vector<Bytes>{Telegram(1, 12, {t.data[0]})};
+      return std::vector<Bytes>{answer};
+    };
+    uint32_t abortCode = 0;
+    uint32_t value = 0xDEAD;
+    int result = 0;
+    switch (c.op) {
+      case eOp::Write: result = prot->SetObj(1, 0x6040, 0, 0x000F, 2, &abortCode); break;
+      case eOp::Read: result = prot->GetObj(1, 0x6040, 0, &value, &abortCode); break;
+      case eOp::Block: result = prot->SetStrObj(1, 0x6040, 0, std::string(60, 'a'), &abortCode); break;
+    }
+    EXPECT_EQ(result, -2);
+    EXPECT_EQ(abortCode, 0u);
+    if (c.op == eOp::Read) {
+      EXPECT_EQ(value, 0u);
+    }
+    adapter->WaitIdle();
+    EXPECT_TRUE(adapter->Drive().written.empty());
+    const auto history = DrainHistory(*prot);
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.back().status, HistoryTimeout);
+  }
+}
+
+// A node number that no drive on the line can have sends nothing: the one-byte address would
+// take its low bits, and 257 would write to drive 1.
+TEST_F(SerialFixture, NodeNumbersBeyondTheLineSendNothing) {
+  Open();
+  for (const int node : {0, 128, 256, 257, 511, -1}) {
+    SCOPED_TRACE(node);
+    uint32_t abortCode = 0;
+    EXPECT_EQ(prot->SetObj(node, 0x6040, 0, 0x000F, 2, &abortCode), -4);
+    EXPECT_EQ(prot->SetStrObj(node, 0x2001, 1, "Hello", &abortCode), -4);
+    EXPECT_EQ(prot->AbortSDO(node, 0x6040, 0, 0x05040000), -4);
+  }
+  adapter->WaitIdle();
+  EXPECT_TRUE(adapter->Sent().empty());
+  EXPECT_TRUE(adapter->Drive().written.empty());
+}
+
 TEST_F(SerialFixture, WholeBlockAcceptedAtOnceSendsNoSegment) {
   adapter->Drive().acceptWholeBlock = true;
   Open();

@@ -32,6 +32,28 @@ constexpr bool IsEventCommand(uint8_t command) {
 
 // Index (2 bytes) and subindex lead every answer that names an object.
 constexpr int32_t ObjectFieldBytes = 3;
+// An abort answer: the object's fields and the four bytes of its code; the drive confirms the
+// PC's abort with the fields alone.
+constexpr int32_t AbortAnswerBytes = ObjectFieldBytes + 4;
+
+// Whether an object answer of the command (no segment, no segment acknowledgement) answers
+// the service. The drive may end every request with an abort; a read of a long value may come
+// in segments; a block that fits its first telegram is acknowledged as a write.
+bool AnswersService(eSerialService service, uint8_t command) {
+    if (command == CmdAbort) return service != eSerialService::None;
+    switch (service) {
+        case eSerialService::Read:
+            return command == CmdValue || command == CmdUploadFirst;
+        case eSerialService::Write:
+            return command == CmdWriteAck;
+        case eSerialService::DownloadFirst:
+            return command == CmdDownloadAccepted;
+        case eSerialService::DownloadWhole:
+            return command == CmdDownloadAccepted || command == CmdWriteAck;
+        default:
+            return false;
+    }
+}
 // The first upload segment carries two further bytes before its payload.
 constexpr int32_t UploadFirstFieldBytes = 5;
 constexpr int32_t MaxSequenceErrorsAnswered = 2;
@@ -100,7 +122,11 @@ int32_t CSerialAnswerDecoder::DecodeAnswer(const SSerialRecord& record, std::vec
             if (t.dataLength < 1) {
                 return Refuse(record);
             }
-            if (transfer_ != eTransfer::Download || t.node != transferNode_) {
+            // The closing segment is acknowledged as such; a segment's acknowledgement only
+            // refuses it (sequence 0), it never completes the block.
+            if (transfer_ != eTransfer::Download || t.node != transferNode_ ||
+                !(service_ == eSerialService::DownloadSegment ||
+                  (service_ == eSerialService::DownloadLast && t.data[0] == 0))) {
                 return NotForRequest(record);
             }
             data.push_back(t.data[0]);
@@ -109,7 +135,8 @@ int32_t CSerialAnswerDecoder::DecodeAnswer(const SSerialRecord& record, std::vec
             if (t.dataLength < 1) {
                 return Refuse(record);
             }
-            if (transfer_ != eTransfer::Download || t.node != transferNode_) {
+            if (transfer_ != eTransfer::Download || t.node != transferNode_ ||
+                service_ != eSerialService::DownloadLast) {
                 return NotForRequest(record);
             }
             if (t.data[0] == 0) {
@@ -134,11 +161,22 @@ int32_t CSerialAnswerDecoder::DecodeObjectAnswer(const SSerialRecord& record, st
     const SSerialTelegram& t = record.telegram;
     const int32_t n = t.dataLength;
     // Too short for its fixed fields: no index to compare, no count of value bytes.
-    if (n < ObjectFieldBytes || (t.command == CmdUploadFirst && n < UploadFirstFieldBytes)) {
+    if (n < ObjectFieldBytes || (t.command == CmdUploadFirst && n < UploadFirstFieldBytes) ||
+        (t.command == CmdAbort && n != ObjectFieldBytes && n != AbortAnswerBytes)) {
         return Refuse(record);
     }
     const int32_t index = t.data[0] | (t.data[1] << 8);
     if (index != request.sdo.index || t.data[2] != request.sdo.subIndex) {
+        return NotForRequest(record);
+    }
+    // A command this decoder does not know ends the request below; a known one of another
+    // service answers another request (an earlier one that timed out, say).
+    const bool known = t.command <= CmdDownloadAccepted;
+    if (known && !AnswersService(service_, t.command)) {
+        return NotForRequest(record);
+    }
+    // The drive confirms only an abort: to any other request, an abort carries its code.
+    if (t.command == CmdAbort && n == ObjectFieldBytes && service_ != eSerialService::Abort) {
         return NotForRequest(record);
     }
     receiveText_ += BuildReceiveText(record);
@@ -180,7 +218,7 @@ int32_t CSerialAnswerDecoder::DecodeObjectAnswer(const SSerialRecord& record, st
             return SerialAnswerComplete;
         case CmdAbort:
             done = true;
-            if (n == 7) {
+            if (n == AbortAnswerBytes) {
                 abortCode = static_cast<uint32_t>(payload[0]) | (static_cast<uint32_t>(payload[1]) << 8) |
                             (static_cast<uint32_t>(payload[2]) << 16) | (static_cast<uint32_t>(payload[3]) << 24);
                 Complete(SerialAnswerAborted, request, BuildAbortText(-1, port_.AbortText(abortCode)), "");
@@ -278,9 +316,14 @@ int32_t CSerialAnswerDecoder::Stop(const SSentTelegram& request, uint32_t& abort
     return SerialAnswerAborted;
 }
 
-void CSerialAnswerDecoder::BeginRequest() {
+void CSerialAnswerDecoder::BeginRequest(eSerialService service) {
     transfer_ = eTransfer::None;
+    service_ = service;
     receiveText_.clear();
+}
+
+void CSerialAnswerDecoder::BeginSegment(bool last) {
+    service_ = last ? eSerialService::DownloadLast : eSerialService::DownloadSegment;
 }
 
 int32_t CSerialAnswerDecoder::Refuse(const SSerialRecord& record) {

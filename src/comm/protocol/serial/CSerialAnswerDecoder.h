@@ -26,6 +26,18 @@ enum eSerialAnswer : int32_t {
     SerialAnswerOtherNode = 11,
 };
 
+// What a request asks of the drive; the decoder takes only the answers of that service.
+enum class eSerialService {
+    None,             // no request waits
+    Read,             // a value (or, for a long one, its first upload segment)
+    Write,            // a write of up to four bytes
+    DownloadFirst,    // the first telegram of a block that further segments complete
+    DownloadWhole,    // the first telegram that carries the whole block
+    DownloadSegment,  // a segment before the last
+    DownloadLast,     // the closing segment
+    Abort,            // the PC's abort
+};
+
 // What the decoder needs of the transport.
 class ISerialAnswerPort {
 public:
@@ -63,9 +75,13 @@ public:
     int32_t DecodeAnswer(const SSerialRecord& record, std::vector<uint8_t>& data, const SSentTelegram& request,
                          uint32_t& abortCode, bool& done);
 
-    // A new request starts: no segment or acknowledgement of an earlier transfer is taken
-    // any more, and lines collected for an earlier request that never completed are dropped.
-    void BeginRequest();
+    // A new request of the service starts: no segment or acknowledgement of an earlier transfer
+    // is taken any more, and lines collected for an earlier request that never completed are
+    // dropped. An answer of another service (a value to a write, a write's acknowledgement to
+    // a read) answers nothing of it.
+    void BeginRequest(eSerialService service);
+    // The next segment of the running download goes out: only its acknowledgement is taken.
+    void BeginSegment(bool last);
 
     // Ends the request's transfer for a stop on the port: its history record, the stop's abort
     // code, SerialAnswerAborted. The PC sends nothing more for it; the drive ends it by its own
@@ -98,6 +114,7 @@ private:
     // or its acceptance of a download. Segments and acknowledgements count only from its node.
     enum class eTransfer { None, Upload, Download } transfer_ = eTransfer::None;
     uint8_t transferNode_ = 0;
+    eSerialService service_ = eSerialService::None;
     std::atomic<int32_t> refused_{0};
 };
 

@@ -81,7 +81,7 @@ class CProtocolCOM : public CProtocol, private ISerialAnswerPort {
 
 
   // Writes the request's history record, marks the answer awaited and sends the frame.
-  void SendRequest(const SSerialFrame& frame, const SSentTelegram& request);
+  void SendRequest(const SSerialFrame& frame, const SSentTelegram& request, eSerialService service);
   int ReadImpl(int node, int index, int subIndex, std::vector<uint8_t>& data, uint32_t& abortCode, bool dataRead);
   int WaitReadAnswer(std::vector<uint8_t>& data, const SSentTelegram& request, uint32_t& abortCode);
   int WaitWriteAnswer(int& sequence, const SSentTelegram& request, uint32_t& abortCode);

@@ -67,8 +67,8 @@ SSentTelegram ObjectRequest(int node, int index, int subIndex, int32_t length) {
 
 }  // namespace
 
-void CProtocolCOM::SendRequest(const SSerialFrame& frame, const SSentTelegram& request) {
-  decoder_.BeginRequest();
+void CProtocolCOM::SendRequest(const SSerialFrame& frame, const SSentTelegram& request, eSerialService service) {
+  decoder_.BeginRequest(service);
   WriteSendHistory(request);
   answerAwaited_.store(true);
   // A telegram that did not leave shows as a time-out.
@@ -94,7 +94,7 @@ int CProtocolCOM::ReadImpl(int node, int index, int subIndex, std::vector<uint8_
   request.text = BuildSdoText(request.sdo, false);
   request.frameText = BuildTransmitText(frame);
   CAnswerAwaited awaited(answerAwaited_);
-  SendRequest(frame, request);
+  SendRequest(frame, request, eSerialService::Read);
   return WaitReadAnswer(data, request, abortCode);
 }
 
@@ -113,7 +113,7 @@ int CProtocolCOM::WriteObject(int node, int index, int subIndex, const std::vect
   int result;
   {
     CAnswerAwaited awaited(answerAwaited_);
-    SendRequest(frame, request);
+    SendRequest(frame, request, eSerialService::Write);
     int sequence = 0;
     result = WaitWriteAnswer(sequence, request, *abortCode);
   }
@@ -141,7 +141,7 @@ int CProtocolCOM::WriteObjectData(int node, int index, int subIndex, const std::
   int result;
   {
     CAnswerAwaited awaited(answerAwaited_);
-    SendRequest(frame, request);
+    SendRequest(frame, request, carried == count ? eSerialService::DownloadWhole : eSerialService::DownloadFirst);
     int sequence = 0;
     result = WaitWriteAnswer(sequence, request, *abortCode);
     if (result == eTransferAcknowledged) result = DownloadSegments(node, block, carried, request, *abortCode);
@@ -183,6 +183,7 @@ int CProtocolCOM::DownloadSegments(int node, const std::vector<uint8_t>& block, 
 }
 
 void CProtocolCOM::SendSegment(int node, int sequence, const uint8_t* bytes, int count, bool last) {
+  decoder_.BeginSegment(last);
   std::vector<uint8_t> payload;
   payload.reserve(static_cast<std::size_t>(count) + 1);
   payload.push_back(static_cast<uint8_t>(sequence));
@@ -202,7 +203,7 @@ int CProtocolCOM::SendAbort(int node, int index, int subIndex, uint32_t abortCod
   request.text = BuildSdoText(request.sdo, false);
   request.frameText = BuildTransmitText(frame);
   CAnswerAwaited awaited(answerAwaited_);
-  SendRequest(frame, request);
+  SendRequest(frame, request, eSerialService::Abort);
   int sequence = 0;
   uint32_t drivesCode = abortCode;
   return WaitWriteAnswer(sequence, request, drivesCode);
