@@ -465,6 +465,25 @@ TEST_F(ProtCan, ResetObjWaitBootupWriteFails) {
   ASSERT_TRUE(bootups.Wait(1));
 }
 
+// An NMT command goes to one node or to all: a number beyond 127 sends nothing, where the
+// frame's node byte would have reset drive 1 for 257.
+TEST_F(ProtCan, NmtCommandsForNoNodeSendNothing) {
+  Open();
+  adapter->ClearSent();
+  for (const int32_t node : {128, 200, 255, 257, 385, -1}) {
+    SCOPED_TRACE(node);
+    prot->NMTCommand(node, 0x81);
+    EXPECT_FALSE(prot->ResetWaitBootup(node, 0x81, 0));
+  }
+  // The old number in the command's high byte is the one the reset goes to.
+  EXPECT_FALSE(prot->ResetWaitBootup(5, (200 << 8) | 0x82, 0));
+  adapter->WaitIdle();
+  EXPECT_TRUE(adapter->Sent().empty());
+  prot->NMTCommand(0, 0x01);
+  adapter->WaitIdle();
+  EXPECT_EQ(adapter->SentCount(0), 1);
+}
+
 TEST_F(ProtCan, ResetWaitBootupOnClosedPort) {
   EXPECT_FALSE(prot->ResetWaitBootup(5, 0x81, 0));
   EXPECT_EQ(adapter->SentCount(0x605), 0);

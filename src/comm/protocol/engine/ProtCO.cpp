@@ -322,6 +322,13 @@ bool CProtCO::BeginTransfer(int32_t node) {
   return true;
 }
 
+bool CProtCO::SendNmtTo(int32_t node, int32_t command) {
+  // The command frame keeps the node's low byte only: 257 would reset drive 1.
+  const int kind = transport_.load()->GetLinkKind();
+  const bool valid = node == 0 || (kind == 2 ? IsAddressableNode(node, kind) : IsValidNodeNumber(node));
+  return valid && SendNMT(node, command);
+}
+
 int32_t CProtCO::CallerTimeout() {
   std::lock_guard lock(timeoutsMutex_);
   const auto self = std::this_thread::get_id();
@@ -587,7 +594,7 @@ bool CProtCO::ResetWaitBootup(int32_t node, int32_t command, int32_t timeoutMs) 
   awaitedBootupNode_.store(node);
   bool sent = false;
   try {
-    sent = SendNMT(target, command);
+    sent = SendNmtTo(target, command);
   } catch (...) {
     awaitedBootupNode_.store(-1);
     throw;

@@ -61,7 +61,7 @@ class CProtCO : public CProt {
   // Sends an NMT command; false when its telegram did not leave the PC or the link has no
   // such command. A restart that never left must not be waited for as if it had.
   virtual bool SendNMT(int32_t node, int32_t command) = 0;
-  void NMTCommand(int32_t node, int32_t command) final { (void)SendNMT(node, command); }
+  void NMTCommand(int32_t node, int32_t command) final { (void)SendNmtTo(node, command); }
 
   // The boot-up allowance beyond the caller's timeout (5000 ms / 10000 ms); tests shorten it.
   void SetBootupAllowance(int32_t shortMs, int32_t longMs);
@@ -94,6 +94,8 @@ class CProtCO : public CProt {
   // Under accessMutex_, before an object transfer: false (nothing to send) for a node the link
   // cannot address; else the transport takes the time-out the calling thread set.
   bool BeginTransfer(int32_t node);
+  // SendNMT for one node the link can address or for all (0); false, nothing sent, for any other.
+  bool SendNmtTo(int32_t node, int32_t command);
   // The time-out the calling thread set with SetObjTimeout; 0 when it set none.
   int32_t CallerTimeout();
 
