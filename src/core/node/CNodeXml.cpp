@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
@@ -91,15 +92,16 @@ struct SNodeReadUndo
   struct SState
   {
     CNode* Node;
+    const tinyxml2::XMLElement* Element;  // what was read into it
     std::string Name;
     std::string DispName;
     bool InUse;
     CNode::TProperties Properties;
   };
 
-  void Keep(CNode* node)
+  void Keep(CNode* node, const tinyxml2::XMLElement* element)
   {
-    Changed.push_back({node, node->Name, node->DispName, node->InUse, node->GetProperties()});
+    Changed.push_back({node, element, node->Name, node->DispName, node->InUse, node->GetProperties()});
   }
 
   void Undo()
@@ -109,15 +111,26 @@ struct SNodeReadUndo
     Added.clear();
     for (auto it = Changed.rbegin(); it != Changed.rend(); ++it) {
       CNode* node = it->Node;
-      for (const auto& [name, value] : it->Properties) {
-        if (StrEquals(name, "Name", false) || StrEquals(name, "DispName", false) || StrEquals(name, "InUse", false))
-          continue;
+      const auto fixed = [](const std::string& name) {
+        return StrEquals(name, "Name", false) || StrEquals(name, "DispName", false) || StrEquals(name, "InUse", false);
+      };
+      const auto put = [node](const std::string& name, const std::string& value) {
         try {
           node->SetProperty(name, value);
         } catch (...) {
-          // a value the node gave itself; nothing better to put back
+          // a value the node gave itself, or an empty one it takes no more; nothing better to put back
         }
+      };
+      // A property the node did not list had no value: the file's goes again.
+      for (const tinyxml2::XMLAttribute* a = it->Element->FirstAttribute(); a; a = a->Next()) {
+        const bool listed = std::any_of(it->Properties.begin(), it->Properties.end(),
+                                        [&](const auto& p) { return StrEquals(p.first, a->Name(), false); });
+        if (!listed && !fixed(a->Name()))
+          put(a->Name(), "");
       }
+      for (const auto& [name, value] : it->Properties)
+        if (!fixed(name))
+          put(name, value);
       if (node->Name != it->Name)
         node->SetNodeName(it->Name);
       node->DispName = it->DispName;
@@ -136,7 +149,7 @@ namespace {
 void ReadXml(const tinyxml2::XMLElement* element, CNode* node, SNodeReadUndo* undo)
 {
   if (undo)
-    undo->Keep(node);
+    undo->Keep(node, element);
   node->SetInUse(true);
   const tinyxml2::XMLAttribute* nameAttribute = NameAttribute(element);
   for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next())

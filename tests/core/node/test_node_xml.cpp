@@ -234,6 +234,38 @@ TEST_F(CNodeXml, ARefusedValueLeavesTheTreeAsItWas)
   }
 }
 
+// A subclass gets its own values back, an empty one included, that the file had set before
+// a later value was refused.
+TEST_F(CNodeXml, ARefusedValueGivesASubclassItsValuesBack)
+{
+  class CInfoNode : public CNode
+  {
+  public:
+    using CNode::CNode;
+    std::string Info;
+    int Count = 3;
+    void SetSubclassProperty(const std::string& name, const std::string& value) override
+    {
+      if (name == "Info")
+        Info = value;
+      else if (name == "Count")
+        Count = ConvertToNumber(value);
+    }
+    void AddSubclassProperties() override
+    {
+      AddProperty("Info", Info);
+      AddIntProperty("Count", Count);
+    }
+  };
+  const std::string file =
+      Write("t.xml", "<R Name=\"R\" Info=\"from the file\" Count=\"9\"><A Name=\"a\" InUse=\"bad\"/></R>");
+  CInfoNode root("root");
+  EXPECT_FALSE(root.LoadFromFile(file));
+  EXPECT_EQ(root.Info, "");
+  EXPECT_EQ(root.Count, 3);
+  EXPECT_EQ(root.GetChildCount(), 0u);
+}
+
 TEST_F(CNodeXml, ExceptionsOfAnyTypeFromSubclassesEndInFalse)
 {
   class CThrower : public CNode
