@@ -95,6 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.sdo.index = input.ConsumeIntegral<uint16_t>();
     request.sdo.subIndex = input.ConsumeIntegral<uint8_t>();
     request.sdo.length = input.ConsumeBool() ? -1 : 0;
+    // Every service, the segments of a download included, waits for its answers.
+    const auto service = static_cast<protocol::eSerialService>(
+        input.ConsumeIntegralInRange<int>(0, static_cast<int>(protocol::eSerialService::Abort)));
+    decoder.BeginRequest(service);
+    if (service == protocol::eSerialService::DownloadSegment || service == protocol::eSerialService::DownloadLast) {
+        decoder.BeginSegment(service == protocol::eSerialService::DownloadLast);
+    }
     std::vector<uint8_t> answer;
     while (input.remaining_bytes() > 0) {
         now += input.ConsumeIntegralInRange<int64_t>(0, 300);
@@ -115,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             decoder.DecodeAnswer(record, answer, request, abortCode, done);
             if (done) {
                 answer.clear();
-                decoder.BeginRequest();
+                decoder.BeginRequest(service);
             }
         });
     }
