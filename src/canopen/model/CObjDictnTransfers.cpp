@@ -77,7 +77,13 @@ bool CObjDictn::UploadObjects(const std::vector<SObjEntry*>& entries, bool withS
   return true;
 }
 
-bool CObjDictn::UploadAll(bool notify) { return UploadObjects(GetObjects(), false, notify); }
+bool CObjDictn::UploadAll(bool notify)
+{
+  // The list is taken inside the transfer: a reload on the main thread, waited for here, frees
+  // the list it replaces.
+  CTransferScope scope(*this);
+  return UploadObjects(GetObjects(), false, notify);
+}
 
 bool CObjDictn::RetryWider(SObjEntry* e, const std::function<void()>& write)
 {
@@ -345,4 +351,8 @@ bool CObjDictn::DownloadObjects(const std::vector<SObjEntry*>& entries, bool wit
   return result;
 }
 
-bool CObjDictn::DownloadAll() { return DownloadObjects(GetObjects(), true, false); }
+bool CObjDictn::DownloadAll()
+{
+  CTransferScope scope(*this);  // as UploadAll
+  return DownloadObjects(GetObjects(), true, false);
+}
