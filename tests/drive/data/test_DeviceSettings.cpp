@@ -239,7 +239,8 @@ TEST_F(DeviceSettingsFile, ValueConversions)
   }
 }
 
-// A value that is no number, or does not fit, ends the reading; what was read before stays.
+// A value that is no number, or does not fit, ends the reading, and the settings are as they
+// were before it: nothing of the file is half taken.
 TEST_F(DeviceSettingsFile, BadValuesEndTheReading)
 {
   for (const char* bad : {"abc", "", "1e40", "3e9", "nan", "-"}) {
@@ -249,8 +250,8 @@ TEST_F(DeviceSettingsFile, BadValuesEndTheReading)
     CDeviceSettings settings;
     EXPECT_FALSE(settings.LoadFromFile(File)) << bad;
     EXPECT_FALSE(settings.GetLastFileError().empty());
-    EXPECT_EQ(settings.GetChildCount(), 5u) << bad;
-    EXPECT_EQ(settings.GetSysData()->GetLoad(), 3.0) << bad;
+    EXPECT_EQ(settings.GetChildCount(), 0u) << bad;
+    EXPECT_EQ(settings.GetSysData()->GetLoad(), CSysData().GetLoad()) << bad;
     EXPECT_EQ(settings.GetLimitsData()->GetHoming().TorqueLimit, 0) << bad;
   }
   Write(R"(<Settings Name="Settings"><T Name="TraceSettings"/><P Name="ProgFiles"/><D Name="CDriveData"/>
