@@ -172,6 +172,7 @@ KS_PORTHUB_EXPORT int32_t ksProtSetStrObj(int32_t port, int32_t node, int32_t in
 KS_PORTHUB_EXPORT int32_t ksProtSetBufObj(int32_t port, int32_t node, int32_t index,
                                           int32_t subindex, const uint8_t* data, int32_t length,
                                           uint32_t* abortCode);                      /* -4 */
+/* The time-out of the object transfers the calling thread starts on the port (0: the default). */
 KS_PORTHUB_EXPORT void ksProtSetObjTimeout(int32_t port, int32_t ms);
 /* Points into PortHub's message buffer, valid until the next call; for an unknown port the
  * previous message again. */
