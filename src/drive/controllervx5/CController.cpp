@@ -542,7 +542,9 @@ void CController::Halt()
         break;
       case 2:
       case 7:
-        SetTargetVelocity(0);
+        // Lifted over the old set-point, the halt would let the motor run up again.
+        if (!SetTargetVelocity(0))
+          return;
         dictn->SetObjectByRef(kRefControlword, 0x0F);
         break;
       case 8:

@@ -221,6 +221,30 @@ TEST_F(Targets, HaltStopsAVelocityRunAndTakesTheTargetBack)
   EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::OperationEnabled);
 }
 
+// The halt is lifted only once the drive holds a set-point of 0: lifted over the old one, the
+// motor would run up again as soon as it stood.
+TEST_F(Targets, AHaltWhoseZeroVelocityIsRefusedStaysHalted)
+{
+  CController& c = MakeController();
+  SetUpDriveSystem();
+  ASSERT_TRUE(c.EnablePowerStage());
+  ASSERT_TRUE(c.ActivateOperatingMode(2));
+  ASSERT_TRUE(c.SetTargetVelocity(800));
+  CScriptedVX5::SMotion m = Drive().Motion();
+  m.Acceleration = 4000;
+  Drive().SetMotion(m);
+  Drive().Tick(1000);
+  ASSERT_EQ(Drive().Motion().Velocity, 800);
+  Drive().OnWrite(0x60FF, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortNotNow); });
+  Drive().ClearRequests();
+  c.Halt();
+  const auto cw = WritesTo(Drive(), 0x6040);
+  ASSERT_FALSE(cw.empty());
+  EXPECT_EQ(std::get<2>(cw.back()) & 0x100, 0x100) << "the halt bit stays set";
+  Drive().Tick(1000);
+  EXPECT_EQ(Drive().Motion().Velocity, 0);
+}
+
 TEST_F(Targets, HaltEndsWithQuickStopWhenTheDriveKeepsTurning)
 {
   CController& c = MakeController();
