@@ -47,6 +47,7 @@ constexpr int kIconCount = 26;
 constexpr int kContentDelayMs = 25;
 
 const char* const kNotEditedHere = "Wird hier nicht bearbeitet.";
+const char* const kNotRead = "Die Einstellungen konnten nicht vom Antrieb gelesen werden.";
 
 // One plain icon per image index: a rounded square in the colour of its group, so that the
 // items of one group read together. No letter on it: a letter reads as a key to press, and the
@@ -281,7 +282,8 @@ void TFormCfgOverview::ListGroups()
   TreeGroups->clear();
   for (int g = 0; g < kGroupCount; ++g) {
     TFrameCfgContainer* container = GetContainer(g);
-    QString problem;
+    // A group the drive did not let us read shows what it held before: not as the drive's.
+    QString problem = m_unread[static_cast<size_t>(g)] ? QString::fromUtf8(kNotRead) : QString();
     try {
       container->UpdateItems();
     } catch (const std::exception& e) {
@@ -512,7 +514,7 @@ bool TFormCfgOverview::ApplyShown()
   for (int g = m_shown + 1; g < kGroupCount; ++g) {
     TFrameCfgContainer* later = GetContainer(g);
     if (!later->RefreshGroup()) {
-      ShowError(GroupTitle(g).toStdString() + ": Die Einstellungen konnten nicht vom Antrieb gelesen werden.");
+      ShowError(GroupTitle(g).toStdString() + ": " + kNotRead);
       return false;
     }
     for (CCfgItem* item : later->GetItems())
@@ -546,8 +548,8 @@ void TFormCfgOverview::ReloadGroups()
   if (m_shown >= 0)
     LeaveGroup();
   CWaitCursor wait;
-  for (TFrameCfgContainer* container : m_containers)
-    container->RefreshGroup();
+  for (size_t g = 0; g < m_containers.size(); ++g)
+    m_unread[g] = !m_containers[g]->RefreshGroup();
   ListGroups();
 }
 

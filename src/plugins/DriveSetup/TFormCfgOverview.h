@@ -119,6 +119,7 @@ private:
   int m_busy = 0;
   bool m_released = false;
   bool m_readFromDrive = false;  // the groups were read from the drive once
+  std::array<bool, kGroupCount> m_unread{};  // the last read of the group from the drive failed
   bool m_keepClickedInView = false;  // until the user scrolls the shown group
   const CCfgItem* m_clickedItem = nullptr;  // the item whose row opened the group; the container's
 };

@@ -126,7 +126,12 @@ public:
   bool GetFlag() override { return Fault; }
   void SetStateFlag(bool state) override { StateFlag = state; }
   bool GetStateFlag() override { return StateFlag; }
-  void Reconnect() override { ++Reconnects; }
+  void Reconnect() override
+  {
+    ++Reconnects;
+    if (OnReconnect)
+      OnReconnect();
+  }
   // As the node explorer's device: a locked flag stays, a change is notified.
   void SetModified(bool modified) override
   {
@@ -145,6 +150,7 @@ public:
   bool StateFlag = false;
   bool Fault = false;  // the drive's fault flag, as the node explorer keeps it
   int Reconnects = 0;
+  std::function<void()> OnReconnect;  // as the node explorer's device: online again when found
   bool Modified = false;
   bool ModifiedLocked = false;
   std::vector<int32_t> StateValues;

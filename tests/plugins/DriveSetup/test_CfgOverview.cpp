@@ -450,6 +450,29 @@ TEST_F(Overview, FactorySettingsSayWhenTheResetNeverLeft)
   EXPECT_FALSE(fs::exists(Folder / "DriveConfiguration.xdc")) << "nothing read back as if reset";
 }
 
+// After the factory settings the overview reads every group again: a group the drive does not
+// let it read shows what it held before the reset, and says so at its header.
+TEST_F(Overview, AGroupNotReadAgainAfterTheFactorySettingsSaysSo)
+{
+  bool refuse = false;
+  bool refuseAfterReset = true;
+  Drive().OnWrite(0x1011, 3, [&](const std::vector<uint8_t>&) {
+    refuse = refuseAfterReset;
+    return SSdoReply::Accepted();
+  });
+  Drive().OnRead(0x6080, 0, [&refuse] { return refuse ? SSdoReply::Refused(kAbortNotNow) : SSdoReply::Passed(); });
+  const auto header = [this](int g) { return Form->TreeGroups->topLevelItem(g)->text(2); };
+  ASSERT_TRUE(header(2).isEmpty());
+  Device->OnReconnect = [this] { Device->SetOnline(true); };
+  ASSERT_TRUE(Form->RestoreFactorySettings());
+  EXPECT_FALSE(header(2).isEmpty()) << "the limits shown as read from the drive";
+  EXPECT_TRUE(header(0).isEmpty());
+  // Read again once the drive answers: the hint goes.
+  refuse = refuseAfterReset = false;
+  ASSERT_TRUE(Form->RestoreFactorySettings());
+  EXPECT_TRUE(header(2).isEmpty()) << header(2).toStdString();
+}
+
 // The factory settings with their requests refused or never answered (the writes, and every
 // twentieth read of the drive's objects read back afterwards): done means the drive came back and
 // its configuration file was written; anything else is told.
