@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 #include "CDriveData.h"
 #include "CFactorGroup.h"
@@ -50,6 +51,36 @@ constexpr SObjRef kRefTargetPosition{0x607A, 0, eObjDataTypeInteger32, kInt32Min
 constexpr SObjRef kRefControlword{0x6040, 0, eObjDataTypeUnsigned16, 0, 65535};
 
 constexpr int kTextNoDriveSystem = 2007;
+constexpr int kTextSettingsKeptAside = 18200;
+constexpr int kTextSettingsNotKept = 18201;
+
+std::string FillIn(std::string text, const std::vector<std::string>& values)
+{
+  size_t from = 0;
+  for (const std::string& value : values) {
+    const size_t at = text.find("%s", from);
+    if (at == std::string::npos)
+      break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
+// A free name beside the file for the one that could not be read.
+std::filesystem::path AsideName(const std::filesystem::path& file)
+{
+  const std::string stem = file.stem().string() + "-unreadable";
+  const std::string extension = file.extension().string();
+  std::error_code ec;
+  std::filesystem::path aside = file.parent_path() / (stem + extension);
+  for (int n = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n) {
+    if (n > 1000)
+      return {};
+    aside = file.parent_path() / (stem + "-" + std::to_string(n) + extension);
+  }
+  return aside;
+}
 constexpr int kTextSetUpDriveSystem = 2001;
 
 }  // namespace
@@ -61,14 +92,38 @@ CControllerCO::CControllerCO(IDevice* device, ICANopen* canopen, ISys* sys)
   if (CFactorGroup* factors = CANopen->GetFactorGroup())
     factors->Register(&CControllerCO::OnCANopenEvent, this);
   GetObjDictn()->RegisterObjectCallback(&CControllerCO::OnObjectWritten, this);
-  const std::string folder = Device->GetDriveFolder();
-  // Without a drive folder there is no file; a damaged one leaves the defaults.
-  if (!folder.empty()) {
-    try {
-      Settings.LoadFromFile(folder + CDeviceSettings::kFileName);
-    } catch (const std::exception&) {
-    }
+  // Without a drive folder there is no file.
+  if (const std::string folder = Device->GetDriveFolder(); !folder.empty())
+    LoadSettings(folder);
+}
+
+void CControllerCO::LoadSettings(const std::string& folder)
+{
+  namespace fs = std::filesystem;
+  const fs::path file = folder + CDeviceSettings::kFileName;
+  std::error_code ec;
+  if (fs::symlink_status(file, ec).type() == fs::file_type::not_found)
+    return;
+  std::string reason;
+  try {
+    if (Settings.LoadFromFile(file.string()))
+      return;
+    reason = Settings.GetLastFileError();
+  } catch (const std::exception& e) {
+    reason = e.what();
   }
+  // The page saves the settings on its way out: over the file, the defaults would take the
+  // place of the user's motor, units, traces and program list.
+  const fs::path aside = AsideName(file);
+  bool kept = !aside.empty();
+  if (kept) {
+    fs::rename(file, aside, ec);
+    kept = !ec;
+  }
+  const std::string text = kept ? FillIn(SysServices->LoadText(kTextSettingsKeptAside),
+                                         {file.string(), reason, aside.filename().string()})
+                                : FillIn(SysServices->LoadText(kTextSettingsNotKept), {file.string(), reason});
+  SysServices->ShowMessage(text, eMsgError, eMsgOk);
 }
 
 CControllerCO::~CControllerCO()

@@ -119,6 +119,8 @@ protected:
   CDeviceSettings Settings;
 
 private:
+  // Reads the drive's settings file; one that is there but cannot be read is moved aside first.
+  void LoadSettings(const std::string& folder);
   static void OnCANopenEvent(void* context, eNotify event);
   static void OnSubscribedValue(void* context, SObjEntry* entry);
   // Every successful write of the dictionary, on the writing thread.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -141,6 +142,49 @@ TEST_F(Identity, DriveFolderWithoutSettingsFileGivesDefaults)
   CController& c = MakeController();
   EXPECT_EQ(c.GetDeviceSettings()->GetDriveData()->GetMotor().Data.Type, eMotorNone);
   EXPECT_FALSE(c.CheckDriveSystem());
+}
+
+// A settings file that cannot be read would be written over with the defaults at the page's next
+// save: the user's motor, units, traces and program list would be gone. It is kept aside, and
+// the user is told where.
+TEST_F(Identity, AnUnreadableSettingsFileIsKeptAsideAndNamed)
+{
+  const fs::path folder = fs::path(::testing::TempDir()) / "ctrl_unreadable_settings";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  Device->Folder = folder.string() + "/";
+  const std::string damaged = "<?xml version=\"1.0\"?>\n<Settings><CTraceSettings Name=\"Trace\"";
+  const auto write = [](const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  };
+  const auto read = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const fs::path file = folder / "DriveSettings.xml";
+  write(file, damaged);
+  // One left from an earlier time is not written over either.
+  write(folder / "DriveSettings-unreadable.xml", "earlier");
+  CController& c = MakeController();
+  EXPECT_EQ(c.GetDeviceSettings()->GetDriveData()->GetMotor().Data.Type, eMotorNone);
+  ASSERT_EQ(Sys.Inner.Messages.size(), 1u);
+  const std::string& text = Sys.Inner.Messages[0].Text;
+  EXPECT_NE(text.find("DriveSettings-unreadable-2.xml"), std::string::npos) << text;
+  EXPECT_EQ(read(folder / "DriveSettings-unreadable-2.xml"), damaged);
+  EXPECT_EQ(read(folder / "DriveSettings-unreadable.xml"), "earlier");
+  // The page's save on its way out.
+  ASSERT_TRUE(c.GetDeviceSettings()->SaveToFile(file.string()));
+  EXPECT_EQ(read(folder / "DriveSettings-unreadable-2.xml"), damaged);
+
+  // A readable file, and none at all: nothing to tell.
+  Controller.reset();
+  Sys.Inner.Messages.clear();
+  MakeController();
+  fs::remove(file);
+  Controller.reset();
+  MakeController();
+  EXPECT_TRUE(Sys.Inner.Messages.empty());
+  fs::remove_all(folder);
 }
 
 using Parameters = ControllerOnScriptedDrive;
