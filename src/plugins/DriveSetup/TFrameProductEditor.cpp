@@ -391,13 +391,21 @@ void TFrameProductEditor::ActionNewExecute()
 
 void TFrameProductEditor::ActionDeleteExecute()
 {
-  if (m_database->DeleteUserProduct(Name())) {
-    ActionNewExecute();
-    return;
+  // The delete asks nothing: it takes the user product shown, never the one a name typed over
+  // it (refused by the commit as another's) or typed after "Neu" would name.
+  std::string name = Name();
+  products::SProduct shown;
+  const int id = m_model->GetCurrentId();
+  if (id < 0 && m_database->GetProduct(id, shown)) {
+    name = shown.Name;
+    if (m_database->DeleteUserProduct(name)) {
+      ActionNewExecute();
+      return;
+    }
   }
   std::string text = LoadText(kTextDeleteFailed);
   if (const size_t at = text.find("%s"); at != std::string::npos)
-    text.replace(at, 2, Name());
+    text.replace(at, 2, name);
   ShowError(text);
 }
 

@@ -482,6 +482,34 @@ TEST_F(ProductFrames, ImportOfAnotherCategoryIsTakenBackAndAUserProductShowsInTh
   EXPECT_EQ(Value(3)->text(), "SSI mit Gray-Code");
 }
 
+// "Löschen" asks nothing: it removes the product the editor shows, never another user product
+// whose name was typed over it (a name the commit refused), nor one that is not shown at all.
+TEST_F(ProductFrames, DeleteRemovesTheShownProductNotTheOneNamedInTheField)
+{
+  ASSERT_TRUE(db->SaveUserProduct(0, "Encoder von Hand", 3, 31, {{23, 4096.0}, {56, 1.0}}));
+  ASSERT_TRUE(db->SaveUserProduct(0, "Fremd", 3, 31, {{23, 5.0}, {56, 0.0}}));
+  MakeFrame();
+  Setup(1, 0);
+  Frame->LinkLabelManualSettingLinkClick();
+  Frame->SelectProduct(db->GetProductId("Encoder von Hand"));
+  ASSERT_EQ(Editor()->EditProductName->text(), "Encoder von Hand");
+  Editor()->EditProductName->setText("Fremd");
+  Editor()->TimerSetProduct->stop();
+  Editor()->ActionDeleteExecute();
+  EXPECT_NE(db->GetProductId("Fremd"), 0) << "another user product deleted";
+  EXPECT_EQ(db->GetProductId("Encoder von Hand"), 0);
+  EXPECT_TRUE(Editor()->EditProductName->text().isEmpty());
+
+  // Nothing shown after "Neu": a typed name deletes nothing.
+  Editor()->EditProductName->setText("Fremd");
+  Editor()->TimerSetProduct->stop();
+  Sys.Messages.clear();
+  Editor()->ActionDeleteExecute();
+  EXPECT_NE(db->GetProductId("Fremd"), 0);
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0], "Fehler beim Löschen von Fremd aus Datenbank!");
+}
+
 TEST_F(ProductFrames, DisplayOnlyModeShowsTheDrivesOwnData)
 {
   MakeFrame();
