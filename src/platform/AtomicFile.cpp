@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -59,6 +61,26 @@ void WriteFileAtomic(const std::string& path, const std::string& text) {
     ::unlink(tmp.c_str());
     throw std::system_error(err, std::generic_category(), "replace '" + path + "'");
   }
+}
+
+std::string MoveAside(const std::string& path) {
+  const std::filesystem::path file(path);
+  const std::string stem = (file.parent_path() / file.stem()).string() + "-unreadable";
+  const std::string extension = file.extension().string();
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string aside = stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
+    // No check before the move: another file of that name that appears meanwhile stays.
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return {};
+    // A file system without the no-replace move: a hard link cannot replace either.
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return aside;
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
 }
 
 }  // namespace platform

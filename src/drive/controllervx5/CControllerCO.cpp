@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "AtomicFile.h"
 #include "CDriveData.h"
 #include "CFactorGroup.h"
 #include "CObjDictn.h"
@@ -67,20 +68,6 @@ std::string FillIn(std::string text, const std::vector<std::string>& values)
   return text;
 }
 
-// A free name beside the file for the one that could not be read.
-std::filesystem::path AsideName(const std::filesystem::path& file)
-{
-  const std::string stem = file.stem().string() + "-unreadable";
-  const std::string extension = file.extension().string();
-  std::error_code ec;
-  std::filesystem::path aside = file.parent_path() / (stem + extension);
-  for (int n = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n) {
-    if (n > 1000)
-      return {};
-    aside = file.parent_path() / (stem + "-" + std::to_string(n) + extension);
-  }
-  return aside;
-}
 constexpr int kTextSetUpDriveSystem = 2001;
 
 }  // namespace
@@ -114,15 +101,10 @@ void CControllerCO::LoadSettings(const std::string& folder)
   }
   // The page saves the settings on its way out: over the file, the defaults would take the
   // place of the user's motor, units, traces and program list.
-  const fs::path aside = AsideName(file);
-  bool kept = !aside.empty();
-  if (kept) {
-    fs::rename(file, aside, ec);
-    kept = !ec;
-  }
-  const std::string text = kept ? FillIn(SysServices->LoadText(kTextSettingsKeptAside),
-                                         {file.string(), reason, aside.filename().string()})
-                                : FillIn(SysServices->LoadText(kTextSettingsNotKept), {file.string(), reason});
+  const std::string aside = platform::MoveAside(file.string());
+  const std::string text = !aside.empty() ? FillIn(SysServices->LoadText(kTextSettingsKeptAside),
+                                                   {file.string(), reason, fs::path(aside).filename().string()})
+                                          : FillIn(SysServices->LoadText(kTextSettingsNotKept), {file.string(), reason});
   SysServices->ShowMessage(text, eMsgError, eMsgOk);
 }
 
