@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "DescriptionFiles.h"
 #include "PluginFixture.h"
@@ -65,6 +66,35 @@ TEST_F(Descriptions, ConfigurationFirstThenTheFirmwaresDescription)
   EXPECT_NE(Dictn->FindObject(0x2102, 0), nullptr);
   EXPECT_FALSE(LoadDriveDescription(*Dictn, "", "0990001-0100"));
   EXPECT_FALSE(LoadDriveDescription(*Dictn, "", ""));
+}
+
+// A stored configuration that does not load gives way to the firmware's description, whose
+// values an offline save would write in its place: it is moved aside first, and named.
+TEST_F(Descriptions, AStoredConfigurationThatDoesNotLoadIsKeptAsideAndNamed)
+{
+  const fs::path config = Dir.Path / "DriveConfiguration.xdc";
+  const std::string damaged = "<?xml version=\"1.0\"?><ISO15745ProfileContainer";
+  std::ofstream(config, std::ios::binary) << damaged;
+  Write(fs::path(Eds) / "605.0150001-0100.xdd", 0x2102);
+  Sys.Messages.clear();
+  ASSERT_TRUE(LoadDriveDescription(*Dictn, config.string(), "0150001-0100", Sys, {}));
+  EXPECT_NE(Dictn->FindObject(0x2102, 0), nullptr);
+  EXPECT_FALSE(fs::exists(config));
+  const fs::path aside = Dir.Path / "DriveConfiguration-unreadable.xdc";
+  std::ifstream in(aside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0].Type, eMsgError);
+  EXPECT_NE(Sys.Messages[0].Text.find("DriveConfiguration-unreadable.xdc"), std::string::npos) << Sys.Messages[0].Text;
+
+  // A configuration that loads, and none at all: nothing to tell.
+  Sys.Messages.clear();
+  const std::string good = Write(config, 0x2101);
+  ASSERT_TRUE(LoadDriveDescription(*Dictn, good, "0150001-0100", Sys, {}));
+  EXPECT_NE(Dictn->FindObject(0x2101, 0), nullptr);
+  fs::remove(config);
+  ASSERT_TRUE(LoadDriveDescription(*Dictn, config.string(), "0150001-0100", Sys, {}));
+  EXPECT_TRUE(Sys.Messages.empty());
 }
 
 TEST_F(Descriptions, AnUnknownFirmwareAsksForADescriptionFile)

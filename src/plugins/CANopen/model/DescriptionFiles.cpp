@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "AtomicFile.h"
+#include "CObjectList.h"
 #include "IObjDictn.h"
 #include "ISys.h"
 #include "Settings.h"
@@ -13,6 +15,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kTextConfigKeptAside = 18202;
+constexpr int kTextConfigNotKept = 18203;
 
 // The firmware text comes from the drive: only letters, digits, '.', '_' and '-' reach a file
 // name, anything else (a path separator above all) becomes '_'.
@@ -83,7 +88,31 @@ bool LoadDriveDescription(IObjDictn& dictn, const std::string& configFile, const
 bool LoadDriveDescription(IObjDictn& dictn, const std::string& configFile, const std::string& firmware,
                           const ISys& sys, const TChooseDescription& choose)
 {
-  if (LoadDriveDescription(dictn, configFile, firmware))
+  std::error_code error;
+  if (!configFile.empty() && fs::symlink_status(configFile, error).type() != fs::file_type::not_found) {
+    if (fs::is_regular_file(configFile, error) && dictn.LoadDescription(configFile))
+      return true;
+  }
+  // Only a file that is itself unreadable is moved; the dictionary may have refused for its own
+  // reasons.
+  CObjectList probe;
+  if (!configFile.empty() && fs::symlink_status(configFile, error).type() != fs::file_type::not_found &&
+      !probe.Load(configFile)) {
+    // The description of the firmware takes its place, and an offline save would write that
+    // one's values over the drive's stored configuration.
+    const std::string aside = platform::MoveAside(configFile);
+    std::string text = sys.LoadText(aside.empty() ? kTextConfigNotKept : kTextConfigKeptAside);
+    size_t from = 0;
+    for (const std::string& value : {configFile, fs::path(aside).filename().string()}) {
+      const size_t at = text.find("%s", from);
+      if (at == std::string::npos)
+        break;
+      text.replace(at, 2, value);
+      from = at + value.size();
+    }
+    sys.ShowMessage(text, eMsgError, eMsgOk);
+  }
+  if (LoadDriveDescription(dictn, "", firmware))
     return true;
   if (firmware.empty())
     return false;
