@@ -508,12 +508,15 @@ bool TFormCfgOverview::ApplyShown()
   TFrameCfgContainer* shown = GetContainer(m_shown);
   if (!shown->Apply())
     return false;
+  // What the drive took is what the group shows.
+  m_unread[static_cast<size_t>(m_shown)] = false;
   if (!shown->NeedsFollowingRefresh())
     return true;
   // A new motor: the later groups are read again, take their defaults and are written.
   for (int g = m_shown + 1; g < kGroupCount; ++g) {
     TFrameCfgContainer* later = GetContainer(g);
-    if (!later->RefreshGroup()) {
+    m_unread[static_cast<size_t>(g)] = !later->RefreshGroup();
+    if (m_unread[static_cast<size_t>(g)]) {
       ShowError(GroupTitle(g).toStdString() + ": " + kNotRead);
       return false;
     }
