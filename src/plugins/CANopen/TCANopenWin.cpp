@@ -103,11 +103,9 @@ void TCANopenWin::ExportConfiguration(void* object, const std::string& folder)
 {
   auto* self = static_cast<TCANopenWin*>(object);
   IDevice* device = self->GetDevice();
-  std::string path = folder + kConfigurationFile;
   IPort* port = device->GetPort();
-  if (port != nullptr && port->IsConnected(device->GetNodeNumber(), false))
-    self->GetObjDictn()->UploadAll(true);
-  else
-    path = folder + "Offline" + kConfigurationFile;
-  self->GetObjDictn()->WriteXdc(path);
+  // A read the drive broke off leaves values that are not all the drive's: not named as its.
+  const bool read =
+    port != nullptr && port->IsConnected(device->GetNodeNumber(), false) && self->GetObjDictn()->UploadAll(true);
+  self->GetObjDictn()->WriteXdc(folder + (read ? "" : "Offline") + kConfigurationFile);
 }

@@ -17,6 +17,7 @@
 #include "GuiStub.h"
 #include "IObjDictn.h"
 #include "PluginLoader.h"
+#include "SObjEntry.h"
 
 class ICANopenPlugin : public QWidget
 {
@@ -87,6 +88,16 @@ TEST(CANopenModule, PageCarriesTheDrivesCANopenObjectAndItsSupportFileItem)
   EXPECT_TRUE(std::filesystem::exists(folder / "OfflineDriveConfiguration.xdc"));
   EXPECT_FALSE(std::filesystem::exists(folder / "DriveConfiguration.xdc"));
   EXPECT_TRUE(drive.Prot.Requests().empty());
+  // Connected, but the drive stops answering during the read: what the file holds is not the
+  // drive's, and its name says so.
+  std::filesystem::remove(folder / "OfflineDriveConfiguration.xdc");
+  drive.Port.Connected = true;
+  for (const SObjEntry* e : canopen->GetObjDictn()->GetObjects())
+    drive.Prot.Obj(e->Index, e->SubIndex).Silent = true;
+  gui.Items[0].OnExport(folder.string() + "/");
+  EXPECT_TRUE(std::filesystem::exists(folder / "OfflineDriveConfiguration.xdc"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "DriveConfiguration.xdc"));
+  drive.Port.Connected = false;
   std::filesystem::remove_all(folder);
 
   canopen->RegisterWindows();
