@@ -523,7 +523,10 @@ void CController::Halt()
   IDeviceControl* control = CANopen->GetDeviceControl();
   IObjDictn* dictn = GetObjDictn();
   try {
-    if (!control->IsOperationEnabled() || (dictn->GetObjectByRef(kRefControlword) & 0x100) != 0)
+    // A drive in quick stop or in its fault reaction is stopping on its own: the halt's
+    // controlwords would take it back to operation enabled.
+    const bool stopping = (control->GetStatusword() & 0x6F) == 0x07 || control->IsFault();
+    if (!control->IsOperationEnabled() || stopping || (dictn->GetObjectByRef(kRefControlword) & 0x100) != 0)
       return;
     dictn->SetObjectByRef(kRefControlword, 0x10F);
     const int64_t deadline = NowMs() + 1500;

@@ -261,6 +261,15 @@ TEST_F(Targets, HaltEndsWithQuickStopWhenTheDriveKeepsTurning)
   EXPECT_EQ(std::get<2>(cw[1]) & 0x06, 0x02) << "quick stop";
   EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::QuickStopActive);
 
+  // A drive in quick stop is stopping or stands: a halt asked then does not take it back to
+  // operation enabled.
+  Drive().OnRead(0x606C, 0, [] { return SSdoReply::Value(CScriptedVX5::Bytes(0, 4)); });
+  c.RefreshDeviceState();
+  Drive().ClearRequests();
+  c.Halt();
+  EXPECT_TRUE(Drive().Writes().empty());
+  EXPECT_EQ(Drive().StateMachine().State(), CCiA402Responder::QuickStopActive);
+
   // Halt already set in the drive's controlword: nothing more.
   Drive().ClearRequests();
   Drive().OnRead(0x6040, 0, [] { return SSdoReply::Value(CScriptedVX5::Bytes(0x10F, 2)); });
