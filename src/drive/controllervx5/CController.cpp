@@ -185,9 +185,15 @@ void CController::ReadIdentity()
   try {
     FirmwareRevision = uint32_t(dictn->GetObjectByRef(kRefFirmware));
     Object2407 = uint32_t(dictn->GetObjectByRef(kRef2407));
-    DigitalInputs = int32_t(dictn->GetObjectByRef(kRefDigitalInputs));
-    DigitalOutputs = int32_t(dictn->GetObjectByRef(kRefDigitalOutputs));
-    AnalogInputs = int32_t(dictn->GetObjectByRef(kRefAnalogInputs));
+    // The counts bound the connector lists: one beyond the drive's byte (a description of
+    // another type) counts as none, and the product row's stands.
+    const auto count = [&](const SObjRef& ref) {
+      const int64_t value = dictn->GetObjectByRef(ref);
+      return value >= 0 && value <= 255 ? int32_t(value) : 0;
+    };
+    DigitalInputs = count(kRefDigitalInputs);
+    DigitalOutputs = count(kRefDigitalOutputs);
+    AnalogInputs = count(kRefAnalogInputs);
     IdentityRead = true;
   } catch (const EObjError&) {
     FirmwareRevision = 0;

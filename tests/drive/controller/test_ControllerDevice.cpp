@@ -408,6 +408,34 @@ TEST_F(Texts, AnalogAsDigitalTextsTrimmedToTheAnalogInputs)
 
 using Connectors = ControllerOnScriptedDrive;
 
+// A description that gives the counts a wider type than the drive's one byte.
+class ConnectorsOfAWideDescription : public ControllerOnScriptedDrive
+{
+protected:
+  void EditDescription(const fs::path& xdc) override
+  {
+    for (const char* name : {"Anzahl digitaler Eingänge", "Anzahl digitaler Ausgänge", "Anzahl analoger Eingänge"})
+      ASSERT_TRUE(e2e::CScriptedVX5Link::EditFile(xdc, std::string("name=\"") + name + "\"",
+                                                  "dataType=\"0005\" accessType=\"ro\" lowLimit=\"0\" highLimit=\"255\"",
+                                                  "dataType=\"0007\" accessType=\"ro\" lowLimit=\"0\" highLimit=\"4294967295\""))
+        << name;
+  }
+};
+
+// The counts bound the connector lists: a count no drive of the family has (a description
+// that does not fit the drive) is not taken, the product row's counts stand instead.
+TEST_F(ConnectorsOfAWideDescription, ACountBeyondOneByteIsNotTaken)
+{
+  ASSERT_EQ(CANopen->GetObjDictn()->FindObject(0x2300, 1)->DataType, eObjDataTypeUnsigned32);
+  Drive().Store(0x2300, 1, CScriptedVX5::Bytes(100000, 4));
+  Drive().Store(0x2300, 2, CScriptedVX5::Bytes(70000, 4));
+  Drive().Store(0x2300, 3, CScriptedVX5::Bytes(300, 4));
+  CController& c = MakeController();
+  EXPECT_EQ(c.GetConnectors(eConnectorDigIn).size(), 6u);  // and the two analog inputs
+  EXPECT_EQ(c.GetConnectors(eConnectorDigOut).size(), 3u);
+  EXPECT_EQ(c.GetConnectors(eConnectorAnalog).size(), 2u);
+}
+
 TEST_F(Connectors, CountsAndConnectorsFromTheDrive)
 {
   Drive().Store(0x2300, 1, {4});
