@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "HangGuard.h"
 #include "IPortManager.h"
 #include "IProt.h"
 #include "PortHub.h"
@@ -46,7 +47,7 @@ void OnSdo(int32_t port, ksSdoio result, uint32_t abortCode, bool failed) {
 template <class Pred>
 bool WaitFor(Pred done) {
   std::unique_lock lock(g_mutex);
-  return g_wake.wait_for(lock, std::chrono::seconds(5), done);
+  return g_wake.wait_for(lock, ks::test::kHangGuard, done);
 }
 
 class PortHubCApi : public ::testing::Test {
@@ -345,9 +346,9 @@ TEST_F(PortHubCApi, NullOutputPointersAreRefused) {
   EXPECT_TRUE(ksProtIsOpen(port));
 }
 
-// A call waiting inside the port (a node that never answers) while another thread frees the
-// port or destroys the port manager: the call runs out and the freeing waits for it; calls
-// after it get the "no port" result.
+// Calls waiting inside the port (a node that never answers, one call at a time) while another
+// thread frees the port or destroys the port manager: the calls inside run out and the freeing
+// waits for them; calls after it get the "no port" result.
 TEST_F(PortHubCApi, FreeingWaitsForTheCallsInsideThePort) {
   const struct {
     const char* name;
@@ -356,31 +357,43 @@ TEST_F(PortHubCApi, FreeingWaitsForTheCallsInsideThePort) {
       {"ksFreePort", [](int32_t port) { ksFreePort(port); }},
       {"ksDestroyPortman", [](int32_t) { ksDestroyPortman(); }},
   };
+  platform::CSharedLibrary testProt(kTestProt);
+  auto waitCallsInside = testProt.Function<bool (*)(int32_t, int32_t)>("ksTestProtWaitCallsInside");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(ksCreatePortman(kInterfaceFolder.c_str(), kProtocolFolder.c_str()), nullptr);
     const int32_t port = OpenCanPort();
     ksProtSetObjTimeout(port, 100);
-    // Each caller has had one call run out, so its next one is waiting inside the port.
+    // Each caller calls until it gets "no port"; a call begun after the teardown must get it.
     constexpr int kCallers = 3;
-    std::atomic<int> ranOut{0};
+    std::atomic<bool> tornDown{false};
     std::vector<int32_t> results[kCallers];
+    bool lateCallServed[kCallers] = {};
     std::vector<std::thread> callers;
     for (int k = 0; k < kCallers; ++k) {
       callers.emplace_back([&, k] {
-        for (int i = 0; i < 50; ++i) {
+        for (;;) {
+          const bool late = tornDown.load();
           uint32_t value = 0;
           uint32_t abort = 0;
           results[k].push_back(ksProtGetObj(port, 9, 0x1000, 0, &value, &abort));
-          if (i == 0) ++ranOut;
           if (results[k].back() == -4) break;
+          if (late) {
+            lateCallServed[k] = true;
+            break;
+          }
         }
       });
     }
-    while (ranOut.load() < kCallers) std::this_thread::yield();
+    // All three inside at once: one waits for the node, two for their turn.
+    EXPECT_TRUE(waitCallsInside(kCallers, ks::test::kHangGuardMs));
     c.teardown(port);
+    tornDown = true;
     for (std::thread& caller : callers) caller.join();
-    for (const std::vector<int32_t>& got : results) {
+    for (int k = 0; k < kCallers; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_FALSE(lateCallServed[k]);
+      const std::vector<int32_t>& got = results[k];
       ASSERT_FALSE(got.empty());
       EXPECT_EQ(got.back(), -4);
       for (size_t i = 0; i + 1 < got.size(); ++i) EXPECT_EQ(got[i], -2) << i;

@@ -58,6 +58,32 @@ struct SLive {
 };
 SLive& Live() { return ks::test::Immortal<SLive>(); }
 
+// The object accesses inside any protocol object of this library, also those still waiting for
+// their object's turn: a test waits for them to be inside before it tears a port down.
+struct SInside {
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  int Calls = 0;  // guarded by Mutex
+};
+SInside& Inside() { return ks::test::Immortal<SInside>(); }
+
+class CInsideCall {
+ public:
+  CInsideCall() { Count(+1); }
+  ~CInsideCall() { Count(-1); }
+  CInsideCall(const CInsideCall&) = delete;
+  CInsideCall& operator=(const CInsideCall&) = delete;
+
+ private:
+  static void Count(int step) {
+    {
+      std::lock_guard lock(Inside().Mutex);
+      Inside().Calls += step;
+    }
+    Inside().Changed.notify_all();
+  }
+};
+
 void OnAdapterData(int portNumber, int channel);
 void OnAdapterTrace(int portNumber, int channel, const CanFrame* frame);
 
@@ -338,6 +364,7 @@ class CTestProt final : public IProt {
   }
 
   int32_t Upload(int node, int index, int subIndex, std::vector<uint8_t>& data, uint32_t* abortCode) {
+    const CInsideCall inside;
     std::lock_guard access(accessMutex_);
     data.clear();
     if (node < 1 || node > 127) return -4;
@@ -375,6 +402,7 @@ class CTestProt final : public IProt {
   }
 
   int32_t Download(int node, int index, int subIndex, const std::vector<uint8_t>& data, uint32_t* abortCode) {
+    const CInsideCall inside;
     std::lock_guard access(accessMutex_);
     if (node < 1 || node > 127) return -4;
     const int32_t result = DownloadLocked(node, index, subIndex, data, abortCode);
@@ -514,4 +542,11 @@ KS_TEST_EXPORT int32_t ksTestProtTakeEcho(IProt* prot, uint8_t* buffer, int32_t 
   const std::vector<uint8_t> echo = static_cast<CTestProt*>(prot)->TakeEcho(static_cast<size_t>(count), timeoutMs);
   std::copy_n(echo.begin(), std::min<size_t>(echo.size(), static_cast<size_t>(count)), buffer);
   return static_cast<int32_t>(echo.size());
+}
+
+// Waits up to timeoutMs until at least `count` object accesses are inside the library's
+// protocol objects at the same time; false when they never were.
+KS_TEST_EXPORT bool ksTestProtWaitCallsInside(int32_t count, int32_t timeoutMs) {
+  std::unique_lock lock(Inside().Mutex);
+  return Inside().Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return Inside().Calls >= count; });
 }
