@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -49,11 +50,119 @@ public:
     if (::getpid() != m_owner) return;
     std::error_code ec;
     fs::remove_all(m_dir, ec);
+    fs::remove_all(m_dir.string() + ".program", ec);
+    fs::remove_all(m_dir.string() + ".suite", ec);
   }
+
+  const fs::path& Dir() const { return m_dir; }
+  bool IsOwner() const { return ::getpid() == m_owner; }
 
 private:
   fs::path m_dir;
   pid_t m_owner = ::getpid();
+};
+
+using TEnvironment = std::map<std::string, std::string>;
+
+TEnvironment ReadEnvironment() {
+  TEnvironment env;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const size_t equals = text.find('=');
+    if (equals != std::string::npos) env[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  return env;
+}
+
+// Only what differs is written: threads a test left behind may still read the environment.
+void PutEnvironmentBack(const TEnvironment& wanted) {
+  const TEnvironment now = ReadEnvironment();
+  for (const auto& [name, value] : now)
+    if (!wanted.count(name)) ::unsetenv(name.c_str());
+  for (const auto& [name, value] : wanted) {
+    const auto it = now.find(name);
+    if (it == now.end() || it->second != value) ::setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+// Every test of a program run whole (all its tests in one process) starts from the files and
+// the environment that CTest's process of its own would give it: after each test the home's
+// files and the environment are put back as they were when the test began (the program's
+// environments and the suite's SetUpTestSuite done), and after each suite as they were when the
+// environments were set up. What a test leaves in the user hive, in files below the home or in
+// environment variables thus never reaches the next one. Folders stay, empty: the settings make
+// theirs once a process, on first use.
+class CHomeReset final : public ::testing::EmptyTestEventListener {
+public:
+  explicit CHomeReset(const CTestHome& home) : m_home(home) {}
+
+  void OnEnvironmentsSetUpEnd(const ::testing::UnitTest&) override {
+    if (m_programTaken) return;
+    Take(Snapshot("program"));
+    m_programEnv = ReadEnvironment();
+    m_programTaken = true;
+  }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    if (m_suiteTaken) return;
+    Take(Snapshot("suite"));
+    m_suiteEnv = ReadEnvironment();
+    m_suiteTaken = true;
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (!m_home.IsOwner()) return;
+    PutEnvironmentBack(m_suiteEnv);
+    PutBack(Snapshot("suite"));
+  }
+  void OnTestSuiteEnd(const ::testing::TestSuite&) override {
+    m_suiteTaken = false;
+    if (!m_home.IsOwner()) return;
+    PutEnvironmentBack(m_programEnv);
+    PutBack(Snapshot("program"));
+  }
+
+private:
+  fs::path Snapshot(const char* which) const {
+    return m_home.Dir().parent_path() / (m_home.Dir().filename().string() + "." + which);
+  }
+  void Take(const fs::path& snapshot) const {
+    if (!m_home.IsOwner()) return;
+    std::error_code ec;
+    fs::remove_all(snapshot, ec);
+    CopyTree(m_home.Dir(), snapshot);
+  }
+  void PutBack(const fs::path& snapshot) const {
+    if (!m_home.IsOwner()) return;
+    RemoveFiles(m_home.Dir());
+    CopyTree(snapshot, m_home.Dir());
+  }
+  static void RemoveFiles(const fs::path& dir) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+      if (entry.is_directory(ec) && !entry.is_symlink(ec))
+        RemoveFiles(entry.path());
+      else
+        fs::remove(entry.path(), ec);
+    }
+  }
+  // Files, folders (with their permissions) and links; sockets and pipes of a test are left out.
+  static void CopyTree(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::create_directory(to, from, ec);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
+      const fs::path target = to / entry.path().filename();
+      const fs::file_status status = entry.symlink_status(ec);
+      if (fs::is_directory(status))
+        CopyTree(entry.path(), target);
+      else if (fs::is_regular_file(status) || fs::is_symlink(status))
+        fs::copy(entry.path(), target, fs::copy_options::copy_symlinks, ec);
+    }
+  }
+
+  const CTestHome& m_home;
+  bool m_programTaken = false;
+  bool m_suiteTaken = false;
+  TEnvironment m_programEnv;
+  TEnvironment m_suiteEnv;
 };
 
 }  // namespace
@@ -63,5 +172,6 @@ int main(int argc, char** argv) {
   // hive once more as they end, and that must not leave the home behind.
   static CTestHome home;
   ::testing::InitGoogleMock(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new CHomeReset(home));
   return RUN_ALL_TESTS();
 }

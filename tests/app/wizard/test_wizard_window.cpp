@@ -290,6 +290,11 @@ TEST_F(WizardWindow, ANetworkConnectionIsAddedSelectedAndDeleted)
       edited = true;
       editor->findChild<QLineEdit*>("EditNetId")->setText("5.80.201.232.1.1");
       editor->findChild<QPushButton*>("ButtonOk")->click();
+      if (editor->isVisible()) {
+        // Fail, never hang in the editor's loop.
+        ADD_FAILURE() << "the editor kept the new connection open";
+        editor->reject();
+      }
     });
     wizard->ToolButtonAddPort->click();
     ASSERT_TRUE(edited);
