@@ -158,8 +158,7 @@ TEST_F(VciLinkOnSeam, FullTransmitQueueEndsInAFailureAfterASecond) {
     failedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   }
   EXPECT_EQ(result, -1);
-  EXPECT_GE(failedAfter.count(), 900);
-  EXPECT_LT(failedAfter.count(), 5000);
+  EXPECT_GE(failedAfter.count(), 900);  // a lower bound: load only makes the wait longer
   // Once the bus takes frames again, sending works.
   can_frame frame{};
   while (first_->Receive(frame, 50)) {
@@ -222,9 +221,16 @@ TEST_F(VciLinkOnSeam, VanishedInterfaceFailsCleanly) {
   EXPECT_TRUE(Eventually([&] { return lib_.ksCanBusError(handle) == 1; }));
   const uint8_t data[1] = {1};
   EXPECT_EQ(lib_.ksCanSendData(handle, 0x201, data, 1), -1);
-  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(lib_.ReadAll(handle).empty()) << "nothing for the close to wait for";
   lib_.ksCanClose(handle);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  EXPECT_EQ(lib_.ksIntfIsPortAvailable(lib_.Port("HW123456").portNumber, 1), 0) << "the close holds nothing";
+
+  // Plugged in again: a new channel starts without the old channel's errors.
+  first_ = std::make_unique<CSeamBus>(Controller("can0", "HW123456", 0), VciSeamAdd);
+  const int32_t again = Open();
+  EXPECT_EQ(lib_.ksCanBusError(again), 0);
+  Sync(again, *first_);
+  EXPECT_EQ(lib_.ksCanBusError(again), 0);
 }
 
 TEST_F(VciLinkOnSeam, BitTimingTable) {

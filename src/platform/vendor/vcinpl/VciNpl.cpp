@@ -427,14 +427,19 @@ VCI_API VCIRESULT canChannelOpen(VCIHANDLE device, uint32_t index, int exclusive
     if (it == g_devices.end()) return VCI_E_INVHANDLE;
     if (index >= it->second.controllers.size()) return Fail(VCI_E_INVALIDARG, "No such CAN controller");
     const SCanInterface& itf = it->second.controllers[index];
+    bool shared = false;
     for (const auto& [handle, open] : g_channels) {
       if (open->interfaceName == itf.name && (exclusive || open->exclusive)) {
         return Fail(VCI_E_ACCESSDENIED, "CAN interface " + itf.name + " is in use");
       }
+      shared = shared || open->interfaceName == itf.name;
     }
     std::string error;
     auto socket = socketcan::CCanSocket::Open(itf, error);
     if (!socket) return Fail(VCI_E_FAIL, error);
+    // The first channel of an interface finds it as it is now: that it went down or lost frames
+    // before (unplugged and plugged in again) was told to the channels of then.
+    if (!shared) g_busStates.erase(itf.name);
     auto open = std::make_shared<SChannel>(itf.name, std::move(socket), exclusive != 0, BusState(itf.name));
     if (open->wake < 0) return Fail(VCI_E_FAIL, "No event for CAN interface " + itf.name);
     const VCIHANDLE handle = g_nextHandle++;
