@@ -138,14 +138,19 @@ public:
       m_idle.wait(lock, [&] { return !timer->Running; });
   }
 
-  // Dispatches until `until`, or for good when until is max().
+  // Dispatches until `until`, or for good when until is max(). What waits in the queue when the
+  // pump begins runs in it however late its thread gets the core, as a Qt event loop first
+  // hands on what was posted: a nested loop of Delay never skips the calls queued before it.
   void Pump(TClock::time_point until)
   {
     std::unique_lock lock(m_mutex);
-    while (!m_stopped && TClock::now() < until)
+    size_t waiting = until == TClock::time_point::max() ? 0 : m_queue.size();
+    while (!m_stopped && (waiting > 0 || TClock::now() < until))
     {
       if (!m_queue.empty())
       {
+        if (waiting > 0)
+          --waiting;
         SItem item = std::move(m_queue.front());
         m_queue.pop_front();
         lock.unlock();
@@ -153,6 +158,7 @@ public:
         lock.lock();
         continue;
       }
+      waiting = 0;
       const auto now = TClock::now();
       std::shared_ptr<STimerState> due;
       auto wakeAt = until;
