@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "HangGuard.h"
 #include "Settings.h"
 #include "SettleLayouts.h"
 #include "TFormDockable.h"
@@ -542,7 +543,8 @@ TEST_F(DockSiteTest, APinnedOffPanelSlidesOutFromItsTabAndInAgain)
   // Out over the site at the right edge, as wide as it was docked.
   QTest::mouseClick(tab, Qt::LeftButton);
   const QRect siteRect = site->GetSite()->geometry();
-  QTRY_COMPARE(panel->geometry().width(), docked);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panel->geometry().width() == docked; }, ks::test::kHangGuardMs));
+  EXPECT_EQ(panel->geometry().width(), docked);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_TRUE(cockpit->isVisible());
   EXPECT_TRUE(tab->isChecked());

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "HangGuard.h"
 #include "KnownFolders.h"
 #include "RegIniFile.h"
 #include "Settings.h"
@@ -174,11 +175,12 @@ TEST_F(MainWindowTest, ABurstOfRefreshRequestsGivesOneRefresh)
   auto window = Start();
   int refreshes = 0;
   window->OnRefreshDevices = [&] { ++refreshes; };
+  // Back to back, so that no pause between them can let the first one run on its own.
   window->RequestDeviceRefresh();
-  QTest::qWait(50);
+  QCoreApplication::sendPostedEvents();
   window->RequestDeviceRefresh();
-  QTest::qWait(30);
   EXPECT_EQ(refreshes, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes > 0; }, ks::test::kHangGuardMs));
   QTest::qWait(400);
   EXPECT_EQ(refreshes, 1);
 }
@@ -255,11 +257,9 @@ TEST_F(MainWindowTest, TheEditorShowsOnlyOnTheProgrammingPage)
   ASSERT_NE(editor, nullptr);
   EXPECT_FALSE(editor->isVisible());
   window->SetActivePage(ePageProgramming);
-  QTest::qWait(50);
-  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, ks::test::kHangGuardMs));
   window->SetActivePage(ePageCommissioning);
-  QTest::qWait(50);
-  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, ks::test::kHangGuardMs));
 }
 
 TEST_F(MainWindowTest, AControlForTheEditorWindowGoesIntoIt)
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, AControlForTheEditorWindowGoesIntoIt)
   auto* editor = dynamic_cast<QWidget*>(window->GetEditorMgr());
   ASSERT_NE(editor, nullptr);
   window->SetActivePage(ePageProgramming);
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, ks::test::kHangGuardMs));
   auto* control = new QWidget;
   window->InsertControl(control, eInsertEditor);
   EXPECT_TRUE(editor->isAncestorOf(control));

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "CShellServer.h"
+#include "HangGuard.h"
 #include "ISys.h"
 #include "KnownFolders.h"
 #include "KsShellSocket.h"
@@ -43,11 +44,10 @@ QByteArray Ask(const QByteArray& request)
     return "no connection";
   socket.write(request);
   socket.flush();
-  for (int i = 0; i < 100 && !socket.canReadLine(); ++i)
-  {
+  ks::test::PumpUntil([&] { return socket.canReadLine(); }, [&] {
     QTest::qWait(20);
     socket.waitForReadyRead(10);
-  }
+  });
   return socket.readLine().trimmed();
 }
 
@@ -130,7 +130,7 @@ TEST_F(ShellServerTest, ACloseRequestIsHeldWhileAWaitOrAModalWindowRuns)
     EXPECT_EQ(ask.Answer(400), QByteArray());
     EXPECT_TRUE(window.isVisible()) << "closed under a wait";
     wait.reset();
-    EXPECT_EQ(ask.Answer(3000), QByteArray("CLOSING"));
+    EXPECT_EQ(ask.Answer(ks::test::kHangGuardMs), QByteArray("CLOSING"));
     EXPECT_FALSE(window.isVisible());
   }
   window.show();
@@ -148,7 +148,7 @@ TEST_F(ShellServerTest, ACloseRequestIsHeldWhileAWaitOrAModalWindowRuns)
     dialog.exec();
     EXPECT_EQ(early, QByteArray());
     ASSERT_NE(ask, nullptr);
-    EXPECT_EQ(ask->Answer(3000), QByteArray("CLOSING"));
+    EXPECT_EQ(ask->Answer(ks::test::kHangGuardMs), QByteArray("CLOSING"));
   }
   EXPECT_FALSE(window.isVisible()) << "the held request never closed the window";
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AdsCoeDrive.h"
+#include "HangGuard.h"
 #include "PortHub.h"
 #include "ProfileFile.h"
 
@@ -26,10 +27,10 @@ constexpr int Node = 1001;
 
 constexpr uint32_t AbortNoObject = 0x06020000;
 
+// False only at the hang guard.
 template <class F>
 bool Eventually(F condition) {
-  for (int i = 0; i < 200 && !condition(); ++i) std::this_thread::sleep_for(10ms);
-  return condition();
+  return ks::test::PumpUntil(condition, ks::test::Pause);
 }
 
 class AdsThroughPortHub : public ::testing::Test {

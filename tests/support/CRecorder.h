@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "HangGuard.h"
+
 namespace ks::test {
 
 // Collects listener calls; Wait blocks until n calls are in (or 5 s pass).
@@ -22,7 +24,7 @@ class CRecorder {
   }
   bool Wait(size_t n) {
     std::unique_lock lock(mutex_);
-    return signal_.wait_for(lock, std::chrono::seconds(5), [&] { return calls_.size() >= n; });
+    return signal_.wait_for(lock, ks::test::kHangGuard, [&] { return calls_.size() >= n; });
   }
   std::vector<std::string> Calls() {
     std::lock_guard lock(mutex_);

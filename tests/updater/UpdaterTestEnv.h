@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "AtomicFile.h"
+#include "HangGuard.h"
 #include "KnownFolders.h"
 
 extern char** environ;
@@ -157,7 +158,7 @@ class CServer {
              "--cert", d + "srv.pem", "--key", d + "srv.key", "--port-file", portFile, "--lifetime", "300"},
             &Pid_) != 0)
       throw std::runtime_error("test server not started");
-    for (int i = 0; i < 200 && !fs::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ks::test::PumpUntil([&] { return fs::exists(portFile); }, ks::test::Pause);
     Port = std::atoi(ReadFile(portFile).c_str());
     if (Port <= 0) throw std::runtime_error("test server gave no port");
   }

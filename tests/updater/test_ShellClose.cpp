@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "CUpdateLoader.h"
+#include "HangGuard.h"
 #include "KsShellSocket.h"
 #include "MainProgram.h"
 #include "UpdaterTestEnv.h"
@@ -45,7 +46,7 @@ class CShellStandIn {
       if (client->state() != QLocalSocket::UnconnectedState) client->waitForDisconnected(2000);
     }));
     Thread_->start();
-    for (int i = 0; i < 200 && !Listening; ++i) QThread::msleep(10);
+    ks::test::PumpUntil([&] { return Listening.load() || Thread_->isFinished(); }, ks::test::Pause);
   }
   ~CShellStandIn() { Thread_->wait(); }
   std::atomic<bool> Listening{false};
@@ -91,7 +92,7 @@ TEST_F(ShellCloseTest, TheRunningWorkbenchIsClosedBeforeInstalling) {
   for (const std::string answer : {"REFUSED", "CLOSING"}) {
     pid_t pid = -1;
     ASSERT_EQ(RunProgram({fake.string(), "30"}, &pid), 0);
-    for (int i = 0; i < 100 && !loader.MainProgramRunning(); ++i) QThread::msleep(20);
+    ks::test::PumpUntil([&] { return loader.MainProgramRunning(); }, ks::test::Pause);
     ASSERT_TRUE(loader.MainProgramRunning());
     auto* shell = new CShellStandIn(ks::shell::ShellSocketPath(), answer, [pid] {
       ::kill(pid, SIGKILL);

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "CUpdateLoader.h"
+#include "HangGuard.h"
 #include "MainProgram.h"
 #include "Registry.h"
 #include "StringTable.h"
@@ -726,8 +727,7 @@ TEST_F(TUpdaterTest, NothingIsInstalledWhileTheWorkbenchRuns) {
   fs::copy_file("/bin/sleep", fake);
   pid_t pid = -1;
   ASSERT_EQ(RunProgram({fake.string(), "30"}, &pid), 0);
-  for (int i = 0; i < 100 && !updater::IsProcessRunning(Loader->MainProgram()); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(ks::test::PumpUntil([&] { return updater::IsProcessRunning(Loader->MainProgram()); }, ks::test::Pause));
   EXPECT_FALSE(U().InstallUpdate());
   EXPECT_EQ(U().LastError(), Loader->MainProgram() + " läuft noch.");
   EXPECT_TRUE(Contains(Messages(U()), "InstallUpdate::Error " + Loader->MainProgram() + " is still running"));

@@ -23,6 +23,7 @@
 #include "FakeDrive.h"
 #include "FolderArchive.h"
 #include "ForwardingProt.h"
+#include "HangGuard.h"
 #include "IPortManager.h"
 #include "KnownFolders.h"
 #include "StringTable.h"
@@ -108,7 +109,7 @@ protected:
   {
     QTest::qWait(10);
     EXPECT_FALSE(dialog.ButtonOk->isEnabled() && dialog.TimerGUIUpdate->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.TimerGUIUpdate->isActive(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.TimerGUIUpdate->isActive(); }, ks::test::kHangGuardMs));
   }
   void TearDown() override
   {
@@ -488,7 +489,8 @@ TEST_F(ImportSettings, RemovalAsksAndSavesTheProgramsFirst)
   // The removal runs from the queue, after the handler that asked for it.
   drivesettings::RemoveDriveLater(Win.get(), drive);
   EXPECT_EQ(Win->GetDevices().size(), 2U);
-  QTRY_COMPARE_WITH_TIMEOUT(Win->GetDevices().size(), size_t{1}, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Win->GetDevices().size() == 1; }, ks::test::kHangGuardMs));
+  EXPECT_EQ(Win->GetDevices().size(), 1U);
   EXPECT_FALSE(fs::exists(Projects + "P/Drives/Mit"));
   EXPECT_TRUE(fs::exists(Projects + "P/Drives/Ohne"));
   // A drive that has left meanwhile is not touched again.

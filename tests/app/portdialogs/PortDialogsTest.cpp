@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "CNodePort.h"
+#include "HangGuard.h"
 #include "UiTestSys.h"
 #include "E2eVirtualDevice.h"
 #include "GuiStub.h"
@@ -163,13 +165,19 @@ TEST_F(PortDialogs, CompactLayoutHidesTheMoreButtonOnly)
 TEST_F(PortDialogs, HighlightEndsShortlyAfterTheMenuCloses)
 {
   TFramePort tile(nullptr, Explorer.get(), Port);
+  // The pointer is elsewhere: only the test's own entry makes the tile hot, and the window's
+  // showing brings none of its own later.
+  tile.move(0, 0);
+  QCursor::setPos(QPoint(tile.width() + 100, tile.height() + 100));
   tile.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile, ks::test::kHangGuardMs));
+  QApplication::processEvents();
   QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
   QApplication::sendEvent(&tile, &enter);
   EXPECT_TRUE(tile.IsHot());
   tile.PopupMenu1Close();
   EXPECT_TRUE(tile.IsHot());
-  QTRY_VERIFY_WITH_TIMEOUT(!tile.IsHot(), 1000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !tile.IsHot(); }, ks::test::kHangGuardMs));
 }
 
 TEST_F(PortDialogs, SettingsListOtherPortsAndTheOwnPortLast)

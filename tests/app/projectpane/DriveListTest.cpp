@@ -15,6 +15,7 @@
 #include "CControlListButtonList.h"
 #include "CDevice.h"
 #include "DrivePictures.h"
+#include "HangGuard.h"
 #include "PaneFixture.h"
 #include "ISys.h"
 #include "ProjectPaneHooks.h"
@@ -177,8 +178,7 @@ TEST_F(DriveList, MenusKeepTheirRowUntilShortlyAfterClosing)
   List->MenuItemReconnectDriveClick();  // runs after the menu closed
   EXPECT_EQ(reconnected, a);
   EXPECT_EQ(List->GetMenuRow(), 0);
-  QTest::qWait(120);
-  EXPECT_EQ(List->GetMenuRow(), -1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return List->GetMenuRow() == -1; }, ks::test::kHangGuardMs));
   EXPECT_EQ(List->GetList()->GetHotItemIndex(), -1);
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "CanInterfaces.h"
+#include "HangGuard.h"
 
 namespace cantest {
 
@@ -74,8 +75,9 @@ class CSeamBus {
     return Send(frame);
   }
 
-  // The next frame the adapter sent; false after the time without one.
-  bool Receive(can_frame& frame, int timeoutMs = 2000) {
+  // The next frame the adapter sent; false after the time without one (by default only at the
+  // hang guard: a frame that must come).
+  bool Receive(can_frame& frame, int timeoutMs = ks::test::kHangGuardMs) {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, timeoutMs) != 1) return false;
     return recv(fd_, &frame, sizeof frame, 0) == sizeof frame;
@@ -95,8 +97,8 @@ class CSeamBus {
   int fd_ = -1;
 };
 
-// Waits up to two seconds for the condition.
-inline bool Eventually(const std::function<bool()>& condition, int timeoutMs = 2000) {
+// Waits for the condition; false only at the hang guard.
+inline bool Eventually(const std::function<bool()>& condition, int timeoutMs = ks::test::kHangGuardMs) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > until) return false;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "HangGuard.h"
 #include "SharedLibrary.h"
 #include "ksIntfApi.h"
 
@@ -111,7 +112,7 @@ void OnTrace(int, int, const CanFrame* frame) {
 
 bool WaitFor(const std::function<bool()>& done) {
   std::unique_lock lock(g_mutex);
-  return g_wake.wait_for(lock, std::chrono::seconds(5), done);
+  return g_wake.wait_for(lock, ks::test::kHangGuard, done);
 }
 
 class IntfFrame : public ::testing::Test {

@@ -279,9 +279,9 @@ TEST_F(PcanLinkOnSeam, VanishedInterfaceFailsCleanly) {
   const uint8_t data[1] = {1};
   EXPECT_EQ(lib_.ksCanSendData(handle, 0x201, data, 1), -1);
   EXPECT_TRUE(Eventually([&] { return lib_.ksCanBusError(handle) == 1; }));
-  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(lib_.ReadAll(handle).empty()) << "nothing for the close to wait for";
   lib_.ksCanClose(handle);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  EXPECT_EQ(lib_.ksIntfIsPortAvailable(lib_.Port("Ch. 0x51").portNumber, 0), 0) << "the close holds nothing";
 }
 
 TEST_F(PcanLinkOnSeam, AdapterMadeBeforeAnyListingFindsItsChannel) {

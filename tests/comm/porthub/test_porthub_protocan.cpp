@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "HangGuard.h"
 #include "PortHub.h"
 #include "PortHubTestPaths.h"
 #include "SharedLibrary.h"
@@ -143,7 +144,7 @@ TEST_F(PortHubProtoCan, BootupReachesTheRegisteredCallback) {
   const uint8_t bootup = 0;
   link.Function<void (*)(int32_t, int32_t, const uint8_t*, int32_t)>("ksTestCanInject")(1, 0x705, &bootup, 1);
   std::unique_lock lock(g_mutex);
-  ASSERT_TRUE(g_wake.wait_for(lock, std::chrono::seconds(5), [] { return g_bootups >= 1; }));
+  ASSERT_TRUE(g_wake.wait_for(lock, ks::test::kHangGuard, [] { return g_bootups >= 1; }));
   EXPECT_EQ(g_bootupPort, port_);
   EXPECT_EQ(g_bootupNode, 5);
 }

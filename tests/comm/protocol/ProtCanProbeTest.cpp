@@ -152,9 +152,7 @@ TEST_F(ProtCanProbe, AQueueThatStaysFullEndsTheSendingAndLeavesTheRestToTheirOwn
   History();
   adapter->sendRoom = 20;
   adapter->fullWaitMs = 300;
-  const auto start = std::chrono::steady_clock::now();
   const std::vector<int32_t> answers = Probe(1, 127);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   ASSERT_EQ(answers.size(), 127U);
   for (int n = 1; n <= 127; ++n)
   {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "CanFixture.h"
+#include "HangGuard.h"
 #include "Strbuilderprot.h"
 
 using namespace protocol;
@@ -18,10 +19,10 @@ using namespace protocol::test;
 
 namespace {
 
-// Polls a condition that another thread makes true; gives up after 5 s.
+// Polls a condition that another thread makes true; gives up only at the hang guard.
 template <class Fn>
 bool WaitFor(Fn fn) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + ks::test::kHangGuard;
   while (!fn()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -786,7 +787,7 @@ struct SHeldListener {
   bool release = false;  // guarded by mutex
   bool WaitInside() {
     std::unique_lock lock(mutex);
-    return changed.wait_for(lock, std::chrono::seconds(5), [&] { return inside; });
+    return changed.wait_for(lock, ks::test::kHangGuard, [&] { return inside; });
   }
   void Release() {
     {
@@ -920,14 +921,13 @@ TEST_F(ProtCan, UploadSegmentWithStaleToggleIsAbortedAtOnce) {
     if (r.data[0] == 0x70) return std::vector<CanFrame>{MakeFrame(0x585, {0x00, 'h', 'i', 'j', 'k', 'l', 'm', 'n'})};
     return std::nullopt;
   };
-  prot->SetObjTimeout(2000);
+  // A wait for the time-out would end in a time-out (-2), not in the client's abort.
+  prot->SetObjTimeout(ks::test::kHangGuardMs);
   adapter->ClearSent();
   History();
   std::string text;
   uint32_t abortCode = 0;
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(prot->GetStrObj(5, 0x1008, 0, text, &abortCode), -3);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << "no wait for the timeout";
+  EXPECT_EQ(prot->GetStrObj(5, 0x1008, 0, text, &abortCode), -3) << "no wait for the timeout";
   EXPECT_EQ(abortCode, 0x05030000u);
   adapter->WaitIdle();
   const auto frames = SentOn(*adapter, 0x605);
@@ -948,13 +948,11 @@ TEST_F(ProtCan, DownloadAcknowledgeWithWrongToggleIsAbortedAtOnce) {
     if ((r.data[0] & 0xE0) == 0x00) return std::vector<CanFrame>{MakeFrame(0x585, {0x30})};  // toggle 1 for segment 0
     return std::nullopt;
   };
-  prot->SetObjTimeout(2000);
+  prot->SetObjTimeout(ks::test::kHangGuardMs);  // a wait for it would end in -2
   adapter->ClearSent();
   const std::vector<uint8_t> data(10, 0x11);
   uint32_t abortCode = 0;
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(prot->SetBufObj(5, 0x2002, 0, data, &abortCode), -3);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_EQ(abortCode, 0x05030000u);
   adapter->WaitIdle();
   const auto frames = SentOn(*adapter, 0x605);
@@ -1176,12 +1174,10 @@ TEST_F(ProtCan, ServerAbortWithoutObjectEndsTheTransfer) {
       return std::vector<CanFrame>{MakeFrame(0x585, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x05})};
     return std::nullopt;
   };
-  prot->SetObjTimeout(2000);
+  prot->SetObjTimeout(ks::test::kHangGuardMs);  // a wait for it would end in -2
   std::string text;
   uint32_t abortCode = 0;
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(prot->GetStrObj(5, 0x1008, 0, text, &abortCode), -3);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_EQ(abortCode, 0x05040000u);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CSysHeadless.h"
+#include "HangGuard.h"
 #include "SysContractTests.h"
 
 namespace {
@@ -88,14 +89,12 @@ TEST(CSysHeadlessTest, CallsAfterWaitsAreHeldUntilTheLastWaitHasEnded)
     }
   }));
   EXPECT_TRUE(waitingInDelay);
-  for (int i = 0; i < 2000; ++i) {
-    {
+  ks::test::PumpUntil(
+    [&] {
       std::lock_guard<std::mutex> lock(mutex);
-      if (order.size() == 3)
-        break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+      return order.size() == 3;
+    },
+    ks::test::Pause);
   std::lock_guard<std::mutex> lock(mutex);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "HangGuard.h"
 #include "SysContractTests.h"
 #include "TSysWin.h"
 
@@ -176,10 +177,7 @@ TEST(TSysWinTest, CallsAfterWaitsAreHeldUntilTheLastWaitOfAnyInstanceHasEnded)
   }
   EXPECT_TRUE(waitingInDelay);
   EXPECT_FALSE(mine.IsWaiting());
-  for (int i = 0; i < 400 && order.size() < 3; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  ks::test::PumpUntil([&] { return order.size() >= 3; }, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   // A Delay alone is a wait too.
   bool seen = false;

@@ -17,6 +17,7 @@
 #include "CController.h"
 #include "CDriveData.h"
 #include "DeviceStub.h"
+#include "HangGuard.h"
 #include "IPort.h"
 #include "ScriptedVX5Link.h"
 #include "TestCANopen.h"
@@ -222,16 +223,13 @@ protected:
     motor.Data.Type = motorType;
     data->SetMotor(motor);
   }
-  // Pumps the main thread's queue until cond holds (3 s at most).
+  // Pumps the main thread's queue until cond holds; false only at the hang guard.
   bool WaitFor(const std::function<bool()>& cond)
   {
-    for (int i = 0; i < 600; ++i) {
+    return ks::test::PumpUntil(cond, [this] {
       Sys.Inner.RunQueued();
-      if (cond())
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+      ks::test::Pause();
+    });
   }
   // One round of the cyclic reader: the first tick arms it after a check of the drive, the
   // second sends the requests.

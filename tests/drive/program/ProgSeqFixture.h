@@ -23,6 +23,7 @@
 #include "CProgFiles.h"
 #include "CProgSeqVX5.h"
 #include "FakeDrive.h"
+#include "HangGuard.h"
 #include "ScriptedVX5Link.h"
 #include "ScriptedVX5Program.h"
 #include "TestCANopen.h"
@@ -95,19 +96,19 @@ protected:
     const std::lock_guard<std::mutex> lock(LogLock);
     return LogLines;
   }
-  // Fires the cyclic reader and runs what it hands to the main thread until cond holds.
+  // Fires the cyclic reader and runs what it hands to the main thread until cond holds; false
+  // only at the hang guard.
   bool Cycle(const std::function<bool()>& cond)
   {
-    for (int i = 0; i < 400; ++i) {
-      for (auto* timer : std::vector<CTestSys::CTimer*>(Sys.Timers))
-        if (timer->Enabled)
-          timer->Fire();
-      Sys.RunQueued();
-      if (cond())
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return ks::test::PumpUntil(
+      [&] {
+        for (auto* timer : std::vector<CTestSys::CTimer*>(Sys.Timers))
+          if (timer->Enabled)
+            timer->Fire();
+        Sys.RunQueued();
+        return cond();
+      },
+      ks::test::Pause);
   }
 
   e2e::CScriptedVX5Link Link;

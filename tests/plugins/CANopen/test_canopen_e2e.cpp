@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CCANopen.h"
+#include "HangGuard.h"
 #include "TestCANopen.h"
 #include "CCommandInterpreter.h"
 #include "CiA402Responder.h"
@@ -97,16 +98,13 @@ protected:
         return true;
     return false;
   }
-  // Pumps the main thread's queue until cond holds (3 s at most).
+  // Pumps the main thread's queue until cond holds; false only at the hang guard.
   bool WaitFor(const std::function<bool()>& cond)
   {
-    for (int i = 0; i < 600; ++i) {
+    return ks::test::PumpUntil(cond, [this] {
       Sys.RunQueued();
-      if (cond())
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+      ks::test::Pause();
+    });
   }
   void FireTimers()
   {
@@ -417,7 +415,7 @@ struct SHeldLog
   bool WaitInside()
   {
     std::unique_lock<std::mutex> lock(Mutex);
-    return Changed.wait_for(lock, std::chrono::seconds(5), [this] { return Inside; });
+    return Changed.wait_for(lock, ks::test::kHangGuard, [this] { return Inside; });
   }
   void Open()
   {

@@ -29,6 +29,7 @@
 #include "CDevicePlugin.h"
 #include "CNodeExplorer.h"
 #include "E2eVirtualDevice.h"
+#include "HangGuard.h"
 #include "PortHub.h"
 #include "Settings.h"
 #include "TFormDockable.h"
@@ -63,7 +64,8 @@ private:
   IGUI* Gui;
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 8000)
+// Runs the events until done holds; false only at the hang guard.
+bool WaitFor(const std::function<bool()>& done, int ms = ks::test::kHangGuardMs)
 {
   QElapsedTimer timer;
   timer.start();

@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 
 #include "CCANopen.h"
+#include "HangGuard.h"
 #include "TestCANopen.h"
 #include "CObjectBrowser.h"
 #include "E2eVirtualDevice.h"
@@ -54,8 +55,8 @@ namespace {
 constexpr uint32_t kSerial = 999900081;
 constexpr int kNode = 3;
 
-// Runs the events until done says so or the time is up.
-bool WaitFor(const std::function<bool()>& done, int seconds = 5)
+// Runs the events until done says so; false only at the hang guard.
+bool WaitFor(const std::function<bool()>& done, int seconds = static_cast<int>(ks::test::kHangGuard.count()))
 {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!done() && std::chrono::steady_clock::now() < end)

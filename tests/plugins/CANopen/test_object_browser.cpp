@@ -9,6 +9,7 @@
 
 #include "CObjectBrowser.h"
 #include "DescriptionFiles.h"
+#include "HangGuard.h"
 #include "PluginFixture.h"
 
 namespace {
@@ -64,9 +65,7 @@ protected:
   // Waits until the worker has handed its result to the main thread.
   bool WaitForQueued()
   {
-    for (int i = 0; i < 2000 && Sys.QueuedCount() == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return Sys.QueuedCount() > 0;
+    return ks::test::PumpUntil([this] { return Sys.QueuedCount() > 0; }, ks::test::Pause);
   }
 };
 

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "HangGuard.h"
 #include "ICANopen.h"
 #include "ICANopenPlugin.h"
 #include "IControllerPlugin.h"
@@ -40,8 +41,8 @@ namespace {
 constexpr uint32_t kSerial = 999900281;
 constexpr int kNode = 1;
 
-// Lets the message loop run until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int ms = 8000)
+// Lets the message loop run until the condition holds; false only at the hang guard.
+bool WaitFor(const std::function<bool()>& condition, int ms = ks::test::kHangGuardMs)
 {
   QElapsedTimer timer;
   timer.start();

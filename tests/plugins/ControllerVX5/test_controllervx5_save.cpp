@@ -18,6 +18,7 @@
 #include "CDeviceSettings.h"
 #include "CProgFiles.h"
 #include "FailureSweep.h"
+#include "HangGuard.h"
 #include "IDeviceControl.h"
 #include "INMT.h"
 #include "IObjDictn.h"
@@ -45,17 +46,10 @@ protected:
     return -1;
   }
   std::string LastMessage() const { return Sys.Inner.Messages.empty() ? "" : Sys.Inner.Messages.back().Text; }
-  // Lets the page's timers run until cond holds (3 s at most).
+  // Lets the page's timers run until cond holds; false only at the hang guard.
   static bool Pump(const std::function<bool()>& cond)
   {
-    QElapsedTimer timer;
-    timer.start();
-    while (!cond()) {
-      if (timer.elapsed() > 3000)
-        return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return ks::test::PumpUntil(cond, [] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
   }
 };
 

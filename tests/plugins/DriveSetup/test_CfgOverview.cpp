@@ -33,6 +33,7 @@
 #include "CSysData.h"
 #include "FailureSweep.h"
 #include "GroupsFixture.h"
+#include "HangGuard.h"
 #include "OverviewFixture.h"
 #include "ISys.h"
 #include "SharedLibrary.h"
@@ -153,7 +154,7 @@ TEST_F(Overview, AHandMadeMotorThatLacksValuesIsNeitherAppliedNorSaidToBe)
   editor->EditProductName->setText("M2");
   ASSERT_GE(editor->ValueListEditor1->rowCount(), 2);
   editor->ValueListEditor1->item(0, 1)->setText("500");
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsCommitPending(); }, ks::test::kHangGuardMs));
   ASSERT_FALSE(editor->LabelMissing->isHidden());
   EXPECT_TRUE(editor->LabelMissing->text().startsWith(QStringLiteral("Noch nicht übernommen"))) << editor->LabelMissing->text().toStdString();
   EXPECT_FALSE(Form->ActionApply->isEnabled());

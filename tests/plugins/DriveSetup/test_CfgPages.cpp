@@ -27,6 +27,7 @@
 #include "COperationData.h"
 #include "COptionalData.h"
 #include "GroupsFixture.h"
+#include "HangGuard.h"
 #include "HomingDialog.h"
 #include "ISys.h"
 #include "TFrameBaudrateSelector.h"
@@ -645,7 +646,15 @@ TEST_F(ControlPage, SignalInputsShowTheirScaling)
 TEST_F(ControlPage, EveryShownRowIsWhole)
 {
   const auto expectWhole = [this](const char* card) {
-    QTest::qWait(100);  // the page follows its content's height after a short pause
+    // Shown, and laid out: the page follows its content's height after a short pause.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Page->window(), ks::test::kHangGuardMs)) << card;
+    EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        QApplication::processEvents();
+        return !Page->IsHeightUpdatePending();
+      },
+      ks::test::kHangGuardMs));
+    QApplication::processEvents();
     EXPECT_EQ(Page->height(), Page->sizeHint().height()) << card;
     for (QWidget* w : Page->findChildren<QWidget*>()) {
       if (!w->isVisible() || (!qobject_cast<QComboBox*>(w) && !qobject_cast<TNumberBox*>(w) && !qobject_cast<QLabel*>(w)))

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CCfgItem.h"
+#include "HangGuard.h"
 #include "TFrameCfgItem.h"
 
 namespace {
@@ -53,7 +54,7 @@ protected:
   ~FrameCfgItem() override { delete Page; }
   void WaitForHeight()
   {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page->IsHeightUpdatePending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page->IsHeightUpdatePending(); }, ks::test::kHangGuardMs));
   }
 
   TestItem Item;
@@ -78,13 +79,13 @@ TEST_F(FrameCfgItem, HeightFollowsTheContentAfterTheDelay)
   EXPECT_GE(before, Page->PanelHeader->sizeHint().height() + Page->Button->sizeHint().height());
 
   Page->Extra->show();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Page->height() > before; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Page->height() > before; }, ks::test::kHangGuardMs));
   WaitForHeight();
   EXPECT_GE(Page->height(), before + Page->Extra->sizeHint().height());
   EXPECT_GE(Page->StackPanelMain->height(), Page->Button->sizeHint().height() + Page->Extra->sizeHint().height());
 
   Page->Extra->hide();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Page->height() == before; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Page->height() == before; }, ks::test::kHangGuardMs));
   // Once settled no further re-layout is pending: the page's own resize does not loop.
   WaitForHeight();
   QTest::qWait(60);

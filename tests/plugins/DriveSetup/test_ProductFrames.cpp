@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CParameter.h"
+#include "HangGuard.h"
 #include "HlpVcl.h"
 #include "OpenInBrowser.h"
 #include "ProductsFixture.h"
@@ -100,7 +101,7 @@ protected:
 
   void WaitForCommit()
   {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Editor()->IsCommitPending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Editor()->IsCommitPending(); }, ks::test::kHangGuardMs));
   }
 
   CUiTestSys Sys;
@@ -142,12 +143,12 @@ TEST_F(ProductFrames, SearchAndPickWithTheKeyboard)
 
   // Lower-case text finds the upper-case group; product names are not searched.
   search->EditSearch->setText("ieh3");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Tree()->topLevelItemCount() == 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Tree()->topLevelItemCount() == 1; }, ks::test::kHangGuardMs));
   EXPECT_EQ(Tree()->topLevelItem(0)->text(0), "IEH3");
   search->EditSearch->setText("4096 L");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Tree()->topLevelItemCount() == 0; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Tree()->topLevelItemCount() == 0; }, ks::test::kHangGuardMs));
   search->EditSearch->setText("ieh");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Tree()->topLevelItemCount() == 2; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Tree()->topLevelItemCount() == 2; }, ks::test::kHangGuardMs));
 
   // Down at the end of the text goes into the tree; moving there chooses nothing.
   QTest::keyClick(search->EditSearch, Qt::Key_Down);
@@ -453,7 +454,7 @@ TEST_F(ProductFrames, TypingIntoAValueTakesDigitsAndOneSeparatorOnly)
   QTest::keyClicks(edit, "4");
   EXPECT_TRUE(edit->toolTip().isEmpty()) << edit->toolTip().toStdString();
   QTest::keyClick(edit, Qt::Key_Return);  // the list takes the text when the event loop runs
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Value(0)->text() == "12.34"; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Value(0)->text() == "12.34"; }, ks::test::kHangGuardMs));
   EXPECT_TRUE(Sys.Messages.empty());
 }
 
@@ -537,14 +538,14 @@ TEST_F(ProductFrames, TheHeightFitOneLockAndReleasedAlsoWhenTheFrameGoes)
 {
   MakeFrame();
   Setup(1, 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame->IsHeightUpdatePending(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame->IsHeightUpdatePending(); }, ks::test::kHangGuardMs));
   EXPECT_EQ(GetDrawingLocks(Content.get()), 0);
   EXPECT_TRUE(Content->updatesEnabled());
   Frame->UpdateHeight();
   Frame->UpdateHeight();
   EXPECT_EQ(GetDrawingLocks(Content.get()), 1);
   EXPECT_FALSE(Content->updatesEnabled());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame->IsHeightUpdatePending(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame->IsHeightUpdatePending(); }, ks::test::kHangGuardMs));
   EXPECT_EQ(GetDrawingLocks(Content.get()), 0);
   EXPECT_TRUE(Content->updatesEnabled());
 

@@ -15,6 +15,7 @@
 
 #include "CRecorder.h"
 #include "CSysHeadless.h"
+#include "HangGuard.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ struct SEvents
   }
 };
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
+// False only at the hang guard.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = ks::test::kHangGuard)
 {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done())

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "CRecorder.h"
+#include "HangGuard.h"
 #include "ISys.h"
 #include "TFrameRecorder.h"
 
@@ -56,8 +57,9 @@ TEST(RecorderFrameThreads, SamplesPushedOnTheWorkerReachTheCurvesOnTheMainThread
   engine.SetSampleCallback(&PollSource, &source);
   frame->StartRecording(10, 1, eRecRequest, false);
   ASSERT_TRUE(engine.IsRunning());
-  QTest::qWait(600);
-  EXPECT_EQ(frame->StatusText(5), "Zeichne auf...");  // the worker's state change, shown by the timer
+  // The worker's state change, shown by the timer.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->StatusText(5) == "Zeichne auf..."; }, ks::test::kHangGuardMs))
+    << frame->StatusText(5).toStdString();
   frame->StopRecording(false);
   engine.SetSampleCallback(nullptr, nullptr);
 

@@ -14,6 +14,7 @@
 #include "CStepSequence.h"
 #include "DefaultGains.h"
 #include "FailureSweep.h"
+#include "HangGuard.h"
 #include "ITraceData.h"
 #include "RecordingSetup.h"
 #include "STuningParams.h"
@@ -164,17 +165,23 @@ protected:
     }
   }
   bool PoweredOn() { return Drive().StateMachine().State() == CCiA402Responder::OperationEnabled; }
+  // One tick; false while the read-out still runs on its own thread in real time: such ticks
+  // give it a moment and do not count against a bound of ticks, however long it takes.
+  bool CountedTick()
+  {
+    Advance();
+    Seq->Tick();
+    if (Seq->State() != 8)
+      return true;
+    ks::test::Pause();
+    return false;
+  }
   // Ticks until the test ends (at most maxTicks).
   int RunToEnd(int maxTicks = 400)
   {
     int ticks = 0;
-    while (Seq->IsRunning() && ticks < maxTicks) {
-      Advance();
-      Seq->Tick();
-      ++ticks;
-      if (Seq->State() == 8)  // the read-out runs on its own thread in real time
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    while (Seq->IsRunning() && ticks < maxTicks)
+      ticks += CountedTick() ? 1 : 0;
     return ticks;
   }
   // The drive stands: velocity mode with target 0, or position held.
@@ -277,12 +284,8 @@ TEST_F(StepSequence, PositionStepWaitsFourTicksAndReturnsToTheStartWithoutBlocki
 TEST_F(StepSequence, ContinuousRunRepeatsUntilStopped)
 {
   ASSERT_EQ(Start(1, 800, false), 0);
-  for (int i = 0; i < 200 && Tuning->Recordings() < 3; ++i) {
-    Advance();
-    Seq->Tick();
-    if (Seq->State() == 8)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  for (int i = 0; i < 200 && Tuning->Recordings() < 3;)
+    i += CountedTick() ? 1 : 0;
   EXPECT_GE(Tuning->Recordings(), 2);
   EXPECT_GE(Host->Cycles, 2);
   EXPECT_TRUE(Seq->IsRunning());
@@ -407,16 +410,11 @@ TEST_F(StepSequence, AStopWaitsForTheReadOutUnderWay)
   ASSERT_EQ(Start(1, 1000), 0);
   Drive().OnRead(0x2371, 2, [&] {
     inside = true;
-    for (int i = 0; i < 400 && !released; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ks::test::PumpUntil([&] { return released.load(); }, ks::test::Pause);
     return SSdoReply::Refused(kAbortGeneral);
   });
-  for (int i = 0; i < 400 && !inside && Seq->IsRunning(); ++i) {
-    Advance();
-    Seq->Tick();
-    if (Seq->State() == 8)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  for (int i = 0; i < 400 && !inside && Seq->IsRunning();)
+    i += CountedTick() ? 1 : 0;
   ASSERT_TRUE(inside) << "the read-out never asked for the recording";
   std::atomic<bool> stopped{false};
   std::thread releaser([&] {

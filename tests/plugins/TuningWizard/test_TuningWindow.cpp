@@ -24,6 +24,7 @@
 #include "CCfgTuningVX5.h"
 #include "CChartFunctions.h"
 #include "FailureSweep.h"
+#include "HangGuard.h"
 #include "IFrameRecorder.h"
 #include "KsPluginApi.h"
 #include "Settings.h"
@@ -64,12 +65,16 @@ protected:
     Group.reset();
     TuningOnScriptedDrive::TearDown();
   }
-  void Tick()
+  // One tick; false while the read-out still runs on its own thread in real time: such ticks
+  // give it a moment and do not count against a bound of ticks, however long it takes.
+  bool Tick()
   {
     Advance();
     Form->TimerMainTimer();
-    if (Form->Sequence().State() == 8)  // the read-out runs on its own thread in real time
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (Form->Sequence().State() != 8)
+      return true;
+    ks::test::Pause();
+    return false;
   }
   bool Record(bool single = true)
   {
@@ -81,8 +86,8 @@ protected:
     Form->ActionSeqStartExecute(single);
     if (!Form->Sequence().IsRunning())
       return false;
-    for (int i = 0; i < 300 && Form->Sequence().IsRunning(); ++i)
-      Tick();
+    for (int i = 0; i < 300 && Form->Sequence().IsRunning();)
+      i += Tick() ? 1 : 0;
     QApplication::processEvents();
     return !Form->Sequence().IsRunning();
   }
@@ -467,13 +472,16 @@ TEST_F(TuningWindow, AStepMayBeClickedClosedOrReleasedInAnyOfItsWaits)
     };
     if (window)
       QTest::mouseClick(window->ButtonSeqSingle, Qt::LeftButton);
-    for (int i = 0; i < 300 && !gone && (window->Sequence().IsRunning() || window->Sequence().IsReturning()); ++i) {
+    for (int i = 0; i < 300 && !gone && (window->Sequence().IsRunning() || window->Sequence().IsReturning());) {
       Advance();
       window->TimerMainTimer();
       if (action == eApply && at < 0 && window->Sequence().IsReturning())
         applyRefused(window);
-      if (window->Sequence().State() == 8)  // the read-out runs on its own thread in real time
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      // The read-out runs on its own thread in real time: its ticks do not count.
+      if (!gone && window && window->Sequence().State() == 8)
+        ks::test::Pause();
+      else
+        ++i;
     }
     Sys.OnDelay = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

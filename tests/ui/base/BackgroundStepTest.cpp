@@ -19,6 +19,7 @@
 
 #include "CBackgroundStep.h"
 #include "CCloseHold.h"
+#include "HangGuard.h"
 #include "ISys.h"
 
 namespace {
@@ -47,12 +48,7 @@ TEST(BackgroundStep, TheStepIsAWaitDuringWhichCloseAndHeldCallsWait)
   EXPECT_TRUE(holdSeen);
   EXPECT_FALSE(heldRanEarly);
   EXPECT_FALSE(GetSys().IsWaiting());
-  for (int i = 0; i < 200 && !heldRan; ++i)
-  {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_TRUE(heldRan);
+  EXPECT_TRUE(ks::test::PumpUntil([&] { return heldRan; }, [] { QApplication::processEvents(QEventLoop::AllEvents, 10); }));
 }
 
 // A dialog whose button starts a step, as the port dialogs' OK does. While the first step's worker

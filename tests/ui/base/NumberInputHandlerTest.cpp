@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "CNumberInputHandler.h"
+#include "HangGuard.h"
 #include "HlpVcl.h"
 #include "InputColours.h"
 #include "TNumberBox.h"
@@ -174,7 +175,8 @@ TEST_F(NumberBoxTest, ApplyWhileTypingWaitsForTheLastKey)
   Type("123");
   EXPECT_EQ(Background(box), normal);
   EXPECT_EQ(applies, 0);
-  QTRY_COMPARE_WITH_TIMEOUT(applies, 1, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return applies >= 1; }, ks::test::kHangGuardMs));
+  EXPECT_EQ(applies, 1);
   EXPECT_EQ(h->GetValueInt64(), 123);
   QTest::qWait(200);
   EXPECT_EQ(applies, 1);
@@ -224,7 +226,7 @@ TEST_F(NumberBoxTest, ApplyCallbackDestroysHandlerAndBox)
   EXPECT_EQ(h, nullptr);
   EXPECT_FALSE(controlCallback);
   const QPointer<QWidget> gone = closing;
-  QTRY_VERIFY(gone.isNull());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, ks::test::kHangGuardMs));
 }
 
 TEST_F(NumberBoxTest, DestroyedHandlerGivesTheColourBack)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -23,6 +22,7 @@
 #include "CParameter.h"
 #include "FakeDrive.h"
 #include "FraObj.h"
+#include "HangGuard.h"
 #include "InputColours.h"
 #include "TNumberBox.h"
 #include "TObjHandlerWin.h"
@@ -53,11 +53,7 @@ std::string OpenTip() { return QToolTip::isVisible() ? QToolTip::text().toStdStr
 // A tip fades out for a moment after it is told to close.
 bool TipClosed()
 {
-  QElapsedTimer timer;
-  timer.start();
-  while (QToolTip::isVisible() && timer.elapsed() < 2000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return !QToolTip::isVisible();
+  return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, ks::test::kHangGuardMs);
 }
 std::string S(const QString& text) { return text.toStdString(); }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HangGuard.h"
 #include "ISys.h"
 #include "TComboVector.h"
 #include "UiTestSys.h"
@@ -256,7 +257,7 @@ TEST(ComboVectorWindow, ACallbackThatRemovesTheBoxsWindowIsSafe)
     box->setFocus();
     c.pick(box);
     EXPECT_TRUE(picked.empty()) << "not while the combo box still handles the pick";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, ks::test::kHangGuardMs));
     EXPECT_TRUE(box.isNull());
     EXPECT_EQ(picked.size(), 1u);
   }

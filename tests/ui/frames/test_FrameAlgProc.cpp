@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "FakeVX.h"
+#include "HangGuard.h"
 #include "ISys.h"
 #include "TFrameAlgProc.h"
 #include "TSysWin.h"
@@ -177,7 +178,7 @@ TEST_F(FrameAlgProcTest, ClosingTheWindowDuringTheRun)
       QTimer::singleShot(0, &Window, [this] { delete Frame.data(); });
   };
   QTimer::singleShot(0, &Window, [this] { Frame->ActionStart->trigger(); });
-  QTest::qWait(400);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Frame.isNull() && !Proc.IsRunning(); }, ks::test::kHangGuardMs));
   EXPECT_TRUE(Frame.isNull());
   EXPECT_FALSE(Proc.IsRunning());
   EXPECT_EQ(States, (std::vector<eAlgProcState>{eAlgProcStarted}));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "HangGuard.h"
 #include "ISys.h"
 #include "TFrameBaudrateSelector.h"
 
@@ -51,7 +52,7 @@ TEST(FrameBaudrateSelector, ACallbackThatRemovesTheFrameIsSafe)
   box->setFocus();
   QTest::keyClick(box, Qt::Key_Down);
   EXPECT_EQ(calls, 0) << "not while the combo box still handles the key";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, ks::test::kHangGuardMs));
   EXPECT_TRUE(box.isNull());
   EXPECT_EQ(calls, 1);
 }

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "HangGuard.h"
 #include "ISys.h"
 #include "TFrameMapping.h"
 #include "TFrameSearchExt.h"
@@ -177,7 +178,7 @@ TEST_F(FrameMappingTest, MapButtonTakesTheSearchResult)
   Frame->FrameSearchExt1->EditSearch->setFocus();
   QTest::keyClicks(Frame->FrameSearchExt1->EditSearch, "6060");
   QTreeWidget* results = nullptr;
-  QTRY_VERIFY_WITH_TIMEOUT((results = Frame->ActiveObjectList()) != List, 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (results = Frame->ActiveObjectList()) != List; }, ks::test::kHangGuardMs));
   ASSERT_EQ(results->topLevelItemCount(), 1);
   results->setCurrentItem(results->topLevelItem(0));
   QTest::mouseClick(Frame->ToolButtonMapObject, Qt::LeftButton);

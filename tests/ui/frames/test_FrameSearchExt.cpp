@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "HangGuard.h"
 #include "ISearchExt.h"
 #include "SObjEntry.h"
 #include "TFrameSearchExt.h"
@@ -48,14 +49,15 @@ TEST_F(SearchBoxTest, OneSearchAfterThePauseWithTheWholeText)
   QTest::keyClicks(Box->EditSearch, "pos+vel");
   EXPECT_TRUE(Provider.Calls.empty());
   EXPECT_TRUE(Box->ClearAction->isVisible());
-  QTRY_COMPARE_WITH_TIMEOUT(Provider.Calls.size(), size_t(1), 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Box->IsSearchPending(); }, ks::test::kHangGuardMs));
+  ASSERT_EQ(Provider.Calls.size(), size_t(1));
   EXPECT_EQ(Provider.Calls[0], "Search:pos+vel");
 }
 
 TEST_F(SearchBoxTest, ThePlaceholderWordIsNoSearchText)
 {
   QTest::keyClicks(Box->EditSearch, "Suchen");
-  QTest::qWait(250);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Box->IsSearchPending(); }, ks::test::kHangGuardMs));
   EXPECT_FALSE(Box->ClearAction->isVisible());
   ASSERT_FALSE(Provider.Calls.empty());
   EXPECT_EQ(Provider.Calls.back(), "End");
@@ -74,7 +76,8 @@ TEST_F(SearchBoxTest, LeavingTheBoxDropsAPendingSearch)
 TEST_F(SearchBoxTest, ClearButtonAndCtrlF)
 {
   QTest::keyClicks(Box->EditSearch, "pos");
-  QTRY_COMPARE_WITH_TIMEOUT(Provider.Calls.size(), size_t(1), 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Box->IsSearchPending(); }, ks::test::kHangGuardMs));
+  ASSERT_EQ(Provider.Calls.size(), size_t(1));
   Box->ClearAction->trigger();
   EXPECT_EQ(Provider.Calls.back(), "End");
   EXPECT_TRUE(Box->EditSearch->text().isEmpty());

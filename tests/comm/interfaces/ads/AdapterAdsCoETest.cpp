@@ -9,6 +9,7 @@
 #include "Adapteradscoe.h"
 #include "AdsCoeDrive.h"
 #include "ConvertToNumber.h"
+#include "HangGuard.h"
 #include "ProfileFile.h"
 
 namespace {
@@ -25,11 +26,10 @@ constexpr uint32_t kAbortNoObject = 0x06020000;
 constexpr uint32_t kAbortReadOnly = 0x06010002;
 constexpr uint32_t kAbortLength = 0x06070010;
 
-// Waits, bounded, until the server has seen what the client did.
+// Waits until the server has seen what the client did; false only at the hang guard.
 template <class F>
 bool Eventually(F condition) {
-  for (int i = 0; i < 200 && !condition(); ++i) std::this_thread::sleep_for(10ms);
-  return condition();
+  return ks::test::PumpUntil(condition, ks::test::Pause);
 }
 
 class AdapterAdsCoETest : public ::testing::Test {

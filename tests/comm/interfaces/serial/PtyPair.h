@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "HangGuard.h"
+
 class CPtyPair {
  public:
   CPtyPair() {
@@ -48,8 +50,9 @@ class CPtyPair {
     }
   }
 
-  // Reads until `count` bytes arrived or the time is up.
-  std::vector<uint8_t> Read(size_t count, int limitMs = 2000) const {
+  // Reads until `count` bytes arrived or the time is up (by default the hang guard: bytes that
+  // must come).
+  std::vector<uint8_t> Read(size_t count, int limitMs = ks::test::kHangGuardMs) const {
     std::vector<uint8_t> bytes;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Adapterseriallink.h"
+#include "HangGuard.h"
 #include "Namespacedevmgr.h"
 #include "PtyPair.h"
 #include "Registry.h"
@@ -48,10 +49,10 @@ class SerialLinkTest : public ::testing::Test {
     g_callbacks = 0;
   }
 
-  // Bytes the adapter received, waiting up to two seconds for `count`.
+  // Bytes the adapter received, waiting for `count` up to the hang guard.
   Bytes Received(CAdapterSerialLink& adapter, size_t count) {
     Bytes bytes;
-    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    const auto deadline = Clock::now() + ks::test::kHangGuard;
     while (bytes.size() < count && Clock::now() < deadline) {
       uint8_t buffer[64];
       const int n = adapter.ReadReceivedData(int(sizeof buffer), buffer);

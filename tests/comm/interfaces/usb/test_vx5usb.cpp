@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Adaptervx5usb.h"
+#include "HangGuard.h"
 #include "SharedLibrary.h"
 #include "UsbInStream.h"
 #include "ksIntfApi.h"
@@ -299,10 +300,10 @@ TEST_F(VX5UsbTest, EachPlugEventReachesEachMatchingAdapterOnce) {
   EXPECT_TRUE(TakePlugs().empty());
 }
 
-// Waits for `count` plug events (the watch's thread delivers them), at most five seconds.
+// Waits for `count` plug events (the watch's thread delivers them), up to the hang guard.
 std::vector<SPlug> WaitPlugs(size_t count) {
   std::unique_lock lock(g_mutex);
-  g_plugged.wait_for(lock, std::chrono::seconds(5), [&] { return g_plugs.size() >= count; });
+  g_plugged.wait_for(lock, ks::test::kHangGuard, [&] { return g_plugs.size() >= count; });
   return std::exchange(g_plugs, {});
 }
 
@@ -482,7 +483,7 @@ TEST_F(VX5UsbTest, ClearingTheHotPlugCallbackWaitsForItsCallUnderWay) {
   std::thread watch([&] { service->Rescan(); });
   {
     std::unique_lock lock(g_heldMutex);
-    ASSERT_TRUE(g_heldChanged.wait_for(lock, std::chrono::seconds(5), [] { return g_heldInside; }));
+    ASSERT_TRUE(g_heldChanged.wait_for(lock, ks::test::kHangGuard, [] { return g_heldInside; }));
   }
   std::atomic<bool> cleared{false};
   std::thread release([&] {
