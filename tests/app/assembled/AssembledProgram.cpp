@@ -366,10 +366,11 @@ void AssembledProgram::NewProject(const QString& name)
     edit->selectAll();
     QTest::keyClicks(edit, name);
     QTest::keyClick(edit, Qt::Key_Return);
-    // A name refused keeps the dialog open: fail, not wait for ever.
+    // A name refused (a project of that name exists, say) keeps the dialog open: fail, never
+    // wait for ever.
     if (auto* open = qobject_cast<QDialog*>(dialog); open != nullptr && open->isVisible())
     {
-      ADD_FAILURE() << "the project name " << name.toStdString() << " was refused";
+      ADD_FAILURE() << "the project name " << name.toStdString() << " was refused: " << DescribeTree(dialog);
       open->reject();
     }
   });
