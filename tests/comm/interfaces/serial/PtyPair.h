@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "HangGuard.h"
-
 class CPtyPair {
  public:
   CPtyPair() {
@@ -50,9 +48,8 @@ class CPtyPair {
     }
   }
 
-  // Reads until `count` bytes arrived or the time is up (by default the hang guard: bytes that
-  // must come).
-  std::vector<uint8_t> Read(size_t count, int limitMs = ks::test::kHangGuardMs) const {
+  // Reads until `count` bytes arrived or the time is up.
+  std::vector<uint8_t> Read(size_t count, int limitMs = 2000) const {
     std::vector<uint8_t> bytes;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {

@@ -90,7 +90,7 @@ TEST_F(SerialLinkTest, TalksToTheDeviceBehindItsNumber) {
 
   const Bytes request{0x53, 0x07, 0x01, 0x01, 0x00, 0x10, 0x00, 0x9A, 0x45};
   ASSERT_EQ(adapter.SendData(request.data(), int(request.size())), 0);
-  EXPECT_EQ(pty.Read(request.size()), request);
+  EXPECT_EQ(pty.Read(request.size(), ks::test::kHangGuardMs), request);
 
   // Every byte value passes unchanged, CR, LF, XON and XOFF included.
   Bytes answer;
