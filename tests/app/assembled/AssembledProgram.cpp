@@ -182,11 +182,11 @@ void PickComboItem(QComboBox* combo, const QString& text)
   ASSERT_GE(index, 0) << "no " << text.toStdString() << " in the list";
   Click(combo);
   QAbstractItemView* list = combo->view();
-  ASSERT_TRUE(WaitFor([&] { return list->isVisible(); }, 3000));
+  ASSERT_TRUE(WaitFor([&] { return list->isVisible(); }));
   // Down the open list with the keys, as the popup ignores a click that comes too soon.
   list->setCurrentIndex(list->model()->index(index, combo->modelColumn()));
   QTest::keyClick(list, Qt::Key_Return);
-  ASSERT_TRUE(WaitFor([&] { return !list->isVisible(); }, 3000));
+  ASSERT_TRUE(WaitFor([&] { return !list->isVisible(); }));
   ASSERT_EQ(combo->currentText(), text);
 }
 
@@ -207,7 +207,7 @@ QStringList MenuItems(QMenu* menu)
 
 void PickMenuItem(const QString& text)
 {
-  ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }, 3000)) << "no menu opened";
+  ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; })) << "no menu opened";
   QMenu* menu = OpenMenu();
   for (QAction* action : menu->actions())
     if (Plain(action->text()) == text)
@@ -492,7 +492,7 @@ void AssembledProgram::AddVirtualDrive(const QString& deviceType, const std::fun
   ClickEntry(&Main(), QStringLiteral("Antrieb hinzufügen"));
   ASSERT_TRUE(WaitFor([&] { return wizard.Handled(); }));
   ASSERT_TRUE(added);
-  ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 15000));
+  ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
 }
 
 void AssembledProgram::StartWithADrive()

@@ -20,14 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "HangGuard.h"
 #include "SettleLayouts.h"
 #include "TFormMain.h"
 #include "Workbench.h"
 
 namespace assembled {
 
-// Runs events until `done` holds or `ms` have passed; the result of `done` at the end.
-bool WaitFor(const std::function<bool()>& done, int ms = 10000);
+// Runs events until `done` holds or `ms` have passed (by default the hang guard); the result
+// of `done` at the end.
+bool WaitFor(const std::function<bool()>& done, int ms = ks::test::kHangGuardMs);
 
 // The visible, enabled widget of type T below `root` (every top-level window when null) that
 // `match` accepts; null when none.

@@ -71,7 +71,7 @@ TEST_F(AssembledProgram, ANewProgramIsCheckedAndStoredAndTheVirtualDriveSaysItRu
     ASSERT_TRUE(WaitFor([&] { return (store = ToolBarItem(editor, QStringLiteral("Speichern im Gerät"))) && store->isEnabled(); }))
       << DescribeTree(editor);
     ClickToolBarItem(editor, QStringLiteral("Speichern im Gerät"));
-    EXPECT_TRUE(WaitFor([&] { return !StatusPanel(editor, QStringLiteral("Mem: ")).isEmpty(); }, 15000))
+    EXPECT_TRUE(WaitFor([&] { return !StatusPanel(editor, QStringLiteral("Mem: ")).isEmpty(); }))
       << message.toStdString();
     EXPECT_TRUE(message.isEmpty()) << message.toStdString();
   }
@@ -86,7 +86,7 @@ TEST_F(AssembledProgram, ANewProgramIsCheckedAndStoredAndTheVirtualDriveSaysItRu
     QApplication::setActiveWindow(&Main());
     memo->setFocus();
     QTest::keyClick(memo, key);
-    ASSERT_TRUE(WaitFor([&] { return box->Handled(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return box->Handled(); }));
     EXPECT_TRUE(message.startsWith(QStringLiteral("Ein virtueller Antrieb simuliert keine Bewegung"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("führt keine Programme aus"))) << message.toStdString();
     EXPECT_TRUE(StatusPanel(editor, QStringLiteral("Status: Running")).isEmpty());

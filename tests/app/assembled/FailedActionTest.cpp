@@ -49,7 +49,7 @@ TEST_F(AssembledProgram, AFailedActionInAPluginWindowIsShownAndTheProgramGoesOn)
   EXPECT_EQ(shown, QStringLiteral("bad conversion"));
   {
     auto answer = AnswerMessageBox(QStringLiteral("OK"), &shown);
-    ASSERT_TRUE(WaitFor([&] { return ButtonNamed(window, QStringLiteral("Lesen")) != nullptr; }, 3000))
+    ASSERT_TRUE(WaitFor([&] { return ButtonNamed(window, QStringLiteral("Lesen")) != nullptr; }))
       << DescribeTree(window);
     Click(ButtonNamed(window, QStringLiteral("Lesen")));
     ASSERT_TRUE(WaitFor([&] { return answer->Handled(); }));

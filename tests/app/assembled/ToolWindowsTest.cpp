@@ -102,7 +102,14 @@ TEST_F(ToolWindows, TheObjectBrowserFindsWritesAndReadsBackAnObject)
   ASSERT_NE(search, nullptr);
   Click(search);
   QTest::keyClicks(search, QStringLiteral("6060"));
-  QTest::qWait(300);  // the search runs once typing pauses
+  // The search runs once typing pauses: the search frame's timer has run out.
+  QWidget* searchFrame = search->parentWidget();
+  ASSERT_TRUE(WaitFor([&] {
+    for (QTimer* timer : searchFrame->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+      if (timer->isActive())
+        return false;
+    return true;
+  }));
   QTest::keyClick(search, Qt::Key_Return);
   // The hits stand in a list of their own; the user picks the object there.
   QTreeView* view = nullptr;
@@ -274,7 +281,7 @@ TEST_F(ToolWindows, TheDockedTraceWindowsExportIsInReach)
     QTimer::singleShot(300, [] { PickMenuItem(QStringLiteral("alles als CSV-Datei")); });
   });
   Click(more);
-  ASSERT_TRUE(WaitFor([&] { return box->Handled(); }, 5000)) << "the export did not run";
+  ASSERT_TRUE(WaitFor([&] { return box->Handled(); })) << "the export did not run";
   EXPECT_EQ(said, QStringLiteral("Die Aufzeichnung enthält keine Messwerte. Es wurde nichts exportiert."));
 }
 

@@ -38,10 +38,10 @@ protected:
     QString text;
     auto box = AnswerMessageBox(QStringLiteral("OK"), &text);
     Click(control);
-    ASSERT_TRUE(WaitFor([&] { return box->Handled(); }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return box->Handled(); }))
       << "no message; modal: " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName().toStdString() : "none");
     EXPECT_EQ(text, QString::fromStdString(LoadText(kTextVirtualDriveNoMotion)));
-    EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
   }
 
   // Back from a group's page to the overview, with its "Fertig" button.
@@ -107,7 +107,7 @@ TEST_F(VirtualDriveRefusals, TheDriveMenuSwitchesNoPowerStageOnAndOptimisesNoSen
     ASSERT_TRUE(WaitFor([&] { return (power = ButtonNamed(row, QStringLiteral("Endstufe und Zustandsmaschinen"))) != nullptr; }))
       << DescribeTree(row);
     Click(power);
-    ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }, 3000));
+    ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }));
   };
   for (const QString& item : {QStringLiteral("Endstufe einschalten"), QStringLiteral("Sensorsignale optimieren"),
                               QStringLiteral("Encodersignale optimieren")})
@@ -117,15 +117,15 @@ TEST_F(VirtualDriveRefusals, TheDriveMenuSwitchesNoPowerStageOnAndOptimisesNoSen
     QString text;
     auto box = AnswerMessageBox(QStringLiteral("OK"), &text);
     PickMenuItem(item);
-    ASSERT_TRUE(WaitFor([&] { return OpenMenu() == nullptr && box->Handled(); }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return OpenMenu() == nullptr && box->Handled(); }))
       << "modal: " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName().toStdString() : "none");
     EXPECT_EQ(text, QString::fromStdString(LoadText(kTextVirtualDriveNoMotion)));
-    EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
   }
   ASSERT_NO_FATAL_FAILURE(openDriveMenu());
   QMenu* menu = OpenMenu();
   PickMenuItem(QStringLiteral("Device Control"));
-  ASSERT_TRUE(WaitFor([menu] { return OpenMenu() != nullptr && OpenMenu() != menu; }, 3000)) << "no submenu";
+  ASSERT_TRUE(WaitFor([menu] { return OpenMenu() != nullptr && OpenMenu() != menu; })) << "no submenu";
   const QStringList offered = MenuItems(OpenMenu());
   EXPECT_FALSE(offered.contains(QStringLiteral("Switch On"))) << offered.join(", ").toStdString();
   EXPECT_FALSE(offered.contains(QStringLiteral("Enable Operation"))) << offered.join(", ").toStdString();

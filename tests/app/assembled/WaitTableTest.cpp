@@ -346,7 +346,7 @@ TEST_P(WaitTableRow, TheWaitEndsInADefinedState)
         EXPECT_TRUE(seen.DriveThereAfterRequest) << "the drive went during the wait";
       }
       // The removal asked for is done once nothing waits any more.
-      EXPECT_TRUE(WaitFor([&] { return DriveRow() == nullptr; }, 20000)) << answers.Texts.join(" | ").toStdString();
+      EXPECT_TRUE(WaitFor([&] { return DriveRow() == nullptr; })) << answers.Texts.join(" | ").toStdString();
       break;
     case EDuring::ClosePage:
       EXPECT_TRUE(Main().isVisible());
@@ -358,11 +358,11 @@ TEST_P(WaitTableRow, TheWaitEndsInADefinedState)
         EXPECT_EQ(seen.EarlyAnswer, QByteArray()) << "answered during the wait";
       }
       // The held request closes the program once the wait has ended.
-      EXPECT_TRUE(WaitFor([&] { return !Main().isVisible(); }, 20000))
+      EXPECT_TRUE(WaitFor([&] { return !Main().isVisible(); }))
         << answers.Texts.join(" | ").toStdString() << " early: " << seen.EarlyAnswer.toStdString();
       ASSERT_NE(shell, nullptr);
       EXPECT_TRUE(seen.EarlyAnswer == QByteArray("CLOSING") ||
-                  WaitFor([&] { return shell->Answer() == QByteArray("CLOSING") || !shell->Connected(); }, 5000));
+                  WaitFor([&] { return shell->Answer() == QByteArray("CLOSING") || !shell->Connected(); }));
       break;
   }
 }

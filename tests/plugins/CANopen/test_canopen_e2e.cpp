@@ -389,8 +389,7 @@ TEST_F(CANopenOnEmulator, ResetsBringTheDriveBackOnItsBootup)
 TEST_F(CANopenOnEmulator, EventsQueuedForADestroyedObjectAreDropped)
 {
   CANopen->GetNMT()->RequestState();
-  for (int i = 0; i < 600 && Sys.QueuedCount() == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ks::test::PumpUntil([this] { return Sys.QueuedCount() > 0; }, ks::test::Pause);
   ASSERT_GT(Sys.QueuedCount(), 0u);
   CANopen.reset();
   Sys.RunQueued();  // must not touch the destroyed object

@@ -35,6 +35,7 @@
 #include "DownloaderVX5.h"
 #include "FirmwareTestFiles.h"
 #include "GuiStub.h"
+#include "HangGuard.h"
 #include "PageFixture.h"
 #include "ScriptedVX5Bootloader.h"
 #include "Settings.h"
@@ -473,7 +474,7 @@ TEST_F(MaintenanceWindow, Screenshot)
   QListWidget* overview = form.FrameErrorState->ListViewErrorOverview;
   QElapsedTimer clock;
   clock.start();
-  while (overview->count() == 0 && clock.elapsed() < 5000)
+  while (overview->count() == 0 && clock.elapsed() < ks::test::kHangGuardMs)
     QTest::qWait(20);
   QApplication::processEvents();
   EXPECT_TRUE(form.grab().save(QString::fromUtf8(KS_SCREENSHOT_DIR) + "/maintenance-window.png"));

@@ -37,6 +37,7 @@
 #include "CDriveData.h"
 #include "CLimitsData.h"
 #include "CSysData.h"
+#include "HangGuard.h"
 #include "ITuningWizard.h"
 #include "IdentFixture.h"
 #include "MotorFields.h"
@@ -617,7 +618,7 @@ TEST_F(ItemPages, TheTuningPageRecordsAStepAndTheGroupsApplyWritesItsGains)
   Click(Row(3, "Reglerparameter"));
   auto* page = Page<TFrameCfgTuningWizard>(3);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return page->GetWizard() != nullptr; }, 10000)) << "the window is loaded once shown";
+  ASSERT_TRUE(PumpUntil([&] { return page->GetWizard() != nullptr; }, ks::test::kHangGuardMs)) << "the window is loaded once shown";
   QPointer<QWidget> window = page->GetWizard()->GetWindow();
   EXPECT_TRUE(page->PanelTuning->isAncestorOf(window));
   EXPECT_FALSE(Form->ActionApply->isEnabled());
@@ -634,7 +635,7 @@ TEST_F(ItemPages, TheTuningPageRecordsAStepAndTheGroupsApplyWritesItsGains)
   once->click();
   // The step has ended (the button is no longer its "Anhalten") with its move back.
   ASSERT_TRUE(PumpUntil([&] { return tuning.Recordings() >= 1 && once->isEnabled() && once->text() == "Einmal"; },
-                        20000));
+                        ks::test::kHangGuardMs));
 
   // Twice the velocity gain with its slider: the Tuning group has changes to apply.
   QSlider* gain = nullptr;
@@ -643,7 +644,7 @@ TEST_F(ItemPages, TheTuningPageRecordsAStepAndTheGroupsApplyWritesItsGains)
       gain = slider;
   ASSERT_NE(gain, nullptr);
   gain->setValue(1301);
-  ASSERT_TRUE(PumpUntil([&] { return Form->ActionApply->isEnabled(); }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return Form->ActionApply->isEnabled(); }, ks::test::kHangGuardMs));
 
   // The drive refuses the position gain: the apply fails and says which of the window's set the
   // drive holds and which it did not get; the changes stay pending and the drive notes no tuning.
@@ -695,7 +696,7 @@ TEST_F(ItemPages, TheTuningPageMayBeLeftInAnyWaitOfAStep)
     Click(Row(3, "Reglerparameter"));
     auto* page = Page<TFrameCfgTuningWizard>(3);
     EXPECT_NE(page, nullptr);
-    if (page == nullptr || !PumpUntil([&] { return page->GetWizard() != nullptr; }, 10000))
+    if (page == nullptr || !PumpUntil([&] { return page->GetWizard() != nullptr; }, ks::test::kHangGuardMs))
       return 0;
     QPointer<QWidget> window = page->GetWizard()->GetWindow();
     QComboBox* mode = nullptr;
@@ -718,7 +719,7 @@ TEST_F(ItemPages, TheTuningPageMayBeLeftInAnyWaitOfAStep)
     };
     const int before = tuning.Recordings();
     once->click();
-    PumpUntil([&] { return left || (tuning.Recordings() > before && once->isEnabled()); }, 20000);
+    PumpUntil([&] { return left || (tuning.Recordings() > before && once->isEnabled()); }, ks::test::kHangGuardMs);
     Sys.OnDelay = nullptr;
     if (!left)
       QTest::mouseClick(Form->ButtonDone, Qt::LeftButton);
@@ -728,7 +729,7 @@ TEST_F(ItemPages, TheTuningPageMayBeLeftInAnyWaitOfAStep)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return window.isNull();
       },
-      5000))
+      ks::test::kHangGuardMs))
       << "the window goes once its wait has ended";
     Settle();
     Drive().Tick(500);
@@ -819,7 +820,7 @@ TEST_F(ItemPages, AMissingWizardLibraryIsNamedAndNothingElseHappens)
   Click(Row(3, "Reglerparameter"));
   auto* tuningPage = Page<TFrameCfgTuningWizard>(3);
   ASSERT_NE(tuningPage, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return !tuningPage->LabelNotAvailable->isHidden(); }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return !tuningPage->LabelNotAvailable->isHidden(); }, ks::test::kHangGuardMs));
   EXPECT_EQ(tuningPage->GetWizard(), nullptr);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(Messages()[0].find("TuningWizard.so' nicht gefunden"), std::string::npos) << Messages()[0];
@@ -1308,7 +1309,7 @@ TEST_F(ItemPages, TheClickedItemsPageIsBroughtIntoView)
     SCOPED_TRACE(r.Row);
     Click(Row(r.Group, QString::fromUtf8(r.Row)));
     ASSERT_EQ(Form->GetShownGroup(), r.Group);
-    ASSERT_TRUE(PumpUntil([&] { return !Form->TimerContent->isActive(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return !Form->TimerContent->isActive(); }, ks::test::kHangGuardMs));
     QWidget* page = Form->GetContainer(r.Group)->findChild<QWidget*>(QString::fromLatin1(r.Page));
     ASSERT_NE(page, nullptr);
     QWidget* viewport = Form->ScrollBoxContent->viewport();
@@ -1360,7 +1361,7 @@ TEST_F(ItemPages, LongRemarksWrapInANarrowPanel)
     Form->ListGroups();
     Click(Row(r.Group, QString::fromUtf8(r.Row)));
     ASSERT_EQ(Form->GetShownGroup(), r.Group);
-    ASSERT_TRUE(PumpUntil([&] { return !Form->TimerContent->isActive(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return !Form->TimerContent->isActive(); }, ks::test::kHangGuardMs));
     Form->resize(r.Width, wide.height());
     PumpUntil([] { return false; }, 300);
     QWidget* viewport = Form->ScrollBoxContent->viewport();
@@ -1505,7 +1506,7 @@ TEST_F(ItemPages, Screenshots)
   Click(Row(3, "Reglerparameter"));
   auto* page = Page<TFrameCfgTuningWizard>(3);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return page->GetWizard() != nullptr; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return page->GetWizard() != nullptr; }, ks::test::kHangGuardMs));
   QWidget* window = page->GetWizard()->GetWindow();
   for (QComboBox* box : window->findChildren<QComboBox*>())
     if (box->findText("Geschwindigkeit") >= 0 && box->findText("Position (relativ)") >= 0)
@@ -1513,10 +1514,10 @@ TEST_F(ItemPages, Screenshots)
   QPushButton* once = Button(window, "Einmal");
   ASSERT_NE(once, nullptr);
   once->click();
-  ASSERT_TRUE(PumpUntil([&] { return tuning.Recordings() >= 1 && once->isEnabled(); }, 20000));
+  ASSERT_TRUE(PumpUntil([&] { return tuning.Recordings() >= 1 && once->isEnabled(); }, ks::test::kHangGuardMs));
   // The drive moves back to where the step started before the next may begin.
   PumpUntil([] { return false; }, 300);
-  PumpUntil([&] { return once->isEnabled(); }, 5000);
+  PumpUntil([&] { return once->isEnabled(); }, ks::test::kHangGuardMs);
   EXPECT_TRUE(Form->grab().save(folder + "/config-tuning-page.png"));
 }
 

@@ -26,6 +26,7 @@
 #include "DownloadStarterVX5.h"
 #include "E2eVirtualDevice.h"
 #include "FirmwareTestFiles.h"
+#include "HangGuard.h"
 #include "ISys.h"
 #include "PluginLoader.h"
 #include "ControllerPageStub.h"
@@ -558,7 +559,7 @@ TEST(FirmwareLoaderFilter, TheFileDialogListsWhatTheFilterNames)
   auto settle = [&](const std::string& wanted) {
     QElapsedTimer timer;
     timer.start();
-    while (listed() != wanted && timer.elapsed() < 5000)
+    while (listed() != wanted && timer.elapsed() < ks::test::kHangGuardMs)
       QApplication::processEvents(QEventLoop::AllEvents, 20);
     return listed();
   };
