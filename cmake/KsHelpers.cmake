@@ -63,16 +63,14 @@ endfunction()
 
 # A GoogleTest executable; each test case becomes a CTest test. Its main (tests/support)
 # gives every test process a home of its own below the build tree.
-# Usage: ks_test(name [TSAN] [ONE_TEST_PER_PROCESS] SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2])
+# Usage: ks_test(name [TSAN] SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2])
 # TSAN: the test also runs in the ThreadSanitizer build (threaded code).
 # The program is also a CTest test of its own, "<name>_whole" with the label "whole": all its
 # tests in one process, as a developer runs it, so that what one test leaves behind for the next
 # shows. The test-case run leaves those out (ctest -LE whole), the whole-program run takes only
 # them (ctest -L whole).
-# ONE_TEST_PER_PROCESS: the program runs one test a process by design and refuses a second one
-# with a message (say why beside the call); it has no whole-program test.
 function(ks_test name)
-  cmake_parse_arguments(T "TSAN;ONE_TEST_PER_PROCESS" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "TSAN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(KS_TSAN_ONLY AND NOT T_TSAN)
     # Declared but never built or run here, so that a folder may still set the test's options.
     add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
@@ -105,10 +103,8 @@ function(ks_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${_props})
-  if(NOT T_ONE_TEST_PER_PROCESS)
-    add_test(NAME ${name}_whole COMMAND ${name})
-    set_tests_properties(${name}_whole PROPERTIES LABELS whole TIMEOUT 900)
-  endif()
+  add_test(NAME ${name}_whole COMMAND ${name})
+  set_tests_properties(${name}_whole PROPERTIES LABELS whole TIMEOUT 900)
 endfunction()
 
 # A Google Benchmark executable.
