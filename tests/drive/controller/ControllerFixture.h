@@ -223,13 +223,17 @@ protected:
     motor.Data.Type = motorType;
     data->SetMotor(motor);
   }
-  // Pumps the main thread's queue until cond holds; false only at the hang guard.
-  bool WaitFor(const std::function<bool()>& cond)
+  // Pumps the main thread's queue until cond holds; false only at the guard (by default the
+  // hang guard; a pause in which nothing may come gives its own).
+  bool WaitFor(const std::function<bool()>& cond, std::chrono::milliseconds guard = ks::test::kHangGuard)
   {
-    return ks::test::PumpUntil(cond, [this] {
-      Sys.Inner.RunQueued();
-      ks::test::Pause();
-    });
+    return ks::test::PumpUntil(
+      cond,
+      [this] {
+        Sys.Inner.RunQueued();
+        ks::test::Pause();
+      },
+      guard);
   }
   // One round of the cyclic reader: the first tick arms it after a check of the drive, the
   // second sends the requests.

@@ -321,7 +321,7 @@ TEST_F(DeviceStateWindow, ADriveThatDoesNotAnswerIsNotRead)
   Open();
   EXPECT_FALSE(Window->IsPolling());
   FireTimers();
-  WaitFor([] { return false; });
+  WaitFor([] { return false; }, std::chrono::seconds(3));  // a pause in which no read may come
   EXPECT_EQ(ReadsOf(0x6041, 0), 0);
   EXPECT_EQ(Text(Window->LabelStatusword), "-");
 
