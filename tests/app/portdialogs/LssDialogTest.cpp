@@ -17,6 +17,7 @@
 
 #include "BusPortManager.h"
 #include "ForwardingProt.h"
+#include "HangGuard.h"
 #include "ScriptedLssProt.h"
 #include "CNodePort.h"
 #include "UiTestSys.h"
@@ -279,7 +280,7 @@ TEST_F(LssDialog, AClickACancelOrACloseInsideTheStep)
       EXPECT_TRUE(form.isVisible());
       EXPECT_FALSE(form.LabelError->isVisible()) << "a cancel is no error";
     } else {
-      QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 5000);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, ks::test::kHangGuardMs));
     }
     EXPECT_EQ(form.result(), c.Result);
     EXPECT_TRUE(Sys.Messages.empty()) << Sys.Messages.front();

@@ -25,6 +25,7 @@
 #include "CNodePort.h"
 #include "DrivePictures.h"
 #include "ControllerPageStub.h"
+#include "HangGuard.h"
 #include "UiTestSys.h"
 #include "E2eVirtualDevice.h"
 #include "EmuCanAdapter.h"
@@ -581,7 +582,7 @@ TEST_F(PortRate, AClickACloseOrARemovalInsideTheBusChange)
     EXPECT_EQ(Port->GetBaudrate(), 250000);
     EXPECT_TRUE(Port->IsOnline());
     ASSERT_EQ(Sys.Messages.size(), 1u) << Sys.Messages.back();  // the question before the change
-    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, ks::test::kHangGuardMs));
     EXPECT_EQ(form.result(), QDialog::Accepted);
     Explorer->Log.clear();
   }

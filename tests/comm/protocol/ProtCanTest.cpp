@@ -1054,9 +1054,9 @@ TEST_F(ProtCan, AnUploadThatNeverEndsIsCutOffAndAStopGetsThrough) {
 }
 
 // The node's answer waits for a stop to be asked on the port; a port that never asks one (the
-// stop not wired to the transfers) gets it after ten seconds, so the test fails instead of hanging.
+// stop not wired to the transfers) gets it at the hang guard, so the test fails instead of hanging.
 void HoldUntilStopAsked(CProtocolCAN& transport) {
-  for (int i = 0; i < 10000 && !transport.IsStopAsked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ks::test::PumpUntil([&] { return transport.IsStopAsked(); }, ks::test::Pause);
 }
 
 // A stop on the port while an upload without announced size runs: the port's close, or an abort

@@ -174,7 +174,7 @@ TEST_F(Overview, AHandMadeMotorThatLacksValuesIsNeitherAppliedNorSaidToBe)
   editor->EditProductName->setText("M2");
   QTest::qWait(300);
   EXPECT_TRUE(editor->LabelMissing->isHidden()) << editor->LabelMissing->text().toStdString();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsCommitPending(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsCommitPending(); }, ks::test::kHangGuardMs));
   EXPECT_TRUE(Form->ActionApply->isEnabled());
 }
 
@@ -206,7 +206,7 @@ TEST_F(Overview, AHandMadeMotorStillWaitingToBeTakenHoldsTheApply)
   EXPECT_TRUE(Drive().Writes().empty());
   EXPECT_NE(Controller->GetDeviceSettings()->GetDriveData()->GetMotor().Name, "MOT-2");
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsCommitPending(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsCommitPending(); }, ks::test::kHangGuardMs));
   ASSERT_TRUE(Form->ActionApply->isEnabled());
   QTest::mouseClick(Form->ButtonApply, Qt::LeftButton);
   EXPECT_TRUE(Form->LabelApplied->isVisible());

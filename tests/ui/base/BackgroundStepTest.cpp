@@ -103,7 +103,7 @@ TEST(BackgroundStep, TheWindowTakesNoInputThatStartsAnythingFromTheStepsStart)
   EXPECT_TRUE(edit->text().isEmpty());
   EXPECT_TRUE(start->isEnabled());
   // The close asked for inside comes once the step has ended.
-  QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, ks::test::kHangGuardMs));
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
