@@ -418,10 +418,11 @@ TEST_F(ProtCan, DisabledEventsDiscardQueuedRequests) {
   SSdoio read{};
   read.node = 5;
   read.index = 0x1000;
+  const uint64_t taken = prot->RequestsTaken();
   prot->RequestSDO(read);
-  // Drain the request queue through a synchronous transfer: the worker runs its queue in order.
-  uint32_t value = 0, abortCode = 0;
-  prot->GetObj(5, 0x1000, 0, &value, &abortCode);
+  // The events come on again only once the worker has taken the request: one taken afterwards
+  // would be served.
+  ASSERT_TRUE(ks::test::PumpUntil([&] { return prot->RequestsTaken() > taken; }, ks::test::Pause));
   prot->DisableEvents(false);
   prot->RequestSDO(read);
   ASSERT_TRUE(sdo.recorder.Wait(1));

@@ -211,6 +211,7 @@ void CProtCO::RequestWorker() {
         }
       }
     }
+    ++requestsTaken_;
   }
 }
 

@@ -67,6 +67,9 @@ class CProtCO : public CProt {
   void SetBootupAllowance(int32_t shortMs, int32_t longMs);
 
   CProtocol* GetTransport() { return transport_.load(); }
+  // The entries of the request queues the request worker has finished with, executed or
+  // discarded: a test waits for it before it switches the events on again.
+  uint64_t RequestsTaken() const { return requestsTaken_.load(); }
 
   // Notifications registered with the transport; context = the protocol object.
   static void WakeEventWorker(void* context);
@@ -108,6 +111,7 @@ class CProtCO : public CProt {
   std::deque<SSdoio> sdoQueue_;                 // guarded by requestMutex_
   std::deque<STelegram> telegramQueue_;         // guarded by requestMutex_
   std::deque<std::string> sendCmdQueue_;        // guarded by requestMutex_
+  std::atomic<uint64_t> requestsTaken_{0};
   std::mutex scanMutex_;                        // one node scan at a time
   std::vector<int32_t> extraVendorIds_;         // appended under accessMutex_, read under scanMutex_
   std::unique_ptr<CProtocol> ownedTransport_;   // set once before the object is handed out
