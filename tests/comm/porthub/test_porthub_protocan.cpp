@@ -90,7 +90,7 @@ class PortHubProtoCan : public ::testing::Test {
       const uint8_t data = 0;
       link.Function<void (*)(int32_t, int32_t, const uint8_t*, int32_t)>("ksTestCanInject")(1, cobId, &data, 1);
       std::unique_lock lock(g_mutex);
-      ASSERT_TRUE(g_wake.wait_for(lock, std::chrono::seconds(5), [] { return g_freed; }));
+      ASSERT_TRUE(g_wake.wait_for(lock, ks::test::kHangGuard, [] { return g_freed; }));
       EXPECT_FALSE(g_openAfter);
       EXPECT_EQ(g_readAfter, -4) << "no port";
     }
