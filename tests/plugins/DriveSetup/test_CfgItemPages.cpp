@@ -368,7 +368,7 @@ TEST_F(ItemPages, CancellingTheMotorEditorComesBackToTheCatalogueMotorChosenBefo
     // The catalogue motor's values under a name of the user's own, taken by the editor.
     const std::string name = "Eigener Motor " + std::to_string(++runs) + (escape ? " E" : " A");
     editor->EditProductName->setText(QString::fromStdString(name));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsCommitPending(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return !editor->IsCommitPending(); }, ks::test::kHangGuardMs));
     ASSERT_EQ(DriveGroup->GetWorkingData().GetMotor().Name, name);
     ASSERT_EQ(Form->ButtonDone->text(), "Abbrechen");
 
