@@ -435,11 +435,10 @@ TEST(RecorderEngineCallback, StopAndClearingWaitForTheCallUnderWay)
     });
     // Either the end waits for the call, or (the fault) it has returned while the call runs.
     bool waiting = false;
-    for (int i = 0; i < 10000000 && !waiting && !source.HasReturned(); ++i)
-    {
+    WaitFor([&] {
       waiting = engine.GetCallbackWaiters() > 0;
-      std::this_thread::yield();
-    }
+      return waiting || source.HasReturned();
+    });
     EXPECT_TRUE(waiting);
     EXPECT_FALSE(source.HasReturned()) << "returned while the callback still ran";
     source.Release();
@@ -453,7 +452,8 @@ TEST(RecorderEngineCallback, StopAndClearingWaitForTheCallUnderWay)
     if (c.Clears)
     {
       const int polls = source.PollCount();
-      EXPECT_EQ(engine.Poll(0), 0);
+      // Until the worker has left its poll, a poll of the caller is skipped with the last state.
+      EXPECT_TRUE(WaitFor([&] { return engine.Poll(0) == 0; }));
       EXPECT_EQ(source.PollCount(), polls) << "the cleared callback was called again";
     }
   }
@@ -475,12 +475,11 @@ TEST(RecorderEngineCallback, ACallbackMayStopAndClearItself)
   engine.Start(50, 1, 0.1, eRecContinuous, false);
   ASSERT_TRUE(source.WaitInside()) << "the callback waited for itself";
   source.Release();
-  engine.Stop();  // after the call: nothing under way any more
+  engine.Stop();  // the callback has returned; the worker may still be ending its poll
   EXPECT_FALSE(engine.IsRunning());
-  // The worker may still be leaving its poll, when a poll answers the last state without a call:
-  // what counts is that the cleared callback is not called again.
   const int polls = source.PollCount();
-  engine.Poll(0);
+  // Until the worker has left its poll, a poll of the caller is skipped with the last state.
+  EXPECT_TRUE(WaitFor([&] { return engine.Poll(0) == 0; })) << "cleared";
   EXPECT_EQ(source.PollCount(), polls) << "the cleared callback was called again";
 }
 
