@@ -14,6 +14,7 @@
 #include "ExplorerFixture.h"
 #include "FakeDrive.h"
 #include "ForwardingProt.h"
+#include "HangGuard.h"
 #include "IPortManager.h"
 
 namespace {
@@ -58,10 +59,11 @@ public:
     record = protocol::SNode{node, uint32_t(10 + node), "VX5-CO", "1.0", "A", 0};
     return true;
   }
-  void WaitInScan()
+  // False only at the hang guard.
+  bool WaitInScan()
   {
     std::unique_lock<std::mutex> lock(M);
-    Changed.wait(lock, [this] { return InScan; });
+    return Changed.wait_for(lock, ks::test::kHangGuard, [this] { return InScan; });
   }
   void Release()
   {
@@ -142,7 +144,10 @@ TEST(SharedPort, ARefreshUnderWayLeavesClosedAPortTheUserDisconnected)
     p.Prot.Hold = true;
   }
   OnMain([&] { p.Explorer.RefreshAllDevices(); });
-  p.Prot.WaitInScan();
+  if (!p.Prot.WaitInScan()) {
+    p.Prot.Release();  // a scan that comes late must not hold the refresh for good
+    FAIL() << "the refresh never scanned node 1";
+  }
   OnMain([&] { p.Port->Close(); });  // the tile's or the drive menu's disconnect
   p.Prot.Release();
   OnMain([&] { p.Explorer.WaitForRefresh(); });
