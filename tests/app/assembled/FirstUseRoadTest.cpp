@@ -95,7 +95,7 @@ TEST_F(AssembledProgram, TheFirstWizardOpensOnTheVirtualDrivesWithItsHelpBesideI
                   error->text().contains(QStringLiteral("„VendorId“")))
         << error->text().toStdString();
       // Read whole, not cut after its first lines.
-      EXPECT_TRUE(WaitFor([&] { return error->height() >= error->heightForWidth(error->width()); }, 3000))
+      EXPECT_TRUE(WaitFor([&] { return error->height() >= error->heightForWidth(error->width()); }))
         << error->height() << " px for " << error->heightForWidth(error->width());
       QLabel* link = nullptr;
       ASSERT_TRUE(WaitFor([&] {
@@ -123,7 +123,7 @@ TEST_F(AssembledProgram, TheFirstWizardOpensOnTheVirtualDrivesWithItsHelpBesideI
       Screenshot(dialog, QStringLiteral("wizard-beside-its-help"));
       Screenshot(help, QStringLiteral("wizard-help"));
       Click(home);
-      EXPECT_TRUE(WaitFor([&] { return frame->CurrentPage() == TFrameHelp::ResolveTopic(frame->GetHomePage()); }, 3000))
+      EXPECT_TRUE(WaitFor([&] { return frame->CurrentPage() == TFrameHelp::ResolveTopic(frame->GetHomePage()); }))
         << "the help takes no input: " << frame->CurrentPage().toString().toStdString();
       seen = true;
       QTest::keyClick(dialog, Qt::Key_Escape);

@@ -32,7 +32,7 @@ protected:
       const QList<QTreeWidgetItem*> found = tree->findItems(product, Qt::MatchExactly | Qt::MatchRecursive, 0);
       node = found.isEmpty() ? nullptr : found.front();
       return node != nullptr;
-    }, 5000)) << "no product " << product.toStdString();
+    })) << "no product " << product.toStdString();
     if (QTreeWidgetItem* group = node->parent(); group && !group->isExpanded())
     {
       ClickAt(tree->viewport(), tree->visualItemRect(group).center());
@@ -433,7 +433,7 @@ TEST_F(ProjectRoad, TheMaintenancePageFollowsADisconnect)
     QWidget* row = DriveRow();
     ASSERT_NE(row, nullptr);
     ClickAt(row, row->rect().center(), Qt::RightButton);
-    ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; }, 3000)) << "no drive menu";
+    ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; })) << "no drive menu";
     ASSERT_TRUE(MenuItems(OpenMenu()).contains(item)) << MenuItems(OpenMenu()).join(", ").toStdString();
     PickMenuItem(item);
     ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }));

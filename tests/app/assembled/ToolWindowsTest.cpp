@@ -313,7 +313,7 @@ TEST_F(ToolWindows, EveryToolOpensAUsableWindowInsideTheMainWindow)
       for (QWidget* w = QApplication::focusWidget(); w && !dock; w = w->parentWidget())
         dock = qobject_cast<QDockWidget*>(w);
       return dock != nullptr || dialog.Handled();
-    }, 5000)) << "nothing took the focus: " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+    })) << "nothing took the focus: " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
                << " " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "") << "\n"
                << [this] { std::string docks; for (QDockWidget* d : Main().findChildren<QDockWidget*>()) if (d->isVisible()) docks += d->objectName().toStdString() + " "; return docks; }();
     if (!dock)
