@@ -99,7 +99,10 @@ std::string LoadString(int id) {
 }
 
 std::string LoadString(int id, std::initializer_list<std::string_view> values) {
-  std::string text = LoadString(id);
+  return FillText(LoadString(id), values);
+}
+
+std::string FillText(std::string text, std::initializer_list<std::string_view> values) {
   size_t from = 0;
   for (std::string_view value : values) {
     const size_t at = text.find("%s", from);

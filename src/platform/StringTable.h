@@ -17,6 +17,10 @@ std::string LoadString(int id);
 // The text of `id` with its "%s" replaced by the values in turn (a "%s" inside a value stays).
 std::string LoadString(int id, std::initializer_list<std::string_view> values);
 
+// `text` with its "%s" replaced by the values in turn: a value is put in as it is, never used
+// as a format, and a "%s" inside a value stays.
+std::string FillText(std::string text, std::initializer_list<std::string_view> values);
+
 // Switches to the language `code` (case-insensitive, e.g. "EN"); "DE" or an
 // empty code selects the compiled-in German table only. Returns false and
 // keeps the current language when the catalogue cannot be read.

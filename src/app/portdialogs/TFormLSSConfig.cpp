@@ -17,6 +17,7 @@
 #include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "ISys.h"
+#include "StringTable.h"
 #include "TComboVector.h"
 
 namespace {
@@ -28,20 +29,6 @@ constexpr int kTextNodeNotSet = 1582;
 constexpr int kTextNotAddressed = 1583;
 constexpr int kTextCobIdLeftInvalid = 16200;
 constexpr int kTextCobIdsNotWritten = 16201;
-
-// The text with its "%s" filled in, in order.
-std::string Fill(std::string text, const std::vector<std::string>& values)
-{
-  size_t from = 0;
-  for (const std::string& value : values) {
-    const size_t at = text.find("%s", from);
-    if (at == std::string::npos)
-      break;
-    text.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return text;
-}
 
 std::string Join(const std::vector<std::string>& names)
 {
@@ -203,9 +190,10 @@ void TFormLSSConfig::ButtonOkClick()
   switch (result) {
   case eLssResult::CobIdsNotWritten: {
     // The drive has its new number: the dialog ends as done, after saying what the drive lacks.
-    std::string text = Fill(LoadText(kTextCobIdsNotWritten), {std::to_string(request.node), Join(cobIds.notWritten)});
+    std::string text =
+      platform::FillText(LoadText(kTextCobIdsNotWritten), {std::to_string(request.node), Join(cobIds.notWritten)});
     if (!cobIds.leftOff.empty())
-      text += "\n\n" + Fill(LoadText(kTextCobIdLeftInvalid), {cobIds.leftOff});
+      text += "\n\n" + platform::FillText(LoadText(kTextCobIdLeftInvalid), {cobIds.leftOff});
     GetSys().ShowMessage(text, eMsgError, eMsgOk);
     if (!self)
       return;

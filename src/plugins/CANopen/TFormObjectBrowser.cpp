@@ -38,6 +38,7 @@
 #include "ListViewExport.h"
 #include "PlainFile.h"
 #include "Settings.h"
+#include "StringTable.h"
 #include "TFrameSearchExt.h"
 #include "TObjectListModel.h"
 #include "TSettingsData.h"
@@ -51,19 +52,6 @@ const QString kConfigFilter = QStringLiteral("Device Configuration File (*.xdc)"
 const QString kDescriptionFilter = QStringLiteral("Device Description File (*.xdd)");
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-std::string Format(std::string text, const std::vector<std::string>& values)
-{
-  size_t from = 0;
-  for (const std::string& value : values) {
-    const size_t at = text.find("%s", from);
-    if (at == std::string::npos)
-      break;
-    text.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return text;
-}
 
 // Wait cursor and a disabled window while the drive is read or written; the events keep going.
 class CBusy
@@ -569,7 +557,7 @@ void TFormObjectBrowser::FileOpen1Accept(const QString& file)
   const std::string path = file.toStdString();
   DescriptionLoaded = CObjectBrowser::IsValidDescriptionFile(path);
   if (!DescriptionLoaded) {
-    ShowMessage(Format(LoadText(3018), {path}), eMsgError);
+    ShowMessage(platform::FillText(LoadText(3018), {path}), eMsgError);
     return;
   }
   ImportFile = path;
@@ -592,7 +580,7 @@ void TFormObjectBrowser::FileOpen1Accept(const QString& file)
   if (reload) {
     if (!RebuildPages(path)) {
       DescriptionLoaded = false;
-      ShowMessage(Format(LoadText(3018), {path}), eMsgError);
+      ShowMessage(platform::FillText(LoadText(3018), {path}), eMsgError);
     }
   } else if (ConfigImported) {
     {
@@ -614,7 +602,7 @@ void TFormObjectBrowser::OfferPermanentImport(const std::string& file)
   const std::string target = (std::filesystem::path(folder) / DescriptionFile).string();
   std::error_code error;
   if (std::filesystem::exists(target, error) &&
-      !GetSys().ShowMessage(Format(LoadText(3021), {target}), eMsgConfirmation, eMsgYesNo))
+      !GetSys().ShowMessage(platform::FillText(LoadText(3021), {target}), eMsgConfirmation, eMsgYesNo))
     return;
   try {
     // The picked file may have been replaced since it was checked: a FIFO would block the
@@ -626,7 +614,7 @@ void TFormObjectBrowser::OfferPermanentImport(const std::string& file)
     std::filesystem::create_directories(folder, error);
     platform::WriteFileAtomic(target, text);
   } catch (const std::exception&) {
-    ShowMessage(Format(LoadText(1541), {file, target}), eMsgWarning);
+    ShowMessage(platform::FillText(LoadText(1541), {file, target}), eMsgWarning);
   }
 }
 
@@ -638,5 +626,5 @@ void TFormObjectBrowser::FileSaveAs1Accept(const QString& file)
     written = Dictn->WriteXdc(file.toStdString());
   }
   if (!written)
-    ShowMessage(Format(LoadText(3193), {file.toStdString()}), eMsgError);
+    ShowMessage(platform::FillText(LoadText(3193), {file.toStdString()}), eMsgError);
 }

@@ -12,6 +12,7 @@
 #include "IProt.h"
 #include "ISys.h"
 #include "SecretObjects.h"
+#include "StringTable.h"
 
 namespace {
 
@@ -65,20 +66,6 @@ std::string JoinNames(const std::vector<std::string>& names)
   for (const std::string& name : names)
     out += (out.empty() ? "" : ", ") + name;
   return out;
-}
-
-std::string Replace(std::string text, const std::vector<std::string>& values)
-{
-  // Drive and file texts are put in as they are, never used as a format.
-  size_t from = 0;
-  for (const std::string& value : values) {
-    const size_t at = text.find("%s", from);
-    if (at == std::string::npos)
-      break;
-    text.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return text;
 }
 
 std::string IdentityText(const std::optional<int64_t>& value)
@@ -332,8 +319,9 @@ std::string CObjectBrowser::CheckIdentity()
   };
   if (!differs(ImportedIdentity.VendorId, drive.VendorId) && !differs(ImportedIdentity.ProductCode, drive.ProductCode))
     return {};
-  return Replace(Sys.LoadText(3191), {IdentityText(ImportedIdentity.VendorId), IdentityText(ImportedIdentity.ProductCode),
-                                      IdentityText(drive.VendorId), IdentityText(drive.ProductCode)});
+  return platform::FillText(Sys.LoadText(3191),
+                            {IdentityText(ImportedIdentity.VendorId), IdentityText(ImportedIdentity.ProductCode),
+                             IdentityText(drive.VendorId), IdentityText(drive.ProductCode)});
 }
 
 std::string CObjectBrowser::CheckPowerStageOff()
@@ -435,7 +423,7 @@ SDownloadReport CObjectBrowser::Download(bool importedConfiguration)
     }
   }
   if (!report.NotWritten.empty())
-    report.Message = Replace(Sys.LoadText(3190), {JoinNames(report.Written), JoinNames(report.NotWritten)});
+    report.Message = platform::FillText(Sys.LoadText(3190), {JoinNames(report.Written), JoinNames(report.NotWritten)});
   return report;
 }
 
