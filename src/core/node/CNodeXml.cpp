@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 #include <sys/stat.h>
 
@@ -109,6 +110,7 @@ struct SNodeReadUndo
     for (auto it = Added.rbegin(); it != Added.rend(); ++it)
       delete *it;  // leaves its parent on the way
     Added.clear();
+    AddedSet.clear();
     for (auto it = Changed.rbegin(); it != Changed.rend(); ++it) {
       CNode* node = it->Node;
       const auto fixed = [](const std::string& name) {
@@ -139,8 +141,17 @@ struct SNodeReadUndo
     Changed.clear();
   }
 
+  void Add(CNode* node)
+  {
+    Added.push_back(node);
+    AddedSet.insert(node);
+  }
+  // A node this read made: a second element of its name reads into it with no undo of its own.
+  bool Made(CNode* node) const { return AddedSet.count(node) != 0; }
+
   std::vector<SState> Changed;
   std::vector<CNode*> Added;
+  std::unordered_set<CNode*> AddedSet;
 };
 
 namespace {
@@ -163,8 +174,8 @@ void ReadXml(const tinyxml2::XMLElement* element, CNode* node, SNodeReadUndo* un
       if (CNode* child = node->GetOrAddChild(name->Value(), 0)) {
         const bool made = node->GetChildCount() > before;
         if (made && undo)
-          undo->Added.push_back(child);
-        ReadXml(e, child, made ? nullptr : undo);
+          undo->Add(child);
+        ReadXml(e, child, made || (undo && undo->Made(child)) ? nullptr : undo);
       }
     }
 }

@@ -202,6 +202,8 @@ TEST_F(CNodeXml, ARefusedValueLeavesTheTreeAsItWas)
       {"after the kept nodes were read",
        "<R Name=\"R\"><K Name=\"kept\" DispName=\"new\" InUse=\"1\"><G Name=\"G\" DispName=\"new\"/></K>"
        "<N Name=\"n\"/><X Name=\"x\" InUse=\"bad\"/></R>"},
+      {"in a second element of a child the read made",
+       "<R Name=\"R\"><A Name=\"new\" DispName=\"1\"/><B Name=\"New\" InUse=\"p\"/></R>"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
