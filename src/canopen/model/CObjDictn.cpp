@@ -283,13 +283,7 @@ void CObjDictn::DownloadObject(SObjEntry* entry)
       entry->ValueRead = true;
     }
   }
-  std::vector<std::pair<TObjectCallback, void*>> callbacks;
-  {
-    std::lock_guard<std::mutex> lock(CallbacksMutex);
-    callbacks = ObjectCallbacks;
-  }
-  for (const auto& [fn, context] : callbacks)
-    fn(context, entry);
+  CallObjectCallbacks(entry);
   auto lock = LockValues();
   entry->NewValueText.clear();
   entry->NewValue = 0;
@@ -570,15 +564,68 @@ bool CObjDictn::IsCobIdObject(int index, int subIndex)
 void CObjDictn::RegisterObjectCallback(TObjectCallback fn, void* context)
 {
   std::lock_guard<std::mutex> lock(CallbacksMutex);
-  ObjectCallbacks.emplace_back(fn, context);
+  ObjectCallbacks.push_back(std::make_shared<SObjectCallback>(SObjectCallback{fn, context, {}, false}));
 }
 
 void CObjDictn::UnregisterObjectCallback(TObjectCallback fn, void* context)
 {
+  std::unique_lock<std::mutex> lock(CallbacksMutex);
+  auto it = std::find_if(ObjectCallbacks.begin(), ObjectCallbacks.end(),
+                         [&](const auto& c) { return c->Fn == fn && c->Context == context; });
+  if (it == ObjectCallbacks.end())
+    return;
+  const std::shared_ptr<SObjectCallback> callback = *it;
+  ObjectCallbacks.erase(it);
+  callback->Removed = true;
+  // The owner frees the context once this returns: a call on a writing thread must have ended.
+  // A call on this thread is the one that unregisters itself and goes on after this returns.
+  const std::thread::id self = std::this_thread::get_id();
+  const auto othersInside = [&] {
+    return std::any_of(callback->Callers.begin(), callback->Callers.end(), [&](std::thread::id t) { return t != self; });
+  };
+  if (!othersInside())
+    return;
+  ++WaitingUnregisters;
+  CallbackEnded.wait(lock, [&] { return !othersInside(); });
+  --WaitingUnregisters;
+}
+
+void CObjDictn::CallObjectCallbacks(SObjEntry* entry)
+{
+  std::vector<std::shared_ptr<SObjectCallback>> callbacks;
+  {
+    std::lock_guard<std::mutex> lock(CallbacksMutex);
+    callbacks = ObjectCallbacks;
+  }
+  const std::thread::id self = std::this_thread::get_id();
+  for (const auto& callback : callbacks) {
+    {
+      std::lock_guard<std::mutex> lock(CallbacksMutex);
+      if (callback->Removed)
+        continue;
+      callback->Callers.push_back(self);
+    }
+    // However the call ends, an unregistration waiting for it goes on.
+    struct SLeave {
+      CObjDictn& Dictn;
+      SObjectCallback& Callback;
+      std::thread::id Self;
+      ~SLeave()
+      {
+        std::lock_guard<std::mutex> lock(Dictn.CallbacksMutex);
+        auto& callers = Callback.Callers;
+        callers.erase(std::find(callers.begin(), callers.end(), Self));
+        Dictn.CallbackEnded.notify_all();
+      }
+    } leave{*this, *callback, self};
+    callback->Fn(callback->Context, entry);
+  }
+}
+
+int CObjDictn::GetWaitingUnregisters()
+{
   std::lock_guard<std::mutex> lock(CallbacksMutex);
-  auto it = std::find(ObjectCallbacks.begin(), ObjectCallbacks.end(), std::make_pair(fn, context));
-  if (it != ObjectCallbacks.end())
-    ObjectCallbacks.erase(it);
+  return WaitingUnregisters;
 }
 
 void CObjDictn::NotifyChanged() { Notify(eNotifyValuesChanged); }

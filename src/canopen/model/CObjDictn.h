@@ -20,7 +20,10 @@
 //   of entries under LockValues(); code on the main thread that reads these fields while such a
 //   transfer may run takes the same lock. The updater applies its answers under it too.
 // - Object callbacks run on the thread that made the write; since a reload may be waiting for that
-//   thread, they must not wait for the main thread (queue to it instead).
+//   thread, they must not wait for the main thread (queue to it instead). UnregisterObjectCallback
+//   returns only when no other thread is inside a call of that callback, and it is not called
+//   after; from inside its own call it returns at once. So a callback must not wait for a thread
+//   that may be unregistering it.
 
 #include <atomic>
 #include <condition_variable>
@@ -29,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -103,6 +107,8 @@ public:
   // the dictionary has none.
   int64_t GetKnownValueByRef(const SObjRef& ref);
   std::string GetKnownTextByRef(const SObjRef& ref);
+  // Unregistrations now waiting for a call of their callback on another thread (for diagnostics).
+  int GetWaitingUnregisters();
   // The abort code of the last write made by DownloadObject.
   uint32_t GetLastAbortCode() const { return LastAbortCode.load(); }
 
@@ -136,8 +142,21 @@ protected:
 
   CObjectList ObjectList;
   std::atomic<uint32_t> LastAbortCode{0};
+  // One registration of an object callback. A write calls the registrations of its own copy of
+  // the list: one removed meanwhile is skipped, and its removal waits for the calls under way.
+  struct SObjectCallback {
+    TObjectCallback Fn;
+    void* Context;
+    std::vector<std::thread::id> Callers;  // guarded by CallbacksMutex: threads inside its call
+    bool Removed = false;                  // guarded by CallbacksMutex
+  };
+  // Calls every object callback with the written entry, in registration order.
+  void CallObjectCallbacks(SObjEntry* entry);
+
   std::mutex CallbacksMutex;
-  std::vector<std::pair<TObjectCallback, void*>> ObjectCallbacks;  // guarded by CallbacksMutex
+  std::condition_variable CallbackEnded;  // with CallbacksMutex
+  std::vector<std::shared_ptr<SObjectCallback>> ObjectCallbacks;  // guarded by CallbacksMutex
+  int WaitingUnregisters = 0;                                     // guarded by CallbacksMutex
   IDevice* Device;  // not owned
   ISys* Sys;        // not owned
   std::mutex ValuesMutex;

@@ -340,3 +340,127 @@ TEST_F(Threads, AnXdcWrittenWhileABackgroundReadAssignsValues)
   EXPECT_TRUE(Dictn->WriteXdc((Dir.Path / "values.xdc").string()));
   worker.join();
 }
+
+namespace {
+
+// An object callback that the test can hold inside its call, on whichever thread writes.
+struct SHeldListener {
+  SGate Inside, Release;
+  std::atomic<int> Calls{0};
+  bool Hold = true;  // the first call stops until Release
+  int Touched = 0;   // what the owner's object holds; read inside every call
+  static void OnWritten(void* context, SObjEntry*)
+  {
+    auto* self = static_cast<SHeldListener*>(context);
+    if (self->Calls++ == 0 && self->Hold) {
+      self->Inside.Set();
+      self->Release.Wait();
+    }
+    ++self->Touched;
+  }
+};
+
+// A counting callback that unregisters itself from inside its call.
+struct SSelfRemover {
+  CObjDictn* Dictn;
+  int Calls = 0;
+  static void OnWritten(void* context, SObjEntry*)
+  {
+    auto* self = static_cast<SSelfRemover*>(context);
+    ++self->Calls;
+    self->Dictn->UnregisterObjectCallback(&SSelfRemover::OnWritten, self);
+  }
+};
+
+}  // namespace
+
+TEST_F(Threads, AnUnregisterReturnsOnlyWhenTheCallOnAWritingThreadHasEnded)
+{
+  // A window frees its object once it has unregistered: the call a worker's write is making must
+  // have ended by then.
+  SHeldListener held;
+  Dictn->RegisterObjectCallback(&SHeldListener::OnWritten, &held);
+  SObjEntry* e = Entry(0x2005);
+  e->NewValue = 7;
+  e->NewValueText = "7";
+  std::thread writer([&] { Dictn->DownloadObject(e); });
+  held.Inside.Wait();
+  std::atomic<bool> returned{false};
+  std::thread remover([&] {
+    Dictn->UnregisterObjectCallback(&SHeldListener::OnWritten, &held);
+    returned = true;
+  });
+  while (!returned && Dictn->GetWaitingUnregisters() == 0)
+    std::this_thread::yield();
+  EXPECT_FALSE(returned) << "the unregister returned while the callback was still running";
+  held.Release.Set();
+  remover.join();
+  writer.join();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(held.Touched, 1);
+  EXPECT_EQ(Dictn->GetWaitingUnregisters(), 0);
+}
+
+TEST_F(Threads, ACallbackUnregisteredDuringAWriteIsNotCalledByIt)
+{
+  // The write is inside the first callback when the second one goes: the write must skip it.
+  SHeldListener first, second;
+  second.Hold = false;
+  Dictn->RegisterObjectCallback(&SHeldListener::OnWritten, &first);
+  Dictn->RegisterObjectCallback(&SHeldListener::OnWritten, &second);
+  SObjEntry* e = Entry(0x2005);
+  e->NewValue = 7;
+  e->NewValueText = "7";
+  std::thread writer([&] { Dictn->DownloadObject(e); });
+  first.Inside.Wait();
+  Dictn->UnregisterObjectCallback(&SHeldListener::OnWritten, &second);
+  first.Release.Set();
+  writer.join();
+  EXPECT_EQ(first.Calls, 1);
+  EXPECT_EQ(second.Calls, 0) << "called after its unregister had returned";
+  Dictn->UnregisterObjectCallback(&SHeldListener::OnWritten, &first);
+}
+
+TEST_F(Threads, ACallbackUnregistersItselfOnTheWritingThread)
+{
+  // From inside its own call the unregister has nothing to wait for; on the main thread and on
+  // a worker alike, and the next write calls the callback no more.
+  SObjEntry* e = Entry(0x2005);
+  for (const bool onWorker : {false, true}) {
+    SSelfRemover remover{Dictn.get()};
+    Dictn->RegisterObjectCallback(&SSelfRemover::OnWritten, &remover);
+    const auto write = [&] {
+      e->NewValue = 7;
+      e->NewValueText = "7";
+      Dictn->DownloadObject(e);
+    };
+    if (onWorker)
+      std::thread(write).join();
+    else
+      write();
+    write();
+    EXPECT_EQ(remover.Calls, 1) << (onWorker ? "worker" : "main");
+  }
+}
+
+TEST_F(Threads, AnOwnerFreesItsCallbackObjectRightAfterUnregistering)
+{
+  // As the owners' destructors do. Under ThreadSanitizer the free must come after the call on the
+  // worker in every order of the threads (before, it raced with the call's access).
+  auto held = std::make_unique<SHeldListener>();
+  Dictn->RegisterObjectCallback(&SHeldListener::OnWritten, held.get());
+  SObjEntry* e = Entry(0x2005);
+  e->NewValue = 7;
+  e->NewValueText = "7";
+  std::thread writer([&] { Dictn->DownloadObject(e); });
+  held->Inside.Wait();
+  SHeldListener* listener = held.get();
+  std::thread owner([&] {
+    Dictn->UnregisterObjectCallback(&SHeldListener::OnWritten, listener);
+    held.reset();
+  });
+  listener->Release.Set();
+  owner.join();
+  writer.join();
+  EXPECT_EQ(held, nullptr);
+}
