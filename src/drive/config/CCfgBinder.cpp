@@ -150,6 +150,11 @@ void CCfgBinder::ReadControls()
     m_controls->ReadControls();
 }
 
+std::string CCfgBinder::GetInputRefusal() const
+{
+  return m_controls ? m_controls->GetInputRefusal() : std::string();
+}
+
 void CCfgBinder::ClearBindings()
 {
   if (m_controls)

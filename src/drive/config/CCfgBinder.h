@@ -7,6 +7,7 @@
 // list keeps what each binding stands for and looks its entries up again before the next use.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CNotifier.h"
@@ -18,6 +19,8 @@ class ICfgControls
 public:
   virtual void SetActive(bool active) = 0;
   virtual void UpdateControls(bool readFromDevice) = 0;
+  // Why a bound control's content cannot be taken, naming the field; empty when all can.
+  virtual std::string GetInputRefusal() const = 0;
   // Every bound control's content into its entry's pending value.
   virtual bool ReadControls() = 0;
   virtual void ClearBindings() = 0;
@@ -52,6 +55,7 @@ public:
   void SetActive(bool active);
   void UpdateControls(bool readFromDevice);
   void ReadControls();
+  std::string GetInputRefusal() const;
   void ClearBindings();
 
   // Current after a new description, too.

@@ -72,30 +72,34 @@ void CCfgGroup::SwitchPowerStageOff() const
 bool CCfgGroup::Apply()
 {
   m_written.clear();
-  m_recordWrites = true;
-  std::string message;
-  try {
-    // Switching the power stage off may fail too: that ends the apply like a failed write, and
-    // EndApply still runs.
-    BeginApply();
-    WriteToDevice();
-    m_binder.ReadControls();
-    m_binder.DownloadObjects();
-  } catch (const EObjError& e) {
-    IObjDictn* dictn = GetObjectDictionary();
-    message = dictn ? dictn->GetErrorText(e) : std::string(e.what());
-    // A text is what tells the overview that the apply failed.
-    if (message.empty())
+  // Input that a control still holds refused (the apply came by a shortcut before the focus
+  // left it) ends the apply before the group switches or writes anything.
+  std::string message = m_binder.GetInputRefusal();
+  if (message.empty()) {
+    m_recordWrites = true;
+    try {
+      // Switching the power stage off may fail too: that ends the apply like a failed write, and
+      // EndApply still runs.
+      BeginApply();
+      WriteToDevice();
+      m_binder.ReadControls();
+      m_binder.DownloadObjects();
+    } catch (const EObjError& e) {
+      IObjDictn* dictn = GetObjectDictionary();
+      message = dictn ? dictn->GetErrorText(e) : std::string(e.what());
+      // A text is what tells the overview that the apply failed.
+      if (message.empty())
+        message = LoadText(2008);
+    } catch (const std::runtime_error& e) {
+      message = e.what();
+      if (message.empty())
+        message = LoadText(2008);
+    } catch (...) {
       message = LoadText(2008);
-  } catch (const std::runtime_error& e) {
-    message = e.what();
-    if (message.empty())
-      message = LoadText(2008);
-  } catch (...) {
-    message = LoadText(2008);
+    }
+    m_recordWrites = false;
+    EndApply();
   }
-  m_recordWrites = false;
-  EndApply();
   if (!message.empty() && !m_written.empty()) {
     std::string list;
     for (const std::string& object : m_written)

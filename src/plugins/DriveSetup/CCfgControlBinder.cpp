@@ -55,6 +55,11 @@ void CCfgControlBinder::UpdateControls(bool readFromDevice)
   m_config.UpdateControls(readFromDevice);
 }
 
+std::string CCfgControlBinder::GetInputRefusal() const
+{
+  return m_config.GetInputRefusal();
+}
+
 bool CCfgControlBinder::ReadControls()
 {
   return m_config.ReadControls();

@@ -30,6 +30,7 @@ public:
 
   void SetActive(bool active) override;
   void UpdateControls(bool readFromDevice) override;
+  std::string GetInputRefusal() const override;
   bool ReadControls() override;
   void ClearBindings() override;
 

@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <utility>
+
 #include "FraNumDen.h"
 #include "GridPanelBits.h"
+#include "ObjValue.h"
 
 void CConfig::AttachOtherControl(QWidget* control, SObjEntry* /*entry*/)
 {
@@ -19,6 +22,23 @@ void CConfig::AttachOtherControl(QWidget* control, SObjEntry* /*entry*/)
 void CConfig::ReadOtherControl(SControlBinding& binding)
 {
   if (auto* frame = qobject_cast<TFrameNumDen*>(binding.Control.data())) binding.Entry->NewValue = frame->GetValue();
+}
+
+std::string CConfig::OtherControlRefusal(const SControlBinding& binding) const
+{
+  auto* frame = qobject_cast<TFrameNumDen*>(binding.Control.data());
+  if (!frame) return {};
+  try {
+    if (frame->GetValue() == binding.Entry->Value) return {};
+  } catch (const std::exception&) {
+    // a half refused: named below
+  }
+  for (auto [edit, half] : {std::pair{frame->EditNum.data(), frame->NumeratorEntry()},
+                            std::pair{frame->EditDen.data(), frame->DenominatorEntry()}}) {
+    if (!edit) continue;
+    if (std::string reason = GetRefusalText(*half, edit->text().toStdString()); !reason.empty()) return reason;
+  }
+  return {};
 }
 
 void CConfig::ShowValue(SControlBinding& binding)

@@ -20,4 +20,6 @@ protected:
   void AttachOtherControl(QWidget* control, SObjEntry* entry) override;
   // Throws EConvertToNumError when a frame's edit holds no integer.
   void ReadOtherControl(SControlBinding& binding) override;
+  // A numerator/denominator frame whose halves do not each hold an integer of their type.
+  std::string OtherControlRefusal(const SControlBinding& binding) const override;
 };

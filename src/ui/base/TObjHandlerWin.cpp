@@ -18,11 +18,13 @@
 #include "EObjError.h"
 #include "FraObj.h"
 #include "HandlerGuard.h"
+#include "HexText.h"
 #include "HlpVcl.h"
 #include "IObjUpdater.h"
 #include "InputColours.h"
 #include "NumberInput.h"
 #include "ObjValue.h"
+#include "StringTable.h"
 #include "TNumberBox.h"
 
 namespace {
@@ -43,6 +45,23 @@ int64_t TypedValueOr(const QString& text, const SObjEntry& entry)
 {
   int64_t v = 0;
   return ParseInt64Text(U(text), v) && v >= entry.LowLimit && v <= entry.HighLimit ? v : entry.Value;
+}
+
+constexpr int kInputRefusedText = 18600;  // "\"%s\": %s Nothing was written to the drive."
+
+// The text a control holds is the entry's value as the binder showed it (empty before the entry
+// was ever read), not the user's input.
+bool ShowsValue(const QString& text, const SObjEntry& entry)
+{
+  const std::string t = U(text);
+  return t == entry.ValueText || t == IntText(entry.Value);
+}
+
+// Why typed number text cannot become the entry's new value; empty when it can or is not typed.
+std::string TypedRefusal(const QString& text, const SObjEntry& entry)
+{
+  if (entry.DataType == kVisibleString || ShowsValue(text, entry)) return {};
+  return GetRefusalText(entry, U(text));
 }
 
 SObjRef RefOf(const SObjEntry& e)
@@ -676,8 +695,42 @@ void TObjHandlerWin::HandleCheckBoxClick(QCheckBox* box)
   if (!life.expired()) NotifyChanged();
 }
 
+std::string TObjHandlerWin::FieldName(const SObjEntry& entry)
+{
+  return entry.Name + " (0x" + ToHexStr(entry.Index, 4) + "." + ToHexStr(entry.SubIndex, 2) + ")";
+}
+
+std::string TObjHandlerWin::GetInputRefusal() const
+{
+  for (const auto& b : m_bindings) {
+    QWidget* control = b->Control;
+    const SObjEntry* entry = b->Entry;
+    if (!control || !entry || !control->isEnabled()) continue;
+    std::string reason;
+    if (auto* box = qobject_cast<TNumberBox*>(control)) {
+      if (!box->isReadOnly()) reason = TypedRefusal(box->Text(), *entry);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+      if (!edit->isReadOnly()) reason = TypedRefusal(edit->text(), *entry);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+      int64_t v = 0;
+      const QString text = combo->currentText();
+      // A picked item (a value-list label, or an entry of a list without values) is no typing.
+      const bool item = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+      if (combo->isEditable() && !item && !FindValueListValue(*entry, U(text), v))
+        reason = TypedRefusal(text, *entry);
+    } else if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control)) {
+      reason = OtherControlRefusal(*b);
+    }
+    if (!reason.empty()) return platform::LoadString(kInputRefusedText, {FieldName(*entry), reason});
+  }
+  return {};
+}
+
 bool TObjHandlerWin::ReadControls()
 {
+  // Typed text that is refused must not turn into the drive's old value and an apply that says
+  // it applied: nothing of the page is taken, and the text stays for the user to correct.
+  if (const std::string refusal = GetInputRefusal(); !refusal.empty()) throw EInputRefused(refusal);
   for (const auto& b : m_bindings) {
     QWidget* control = b->Control;
     SObjEntry* entry = b->Entry;

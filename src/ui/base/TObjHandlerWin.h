@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "CNotifier.h"
@@ -32,6 +34,14 @@ class QLineEdit;
 class QObject;
 class QWidget;
 class TNumberBox;
+
+// A bound control holds input that cannot become its entry's new value; what() names the field
+// and the reason.
+class EInputRefused : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
 
 struct SControlBinding
 {
@@ -78,7 +88,12 @@ public:
   virtual void ShowValue(SControlBinding& binding);
   void SetActive(bool active);
   bool IsActive() const { return m_active; }
-  // Copies every bound control's content into its entry's NewValue and NewValueText.
+  // Why a bound control's content cannot be read back as its entry's new value, naming the
+  // field; empty when every one can. Only what the user can have typed is asked: a control that
+  // is read-only or off, or still shows its entry's value, is taken as it stands.
+  std::string GetInputRefusal() const;
+  // Copies every bound control's content into its entry's NewValue and NewValueText; throws
+  // EInputRefused with GetInputRefusal's text, and stages nothing, when a control is refused.
   bool ReadControls();
 
   const std::vector<SObjEntry*>& GetObjects() const { return m_objects; }
@@ -92,6 +107,10 @@ protected:
   void AttachControl(QWidget* control, SObjEntry* entry);
   virtual void AttachOtherControl(QWidget* control, SObjEntry* entry) {}
   virtual void ReadOtherControl(SControlBinding& binding) {}
+  // The reason (without the field's name) why such a control's content is refused; empty: taken.
+  virtual std::string OtherControlRefusal(const SControlBinding& binding) const { return {}; }
+  // The entry as the user knows it in refusals.
+  static std::string FieldName(const SObjEntry& entry);
   virtual void ShowUnitWithHint(QLabel* control, const SObjEntry* entry);
   virtual void ShowUnit(QLabel* control, const SObjEntry* entry);
   void ShowLabelText(QLabel* label, const SObjEntry* entry, bool appendColon, bool useSubObjectName);

@@ -59,7 +59,9 @@ public:
     return true;
   }
   void ClearBindings() override { Log.Calls.push_back("ClearBindings"); }
+  std::string GetInputRefusal() const override { return Refusal; }
   SCallLog& Log;
+  std::string Refusal;  // a control holding refused input
 };
 
 void RecordModified(void* context, eNotify event)
@@ -165,6 +167,27 @@ TEST_F(CfgGroup, AFailedBeginApplyEndsTheApply)
   EXPECT_EQ(Log.Calls, (std::vector<std::string>{"BeginApply", "EndApply", "OnDataChanged 31", "event 34"}));
   EXPECT_EQ(Group->GetError().Text, "Endstufe bleibt an");
   EXPECT_TRUE(Controller.ConfigModified);
+}
+
+TEST_F(CfgGroup, InputAControlRefusesEndsTheApplyBeforeAnythingIsSwitchedOrWritten)
+{
+  Device.Online = true;
+  Prot.Obj(0x2341, 0).Value = 1;
+  SObjEntry* entry = Group->GetBinder().BindObjectAt(0x2341, 0, 3);
+  entry->NewValue = 250;
+  entry->NewValueText = "250";
+  Controls.Refusal = "\"Voltage (0x2341.00)\": not a number.";
+  Controller.ConfigModified = true;
+  Log.Calls.clear();
+
+  EXPECT_FALSE(Group->Apply());
+  EXPECT_EQ(Group->GetError().Text, Controls.Refusal);
+  EXPECT_TRUE(Group->GetError().ApplyAllowed) << "corrected, the input may be applied";
+  EXPECT_TRUE(Controller.ConfigModified);
+  EXPECT_EQ(Prot.Obj(0x2341, 0).Value, 1u);
+  EXPECT_TRUE(Group->GetWrittenObjects().empty());
+  // Neither the power stage step nor the group's own writes ran.
+  EXPECT_EQ(Log.Calls, (std::vector<std::string>{"OnDataChanged 31", "event 34"}));
 }
 
 TEST_F(CfgGroup, AWriteTheDriveRefusesFailsTheApply)

@@ -30,6 +30,7 @@
 #include "HangGuard.h"
 #include "HomingDialog.h"
 #include "ISys.h"
+#include "ObjValue.h"
 #include "TFrameBaudrateSelector.h"
 #include "TFrameCfgCommParams.h"
 #include "TFrameCfgCommutation.h"
@@ -387,6 +388,39 @@ TEST_F(CommPage, BoundIdentifiersAreShownOnOpenAndWrittenOnApply)
   MakePage();
   Group->Open();
   EXPECT_EQ(Page->EditCobIdSync->text().toStdString(), "0x00000082");
+}
+
+TEST_F(CommPage, AnApplyWhileTheEditStillHoldsRefusedTextWritesNothing)
+{
+  // The apply comes by shortcut while the focus is still in the edit: the refused text is not
+  // read as the drive's value, the group writes nothing (not even its own flags), the apply
+  // names the field and why, and the user's text stays to be corrected.
+  Drive().OnWrite(0x1005, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  Drive().Store(0x1005, 0, CScriptedVX5::Bytes(0x80, 4));
+  MakePage();
+  Group->Open();
+  Page->CheckBoxUSB_Emcy->click();
+  ASSERT_TRUE(Data().GetCommSettings().FlagsChanged);
+  QLineEdit* edit = Page->EditCobIdSync;
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, "0x100000000");
+  ASSERT_TRUE(edit->hasFocus());
+  Drive().ClearRequests();
+  EXPECT_FALSE(Group->Apply());
+  const SObjEntry* entry = Dictn()->FindObject(0x1005, 0);
+  ASSERT_NE(entry, nullptr);
+  const std::string error = Group->GetError().Text;
+  EXPECT_NE(error.find("0x1005"), std::string::npos) << error;
+  EXPECT_NE(error.find(GetRefusalText(*entry, "0x100000000")), std::string::npos) << error;
+  EXPECT_EQ(WrittenKeys(), std::vector<SKey>{});
+  EXPECT_EQ(edit->text(), "0x100000000");
+
+  // Corrected, the same apply goes through.
+  edit->selectAll();
+  QTest::keyClicks(edit, "0x81");
+  ASSERT_TRUE(Group->Apply()) << Group->GetError().Text;
+  EXPECT_EQ(LastWrite(0x1005, 0), 0x81);
 }
 
 TEST_F(CommPage, InvalidIdentifierIsRefusedAndNeverWritten)

@@ -24,8 +24,10 @@
 #include "FakeDrive.h"
 #include "FraNumDen.h"
 #include "FraObj.h"
+#include "HexText.h"
 #include "ISys.h"
 #include "InputColours.h"
+#include "ObjValue.h"
 #include "TNumberBox.h"
 #include "TObjHandlerWin.h"
 
@@ -515,29 +517,84 @@ TEST_F(BindingTest, ReadControlsCopiesEveryKind)
   EXPECT_EQ(heartbeat->NewValueText, "32");
 }
 
-TEST_F(BindingTest, ReadControlsKeepsTheValueForTextOutsideTheLimits)
+TEST_F(BindingTest, ReadControlsRefusesTypedTextAndStagesNothing)
 {
+  // An apply by shortcut reads the controls while refused text is still in one: that text must
+  // not turn into the drive's old value. The refusal names the field and why, no entry is
+  // staged, and the text stays for the user to correct.
   Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);
   auto* box = Add<TNumberBox>();
   auto* edit = Add<QLineEdit>();
+  auto* combo = Add<QComboBox>();  // empty: an editable drop-down once bound
   SObjEntry* current = Binder->AddControlByRef(box, kMaxCurrent, false);
   SObjEntry* filter = Binder->AddControlByRef(edit, kFilter, false);
+  SObjEntry* heartbeat = Binder->AddControlByRef(combo, kHeartbeat, false);
+  ASSERT_TRUE(combo->isEditable());
   current->Value = 1200;
+  current->ValueText = "1200";
   filter->Value = -5;
+  filter->ValueText = "-5";
+  heartbeat->Value = 10;
+  heartbeat->ValueText = "10";
   struct SCase {
     const char* boxText;
     const char* editText;
-    int64_t current;
-    int64_t filter;
+    const char* comboText;
+    const SObjEntry* refused;  // null: taken
   };
-  for (const SCase c : {SCase{"20000", "-100", 20000, -100}, SCase{"20001", "101", 1200, -5},
-                        SCase{"-1", "-101", 1200, -5}, SCase{"x", "", 1200, -5}}) {
+  const SCase cases[] = {
+    {"20000", "-100", "300", nullptr},
+    {"20001", "0", "300", current},
+    {"-1", "0", "300", current},
+    {"x", "0", "300", current},
+    {"0", "101", "300", filter},
+    {"0", "", "300", filter},
+    {"0", "0", "70000", heartbeat},
+    {"0", "0", "1e3", heartbeat},
+  };
+  for (const SCase& c : cases) {
     box->SetText(QString::fromLatin1(c.boxText));
     edit->setText(QString::fromLatin1(c.editText));
-    EXPECT_TRUE(Binder->ReadControls());
-    EXPECT_EQ(current->NewValue, c.current) << c.boxText;
-    EXPECT_EQ(filter->NewValue, c.filter) << c.editText;
+    combo->setEditText(QString::fromLatin1(c.comboText));
+    for (SObjEntry* e : {current, filter, heartbeat}) e->NewValue = 7;
+    if (!c.refused) {
+      EXPECT_TRUE(Binder->ReadControls());
+      EXPECT_EQ(current->NewValue, 20000);
+      EXPECT_EQ(filter->NewValue, -100);
+      EXPECT_EQ(heartbeat->NewValue, 300);
+      continue;
+    }
+    const QString typed = c.refused == current ? box->Text() : c.refused == filter ? edit->text() : combo->currentText();
+    std::string message;
+    try {
+      Binder->ReadControls();
+    } catch (const EInputRefused& e) {
+      message = e.what();
+    }
+    const std::string reason = GetRefusalText(*c.refused, typed.toStdString());
+    ASSERT_FALSE(reason.empty());
+    EXPECT_NE(message.find(c.refused->Name), std::string::npos) << message;
+    EXPECT_NE(message.find(reason), std::string::npos) << message;
+    for (SObjEntry* e : {current, filter, heartbeat}) EXPECT_EQ(e->NewValue, 7) << c.boxText << c.editText << c.comboText;
+    EXPECT_EQ(Binder->GetInputRefusal(), message);
+    EXPECT_EQ(box->Text().toStdString(), c.boxText);
+    EXPECT_EQ(edit->text().toStdString(), c.editText);
   }
+
+  // What the user cannot have typed is taken as it stands: a value the binder shows (even one
+  // outside the limits the drive holds), a control that is off or read-only.
+  current->Value = 30000;
+  box->SetText("30000");
+  edit->setText("0");
+  combo->setEditText("1");
+  EXPECT_TRUE(Binder->ReadControls());
+  EXPECT_EQ(current->NewValue, 30000);
+  edit->setText("x");
+  edit->setEnabled(false);
+  EXPECT_EQ(Binder->GetInputRefusal(), "");
+  edit->setEnabled(true);
+  edit->setReadOnly(true);
+  EXPECT_EQ(Binder->GetInputRefusal(), "");
 }
 
 TEST_F(BindingTest, FramesShowNameUnitAndValue)
@@ -631,11 +688,13 @@ TEST_F(BindingTest, ConfigBindsNumeratorDenominatorFrames)
   EXPECT_EQ(entry->NewValue, 0xFFFF0010LL);  // the UNSIGNED32 object stays positive
   // A half beyond its 16 bits is refused instead of spilling into the other half.
   frame->EditNum->setText("40000");
-  EXPECT_THROW(config.ReadControls(), std::range_error);
+  EXPECT_THROW(config.ReadControls(), EInputRefused);
   EXPECT_EQ(entry->NewValue, 0xFFFF0010LL);
   frame->EditNum->setText("-1");
   frame->EditDen->setText("?");
-  EXPECT_THROW(config.ReadControls(), EConvertToNumError);
+  EXPECT_NE(config.GetInputRefusal().find("(0x" + ToHexStr(kRatio.Index, 4)), std::string::npos)
+    << config.GetInputRefusal();
+  EXPECT_THROW(config.ReadControls(), EInputRefused);
 }
 
 TEST_F(BindingTest, ConfigLabelsInAGridShowTheirBits)
