@@ -1474,6 +1474,42 @@ TEST_F(ItemPages, AProcessDataEditNotAppliedGoesWithThePage)
   EXPECT_EQ(dummies->topLevelItemCount(), 6);
 }
 
+TEST_F(ItemPages, AMaskAboveTheDrivesLimitFromTheBitDialogIsRefusedByTheApply)
+{
+  // The drive holds bits its description does not allow; the bit dialog keeps them and adds one
+  // the user ticks. Applied with a click on Apply while the edit never had the focus, the mask is
+  // neither written nor replaced by the old one: the apply names the field and keeps the text.
+  Drive().Store(0x2321, 2, CScriptedVX5::Bytes(0xC000, 2));
+  Form->ListGroups();
+  Click(Row(5, "Diagnose"));
+  Settle();
+  auto* page = TitledPage<TFrameCfgErrorHandling>(Form->GetContainer(5), "Diagnose");
+  ASSERT_NE(page, nullptr);
+  const SObjEntry* mask = OptionalGroup->GetObject({0x2321, 2, eObjDataTypeUnsigned16, 0, 0xFFFF});
+  ASSERT_LT(mask->HighLimit, 0xC000);
+  QLineEdit* edit = page->EditErrorMask;
+  ASSERT_EQ(edit->text().toUInt(nullptr, 0), 0xC000u);
+  QTimer::singleShot(0, Form, [&] {
+    auto* dialog = qobject_cast<TFormBitMask*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->BitCheckBox(14)->isChecked());
+    EXPECT_FALSE(dialog->BitCheckBox(14)->isEnabled());
+    QTest::mouseClick(dialog->BitCheckBox(13), Qt::LeftButton);
+    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+  });
+  ClickOn(page->ButtonMask);
+  ASSERT_EQ(edit->text().toUInt(nullptr, 0), 0xE000u);
+  ASSERT_TRUE(Form->ActionApply->isEnabled());
+  Drive().ClearRequests();
+  QTest::mouseClick(Form->ButtonApply, Qt::LeftButton);
+  EXPECT_EQ(LastWrite(0x2321, 2), -1);
+  EXPECT_FALSE(Form->LabelApplied->isVisible());
+  EXPECT_FALSE(Form->FrameHintBar->isHidden());
+  const std::string shown = Form->FrameHintBar->LabelHint->toolTip().toStdString();
+  EXPECT_NE(shown.find("0x2321.02"), std::string::npos) << shown;
+  EXPECT_EQ(edit->text().toUInt(nullptr, 0), 0xE000u);
+}
+
 }  // namespace
 }  // namespace groupstest
 
