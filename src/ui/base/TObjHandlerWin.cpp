@@ -705,7 +705,9 @@ std::string TObjHandlerWin::GetInputRefusal() const
   for (const auto& b : m_bindings) {
     QWidget* control = b->Control;
     const SObjEntry* entry = b->Entry;
-    if (!control || !entry || !control->isEnabled()) continue;
+    // The user corrects what the refusal names: a control out of reach holds no input of theirs.
+    if (!control || !entry || !b->Enabled || !control->isEnabled() || !control->isVisibleTo(control->window()))
+      continue;
     std::string reason;
     if (auto* box = qobject_cast<TNumberBox*>(control)) {
       if (!box->isReadOnly()) reason = TypedRefusal(box->Text(), *entry);

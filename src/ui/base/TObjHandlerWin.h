@@ -90,7 +90,7 @@ public:
   bool IsActive() const { return m_active; }
   // Why a bound control's content cannot be read back as its entry's new value, naming the
   // field; empty when every one can. Only what the user can have typed is asked: a control that
-  // is read-only or off, or still shows its entry's value, is taken as it stands.
+  // is read-only, off or hidden, or still shows its entry's value, is taken as it stands.
   std::string GetInputRefusal() const;
   // Copies every bound control's content into its entry's NewValue and NewValueText; throws
   // EInputRefused with GetInputRefusal's text, and stages nothing, when a control is refused.

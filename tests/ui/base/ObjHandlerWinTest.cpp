@@ -593,6 +593,9 @@ TEST_F(BindingTest, ReadControlsRefusesTypedTextAndStagesNothing)
   edit->setEnabled(false);
   EXPECT_EQ(Binder->GetInputRefusal(), "");
   edit->setEnabled(true);
+  edit->hide();
+  EXPECT_EQ(Binder->GetInputRefusal(), "");
+  edit->show();
   edit->setReadOnly(true);
   EXPECT_EQ(Binder->GetInputRefusal(), "");
 }
