@@ -68,8 +68,7 @@ void CCfgEncoder::ApplyProduct(const CProduct& product)
   }
   m_group->GetDriveData().SetEncoder(encoder);
   if (m_initialised && encoder.Id <= 0)
-    GetDatabase()->SaveUserProduct(encoder.Id, encoder.Name, kMainCategoryEncoder, product.Row.SubCategory,
-                                   product.Values);
+    StoreUserProduct(encoder.Id, encoder.Name, kMainCategoryEncoder, product.Row.SubCategory, product.Values);
 }
 
 void CCfgEncoder::StoreWithConnector(const SConnector& connector)
@@ -84,7 +83,11 @@ void CCfgEncoder::StoreWithConnector(const SConnector& connector)
 void CCfgEncoder::UpdateFromProductDatabase()
 {
   const SEncoder encoder = m_group->GetDriveData().GetEncoder();
-  if (SelectProductByName(encoder.Name)) {
+  bool found = false;
+  // Values that cannot be read leave the record as it is: it is not a new encoder either.
+  if (!SelectProductOrTell(encoder.Name, found))
+    return;
+  if (found) {
     StoreWithConnector(encoder.Connector);
     return;
   }
@@ -93,7 +96,7 @@ void CCfgEncoder::UpdateFromProductDatabase()
   const CProduct product = CreateProduct(encoder);
   if (GetDatabase()->SaveUserProduct(0, product.Entry.Name, product.Row.MainCategory, product.Row.SubCategory,
                                      product.Values) &&
-      SelectProductByName(product.Entry.Name))
+      SelectProductOrTell(product.Entry.Name, found) && found)
     StoreWithConnector(encoder.Connector);
 }
 

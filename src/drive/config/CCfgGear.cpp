@@ -87,7 +87,7 @@ void CCfgGear::ApplyProduct(const CProduct& product)
   product.GetParameterValue(ePpGearMaxShortTermTorque, gear.MaxShortTermTorque);
   m_group->GetDriveData().SetGear(gear);
   if (m_initialised && gear.Id <= 0)
-    GetDatabase()->SaveUserProduct(gear.Id, gear.Name, kMainCategoryGear, product.Row.SubCategory, product.Values);
+    StoreUserProduct(gear.Id, gear.Name, kMainCategoryGear, product.Row.SubCategory, product.Values);
 }
 
 void CCfgGear::StoreInDeviceSettings()
@@ -99,7 +99,11 @@ void CCfgGear::StoreInDeviceSettings()
 void CCfgGear::UpdateFromProductDatabase()
 {
   const SGear gear = m_group->GetDriveData().GetGear();
-  if (SelectProductByName(gear.Name)) {
+  bool found = false;
+  // Values that cannot be read leave the record as it is: it is not a new gear either.
+  if (!SelectProductOrTell(gear.Name, found))
+    return;
+  if (found) {
     StoreInDeviceSettings();
     return;
   }
@@ -108,7 +112,7 @@ void CCfgGear::UpdateFromProductDatabase()
   const CProduct product = CreateProduct(gear);
   if (GetDatabase()->SaveUserProduct(0, product.Entry.Name, product.Row.MainCategory, product.Row.SubCategory,
                                      product.Values) &&
-      SelectProductByName(product.Entry.Name))
+      SelectProductOrTell(product.Entry.Name, found) && found)
     StoreInDeviceSettings();
 }
 

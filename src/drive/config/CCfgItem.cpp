@@ -2,7 +2,13 @@
 
 #include <cstdlib>
 
+#include "ISys.h"
+#include "StringTable.h"
+
 namespace {
+
+constexpr int kTextProductUnreadable = 18620;  // "%s" product, "%s" reason
+constexpr int kTextProductNotStored = 18621;   // "%s" product, "%s" reason
 
 // The database's parameter definitions, shared by every product item for the program's life.
 std::vector<SProductParameter>& ProductParameters()
@@ -70,6 +76,11 @@ int RoundToTens(int value)
   return value / 10 * 10;
 }
 
+EProductDataError::EProductDataError(const std::string& product, const std::string& reason)
+  : std::runtime_error(platform::LoadString(kTextProductUnreadable, {product, reason}))
+{
+}
+
 CCfgProduct::CCfgProduct(TDriveSystemsDB* database) : m_database(database)
 {
   if (ProductParameters().empty() && m_database)
@@ -86,7 +97,10 @@ bool CCfgProduct::SelectProduct(int productId)
   if (!m_database->GetProduct(productId, row))
     return false;
   std::vector<SProductValue> values;
-  m_database->GetProductData(productId, values);
+  std::string reason;
+  // A product without its values would set the drive's record to zeros.
+  if (!m_database->ReadProductData(productId, values, reason))
+    throw EProductDataError(row.Name, reason);
   SProductEntry entry = MakeProductEntry(row);
   entry.Type.Text = m_database->GetCategoryName(row.SubCategory);
   const CProduct product(entry, row, values);
@@ -99,6 +113,26 @@ bool CCfgProduct::SelectProductByName(const std::string& name)
   if (name.empty())
     return false;
   return SelectProduct(m_database->GetProductId(name));
+}
+
+bool CCfgProduct::SelectProductOrTell(const std::string& name, bool& found)
+{
+  found = false;
+  try {
+    found = SelectProductByName(name);
+    return true;
+  } catch (const EProductDataError& e) {
+    GetSys().ShowMessage(e.what(), eMsgError, eMsgOk);
+    return false;
+  }
+}
+
+void CCfgProduct::StoreUserProduct(int id, const std::string& name, int mainCategory, int subCategory,
+                                   const std::vector<SProductValue>& values)
+{
+  std::string reason;
+  if (!m_database->SaveUserProduct(id, name, mainCategory, subCategory, values, reason))
+    GetSys().ShowMessage(platform::LoadString(kTextProductNotStored, {name, reason}), eMsgWarning, eMsgOk);
 }
 
 bool CCfgProduct::MakeParamValue(int parameterId, double value, SProductValue& out)

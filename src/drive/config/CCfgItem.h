@@ -4,6 +4,7 @@
 // members of the page that shows them and are destroyed as their own type, never through a
 // CCfgItem pointer.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ std::string JoinValueTexts(const std::vector<std::string>& texts);
 // Magnitudes up to 10 unchanged, others truncated toward zero to a multiple of 10.
 int RoundToTens(int value);
 
+// A product that is there but whose values could not be read; what() is the user's message.
+class EProductDataError : public std::runtime_error
+{
+public:
+  EProductDataError(const std::string& product, const std::string& reason);
+};
+
 // Root of the items whose setting is a product of the product database (motor, encoder, gear).
 class CCfgProduct : public CCfgItem
 {
@@ -63,7 +71,8 @@ public:
   virtual void ApplyProduct(const CProduct& product);
 
   // Reads the product (id > 0 catalogue, < 0 user product) and applies it; false for id 0 and
-  // for an id without a product. Database errors and those of ApplyProduct pass on.
+  // for an id without a product. A product whose values cannot be read is not applied:
+  // EProductDataError. Database errors and those of ApplyProduct pass on.
   bool SelectProduct(int productId);
   bool SelectProductByName(const std::string& name);
   // {parameterId, value} when the database defines that parameter.
@@ -71,6 +80,15 @@ public:
 
   TDriveSystemsDB* GetDatabase() const { return m_database; }
   static const std::vector<SProductParameter>& GetProductParameters();
+
+protected:
+  // Stores a product the user made or changed as a user product (SaveUserProduct); when the file
+  // refuses it the user is told why, and the drive data keep the values all the same.
+  void StoreUserProduct(int id, const std::string& name, int mainCategory, int subCategory,
+                        const std::vector<SProductValue>& values);
+  // SelectProductByName, its answer in `found`; false when the product's values could not be
+  // read: nothing was applied and the user has been told why.
+  bool SelectProductOrTell(const std::string& name, bool& found);
 
 protected:
   ~CCfgProduct() = default;

@@ -210,7 +210,7 @@ void CCfgMotor::ApplyProduct(const CProduct& product)
   working.SetMotor(motor);
 
   if (m_initialised && motor.Id <= 0)
-    GetDatabase()->SaveUserProduct(motor.Id, motor.Name, kMainCategoryMotor, product.Row.SubCategory, product.Values);
+    StoreUserProduct(motor.Id, motor.Name, kMainCategoryMotor, product.Row.SubCategory, product.Values);
 }
 
 void CCfgMotor::UpdateFromProductDatabase()
@@ -222,7 +222,11 @@ void CCfgMotor::UpdateFromProductDatabase()
     return;
   }
   CDeviceSettings* settings = m_group->GetDeviceSettings();
-  if (SelectProductByName(motor.CatalogNumber)) {
+  bool found = false;
+  // Values that cannot be read leave the record as it is: it is not a new motor either.
+  if (!SelectProductOrTell(motor.CatalogNumber, found))
+    return;
+  if (found) {
     if (settings)
       settings->GetDriveData()->SetMotor(working.GetMotor());
     return;
@@ -233,7 +237,7 @@ void CCfgMotor::UpdateFromProductDatabase()
     return;
   if (GetDatabase()->SaveUserProduct(0, product.Entry.Name, product.Row.MainCategory, product.Row.SubCategory,
                                      product.Values) &&
-      SelectProductByName(product.Entry.Name) && settings)
+      SelectProductOrTell(product.Entry.Name, found) && found && settings)
     settings->GetDriveData()->SetMotor(working.GetMotor());
 }
 

@@ -12,6 +12,7 @@
 #include "PlainFile.h"
 #include "ProductExchangeFile.h"
 #include "ProductValueCheck.h"
+#include "StringTable.h"
 
 using products::CSqliteDb;
 using products::CSqliteStmt;
@@ -39,6 +40,12 @@ namespace {
 constexpr const char* kProductColumns = R"(Id, Name, MainCategory, SubCategory, "Group", Catalog, Images_Id)";
 constexpr const char* kUserGroup = "User";
 constexpr const char* kNewUserGroup = "N/A";
+// Why a product's values could not be read or a user product not written.
+constexpr int kTextCatalogueNotWritten = 18622;
+constexpr int kTextNoUserFile = 18623;         // "%s": the user file's path
+constexpr int kTextUserProductGone = 18624;
+constexpr int kTextProductFileMissing = 18625;  // "%s": the file's path
+constexpr int kTextNoProduct = 18626;
 
 bool FileExists(const std::string& path)
 {
@@ -466,6 +473,34 @@ bool TDriveSystemsDB::GetProductData(int id, std::vector<SProductValue>& values)
   return !values.empty();
 }
 
+bool TDriveSystemsDB::ReadProductData(int id, std::vector<SProductValue>& values, std::string& error)
+{
+  values.clear();
+  error.clear();
+  if (id == 0) {
+    error = platform::LoadString(kTextNoProduct);
+    return false;
+  }
+  const std::string& path = PathOf(id, m_catalogPath, m_userPath);
+  if (!FileExists(path)) {
+    error = platform::LoadString(kTextProductFileMissing, {path});
+    return false;
+  }
+  try {
+    CSqliteDb db(path, CSqliteDb::eOpen::ReadOnly);
+    CSqliteStmt query(db, "SELECT Parameters_Id, Value FROM ProductData WHERE Products_Id = ?1");
+    query.Bind(1, std::abs(int64_t{id}));
+    while (query.Step())
+      values.push_back({query.Int32(0), query.Double(1)});
+    return true;
+  } catch (const std::exception& e) {
+    // Part of a product is no product: nothing read is kept.
+    values.clear();
+    error = e.what();
+    return false;
+  }
+}
+
 bool TDriveSystemsDB::GetDocumentations(int productId, std::vector<SDocumentation>& out)
 {
   out.clear();
@@ -586,18 +621,31 @@ int TDriveSystemsDB::FindUserProductByName(CSqliteDb& db, const std::string& nam
 bool TDriveSystemsDB::SaveUserProduct(int id, const std::string& name, int mainCategory, int subCategory,
                                       std::vector<SProductValue> values)
 {
-  if (id > 0 || !UserFileWritable())
+  std::string error;
+  return SaveUserProduct(id, name, mainCategory, subCategory, std::move(values), error);
+}
+
+bool TDriveSystemsDB::SaveUserProduct(int id, const std::string& name, int mainCategory, int subCategory,
+                                      std::vector<SProductValue> values, std::string& error)
+{
+  error.clear();
+  if (id > 0) {
+    error = platform::LoadString(kTextCatalogueNotWritten);
     return false;
+  }
+  if (!UserFileWritable()) {
+    error = platform::LoadString(kTextNoUserFile, {m_userPath});
+    return false;
+  }
   if (!values.empty()) {
     // A value that its parameter cannot hold never reaches the file; nor one that cannot be checked.
     std::vector<SProductParameter> definitions;
-    std::string error;
     GetProductParameters(definitions);
     if (!products::CheckProductValues(definitions, values, error))
       return false;
   }
-  CSqliteDb db(m_userPath, CSqliteDb::eOpen::ReadWrite);
   try {
+    CSqliteDb db(m_userPath, CSqliteDb::eOpen::ReadWrite);
     CSqliteTransaction transaction(db);
     int64_t productId = 0;
     if (id == 0) {
@@ -618,8 +666,10 @@ bool TDriveSystemsDB::SaveUserProduct(int id, const std::string& name, int mainC
       CSqliteStmt update(db, "UPDATE Products SET Name = ?1, MainCategory = ?2, SubCategory = ?3 WHERE Id = ?4");
       update.Bind(1, name).Bind(2, int64_t{mainCategory}).Bind(3, int64_t{subCategory}).Bind(4, productId);
       update.Step();
-      if (db.Changes() == 0)
+      if (db.Changes() == 0) {
+        error = platform::LoadString(kTextUserProductGone);
         return false;
+      }
       CSqliteStmt change(db, "UPDATE ProductData SET Value = ?3 WHERE Products_Id = ?1 AND Parameters_Id = ?2");
       CSqliteStmt add(db, "INSERT INTO ProductData (Products_Id, Parameters_Id, Value) VALUES (?1, ?2, ?3)");
       for (const SProductValue& v : values) {
@@ -635,7 +685,8 @@ bool TDriveSystemsDB::SaveUserProduct(int id, const std::string& name, int mainC
     }
     transaction.Commit();
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    error = e.what();
     return false;
   }
 }

@@ -77,6 +77,10 @@ public:
   int GetProductIdLike(const std::string& pattern);
   bool GetProduct(int id, products::SProduct& row);
   bool GetProductData(int id, std::vector<SProductValue>& values);
+  // The same read told apart: true with the values, none for a product without values; false
+  // when they could not be read (file gone, a database error on the way), `values` then empty
+  // and `error` saying why.
+  bool ReadProductData(int id, std::vector<SProductValue>& values, std::string& error);
   bool GetDocumentations(int productId, std::vector<SDocumentation>& out);
   std::string GetCategoryName(int categoryId);
   // Appends the picture's bytes at the stream's position.
@@ -90,6 +94,9 @@ public:
   // id > 0 is refused.
   bool SaveUserProduct(int id, const std::string& name, int mainCategory, int subCategory,
                        std::vector<SProductValue> values);
+  // The same; on false `error` says why nothing was written.
+  bool SaveUserProduct(int id, const std::string& name, int mainCategory, int subCategory,
+                       std::vector<SProductValue> values, std::string& error);
   bool DeleteUserProduct(const std::string& name);
   // Writes the product exchange file: two XML documents, the Products row and
   // its ProductData rows.

@@ -5,6 +5,7 @@
 #include "CCfgGear.h"
 #include "CCfgMotor.h"
 #include "CfgFixture.h"
+#include "CSqlite.h"
 #include "ConvertToNumber.h"
 
 using namespace cfg_test;
@@ -23,6 +24,16 @@ CProduct MakeProduct(int id, const std::string& name, int main, int sub, const s
   entry.Name = name;
   return CProduct(entry, row, values);
 }
+
+// The test's system services (its message boxes) for as long as the scope lives.
+class CSysScope
+{
+public:
+  explicit CSysScope(ISys* sys) { SetSys(sys); }
+  ~CSysScope() { SetSys(nullptr); }
+  CSysScope(const CSysScope&) = delete;
+  CSysScope& operator=(const CSysScope&) = delete;
+};
 
 }  // namespace
 
@@ -348,4 +359,160 @@ TEST_F(CfgProducts, GearProducts)
   gear.ResetGear();
   EXPECT_EQ(group.GetDriveData().GetGear().Name, "");
   EXPECT_EQ(group.GetDriveData().GetGear().Denominator, 1);
+}
+
+// A product whose row is there but whose values cannot be read is applied to nothing: the record
+// keeps its values, no second user product of that name is made, and the user hears why. A
+// product without any values is still a product.
+TEST_F(CfgProducts, ProductWhoseValuesCannotBeReadIsNotApplied)
+{
+  const CSysScope sys(&Sys);
+  CTestDrive group(&Controller, &Controller);
+  CCfgMotor motor(Database.get(), &group);
+  CCfgEncoder encoder(Database.get(), &group);
+  CCfgGear gear(Database.get(), &group);
+
+  SMotor ownMotor;
+  ownMotor.Name = ownMotor.CatalogNumber = "Hausmotor 7";
+  ownMotor.Data.Type = eMotorBrushless;
+  ownMotor.Data.Values[0] = 36;
+  group.GetDriveData().SetMotor(ownMotor);
+  motor.UpdateFromProductDatabase();
+  SEncoder ownEncoder;
+  ownEncoder.Name = "Eigenbau 600";
+  ownEncoder.Type = 32;
+  ownEncoder.LinesPerRevolution = 600;
+  group.GetDriveData().SetEncoder(ownEncoder);
+  encoder.UpdateFromProductDatabase();
+  SGear ownGear;
+  ownGear.Name = "Riemen 3:1";
+  ownGear.Numerator = 3;
+  group.GetDriveData().SetGear(ownGear);
+  gear.UpdateFromProductDatabase();
+  ASSERT_EQ(UserProductCount(1), 1);
+  ASSERT_EQ(UserProductCount(3), 1);
+  ASSERT_EQ(UserProductCount(4), 1);
+  ASSERT_TRUE(Sys.Messages.empty());
+  {
+    products::CSqliteDb db(UserFile, products::CSqliteDb::eOpen::ReadWrite);
+    db.Exec("DROP TABLE ProductData");
+  }
+
+  const struct {
+    const char* Name;
+    CCfgProduct* Item;
+    std::function<double()> Value;  // the record's value that a product without values would zero
+    double Kept;
+  } cases[] = {
+    {"Hausmotor 7", &motor, [&] { return group.GetDriveData().GetMotor().Data.Values[0]; }, 36},
+    {"Eigenbau 600", &encoder, [&] { return double(group.GetDriveData().GetEncoder().LinesPerRevolution); }, 600},
+    {"Riemen 3:1", &gear, [&] { return double(group.GetDriveData().GetGear().Numerator); }, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      c.Item->SelectProductByName(c.Name);
+      ADD_FAILURE() << "applied";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("„") + c.Name + "“ konnten nicht gelesen werden"),
+                std::string::npos)
+        << e.what();
+      EXPECT_NE(std::string(e.what()).find("ProductData"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(c.Value(), c.Kept);
+  }
+
+  // The updates a page runs when it opens: each tells once, changes nothing, adds nothing.
+  const double storedVolts = Settings.GetDriveData()->GetMotor().Data.Values[0];
+  const int storedLines = Settings.GetDriveData()->GetEncoder().LinesPerRevolution;
+  const int storedNumerator = Settings.GetDriveData()->GetGear().Numerator;
+  Sys.Messages.clear();
+  motor.UpdateFromProductDatabase();
+  encoder.UpdateFromProductDatabase();
+  gear.UpdateFromProductDatabase();
+  ASSERT_EQ(Sys.Messages.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Sys.Messages[i].Type, unsigned(eMsgError));
+    EXPECT_NE(Sys.Messages[i].Text.find(cases[i].Name), std::string::npos) << Sys.Messages[i].Text;
+    EXPECT_EQ(cases[i].Value(), cases[i].Kept) << cases[i].Name;
+  }
+  EXPECT_EQ(Settings.GetDriveData()->GetMotor().Data.Values[0], storedVolts);
+  EXPECT_EQ(Settings.GetDriveData()->GetEncoder().LinesPerRevolution, storedLines);
+  EXPECT_EQ(Settings.GetDriveData()->GetGear().Numerator, storedNumerator);
+  EXPECT_EQ(UserProductCount(1), 1);
+  EXPECT_EQ(UserProductCount(3), 1);
+  EXPECT_EQ(UserProductCount(4), 1);
+
+  // A readable product that has no values is applied as one.
+  {
+    products::CSqliteDb db(UserFile, products::CSqliteDb::eOpen::ReadWrite);
+    db.Exec("CREATE TABLE ProductData (Products_Id INTEGER, Parameters_Id INTEGER, Value REAL)");
+  }
+  Sys.Messages.clear();
+  ASSERT_TRUE(motor.SelectProductByName("Hausmotor 7"));
+  EXPECT_LT(group.GetDriveData().GetMotor().Id, 0);
+  EXPECT_EQ(group.GetDriveData().GetMotor().Data.Values[0], 0);
+  EXPECT_TRUE(Sys.Messages.empty());
+}
+
+// A product the user made or changed by hand is taken into the drive data; when the user file
+// does not store it, the user is told that and why, and the drive data keep the values.
+TEST_F(CfgProducts, HandMadeProductNotStoredIsTold)
+{
+  const CSysScope sys(&Sys);
+  const struct {
+    const char* Case;
+    int Id;
+    std::vector<SProductValue> Values;
+    bool RemoveUserFile;
+    const char* Reason;  // empty: stored
+  } cases[] = {
+    {"stored", 0, {{1, 36.0}}, false, ""},
+    {"user file gone", 0, {{1, 36.0}}, true, "Es gibt keine Benutzer-Produktdatei"},
+    {"user product gone", -42, {{1, 36.0}}, false, "Das Produkt steht nicht mehr in der Benutzer-Produktdatei."},
+    {"value it cannot hold", 0, {{1, 36.0}, {20, 2.5}}, false, "muss eine ganze Zahl sein"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    fs::remove(UserFile);
+    std::string error;
+    ASSERT_TRUE(products::CreateUserDatabase(UserFile, error)) << error;
+    CTestDrive group(&Controller, &Controller);
+    CCfgMotor motor(Database.get(), &group);
+    CCfgEncoder encoder(Database.get(), &group);
+    CCfgGear gear(Database.get(), &group);
+    if (c.RemoveUserFile)
+      fs::remove(UserFile);
+    Sys.Messages.clear();
+    motor.ApplyProduct(MakeProduct(c.Id, "Eigenmotor", 1, 12, c.Values));
+    encoder.ApplyProduct(MakeProduct(c.Id, "Eigengeber", 3, 32, {{23, 500}}));
+    gear.ApplyProduct(MakeProduct(c.Id, "Eigengetriebe", 4, 41, {{21, 5}, {22, 1}}));
+    EXPECT_EQ(group.GetDriveData().GetMotor().Name, "Eigenmotor");
+    EXPECT_EQ(group.GetDriveData().GetMotor().Data.Values[0], 36);
+    EXPECT_EQ(group.GetDriveData().GetEncoder().LinesPerRevolution, 500);
+    EXPECT_EQ(group.GetDriveData().GetGear().Numerator, 5);
+    if (*c.Reason == '\0') {
+      EXPECT_TRUE(Sys.Messages.empty());
+      EXPECT_EQ(UserProductCount(1), 1);
+      EXPECT_EQ(UserProductCount(3), 1);
+      EXPECT_EQ(UserProductCount(4), 1);
+      continue;
+    }
+    ASSERT_FALSE(Sys.Messages.empty());
+    EXPECT_EQ(Sys.Messages[0].Type, unsigned(eMsgWarning));
+    EXPECT_NE(Sys.Messages[0].Text.find("„Eigenmotor“ wurde nicht in den Benutzerprodukten gespeichert"),
+              std::string::npos)
+      << Sys.Messages[0].Text;
+    EXPECT_NE(Sys.Messages[0].Text.find(c.Reason), std::string::npos) << Sys.Messages[0].Text;
+    EXPECT_NE(Sys.Messages[0].Text.find("Die Antriebsdaten behalten seine Werte."), std::string::npos);
+    EXPECT_EQ(UserProductCount(1), 0);
+    // The encoder and the gear were refused for the same reason where the file is gone.
+    if (c.RemoveUserFile || c.Id < 0) {
+      ASSERT_EQ(Sys.Messages.size(), 3u);
+      EXPECT_NE(Sys.Messages[1].Text.find("„Eigengeber“"), std::string::npos);
+      EXPECT_NE(Sys.Messages[2].Text.find("„Eigengetriebe“"), std::string::npos);
+    } else {
+      EXPECT_EQ(Sys.Messages.size(), 1u);
+    }
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "CSqlite.h"
 #include "ProductExchangeFile.h"
 #include "ProductsFixture.h"
 
@@ -71,6 +72,59 @@ TEST_F(CProductsFixture, RefusedWritesChangeNothing)
   EXPECT_FALSE(db->SaveUserProduct(0, "Twice", 1, 11, {{1, 2.0}, {1, 3.0}}));
   EXPECT_FALSE(db->DeleteUserProduct("kept"));  // exact, letter case included
   EXPECT_EQ(Snapshot(user), before);
+}
+
+// A product without values and one whose values cannot be read are told apart, and a refused
+// write says why.
+TEST_F(CProductsFixture, ValuesThatCannotBeReadAndRefusedWritesSayWhy)
+{
+  ASSERT_TRUE(db->SaveUserProduct(0, "Full", 1, 12, {{1, 24.0}}));
+  ASSERT_TRUE(db->SaveUserProduct(0, "Empty", 1, 12, {}));
+  const int full = db->GetProductId("Full");
+  const int empty = db->GetProductId("Empty");
+  std::vector<SProductValue> values;
+  std::string error;
+  ASSERT_TRUE(db->ReadProductData(full, values, error)) << error;
+  EXPECT_EQ(Pairs(values), (std::vector<std::pair<int, double>>{{1, 24.0}}));
+  EXPECT_TRUE(db->ReadProductData(empty, values, error)) << error;
+  EXPECT_TRUE(values.empty());
+  EXPECT_FALSE(db->GetProductData(empty, values));
+  EXPECT_TRUE(db->ReadProductData(1, values, error)) << error;  // the catalogue's
+  EXPECT_FALSE(values.empty());
+
+  const struct {
+    const char* Case;
+    int Id;
+    std::vector<SProductValue> Values;
+    const char* Reason;
+  } refused[] = {
+    {"catalogue", 5, {}, "Ein Katalogprodukt wird nie überschrieben."},
+    {"gone", -999, {{1, 2.0}}, "Das Produkt steht nicht mehr in der Benutzer-Produktdatei."},
+    {"twice", 0, {{1, 2.0}, {1, 3.0}}, "UNIQUE"},
+    {"not whole", 0, {{20, 2.5}}, "muss eine ganze Zahl sein"},
+  };
+  for (const auto& r : refused) {
+    error.clear();
+    EXPECT_FALSE(db->SaveUserProduct(r.Id, "x", 1, 12, r.Values, error)) << r.Case;
+    EXPECT_NE(error.find(r.Reason), std::string::npos) << r.Case << ": " << error;
+  }
+
+  {
+    products::CSqliteDb file(user.string(), products::CSqliteDb::eOpen::ReadWrite);
+    file.Exec("DROP TABLE ProductData");
+  }
+  values = {{1, 1.0}};
+  EXPECT_FALSE(db->ReadProductData(full, values, error));
+  EXPECT_TRUE(values.empty());
+  EXPECT_NE(error.find("ProductData"), std::string::npos) << error;
+  EXPECT_FALSE(db->SaveUserProduct(0, "x", 1, 12, {{1, 2.0}}, error));
+  EXPECT_NE(error.find("ProductData"), std::string::npos) << error;
+
+  fs::remove(user);
+  EXPECT_FALSE(db->ReadProductData(full, values, error));
+  EXPECT_NE(error.find("fehlt"), std::string::npos) << error;
+  EXPECT_FALSE(db->SaveUserProduct(0, "x", 1, 12, {}, error));
+  EXPECT_NE(error.find("Es gibt keine Benutzer-Produktdatei"), std::string::npos) << error;
 }
 
 TEST_F(CProductsFixture, DeleteRemovesTheFirstProductOfThatNameWithItsValues)
