@@ -16,6 +16,7 @@
 #include "IPort.h"
 #include "ISys.h"
 #include "OperatingModes.h"
+#include "StringTable.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ constexpr SObjRef kRefControlword{0x6040, 0, eObjDataTypeUnsigned16, 0, 65535};
 constexpr int kTextNoDriveSystem = 2007;
 constexpr int kTextSettingsKeptAside = 18200;
 constexpr int kTextSettingsNotKept = 18201;
+constexpr int kTextNoParameterObject = 18627;  // "%s": the parameter's number
 
 std::string FillIn(std::string text, const std::vector<std::string>& values)
 {
@@ -237,8 +239,11 @@ bool CControllerCO::WriteCommand(const std::function<void(IObjDictn&)>& write)
 bool CControllerCO::SetParameter(int id, int64_t value)
 {
   const SObjRef* ref = GetParameterAddr(id);
-  if (ref == nullptr)
+  if (ref == nullptr) {
+    // Its own reason, never the one of the write before.
+    LastWriteError = platform::FillText(Sys().LoadText(kTextNoParameterObject), {std::to_string(id)});
     return false;
+  }
   return WriteCommand([&](IObjDictn& dictn) { dictn.SetObjectByRef(*ref, value); });
 }
 

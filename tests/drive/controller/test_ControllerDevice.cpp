@@ -226,6 +226,16 @@ TEST_F(Parameters, TableTextsLimitsAndAccess)
   EXPECT_TRUE(c.GetParameter(13, value));
   EXPECT_EQ(value, -77);
   EXPECT_EQ(Drive().Writes(), (std::vector<SWrite>{{0x607C, 0, -77}}));
+  // A parameter without an object gives its own reason, not the one of the refusal before it.
+  Drive().OnWrite(0x607C, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Refused(kAbortReadOnly); });
+  EXPECT_FALSE(c.SetParameter(13, 5));
+  const std::string refused = c.GetLastWriteError();
+  EXPECT_FALSE(refused.empty());
+  EXPECT_FALSE(c.SetParameter(15, 1));
+  EXPECT_EQ(c.GetLastWriteError(), "Der Antrieb hat kein Objekt für den Parameter 15.");
+  Drive().OnWrite(0x607C, 0, [](const std::vector<uint8_t>&) { return SSdoReply::Accepted(); });
+  EXPECT_TRUE(c.SetParameter(13, -77));
+  EXPECT_EQ(c.GetLastWriteError(), "");
   Drive().OnRead(0x607C, 0, [] { return SSdoReply::Refused(kAbortGeneral); });
   EXPECT_FALSE(c.GetParameter(13, value));
 }
