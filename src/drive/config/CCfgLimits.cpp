@@ -9,6 +9,7 @@
 #include "CSysData.h"
 #include "ICANopen.h"
 #include "ICfgDeviceAccess.h"
+#include "SObjEntry.h"
 
 namespace {
 
@@ -108,6 +109,14 @@ int CCfgLimits::GetDefaultMaxCurrent()
 int CCfgLimits::GetDefaultMaxVelocity()
 {
   return static_cast<int32_t>(static_cast<uint32_t>(GetObject(kMaxMotorSpeed)->DefaultValue));
+}
+
+int64_t CCfgLimits::GetDriveMaxVelocity()
+{
+  const SObjEntry* entry = GetObject(kMaxMotorSpeed);
+  if (!entry || entry->HighLimit < 1 || entry->HighLimit >= TypeHighLimit(entry->DataType))
+    return 0;
+  return entry->HighLimit;
 }
 
 double CCfgLimits::GetVelocityFactor() const

@@ -32,6 +32,9 @@ public:
   virtual int GetDefaultMaxCurrent();
   // The description's default of 0x6080.
   virtual int GetDefaultMaxVelocity();
+  // The description's high limit of 0x6080: the fastest the drive takes. 0 when the description
+  // gives none below the top of the object's type, which is no limit of the drive.
+  virtual int64_t GetDriveMaxVelocity();
 
   // The factor group's factors; 1.0 without CANopen services.
   double GetVelocityFactor() const;

@@ -1,5 +1,6 @@
 #include "CCfgMaxCurrent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kTextMotorSpeedLimit = 17500;  // "Höchstens %s: ..."
+constexpr int kTextDriveSpeedLimit = 18628;  // "Höchstens %s: ..."
 
 const SMotorData& Motor(CCfgLimits* group)
 {
@@ -168,12 +170,41 @@ bool CCfgMaxVelocity::GetMotorSpeedLimit(int& limit)
   return true;
 }
 
-std::string CCfgMaxVelocity::GetMotorInfoText()
+bool CCfgMaxVelocity::GetDriveSpeedLimit(int& limit)
+{
+  const int64_t high = m_group->GetDriveMaxVelocity();
+  if (high < 1)
+    return false;
+  limit = static_cast<int>(std::min<int64_t>(high, 2147483647));
+  return true;
+}
+
+CCfgMaxVelocity::eSpeedBound CCfgMaxVelocity::GetSpeedLimit(int& limit)
+{
+  int motor = 0;
+  int drive = 0;
+  const bool byMotor = GetMotorSpeedLimit(motor);
+  const bool byDrive = GetDriveSpeedLimit(drive);
+  // At a tie the motor is the reason a user can act on.
+  if (byMotor && (!byDrive || motor <= drive)) {
+    limit = motor;
+    return eSpeedBound::Motor;
+  }
+  if (byDrive) {
+    limit = drive;
+    return eSpeedBound::Drive;
+  }
+  return eSpeedBound::None;
+}
+
+std::string CCfgMaxVelocity::GetSpeedLimitInfoText()
 {
   int limit = 0;
-  if (!GetMotorSpeedLimit(limit))
+  const eSpeedBound bound = GetSpeedLimit(limit);
+  if (bound == eSpeedBound::None)
     return {};
-  return FillIn(kTextMotorSpeedLimit, std::to_string(limit) + " " + GetVelocityUnitText());
+  return FillIn(bound == eSpeedBound::Motor ? kTextMotorSpeedLimit : kTextDriveSpeedLimit,
+                std::to_string(limit) + " " + GetVelocityUnitText());
 }
 
 void CCfgMaxVelocity::SetMaxVelocity(int value)
@@ -187,8 +218,8 @@ void CCfgMaxVelocity::SetDefaultMaxVelocity()
   int gearLimit = 0;
   if (GetGearSpeedLimit(gearLimit) && gearLimit < value)
     value = gearLimit;
-  int motorLimit = 0;
-  if (GetMotorSpeedLimit(motorLimit) && motorLimit < value)
-    value = motorLimit;
+  int limit = 0;
+  if (GetSpeedLimit(limit) != eSpeedBound::None && limit < value)
+    value = limit;
   m_group->GetLimitsData().SetMaxVelocity(static_cast<uint32_t>(RoundToTens(value)));
 }

@@ -47,10 +47,16 @@ public:
   // nominal voltage / torque constant, as the identification wizard takes it. No limit may lie
   // above it. False for a linear motor and for motor data without the two values.
   bool GetMotorSpeedLimit(int& limit);
-  // "At most ...": why the input stops at the motor's speed; empty without a motor limit.
-  std::string GetMotorInfoText();
+  // The fastest the drive takes, the high limit its description gives 0x6080; false when the
+  // description gives none below the type's top.
+  bool GetDriveSpeedLimit(int& limit);
+  // Where the input stops: the motor's speed or the drive's limit, whichever is lower.
+  enum class eSpeedBound { None, Motor, Drive };
+  eSpeedBound GetSpeedLimit(int& limit);
+  // "At most ...": why the input stops where it does; empty when nothing but the type bounds it.
+  std::string GetSpeedLimitInfoText();
   void SetMaxVelocity(int value);
-  // The group's default, the gear's or the motor's limit where lower, cut to tens.
+  // The group's default, the gear's, the motor's or the drive's limit where lower, cut to tens.
   void SetDefaultMaxVelocity();
 
 private:

@@ -82,10 +82,11 @@ void TFrameCfgMaxVelocity::RefreshContent()
   LabelVelocityCaption->setText(Q(m_item->GetVelocityCaption()));
   LabelVelocityUnit->setText(Q(m_item->GetVelocityUnitText()));
   auto [low, high] = ParameterRange(m_group->GetParameterInfo(eParamMaxMotorSpeed), 1, INT_MAX);
-  // Faster than the motor can turn is refused where it is typed, and the page says why.
-  if (int motor = 0; m_item->GetMotorSpeedLimit(motor))
-    high = std::clamp<int64_t>(motor, low, high);
+  // Faster than the motor can turn or the drive takes is refused where it is typed, and the page
+  // says why.
+  if (int bound = 0; m_item->GetSpeedLimit(bound) != CCfgMaxVelocity::eSpeedBound::None)
+    high = std::clamp<int64_t>(bound, low, high);
   m_velocity->SetIntegerRange(m_group->GetLimitsData().GetMaxVelocity(), low, high);
-  ShowInfo(LabelMotorInfo, m_item->GetMotorInfoText());
+  ShowInfo(LabelMotorInfo, m_item->GetSpeedLimitInfoText());
   ShowInfo(LabelGearInfo, m_item->GetGearInfoText());
 }

@@ -171,10 +171,10 @@ TEST_F(CfgLimitsItems, VelocityLimitStopsAtTheMotorsSpeed)
     EXPECT_EQ(item.GetMotorSpeedLimit(limit), c.Limited);
     if (c.Limited) {
       EXPECT_EQ(limit, c.Limit);
-      EXPECT_EQ(item.GetMotorInfoText(), "Höchstens " + std::to_string(c.Limit) +
+      EXPECT_EQ(item.GetSpeedLimitInfoText(), "Höchstens " + std::to_string(c.Limit) +
                                             " 1/min: die Drehzahl, die der Motor bei Nennspannung ohne Last erreicht");
     } else {
-      EXPECT_EQ(item.GetMotorInfoText(), "");
+      EXPECT_EQ(item.GetSpeedLimitInfoText(), "");
     }
   }
 
@@ -190,6 +190,73 @@ TEST_F(CfgLimitsItems, VelocityLimitStopsAtTheMotorsSpeed)
   motor(eMotorDc, 0.0, 10.0);
   item.SetDefaultMaxVelocity();
   EXPECT_EQ(Group->GetLimitsData().GetMaxVelocity(), 9000u);
+}
+
+// Where the motor gives no speed (no data, a linear motor, data without voltage or torque
+// constant) the drive's own limit, the high limit its description gives 0x6080, bounds the
+// velocity limit, and the page says so; the lower of the two bounds wins. A description that
+// gives only the top of the type bounds nothing.
+TEST_F(CfgLimitsItems, VelocityLimitStopsAtTheDrivesLimit)
+{
+  CCfgMaxVelocity item(Group.get());
+  SObjEntry* maxSpeed = Dictn->FindObject(0x6080, 0);
+  ASSERT_NE(maxSpeed, nullptr);
+  using eBound = CCfgMaxVelocity::eSpeedBound;
+  const struct {
+    const char* Case;
+    int Type;
+    double Volts;
+    double TorqueConstant;
+    int64_t HighLimit;
+    eBound Bound;
+    int Limit;
+  } cases[] = {
+    {"no motor data", eMotorNone, 0.0, 0.0, 8000, eBound::Drive, 8000},
+    {"linear motor", eMotorLinear, 48.0, 4.6, 8000, eBound::Drive, 8000},
+    {"no voltage", eMotorDc, 0.0, 10.0, 8000, eBound::Drive, 8000},
+    {"no torque constant", eMotorDc, 12.0, 0.0, 8000, eBound::Drive, 8000},
+    {"drive below the motor", eMotorBrushless, 24.0, 18.9, 8000, eBound::Drive, 8000},
+    {"motor below the drive", eMotorBrushless, 24.0, 18.9, 20000, eBound::Motor, 12126},
+    {"only the type", eMotorDc, 0.0, 10.0, 4294967295LL, eBound::None, 0},
+    {"only the type, motor", eMotorDc, 12.0, 10.0, 4294967295LL, eBound::Motor, 11459},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    SMotor m;
+    m.Name = "M";
+    m.Data.Type = c.Type;
+    m.Data.Values[0] = c.Volts;
+    m.Data.Values[5] = c.TorqueConstant;
+    Settings.GetDriveData()->SetMotor(m);
+    maxSpeed->HighLimit = c.HighLimit;
+    int limit = -1;
+    EXPECT_EQ(item.GetSpeedLimit(limit), c.Bound);
+    if (c.Bound == eBound::None) {
+      EXPECT_EQ(item.GetSpeedLimitInfoText(), "");
+      continue;
+    }
+    EXPECT_EQ(limit, c.Limit);
+    const std::string why = c.Bound == eBound::Drive
+                              ? "die höchste Drehzahl, die der Antrieb nach seiner Gerätebeschreibung annimmt"
+                              : "die Drehzahl, die der Motor bei Nennspannung ohne Last erreicht";
+    EXPECT_EQ(item.GetSpeedLimitInfoText(), "Höchstens " + std::to_string(c.Limit) + " 1/min: " + why);
+  }
+}
+
+// The default never lies above what the drive takes, even where its description's default does.
+TEST_F(CfgLimitsItems, DefaultVelocityStaysInsideTheDrivesLimit)
+{
+  CCfgMaxVelocity item(Group.get());
+  SObjEntry* maxSpeed = Dictn->FindObject(0x6080, 0);
+  ASSERT_NE(maxSpeed, nullptr);
+  maxSpeed->DefaultValue = 20000;
+  maxSpeed->HighLimit = 8005;
+  SMotor m;
+  m.Name = "M";
+  m.Data.Type = eMotorLinear;
+  Settings.GetDriveData()->SetMotor(m);
+  item.SetDefaultMaxVelocity();
+  EXPECT_EQ(Group->GetLimitsData().GetMaxVelocity(), 8000u);
 }
 
 TEST_F(CfgLimitsItems, HomingTypesOfTheSwitchesAndIndex)
