@@ -114,33 +114,46 @@ std::vector<SProductGroup> TProductSelector::BuildGroups(eSource source)
   return result;
 }
 
-void TProductSelector::SelectProduct(int productId)
+bool TProductSelector::SelectProduct(int productId, std::string& error)
 {
+  error.clear();
   for (const SProductGroup& g : m_groups)
     for (const SProductEntry& e : g.Entries)
-      if (e.Id == productId) {
-        SelectEntry(e);
-        return;
-      }
+      if (e.Id == productId)
+        return SelectEntry(e, error);
+  return false;
+}
+
+bool TProductSelector::SelectProductByName(const std::string& name, std::string& error)
+{
+  error.clear();
+  for (const SProductGroup& g : m_groups)
+    for (const SProductEntry& e : g.Entries)
+      if (e.Name == name)
+        return SelectEntry(e, error);
+  return false;
+}
+
+void TProductSelector::SelectProduct(int productId)
+{
+  std::string error;
+  SelectProduct(productId, error);
 }
 
 void TProductSelector::SelectProductByName(const std::string& name)
 {
-  for (const SProductGroup& g : m_groups)
-    for (const SProductEntry& e : g.Entries)
-      if (e.Name == name) {
-        SelectEntry(e);
-        return;
-      }
+  std::string error;
+  SelectProductByName(name, error);
 }
 
-void TProductSelector::SelectEntry(const SProductEntry& found)
+bool TProductSelector::SelectEntry(const SProductEntry& found, std::string& error)
 {
   SProductEntry entry = found;
   products::SProduct row;
   std::vector<SProductValue> values;
-  if (m_database->GetProduct(entry.Id, row))
-    m_database->GetProductData(entry.Id, values);
+  // A product without the values it has would be handed on as one with none.
+  if (m_database->GetProduct(entry.Id, row) && !m_database->ReadProductData(entry.Id, values, error))
+    return false;
 
   if (entry.Type.Parameter1.ParameterId != 0) {
     std::vector<SProductValue> keyValues;
@@ -155,6 +168,7 @@ void TProductSelector::SelectEntry(const SProductEntry& found)
   if (entry.Type.Id != 0)
     entry.Type.Text = m_database->GetCategoryName(entry.Type.Id);
   m_product = CProduct(entry, row, values);
+  return true;
 }
 
 std::string TProductSelector::GetDataSheetLink()

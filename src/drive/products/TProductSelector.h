@@ -26,7 +26,10 @@ public:
   const std::vector<SProductGroup>& GetGroups() const { return m_groups; }
 
   // The first entry (group order, then entry order) with that Id or display name;
-  // nothing changes when there is none.
+  // nothing changes when there is none, nor when the entry's values cannot be read: false
+  // then, with `error` saying why the values could not be read (empty when there is no entry).
+  bool SelectProduct(int productId, std::string& error);
+  bool SelectProductByName(const std::string& name, std::string& error);
   void SelectProduct(int productId);
   void SelectProductByName(const std::string& name);
   const CProduct& GetProduct() const { return m_product; }
@@ -48,7 +51,7 @@ private:
     User
   };
   std::vector<SProductGroup> BuildGroups(eSource source);
-  void SelectEntry(const SProductEntry& found);
+  bool SelectEntry(const SProductEntry& found, std::string& error);
 
   TDriveSystemsDB* m_database;  // not owned
   SProductCategory m_category;

@@ -19,6 +19,7 @@
 #include "HandlerGuard.h"
 #include "HlpVcl.h"
 #include "ISys.h"
+#include "StringTable.h"
 #include "TDriveSystemsDB.h"
 #include "TFrameProductEditor.h"
 #include "TSearchExtProduct.h"
@@ -32,6 +33,7 @@ constexpr int kTextNotAvailable = 1512;
 constexpr int kTextGearRatio = 2540;
 constexpr int kTextManualSetting = 2543;
 constexpr int kTextProductSelection = 2544;
+constexpr int kTextProductUnreadable = 18620;  // "%s" product, "%s" reason
 constexpr int kGearNumeratorParameter = 21;
 
 QString Q(const std::string& text)
@@ -389,7 +391,14 @@ bool TFrameProductSelector::HasProductNode(const QString& name) const
 void TFrameProductSelector::SelectByText(const QString& text)
 {
   const CContentLock lock(this);
-  Selector.SelectProductByName(text.toStdString());
+  std::string unreadable;
+  if (!Selector.SelectProductByName(text.toStdString(), unreadable) && !unreadable.empty()) {
+    // The product shown before stays, and nothing reaches the host.
+    ComboBoxProduct->SetText(Q(Selector.GetProduct().Entry.Name));
+    GetSys().ShowMessage(platform::LoadString(kTextProductUnreadable, {text.toStdString(), unreadable}), eMsgError,
+                         eMsgOk);
+    return;
+  }
   const CProduct product = Selector.GetProduct();
   ComboBoxProduct->SetText(text);
   if (product.Entry.Id == 0)

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "CSqlite.h"
 #include "ProductValueCheck.h"
 #include "ProductsFixture.h"
 #include "TProductSelector.h"
@@ -86,6 +87,16 @@ TEST_F(CProductsFixture, EncoderGroupsSortedWithKeyParameterAndUserGroupLast)
   selector.SelectProduct(selector.GetGroups().back().Entries.at(0).Id);
   EXPECT_EQ(selector.GetProduct().Entry.Name, "Aaa eigener Encoder");
   EXPECT_EQ(selector.GetDataSheetLink(), "");
+
+  // A product whose values cannot be read is not selected: it would come with none.
+  selector.SelectProductByName("IE2-512");
+  {
+    products::CSqliteDb file(user.string(), products::CSqliteDb::eOpen::ReadWrite);
+    file.Exec("DROP TABLE ProductData");
+  }
+  selector.SelectProductByName("Aaa eigener Encoder");
+  EXPECT_EQ(selector.GetProduct().Entry.Name, "IE2-512");
+  EXPECT_TRUE(selector.GetProduct().HasParameter(38));
 }
 
 TEST_F(CProductsFixture, GearOfTheWholeCategoryShowsItsRatio)

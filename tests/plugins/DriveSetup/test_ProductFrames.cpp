@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CParameter.h"
+#include "CSqlite.h"
 #include "HangGuard.h"
 #include "HlpVcl.h"
 #include "OpenInBrowser.h"
@@ -205,6 +206,31 @@ TEST_F(ProductFrames, ClickingAGroupTogglesItClickingAProductPicksIt)
   ASSERT_NE(Tree()->currentItem(), nullptr);
   EXPECT_EQ(Tree()->currentItem()->text(0), "IE2-512");
   Frame->ComboBoxProduct->hidePopup();
+}
+
+// A product whose values cannot be read is not handed to the host: the product chosen before
+// stays, and the user hears why.
+TEST_F(ProductFrames, AProductWhoseValuesCannotBeReadIsNotPicked)
+{
+  ASSERT_TRUE(db->SaveUserProduct(0, "Aaa eigener Encoder", 3, 31, {{23, 100.0}}));
+  MakeFrame();
+  Setup(1, CatalogueId("IE2-512"));
+  {
+    products::CSqliteDb file(user.string(), products::CSqliteDb::eOpen::ReadWrite);
+    file.Exec("DROP TABLE ProductData");
+  }
+  Frame->ComboBoxProduct->showPopup();
+  QTreeWidgetItem* users = Tree()->topLevelItem(Tree()->topLevelItemCount() - 1);
+  ASSERT_EQ(users->text(0), "User");
+  users->setExpanded(true);
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(users->child(0)).center());
+  EXPECT_TRUE(Picked.empty());
+  EXPECT_EQ(Frame->Selector.GetProduct().Entry.Name, "IE2-512");
+  EXPECT_EQ(Frame->ComboBoxProduct->Text(), "IE2-512");
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_NE(Sys.Messages[0].find("„Aaa eigener Encoder“ konnten nicht gelesen werden"), std::string::npos)
+    << Sys.Messages[0];
+  EXPECT_NE(Sys.Messages[0].find("ProductData"), std::string::npos) << Sys.Messages[0];
 }
 
 TEST_F(ProductFrames, DataSheetsOpenOnlyAsWebPages)
