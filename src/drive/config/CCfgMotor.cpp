@@ -158,7 +158,11 @@ void CCfgMotor::ApplyProduct(const CProduct& product)
     if (!product.GetParameterValue(ePpRatedCurrent, d.Values[eV10]) &&
         !product.GetParameterValue(ePpLinearRatedCurrent, d.Values[eV10])) {
       std::vector<SProductValue> related;
-      GetDatabase()->GetProductData(FindRelatedProductId(parts), related);
+      std::string reason;
+      const int relatedId = FindRelatedProductId(parts);
+      // Unread, the rated current would be taken as 0 without a word.
+      if (relatedId != 0 && !GetDatabase()->ReadProductData(relatedId, related, reason))
+        throw EProductDataError(product.Entry.Name, reason);
       for (const SProductValue& v : related)
         if (v.ParameterId == ePpRatedCurrent) {
           d.Values[eV10] = v.Value;

@@ -171,6 +171,28 @@ TEST_F(CfgProducts, MotorTypesAndIntegratedParts)
   EXPECT_EQ(motor.CreateProduct(group.GetDriveData().GetMotor()).Row.SubCategory, 0);
 }
 
+// A motor whose rated current comes from a related catalogue motor is not applied when that
+// motor's values cannot be read: the rated current would otherwise be 0.
+TEST_F(CfgProducts, MotorWhoseRelatedValuesCannotBeReadIsNotApplied)
+{
+  const fs::path catalogue = Folder / "Catalogue.db";
+  fs::copy_file(ShippedCatalogue(), catalogue);
+  {
+    products::CSqliteDb db(catalogue.string(), products::CSqliteDb::eOpen::ReadWrite);
+    db.Exec("DROP TABLE ProductData");
+  }
+  TDriveSystemsDB broken(catalogue.string(), UserFile);
+  CTestDrive group(&Controller, &Controller);
+  CCfgMotor motor(&broken, &group);
+  SMotor before;
+  before.Name = before.CatalogNumber = "2232S024SR";
+  before.Data.Values[12] = 0.5;
+  group.GetDriveData().SetMotor(before);
+  EXPECT_THROW(motor.ApplyProduct(MakeProduct(2, "1512S012SR", 1, 11, {{1, 12.0}})), std::exception);
+  EXPECT_EQ(group.GetDriveData().GetMotor().CatalogNumber, "2232S024SR");
+  EXPECT_EQ(group.GetDriveData().GetMotor().Data.Values[12], 0.5);
+}
+
 TEST_F(CfgProducts, LinearMotor)
 {
   CTestDrive group(&Controller, &Controller);
