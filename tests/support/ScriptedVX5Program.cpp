@@ -199,10 +199,18 @@ bool CScriptedVX5Program::ExecuteStatement()
     return true;
 }
 
+void CScriptedVX5Program::RefuseCommand(int command)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_RefusedCommand = command;
+}
+
 SSdoReply CScriptedVX5Program::OnCommand(int command)
 {
     const std::lock_guard<std::mutex> lock(m_Lock);
     m_Commands.push_back(command);
+    if (m_RefusedCommand != 0 && command == m_RefusedCommand)
+        return SSdoReply::Refused(kAbortNotNow);
     auto busy = [this](int state) {
         m_Passing = state;
         m_BusyLeft = m_BusyReads;

@@ -33,6 +33,8 @@ public:
     // The store command is refused with an abort once this many more stores succeeded (-1:
     // never); thenStarts: from that refusal on, every start address write is refused as well.
     void RefuseStoresAfter(int stores, bool thenStarts = false);
+    // This command (written to 0x3001.1) is refused with kAbortNotNow from now on; 0: none.
+    void RefuseCommand(int command);
     // The state reads "storing" after every store command from now on.
     void SetStuckStoring(bool stuck);
     // A selection of this slot (0: none) never finishes, as on a slow drive: the state reads
@@ -82,6 +84,7 @@ private:
     std::string m_Memory;                  // guarded by m_Lock: the program memory of all slots
     int m_StoresLeft = -1;                 // guarded by m_Lock
     bool m_StuckStoring = false;           // guarded by m_Lock
+    int m_RefusedCommand = 0;              // guarded by m_Lock
     int m_StuckSelecting = 0;              // guarded by m_Lock
     bool m_RefuseStartsToo = false;        // guarded by m_Lock
     bool m_StartsRefused = false;          // guarded by m_Lock

@@ -8,6 +8,7 @@
 #include "CProgSeqVX5.h"
 #include "EditorFiles.h"
 #include "IExecutor.h"
+#include "StringTable.h"
 
 // The build refuses what the drive's program memory cannot hold; both must mean one size.
 static_assert(kDownloadTextMax == CProgSeqVX5::kMemoryEnd);
@@ -93,8 +94,29 @@ std::vector<std::string> OwnIncludedFiles(CBasicProgram& program, const std::str
   return out;
 }
 
-bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slot)
+namespace {
+
+constexpr int kTextNotMoved = 18682;
+constexpr int kTextCopiedNotDeleted = 18683;
+constexpr int kTextNotRemoved = 18686;
+constexpr int kTextAutoStartKept = 18688;
+constexpr int kTextMaybeCopied = 18689;
+
+std::string SlotName(int slot) { return "P" + std::to_string(slot); }
+
+// The text with the executor's reason, when it left one, below it.
+std::string WithReason(std::string text, IExecutor& executor)
 {
+  std::string reason;
+  executor.TakeMessage(reason);
+  return reason.empty() ? text : text + "\n\n" + reason;
+}
+
+}  // namespace
+
+bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slot, std::string& failure)
+{
+  failure.clear();
   if (slot < 1)
     return false;
   executor.StoreProgram(0);
@@ -102,24 +124,38 @@ bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slo
   if (code < 1)
     return false;
   // A program in the target slot is never overwritten: the drive must say the slot is free.
-  const bool free = code != slot && executor.IsSlotFree(slot);
-  executor.SelectProgram(code);
-  if (!free)
+  if (code == slot)
     return false;
+  const bool free = executor.IsSlotFree(slot);
+  executor.SelectProgram(code);
+  std::string stale;
+  executor.TakeMessage(stale);
+  if (!free) {
+    failure = platform::LoadString(kTextNotMoved, {SlotName(slot), SlotName(code)});
+    return false;
+  }
   // The copy must be in the target slot before the old one goes: a failed store keeps the
   // program where it was.
-  if (!executor.StoreProgram(slot) || !executor.SelectProgram(slot))
+  if (!executor.StoreProgram(slot)) {
+    // A store the drive did not confirm may have put the copy there all the same.
+    const int text = executor.IsSlotFree(slot) ? kTextNotMoved : kTextMaybeCopied;
+    failure = WithReason(platform::LoadString(text, {SlotName(slot), SlotName(code), SlotName(slot)}), executor);
     return false;
-  if (executor.SelectProgram(code)) {
-    executor.DeleteProgram();
-    executor.SelectProgram(slot);
-    executor.SetFileProgNr(fileName, slot);
   }
+  // The drive holds the program twice until the old slot is emptied; the file stays recorded
+  // for its old slot, which the auto start may name, until then.
+  if (!executor.SelectProgram(slot) || !executor.SelectProgram(code) || !executor.DeleteProgram()) {
+    failure = WithReason(platform::LoadString(kTextCopiedNotDeleted, {SlotName(slot), SlotName(code), SlotName(code)}), executor);
+    return false;
+  }
+  executor.SelectProgram(slot);
+  executor.SetFileProgNr(fileName, slot);
   return true;
 }
 
-bool RemoveProgramOfFile(IExecutor& executor, const std::string& fileName)
+bool RemoveProgramOfFile(IExecutor& executor, const std::string& fileName, std::string& failure)
 {
+  failure.clear();
   executor.StoreProgram(0);
   const int code = executor.GetProgNrOfFile(fileName);
   // Only a slot recorded for the file is its own: a suggestion or a run without a slot names
@@ -129,16 +165,24 @@ bool RemoveProgramOfFile(IExecutor& executor, const std::string& fileName)
     return false;
   }
   const int slot = executor.SlotOfProgNr(code);
+  std::string stale;
+  executor.TakeMessage(stale);
   if (!executor.SelectProgram(slot)) {
     // The record goes only with the program: a slot the drive did not answer for may hold it.
     if (executor.IsSlotFree(slot))
       executor.SetFileProgNr(fileName, 0);
+    else
+      failure = WithReason(platform::LoadString(kTextNotRemoved, {SlotName(slot)}), executor);
     return false;
   }
-  const bool result = executor.DeleteProgram();
-  if (executor.GetAutoStartProgram() == slot)
-    executor.SetAutoStartProgram("");
-  return result;
+  // A program the drive keeps is still the one it starts by itself.
+  if (!executor.DeleteProgram()) {
+    failure = WithReason(platform::LoadString(kTextNotRemoved, {SlotName(slot)}), executor);
+    return false;
+  }
+  if (executor.GetAutoStartProgram() == slot && !executor.SetAutoStartProgram(""))
+    failure = platform::LoadString(kTextAutoStartKept);
+  return true;
 }
 
 }  // namespace editor

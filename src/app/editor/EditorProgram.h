@@ -43,9 +43,12 @@ std::vector<std::string> OwnIncludedFiles(CBasicProgram& program, const std::str
                                           const std::string& includeFolder, std::vector<SBasicDiagnostic>& messages);
 
 // Moves the stored program of a file to another slot. The old slot keeps its program until the
-// new slot holds it; false when nothing was moved.
-bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slot);
-// Deletes the file's program from the drive; false when the drive holds none for it.
-bool RemoveProgramOfFile(IExecutor& executor, const std::string& fileName);
+// new slot holds it; false when the move is not complete. failure is the text to show the user
+// when the drive refused a step (empty when it did not): the move not made, or the copy made
+// and the old slot, which the file stays recorded for, not emptied.
+bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slot, std::string& failure);
+// Deletes the file's program from the drive; false when the drive holds none for it or refused.
+// failure as for the move.
+bool RemoveProgramOfFile(IExecutor& executor, const std::string& fileName, std::string& failure);
 
 }  // namespace editor

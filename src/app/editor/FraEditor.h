@@ -55,9 +55,10 @@ public:
   virtual std::string GetDefaultExtension() { return {}; }
   virtual bool CanSave() { return false; }
   virtual void Clear() {}
+  // Removes the file's program from the drive; the page says a refusal itself.
   virtual bool RemoveFromDrive() { return false; }
   virtual QWidget* GetEditControl() { return nullptr; }
-  // True when the file's program changed its slot.
+  // True when the file's program changed its slot; the page says a refusal itself.
   virtual bool MoveToProgramSlot(int) { return false; }
   virtual void GetIncludedFiles(std::vector<std::string>&) {}
 

@@ -531,11 +531,26 @@ void TFrameEditorBas::GetIncludedFiles(std::vector<std::string>& files)
   files.insert(files.end(), own.begin(), own.end());
 }
 
-bool TFrameEditorBas::RemoveFromDrive() { return Executor && editor::RemoveProgramOfFile(*Executor, FileName); }
+bool TFrameEditorBas::RemoveFromDrive()
+{
+  if (!Executor)
+    return false;
+  std::string failure;
+  const bool removed = editor::RemoveProgramOfFile(*Executor, FileName, failure);
+  if (!failure.empty())
+    editor::ShowError(this, Q(failure));
+  return removed;
+}
 
 bool TFrameEditorBas::MoveToProgramSlot(int slot)
 {
-  return slot >= 1 && Executor && editor::MoveProgramToSlot(*Executor, FileName, slot);
+  if (slot < 1 || !Executor)
+    return false;
+  std::string failure;
+  const bool moved = editor::MoveProgramToSlot(*Executor, FileName, slot, failure);
+  if (!failure.empty())
+    editor::ShowError(this, Q(failure));
+  return moved;
 }
 
 std::string TFrameEditorBas::BuildDownloadImage()

@@ -64,6 +64,12 @@ constexpr int kTextCopyIncludes = 15304;
 constexpr int kTextExportIncludes = 15305;
 constexpr int kTextReplaceFile = 15306;
 constexpr int kTextAutoStartRefused = 18404;
+constexpr int kTextLockRefused = 18680;
+constexpr int kTextUnlockRefused = 18681;
+constexpr int kTextFileNotDeleted = 18684;
+constexpr int kTextClearRefused = 18685;
+constexpr int kTextReadBackFailed = 18687;
+constexpr int kTextAutoStartNotCleared = 18688;
 // State index of a device-memory entry: 1 for the drive's active program.
 constexpr int kStateRole = Qt::UserRole + 1;
 const char* const kGroupNames[] = {nullptr, "Arbeit", "Include", "Output", "Text", "Sonstige"};
@@ -1111,8 +1117,18 @@ void TFormEditor::MoveSelectedToSlot(int slot)
   // A program that moves is no longer the one the drive starts by itself; one that stayed is.
   if (moved && AutoStartChecked && ActiveExecutor) {
     AutoStart1->setChecked(false);
-    ActiveExecutor->SetAutoStartProgram("");
+    if (!ActiveExecutor->SetAutoStartProgram(""))
+      editor::ShowError(this, Q(LoadText(kTextAutoStartNotCleared)));
   }
+}
+
+void TFormEditor::ShowRefusal(int textId)
+{
+  std::string why;
+  ActiveExecutor->TakeMessage(why);
+  // Only a refusal leaves a message: a cancelled question stays silent.
+  if (!why.empty())
+    editor::ShowError(this, Q(LoadText(textId)) + "\n\n" + Q(why));
 }
 
 void TFormEditor::AutoStart1Click()
@@ -1143,14 +1159,16 @@ void TFormEditor::ActionClearProgMemoryExecute()
   if (!ActiveExecutor)
     return;
   if (editor::Ask(this, QMessageBox::Question, Q(LoadText(kTextClearMemory)), QMessageBox::Yes | QMessageBox::No) ==
-      QMessageBox::Yes)
+      QMessageBox::Yes) {
     ActiveExecutor->ClearProgramMemory();
+    ShowRefusal(kTextClearRefused);
+  }
 }
 
 void TFormEditor::ActionLockProgMemoryExecute()
 {
-  if (ActiveExecutor)
-    ActiveExecutor->LockProgramMemory();
+  if (ActiveExecutor && !ActiveExecutor->LockProgramMemory())
+    ShowRefusal(kTextLockRefused);
 }
 
 void TFormEditor::ActionUnlockProgMemoryExecute()
@@ -1158,9 +1176,13 @@ void TFormEditor::ActionUnlockProgMemoryExecute()
   if (!ActiveExecutor)
     return;
   ActiveExecutor->UnlockProgramMemory();
+  std::string why;
+  ActiveExecutor->TakeMessage(why);
   UpdateProgMemoryLock();
   if (ActiveEditor)
     ActiveEditor->ActivatePage();
+  if (!why.empty())
+    editor::ShowError(this, Q(LoadText(kTextUnlockRefused)) + "\n\n" + Q(why));
 }
 
 void TFormEditor::ActionUploadProgSeqsExecute()
@@ -1171,6 +1193,13 @@ void TFormEditor::ActionUploadProgSeqsExecute()
   {
     const CWaitCursor wait;
     n = ActiveExecutor->ReadProgramTable();
+  }
+  // A table the drive did not give is no empty memory.
+  if (n < 0) {
+    std::string why;
+    ActiveExecutor->TakeMessage(why);
+    editor::ShowError(this, Q(LoadText(kTextReadBackFailed)) + (why.empty() ? QString() : "\n\n" + Q(why)));
+    return;
   }
   if (n < 1) {
     ActiveExecutor->ValidateProgramFiles();
@@ -1359,9 +1388,17 @@ void TFormEditor::DeleteFile1Click()
   text.replace(QLatin1String("%s"), entry->text(0));
   if (editor::Ask(this, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
+  // A file that stays keeps its entry, and its image stays with it.
   std::error_code ec;
   std::filesystem::remove(path, ec);
+  if (ec) {
+    editor::ShowError(this, editor::TextOf(kTextFileNotDeleted, entry->text(0)) + "\n\n" + QString::fromStdString(ec.message()));
+    return;
+  }
   std::filesystem::remove(path + ".out", ec);
+  if (ec)
+    editor::ShowError(this, editor::TextOf(kTextFileNotDeleted, entry->text(0) + ".out") + "\n\n" +
+                              QString::fromStdString(ec.message()));
   delete entry;
   // Selecting the entry opened the file: its page goes with it.
   if (TFrameEditor* page = FindEditor(path))

@@ -84,6 +84,8 @@ public:
   // The file list's menu and commands on the drive's program memory.
   void ListView1SelectItem();
   bool PrepareListMenu();
+  // Shows the text with the executor's message below it, when the executor left one.
+  void ShowRefusal(int textId);
   void MoveSelectedToSlot(int slot);
   void AutoStart1Click();
   void ActionClearProgMemoryExecute();

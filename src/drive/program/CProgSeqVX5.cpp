@@ -129,8 +129,12 @@ void WriteKey(IDevice* device, uint32_t key)
   prot->WriteHistory(false);
   const int32_t result = prot->SetObj(device->GetNodeNumber(), kKeyRef.Index, kKeyRef.SubIndex, key, 4, &abortCode);
   prot->WriteHistory(true);
-  if (result != 0)
-    throw ESetObjError(nullptr, ObjErrorReasonOf(result), abortCode);
+  if (result != 0) {
+    ESetObjError error(nullptr, ObjErrorReasonOf(result), abortCode);
+    // Past the dictionary there is no entry to name: the user learns the object by its number.
+    error.Message = "0x3003.00";
+    throw error;
+  }
 }
 
 }  // namespace
@@ -269,6 +273,11 @@ int CProgSeqVX5::ReadProgramTable()
       SelectProgram(static_cast<int>(current));
     TableRead = true;
     return count;
+  } catch (const std::exception& error) {
+    Message = ReasonOf(error);
+    if (current >= 1)
+      SelectProgram(static_cast<int>(current));
+    return -1;
   } catch (...) {
     if (current >= 1)
       SelectProgram(static_cast<int>(current));
@@ -722,11 +731,20 @@ bool CProgSeqVX5::StoreProgram(int slot)
   return true;
 }
 
+std::string CProgSeqVX5::ReasonOf(const std::exception& error)
+{
+  if (const auto* objError = dynamic_cast<const EObjError*>(&error))
+    return Dictn->GetErrorText(*objError);
+  return error.what();
+}
+
 bool CProgSeqVX5::DeleteProgram()
 {
   // The delete command takes whatever the drive has current: not while a program still runs.
-  if (!Stop())
+  if (!Stop()) {
+    Message = "The program does not stop; nothing was deleted";
     return false;
+  }
   const CLogPause pause(*this);
   try {
     const int c = CurrentProgram;
@@ -746,6 +764,9 @@ bool CProgSeqVX5::DeleteProgram()
       }
     }
     return true;
+  } catch (const std::exception& error) {
+    Message = ReasonOf(error);
+    return false;
   } catch (...) {
     return false;
   }
@@ -753,9 +774,21 @@ bool CProgSeqVX5::DeleteProgram()
 
 void CProgSeqVX5::ClearProgramMemory()
 {
-  for (int n = 1; n <= kSlots; ++n)
-    if (SelectProgram(n))
-      DeleteProgram();
+  Message.clear();
+  std::string kept, reason;
+  for (int n = 1; n <= kSlots; ++n) {
+    const eSelectResult selected = Select(n);
+    if (selected == eSlotEmpty)
+      continue;
+    Message.clear();
+    if (selected == eSelected && DeleteProgram())
+      continue;
+    // Every slot that may still hold a program is named: the user asked for an empty memory.
+    kept += (kept.empty() ? "P" : ", P") + std::to_string(n);
+    if (reason.empty())
+      reason = Message;
+  }
+  Message = kept.empty() ? std::string() : "Not deleted: " + kept + (reason.empty() ? "" : " (" + reason + ")");
   const CLogPause pause(*this);
   try {
     Write(kCurrentRef, 0);
@@ -793,6 +826,8 @@ bool CProgSeqVX5::SetAutoStartProgram(const std::string& file)
 
 bool CProgSeqVX5::LockProgramMemory()
 {
+  // A cancelled question leaves no message; a refusal leaves the drive's reason.
+  Message.clear();
   if (!KeyPrompt)
     return false;
   uint32_t key = 0;
@@ -806,13 +841,20 @@ bool CProgSeqVX5::LockProgramMemory()
     key = 0;
     Device->SetModified(true);
     return true;
+  } catch (const std::exception& error) {
+    key = 0;
+    Message = ReasonOf(error);
+    return false;
   } catch (...) {
+    key = 0;
+    Message = "The key was not written";
     return false;
   }
 }
 
 void CProgSeqVX5::UnlockProgramMemory()
 {
+  Message.clear();
   if (!KeyPrompt)
     return;
   uint32_t key = 0;
@@ -822,9 +864,12 @@ void CProgSeqVX5::UnlockProgramMemory()
     return;
   const bool withKey = key != 0;
   const CLogPause pause(*this);
+  bool keyTaken = false;
   try {
-    if (withKey)
+    if (withKey) {
       WriteKey(Device, key);
+      keyTaken = true;
+    }
     key = 0;
     if (erase) {
       WriteKey(Device, 0);
@@ -838,7 +883,13 @@ void CProgSeqVX5::UnlockProgramMemory()
       }
       Device->SetModified(true);
     }
+  } catch (const std::exception& error) {
+    key = 0;
+    // With the key taken the memory is open until the drive restarts, but stays locked for good.
+    Message = (keyTaken ? "The key was taken, the lock was not cleared: " : "") + ReasonOf(error);
   } catch (...) {
+    key = 0;
+    Message = keyTaken ? "The key was taken, the lock was not cleared" : "The key was not written";
   }
 }
 

@@ -150,6 +150,8 @@ private:
   // An entry of the file list waits for a download into slot.
   bool WaitsForDownload(int slot) const;
   int64_t Read(const SObjRef& ref);
+  // The text of a failed access as the user reads it: the object and the drive's reason.
+  std::string ReasonOf(const std::exception& error);
   void Write(const SObjRef& ref, int64_t value);
 
   ICANopen* CANopen;      // not owned

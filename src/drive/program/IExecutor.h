@@ -30,14 +30,16 @@ public:
   virtual bool Stop() = 0;
   // slot 0: the first entry of the file list that waits for download.
   virtual bool StoreProgram(int slot) = 0;
-  // Slots holding a program, -1 on error.
+  // Slots holding a program, -1 on error (TakeMessage says why).
   virtual int ReadProgramTable() = 0;
   virtual bool GetProgramText(int slot, std::string& text, std::string& info) = 0;
   virtual bool SelectProgram(int slot) = 0;
   // True only when the drive answered that slot holds no program (a refused or unanswered
   // question is no free slot).
   virtual bool IsSlotFree(int slot) = 0;
+  // False when refused: TakeMessage says why.
   virtual bool DeleteProgram() = 0;
+  // TakeMessage names the slots that may still hold a program (empty when all were emptied).
   virtual void ClearProgramMemory() = 0;
   // offset: character offset into the program text as downloaded.
   virtual bool SetBreakpoint(int offset) = 0;
@@ -69,6 +71,9 @@ public:
   virtual bool IsCurrentProgramFile(const std::string& file) = 0;
   // Bytes the image files of the list need; max receives the end of program memory.
   virtual int GetRequiredMemory(int& max) = 0;
+  // False when the key question is cancelled (TakeMessage then gives nothing) or the drive
+  // refuses the key (TakeMessage gives its reason). Unlock likewise leaves a message only for a
+  // refusal.
   virtual bool LockProgramMemory() = 0;
   virtual void UnlockProgramMemory() = 0;
   virtual bool IsProgramMemoryLocked() = 0;

@@ -6,6 +6,7 @@
 #include "EditorProgram.h"
 #include "FailureSweep.h"
 #include "ProgSeqFixture.h"
+#include "StringTable.h"
 
 namespace {
 
@@ -14,7 +15,11 @@ std::string Image(const std::string& name)
   return "REM <File: " + name + ",2026-12-01 10:00>\nA=1\n";
 }
 
-using EditorDrive = ProgSeqFixture;
+class EditorDrive : public ProgSeqFixture
+{
+protected:
+  std::string Failure;  // what the last move or removal had the user told
+};
 
 }  // namespace
 
@@ -30,7 +35,7 @@ TEST_F(EditorDrive, MovingAProgramKeepsItWhenTheStoreFails)
 
   // The drive refuses the store into slot 3: the program must stay in slot 1.
   Program->RefuseStoresAfter(0);
-  EXPECT_FALSE(editor::MoveProgramToSlot(seq, file, 3));
+  EXPECT_FALSE(editor::MoveProgramToSlot(seq, file, 3, Failure));
   EXPECT_EQ(Program->Slot(1).Text, image);
   EXPECT_EQ(seq.GetProgNrOfFile(file), 1);
 }
@@ -46,17 +51,17 @@ TEST_F(EditorDrive, MovingAProgramToAFreeSlotAndNeverOverAnother)
   ASSERT_TRUE(seq.StoreProgram(0));
 
   // Slot 5 holds another program: nothing moves, the file's slot is active again.
-  EXPECT_FALSE(editor::MoveProgramToSlot(seq, file, 5));
+  EXPECT_FALSE(editor::MoveProgramToSlot(seq, file, 5, Failure));
   EXPECT_EQ(Program->Slot(5).Text, Image("Other.bas"));
   EXPECT_EQ(Program->Slot(1).Text, image);
   EXPECT_EQ(seq.GetCurrentProgram(), 1);
 
-  EXPECT_TRUE(editor::MoveProgramToSlot(seq, file, 2));
+  EXPECT_TRUE(editor::MoveProgramToSlot(seq, file, 2, Failure));
   EXPECT_EQ(Program->Slot(2).Text, image);
   EXPECT_TRUE(Program->Slot(1).Text.empty());
   EXPECT_EQ(seq.GetProgNrOfFile(file), 2);
 
-  EXPECT_TRUE(editor::RemoveProgramOfFile(seq, file));
+  EXPECT_TRUE(editor::RemoveProgramOfFile(seq, file, Failure));
   EXPECT_TRUE(Program->Slot(2).Text.empty());
 }
 
@@ -69,7 +74,7 @@ TEST_F(EditorDrive, AProgramTheListDoesNotKnowIsNeverTakenForTheFiles)
   EXPECT_EQ(seq.GetProgNrOfFile(file), -2);
 
   // Removing the file's program from the drive, while the drive holds none of it.
-  EXPECT_FALSE(editor::RemoveProgramOfFile(seq, file));
+  EXPECT_FALSE(editor::RemoveProgramOfFile(seq, file, Failure));
   EXPECT_EQ(Program->Slot(1).Text, Image("Other.bas"));
   EXPECT_EQ(Files()->GetProgCount(), 0u) << "no record made for slot 1";
 
@@ -77,7 +82,7 @@ TEST_F(EditorDrive, AProgramTheListDoesNotKnowIsNeverTakenForTheFiles)
   for (int slot = 2; slot <= 8; ++slot)
     Program->Preload(slot, static_cast<uint16_t>(slot * 512), Image("Other" + std::to_string(slot) + ".bas"));
   EXPECT_EQ(seq.GetProgNrOfFile(file), -10);
-  EXPECT_FALSE(editor::RemoveProgramOfFile(seq, file));
+  EXPECT_FALSE(editor::RemoveProgramOfFile(seq, file, Failure));
   for (int slot = 1; slot <= 8; ++slot)
     EXPECT_NE(Program->Slot(slot).Start, 0xFFFF) << slot;
 }
@@ -92,7 +97,7 @@ TEST_F(EditorDrive, OneSlotHasOneRecord)
   seq.SetFileProgNr(axis, -103);
   ASSERT_TRUE(seq.StoreProgram(0));
   // Axis moves to slot 1; its entry keeps the name it was made under (Prog3).
-  ASSERT_TRUE(editor::MoveProgramToSlot(seq, axis, 1));
+  ASSERT_TRUE(editor::MoveProgramToSlot(seq, axis, 1, Failure));
   ASSERT_EQ(seq.GetProgNrOfFile(axis), 1);
   ASSERT_NE(Files()->FindChild("Prog3", 0), nullptr);
 
@@ -141,6 +146,15 @@ protected:
       if (c.Kind == e2e::SSweepCase::Clean) {
         EXPECT_TRUE(Result);
       }
+      // What the drive refused is said; a program left in two slots is named as such.
+      if (!Result && !held.empty()) {
+        EXPECT_FALSE(Failure.empty()) << "a refusal passed in silence";
+      }
+      if (held.size() > 1) {
+        EXPECT_TRUE(Failure.rfind(platform::LoadString(18683, {"P3", "P1", "P1"}), 0) == 0 ||
+                    Failure.rfind(platform::LoadString(18689, {"P3", "P1", "P3"}), 0) == 0)
+          << Failure;
+      }
     };
   }
   std::string File;
@@ -150,20 +164,20 @@ protected:
 TEST_F(EditorDriveSweep, FailureSweepOfAMoveToAFreeSlot)
 {
   e2e::CFailureSweep sweep(*Link.Drive);
-  Attach(sweep, [this](CProgSeqVX5& seq) { return editor::MoveProgramToSlot(seq, File, 3); });
+  Attach(sweep, [this](CProgSeqVX5& seq) { return editor::MoveProgramToSlot(seq, File, 3, Failure); });
   sweep.SweepRequests();
 }
 
 TEST_F(EditorDriveSweep, FailureSweepOfAMoveOntoAnotherProgram)
 {
   e2e::CFailureSweep sweep(*Link.Drive);
-  Attach(sweep, [this](CProgSeqVX5& seq) { return !editor::MoveProgramToSlot(seq, File, 5); });
+  Attach(sweep, [this](CProgSeqVX5& seq) { return !editor::MoveProgramToSlot(seq, File, 5, Failure); });
   sweep.SweepRequests();
 }
 
 TEST_F(EditorDriveSweep, FailureSweepOfARemoval)
 {
   e2e::CFailureSweep sweep(*Link.Drive);
-  Attach(sweep, [this](CProgSeqVX5& seq) { return editor::RemoveProgramOfFile(seq, File); });
+  Attach(sweep, [this](CProgSeqVX5& seq) { return editor::RemoveProgramOfFile(seq, File, Failure); });
   sweep.SweepRequests();
 }

@@ -23,6 +23,7 @@
 #include "FailureSweep.h"
 #include "FrmEditor.h"
 #include "ProgSeqFixture.h"
+#include "StringTable.h"
 #include "TCategoryPanel.h"
 #include "UiTestSys.h"
 
@@ -755,6 +756,160 @@ TEST_F(EditorRun, TheMemoryMenuOffersLockOrUnlockAsTheDriveStands)
   EXPECT_FALSE(Window->ActionLockProgMemory->isVisible());
   EXPECT_FALSE(Window->ActionUnlockProgMemory->isVisible());
   EXPECT_FALSE(Window->ActionClearProgMemory->isVisible());
+}
+
+// The key question cancelled stays silent; a key the drive refuses is said with its reason, and
+// the memory stays as the drive has it (the lock display follows the drive).
+TEST_F(EditorRun, ALockOrUnlockTheDriveRefusesIsSaidAndACancelIsNot)
+{
+  struct SCase
+  {
+    const char* name;
+    bool lock;
+    bool refuse;  // false: the key question is cancelled
+  };
+  for (const SCase& c : {SCase{"lock cancelled", true, false}, SCase{"lock refused", true, true},
+                         SCase{"unlock cancelled", false, false}, SCase{"unlock refused", false, true}}) {
+    SCOPED_TRACE(c.name);
+    Window.reset();
+    ResetPrograms({});
+    CProgSeqVX5& seq = Make();
+    seq.SetKeyPrompt([](uint32_t& key, bool& erase, bool&) {
+      key = 4711;
+      erase = false;
+      return true;
+    });
+    if (!c.lock) {
+      ASSERT_TRUE(seq.LockProgramMemory());
+    }
+    Start(seq);
+    seq.SetKeyPrompt([&c](uint32_t& key, bool& erase, bool&) {
+      key = 4711;
+      erase = false;
+      return c.refuse;
+    });
+    Link.Drive->SetFaultHook([](bool write, uint16_t index, uint8_t) {
+      return write && index == 0x3003 ? e2e::CScriptedVX5::eFault::Refuse : e2e::CScriptedVX5::eFault::None;
+    });
+    Questions.clear();
+    if (c.lock)
+      Window->ActionLockProgMemoryExecute();
+    else
+      Window->ActionUnlockProgMemoryExecute();
+    Link.Drive->SetFaultHook({});
+    EXPECT_EQ(Program->Locked(), !c.lock);
+    if (!c.refuse) {
+      EXPECT_TRUE(Questions.empty()) << Questions.front();
+      continue;
+    }
+    ASSERT_EQ(Questions.size(), 1u) << "the refusal is not said";
+    EXPECT_EQ(Questions[0].rfind(LoadText(c.lock ? 18680 : 18681), 0), 0u) << Questions[0];
+    EXPECT_NE(Questions[0].find(Link.Prot->GetAbortMessage(e2e::kAbortGeneral)), std::string::npos) << Questions[0];
+    if (!c.lock) {
+      EXPECT_TRUE(Window->ActionUnlockProgMemory->isVisible()) << "shown unlocked";
+    }
+  }
+}
+
+// A move whose copy the drive takes but whose delete of the old slot it refuses: the program is
+// in both slots, the user is told so, the file stays recorded for the old slot and the drive
+// still starts it by itself. Removing it from the drive, refused as well, is said and keeps the
+// auto start too.
+TEST_F(EditorRun, AMoveOrRemovalWhoseDeleteTheDriveRefusesIsSaidAndKeepsTheAutoStart)
+{
+  CProgSeqVX5& seq = Make();
+  const std::string main = WriteFile("Main.bas", "a = 1\r\n");
+  Start(seq);
+  auto* page = Open(main);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->DownloadProgram());
+  const std::string image = Program->Slot(1).Text;
+  Window->AddFileEntry(0, "Main.bas", "1");
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+  ASSERT_TRUE(Window->PrepareListMenu());
+  Window->AutoStart1Click();
+  ASSERT_EQ(Program->AutoStart(), 1);
+  ASSERT_TRUE(Window->PrepareListMenu());
+  ASSERT_TRUE(Window->AutoStart1->isChecked());
+
+  Program->RefuseCommand(7);
+  Questions.clear();
+  Window->MoveSelectedToSlot(4);
+  EXPECT_EQ(Program->Slot(1).Text, image);
+  EXPECT_EQ(Program->Slot(4).Text, image);
+  EXPECT_EQ(seq.GetProgNrOfFile(main), 1);
+  EXPECT_EQ(Program->AutoStart(), 1) << "the program the drive starts is still in slot 1";
+  ASSERT_EQ(Questions.size(), 1u) << "the half move is not said";
+  EXPECT_EQ(Questions[0].rfind(platform::LoadString(18683, {"P4", "P1", "P1"}), 0), 0u) << Questions[0];
+  EXPECT_NE(Questions[0].find(Link.Prot->GetAbortMessage(e2e::kAbortNotNow)), std::string::npos) << Questions[0];
+
+  Questions.clear();
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+  Window->DeleteFile1Click();
+  EXPECT_EQ(Program->Slot(1).Text, image);
+  EXPECT_EQ(Program->AutoStart(), 1);
+  EXPECT_EQ(seq.GetProgNrOfFile(main), 1);
+  ASSERT_EQ(Questions.size(), 1u) << "the refused removal is not said";
+  EXPECT_EQ(Questions[0].rfind(platform::LoadString(18686, {"P1"}), 0), 0u) << Questions[0];
+}
+
+// Emptying the program memory and reading it back, refused by the drive: neither passes for done.
+TEST_F(EditorRun, AClearOrReadBackTheDriveRefusesIsSaid)
+{
+  Program->Preload(2, 1024, "REM <File: Far.bas,1>\nA=1\n");
+  CProgSeqVX5& seq = Make();
+  Start(seq);
+  Program->RefuseCommand(7);
+  Answer = QMessageBox::Yes;
+  Window->ActionClearProgMemoryExecute();
+  EXPECT_EQ(Program->Slot(2).Text, "REM <File: Far.bas,1>\nA=1\n");
+  ASSERT_EQ(Questions.size(), 2u) << "the refusal is not said";
+  EXPECT_EQ(Questions[1].rfind(LoadText(18685), 0), 0u) << Questions[1];
+  EXPECT_NE(Questions[1].find("P2"), std::string::npos) << Questions[1];
+
+  Questions.clear();
+  Link.Drive->SetFaultHook([](bool write, uint16_t index, uint8_t) {
+    return !write && index == 0x3000 ? e2e::CScriptedVX5::eFault::Refuse : e2e::CScriptedVX5::eFault::None;
+  });
+  Window->ActionUploadProgSeqsExecute();
+  Link.Drive->SetFaultHook({});
+  ASSERT_EQ(Questions.size(), 1u) << "a read-back the drive refused passes for an empty memory";
+  EXPECT_EQ(Questions[0].rfind(LoadText(18687), 0), 0u) << Questions[0];
+  EXPECT_FALSE(std::filesystem::exists(Folder + "Far.bas.out"));
+}
+
+// A file that cannot be deleted (a folder with content stands in its place, which no user may
+// remove with a file deletion) keeps its entry and the reason is said; an image that stays is said
+// while its deleted source leaves the list.
+TEST_F(EditorRun, AFileThatCannotBeDeletedKeepsItsEntryAndSaysWhy)
+{
+  CProgSeqVX5& seq = Make();
+  Start(seq);
+  struct SCase
+  {
+    const char* name;
+    const char* blocked;  // the path that is a folder with content
+    bool entryStays;
+  };
+  for (const SCase& c : {SCase{"Stuck.bas", "Stuck.bas", true}, SCase{"Img.bas", "Img.bas.out", false}}) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.blocked) != c.name)
+      WriteFile(c.name, "a = 1\r\n");
+    WriteFile(std::string(c.blocked) + "/inside.txt", "x");
+    Window->AddFileEntry(1, c.name, "0");
+    Window->FileList()->clearSelection();
+    Window->FindFileEntry(c.name)->setSelected(true);
+    Questions.clear();
+    Answer = QMessageBox::Yes;
+    Window->DeleteFile1Click();
+    EXPECT_TRUE(std::filesystem::exists(Folder + c.blocked + "/inside.txt"));
+    EXPECT_EQ(Window->FindFileEntry(c.name) != nullptr, c.entryStays);
+    EXPECT_EQ(std::filesystem::exists(Folder + c.name), c.entryStays);
+    // The question, then the failure (selecting the entry left behind may open its file after).
+    ASSERT_GE(Questions.size(), 2u) << "the failed deletion is not said";
+    EXPECT_EQ(Questions[1].rfind(editor::TextOf(18684, QString::fromUtf8(c.blocked)).toStdString(), 0), 0u)
+      << Questions[1];
+  }
 }
 
 // Stop, pause, step and continue of a program under way, every request of each refused or never

@@ -596,6 +596,91 @@ TEST_F(ProgSeq, WritesStayOutOfTheObjectLogAndTheKeyOutOfTheHistory)
   EXPECT_TRUE(logged);
 }
 
+// Lock and unlock tell a cancelled key question (no message) from a key the drive refused (its
+// reason), and an unlock whose key the drive took but whose clearing it refused says that the
+// lock stays.
+TEST_F(ProgSeq, LockAndUnlockTellACancelFromARefusal)
+{
+  struct SCase
+  {
+    const char* name;
+    bool lock;
+    bool answered;       // false: the key question is cancelled
+    int refusedWrite;    // the write of 0x3003 refused, counted from 1; 0: none
+    bool erase;
+    const char* said;    // a part of the message, "" for none
+    bool lockedAfter;
+  };
+  const SCase cases[] = {
+    {"lock cancelled", true, false, 0, false, "", false},
+    {"lock refused", true, true, 1, false, "0x3003.00", false},
+    {"lock taken", true, true, 0, false, "", true},
+    {"unlock cancelled", false, false, 0, true, "", true},
+    {"unlock key refused", false, true, 1, true, "0x3003.00", true},
+    {"unlock clearing refused", false, true, 2, true, "The key was taken, the lock was not cleared", false},
+    {"unlock taken", false, true, 0, true, "", false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetPrograms({});
+    CProgSeqVX5& seq = Make();
+    seq.SetKeyPrompt([](uint32_t& key, bool& erase, bool&) {
+      key = 4711;
+      erase = false;
+      return true;
+    });
+    if (!c.lock) {
+      ASSERT_TRUE(seq.LockProgramMemory());
+    }
+    seq.SetKeyPrompt([&c](uint32_t& key, bool& erase, bool&) {
+      key = 4711;
+      erase = c.erase;
+      return c.answered;
+    });
+    int writes = 0;
+    Link.Drive->SetFaultHook([&](bool write, uint16_t index, uint8_t) {
+      if (!write || index != 0x3003)
+        return e2e::CScriptedVX5::eFault::None;
+      return ++writes == c.refusedWrite ? e2e::CScriptedVX5::eFault::Refuse : e2e::CScriptedVX5::eFault::None;
+    });
+    std::string message = "left by an earlier step";
+    if (c.lock) {
+      EXPECT_EQ(seq.LockProgramMemory(), c.answered && c.refusedWrite == 0);
+    } else {
+      seq.UnlockProgramMemory();
+    }
+    Link.Drive->SetFaultHook({});
+    seq.TakeMessage(message);
+    if (*c.said == '\0') {
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_NE(message.find(c.said), std::string::npos) << message;
+      EXPECT_NE(message.find(Link.Prot->GetAbortMessage(e2e::kAbortGeneral)), std::string::npos) << message;
+    }
+    EXPECT_EQ(Program->Locked(), c.lockedAfter);
+  }
+}
+
+// Clearing the memory names every slot whose program the drive kept.
+TEST_F(ProgSeq, AClearTheDriveRefusesNamesTheSlotsItKept)
+{
+  Program->Preload(2, 0, Image("Two.bas", "1", 2));
+  Program->Preload(5, 2048, Image("Five.bas", "1", 2));
+  CProgSeqVX5& seq = Make();
+  Program->RefuseCommand(7);
+  seq.ClearProgramMemory();
+  std::string message;
+  seq.TakeMessage(message);
+  EXPECT_EQ(message.rfind("Not deleted: P2, P5", 0), 0u) << message;
+  EXPECT_NE(message.find(Link.Prot->GetAbortMessage(e2e::kAbortNotNow)), std::string::npos) << message;
+  Program->RefuseCommand(0);
+  seq.ClearProgramMemory();
+  seq.TakeMessage(message);
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(Program->Slot(2).Start, 0xFFFF);
+  EXPECT_EQ(Program->Slot(5).Start, 0xFFFF);
+}
+
 TEST_F(ProgSeq, DeleteClearAutoStartAndValidate)
 {
   Program->Preload(1, 0, Sized("one", 100));
