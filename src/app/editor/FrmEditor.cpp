@@ -70,6 +70,7 @@ constexpr int kTextFileNotDeleted = 18684;
 constexpr int kTextClearRefused = 18685;
 constexpr int kTextReadBackFailed = 18687;
 constexpr int kTextAutoStartNotCleared = 18688;
+constexpr int kTextSelectRefused = 18690;
 // State index of a device-memory entry: 1 for the drive's active program.
 constexpr int kStateRole = Qt::UserRole + 1;
 const char* const kGroupNames[] = {nullptr, "Arbeit", "Include", "Output", "Text", "Sonstige"};
@@ -1151,7 +1152,9 @@ void TFormEditor::ListView1DblClick()
       slot = k;
       break;
     }
-  ActiveExecutor->SelectProgram(slot);
+  // The mark follows the drive's events; a selection it refused has none, and is said.
+  if (!ActiveExecutor->SelectProgram(slot))
+    editor::ShowError(this, editor::TextOf(kTextSelectRefused, QStringLiteral("P%1").arg(slot)));
 }
 
 void TFormEditor::ActionClearProgMemoryExecute()

@@ -853,6 +853,46 @@ TEST_F(EditorRun, AMoveOrRemovalWhoseDeleteTheDriveRefusesIsSaidAndKeepsTheAutoS
   EXPECT_EQ(Questions[0].rfind(platform::LoadString(18686, {"P1"}), 0), 0u) << Questions[0];
 }
 
+// A moved program's auto start that the drive keeps, and a double click whose selection the drive
+// refuses, are said.
+TEST_F(EditorRun, AnAutoStartClearOrSelectionTheDriveRefusesIsSaid)
+{
+  Program->Preload(2, 4096, "REM <File: Two.bas,1>\nB=1\n");
+  CProgSeqVX5& seq = Make();
+  const std::string main = WriteFile("Main.bas", "a = 1\r\n");
+  Start(seq);
+  auto* page = Open(main);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->DownloadProgram());
+  Window->AddFileEntry(0, "Main.bas", "1");
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+  ASSERT_TRUE(Window->PrepareListMenu());
+  Window->AutoStart1Click();
+  ASSERT_EQ(Program->AutoStart(), 1);
+  ASSERT_TRUE(Window->PrepareListMenu());
+
+  Link.Drive->SetFaultHook([](bool write, uint16_t index, uint8_t) {
+    return write && index == 0x3002 ? e2e::CScriptedVX5::eFault::Refuse : e2e::CScriptedVX5::eFault::None;
+  });
+  Questions.clear();
+  Window->MoveSelectedToSlot(4);
+  Link.Drive->SetFaultHook({});
+  EXPECT_EQ(seq.GetProgNrOfFile(main), 4);
+  EXPECT_EQ(Program->AutoStart(), 1);
+  ASSERT_EQ(Questions.size(), 1u) << "the auto start the drive kept is not said";
+  EXPECT_EQ(Questions[0], LoadText(18688));
+
+  Window->AddFileEntry(0, "Two.bas", "2");
+  Window->FileList()->clearSelection();
+  Window->FindFileEntry("Two.bas")->setSelected(true);
+  Program->RefuseCommand(1);
+  Questions.clear();
+  Window->ListView1DblClick();
+  EXPECT_NE(Program->Current(), 2);
+  ASSERT_FALSE(Questions.empty()) << "the refused selection is not said";
+  EXPECT_EQ(Questions.back(), editor::TextOf(18690, "P2").toStdString());
+}
+
 // Emptying the program memory and reading it back, refused by the drive: neither passes for done.
 TEST_F(EditorRun, AClearOrReadBackTheDriveRefusesIsSaid)
 {
