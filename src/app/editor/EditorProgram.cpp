@@ -123,9 +123,9 @@ bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slo
   const int code = executor.GetProgNrOfFile(fileName);
   if (code < 1)
     return false;
-  // A program in the target slot is never overwritten: the drive must say the slot is free.
   if (code == slot)
     return false;
+  // A program in the target slot is never overwritten: the drive must say the slot is free.
   const bool free = executor.IsSlotFree(slot);
   executor.SelectProgram(code);
   std::string stale;
@@ -145,7 +145,8 @@ bool MoveProgramToSlot(IExecutor& executor, const std::string& fileName, int slo
   // The drive holds the program twice until the old slot is emptied; the file stays recorded
   // for its old slot, which the auto start may name, until then.
   if (!executor.SelectProgram(slot) || !executor.SelectProgram(code) || !executor.DeleteProgram()) {
-    failure = WithReason(platform::LoadString(kTextCopiedNotDeleted, {SlotName(slot), SlotName(code), SlotName(code)}), executor);
+    failure = WithReason(
+      platform::LoadString(kTextCopiedNotDeleted, {SlotName(slot), SlotName(code), SlotName(code)}), executor);
     return false;
   }
   executor.SelectProgram(slot);

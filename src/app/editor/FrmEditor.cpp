@@ -1395,7 +1395,8 @@ void TFormEditor::DeleteFile1Click()
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec) {
-    editor::ShowError(this, editor::TextOf(kTextFileNotDeleted, entry->text(0)) + "\n\n" + QString::fromStdString(ec.message()));
+    editor::ShowError(this,
+                      editor::TextOf(kTextFileNotDeleted, entry->text(0)) + "\n\n" + QString::fromStdString(ec.message()));
     return;
   }
   std::filesystem::remove(path + ".out", ec);

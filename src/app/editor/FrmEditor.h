@@ -84,8 +84,6 @@ public:
   // The file list's menu and commands on the drive's program memory.
   void ListView1SelectItem();
   bool PrepareListMenu();
-  // Shows the text with the executor's message below it, when the executor left one.
-  void ShowRefusal(int textId);
   void MoveSelectedToSlot(int slot);
   void AutoStart1Click();
   void ActionClearProgMemoryExecute();
@@ -144,6 +142,8 @@ private:
   // The save-as and export dialogs; "" when cancelled.
   std::string AskSaveFileName(const QString& title, const std::string& name);
   void SelectFileEntry();
+  // Shows the text with the executor's message below it, when the executor left one.
+  void ShowRefusal(int textId);
   std::string SelectedEntryPath() const;
   QTreeWidgetItem* SelectedEntry() const;
   void HandleOpenFileRequest(const std::string& fileName, const std::string& text);
