@@ -33,6 +33,7 @@
 #include "EditorFiles.h"
 #include "EditorProgram.h"
 #include "FraEditorBas.h"
+#include "FileNames.h"
 #include "FraEditorRichEdit.h"
 #include "HandlerGuard.h"
 #include "IExecutor.h"
@@ -1228,10 +1229,23 @@ void TFormEditor::ActionUploadProgSeqsExecute()
     // The drive's program belongs to a source of this folder: that source stays the truth.
     if (!tested.empty() && FileExists(tested))
       continue;
-    const std::string image = ProgramFolder + "/" + editor::ShortNameOf(name) + ".out";
+    // The name comes from the drive: one that cannot be a file name here is neither written
+    // nor recorded.
+    const std::string sourceName = editor::ShortNameOf(name);
+    if (const std::string fault = FileNameFaultText(sourceName); !fault.empty()) {
+      editor::ShowError(this, Q(fault));
+      continue;
+    }
+    const std::string image = ProgramFolder + "/" + sourceName + ".out";
     try {
       editor::WriteImageFile(image, text);
+      std::string why;
+      ActiveExecutor->TakeMessage(why);
+      why.clear();
       ActiveExecutor->SetFileProgNr(image, slot);
+      ActiveExecutor->TakeMessage(why);
+      if (!why.empty())
+        editor::ShowError(this, Q(why));
     } catch (const std::exception& e) {
       editor::ShowError(this, QString::fromUtf8(e.what()));
     }

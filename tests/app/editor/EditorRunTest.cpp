@@ -21,6 +21,7 @@
 #include "EditorDialogs.h"
 #include "FraEditorBas.h"
 #include "FailureSweep.h"
+#include "FileNames.h"
 #include "FrmEditor.h"
 #include "ProgSeqFixture.h"
 #include "StringTable.h"
@@ -916,6 +917,16 @@ TEST_F(EditorRun, AClearOrReadBackTheDriveRefusesIsSaid)
   ASSERT_EQ(Questions.size(), 1u) << "a read-back the drive refused passes for an empty memory";
   EXPECT_EQ(Questions[0].rfind(LoadText(18687), 0), 0u) << Questions[0];
   EXPECT_FALSE(std::filesystem::exists(Folder + "Far.bas.out"));
+
+  // A name from the drive that is no file name here is neither written nor recorded, and said.
+  Program->Preload(3, 8192, "REM <File: Elsewhere/Bad:Name.bas,1>\nA=1\n");
+  Questions.clear();
+  Window->ActionUploadProgSeqsExecute();
+  EXPECT_TRUE(std::filesystem::exists(Folder + "Far.bas.out"));
+  EXPECT_FALSE(std::filesystem::exists(Folder + "Bad:Name.bas.out"));
+  EXPECT_EQ(Files()->FindProgBySlot(3), nullptr);
+  ASSERT_EQ(Questions.size(), 1u) << "the refused name is not said";
+  EXPECT_EQ(Questions[0], FileNameFaultText("Bad:Name.bas"));
 }
 
 // A file that cannot be deleted (a folder with content stands in its place, which no user may
