@@ -1332,8 +1332,12 @@ void TFormEditor::RenameFile1Click()
   if (page->SaveAs(newPath)) {
     PageControl1->setTabText(PageControl1->indexOf(page), Q(page->GetCaption()));
     std::error_code ec;
-    if (oldPath != newPath && editor::FolderOf(oldPath) == ProgramFolder + "/")
+    if (oldPath != newPath && editor::FolderOf(oldPath) == ProgramFolder + "/") {
       std::filesystem::remove(oldPath, ec);
+      if (ec)
+        editor::ShowError(this, editor::TextOf(kTextFileNotDeleted, Q(oldName)) + "\n\n" +
+                                  QString::fromStdString(ec.message()));
+    }
   } else {
     editor::ShowError(this, editor::TextOf(kTextNotSaved, Q(newName)));
     return;

@@ -889,6 +889,27 @@ TEST_F(EditorWindow, RenameRemovesOnlyThePagesOwnFile)
   EXPECT_TRUE(fs::exists(elsewhere));
 }
 
+// The renamed page's old file cannot be deleted (a folder with content took its place): the new
+// file is written and the old one that stays is said.
+TEST_F(EditorWindow, ARenameWhoseOldFileStaysSaysSo)
+{
+  const std::string here = Write(Folder + "/Main.bas", "a = 1\r\n");
+  Window->SetProgramFolder(Folder);
+  Window->AddFileEntry(1, "Main.bas", "0");
+  Window->FindFileEntry("Main.bas")->setSelected(true);
+  ASSERT_NE(Window->OpenFile(here), nullptr);
+  fs::remove(here);
+  fs::create_directories(here);
+  Write(here + "/inside.txt", "x");
+  Window->AskFileName = [](const std::string&, const std::string&) { return std::string("Axis.bas"); };
+  Questions.clear();
+  Window->RenameFile1Click();
+  EXPECT_EQ(ReadAll(Folder + "/Axis.bas"), "a = 1\r\n");
+  EXPECT_TRUE(fs::exists(here + "/inside.txt"));
+  ASSERT_FALSE(Questions.empty()) << "the old file that stays is not said";
+  EXPECT_EQ(Questions.back().rfind(editor::TextOf(18684, "Main.bas").toStdString(), 0), 0u) << Questions.back();
+}
+
 TEST_F(EditorWindow, AnImagePageAsksBeforeItReplacesAFileOfItsName)
 {
   fs::create_directories(Dir + "/Other");
