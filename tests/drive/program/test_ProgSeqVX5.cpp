@@ -322,8 +322,13 @@ TEST_F(StoreSweep, FailureSweepOfClearingTheProgramMemory)
   sweep.Run = [this](const e2e::SSweepCase&) { Seq->ClearProgramMemory(); };
   sweep.Check = [this](const e2e::SSweepCase& c) {
     const std::string before[] = {One, Two, Three};
+    std::string message;
+    Seq->TakeMessage(message);
     for (int k = 1; k <= 8; ++k) {
       const bool held = Program->Slot(k).Start != 0xFFFF;
+      if (held) {
+        EXPECT_NE(message.find("P" + std::to_string(k)), std::string::npos) << "kept unsaid: " << k << " " << message;
+      }
       if (held) {
         EXPECT_EQ(Program->Slot(k).Text, k <= 3 ? before[k - 1] : std::string()) << k;
       }
@@ -366,6 +371,11 @@ TEST_F(StoreSweep, FailureSweepOfTheUnlockAndTheErase)
     };
     sweep.Run = [this](const e2e::SSweepCase&) { Seq->UnlockProgramMemory(); };
     sweep.Check = [this](const e2e::SSweepCase& c) {
+      std::string message;
+      Seq->TakeMessage(message);
+      if (Program->Locked()) {
+        EXPECT_FALSE(message.empty()) << "a memory the drive keeps locked passes for unlocked";
+      }
       EXPECT_EQ(Seq->IsProgramMemoryLocked(), Program->Locked());
       const CProgFile* entry = Files()->GetProgCount() == 1 ? Files()->GetProg(0) : nullptr;
       ASSERT_NE(entry, nullptr);
