@@ -98,7 +98,7 @@ bool TTreeComboBox::HandleTreeKey(int key, Qt::KeyboardModifiers modifiers)
 
 bool TTreeComboBox::eventFilter(QObject* watched, QEvent* event)
 {
-  const bool inDropDown = watched == m_dropDown || watched == m_tree;
+  const bool inDropDown = (watched == m_dropDown || watched == m_tree) && IsDroppedDown();
   if (watched == m_dropDown && event->type() == QEvent::Hide) {
     emit closedUp();
     setFocus();
