@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -294,6 +295,11 @@ protected:
       EXPECT_GE(scroll->viewport()->width(), panel->GetForm()->minimumSizeHint().width())
         << panel->windowTitle().toStdString() << " slides out cut | " << where;
       EXPECT_LE(panel->geometry().right(), frame->rect().right());
+      if (id == 8)
+      {
+        QString name = QString::fromStdString(where).replace(QLatin1Char(' '), QLatin1Char('-'));
+        Shot(&Main(), QStringLiteral("slid-out-cockpit-") + name);
+      }
       Click(tab);
       EXPECT_TRUE(WaitFor([&] { return frame->GetSlidOutPanel() == nullptr; })) << where;
     }
@@ -649,6 +655,50 @@ TEST_F(Layouts, TheTuningChartStaysInViewBesideTheProjectPane)
   ExpectRoomShared("the tuning page beside the project pane");
   ExpectRightGroupInReach("the tuning page beside the project pane");
   Shot(&Main(), QStringLiteral("tuning-page-project-pane"));
+}
+
+// The motor search on the laptop's screen: the name on the motor's plate finds the motor, in
+// rows the drop-down shows.
+TEST_F(Layouts, TheMotorSearchShowsTheMotorsItFinds)
+{
+  OpenItem(QStringLiteral("Motor"));
+  QComboBox* box = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    return (box = FindVisible<QComboBox>(&Main(), [](QComboBox* b) { return b->objectName() == QStringLiteral("ComboBoxProduct"); })) != nullptr;
+  }));
+  SettleLayouts();
+  box->showPopup();
+  QWidget* dropDown = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (QWidget* popup : box->findChildren<QWidget*>())
+      if (popup->isWindow() && popup->isVisible())
+        dropDown = popup;
+    return dropDown != nullptr;
+  }));
+  auto* search = dropDown->findChild<QLineEdit*>();
+  auto* tree = dropDown->findChild<QTreeWidget*>();
+  ASSERT_TRUE(search && tree);
+  for (const QString& text : {QStringLiteral("2057B024B"), QStringLiteral("2057")})
+  {
+    SCOPED_TRACE(text.toStdString());
+    search->setFocus();
+    search->selectAll();
+    QTest::keyClicks(search, text);
+    ASSERT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == 1; })) << tree->topLevelItemCount() << " groups";
+    QTreeWidgetItem* group = tree->topLevelItem(0);
+    group->setExpanded(true);
+    SettleLayouts();
+    ASSERT_GT(group->childCount(), 0);
+    const QRect row = tree->visualItemRect(group->child(0));
+    EXPECT_EQ(group->child(0)->text(0), QStringLiteral("2057B024B"));
+    EXPECT_GT(row.height(), 0);
+    EXPECT_TRUE(tree->viewport()->rect().contains(row)) << "the row lies outside the drop-down's " << tree->viewport()->height() << " px";
+    Shot(dropDown, QStringLiteral("motor-search-") + text);
+  }
+  QTest::keyClick(search, Qt::Key_Escape);
+  EXPECT_FALSE(dropDown->isVisible());
+  EXPECT_NE(FindVisible<QComboBox>(&Main(), [](QComboBox* b) { return b->objectName() == QStringLiteral("ComboBoxProduct"); }), nullptr)
+    << "Escape left the group";
 }
 
 }  // namespace
