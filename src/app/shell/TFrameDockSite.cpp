@@ -1481,12 +1481,13 @@ void TFrameDockSite::DockRoomCollapsed(TDockPanel* closing)
     if (panel->HasForm() && panel != closing)
       panel->SetPanelAndFormVisible(true);
   }
-  // The tabs in front as they were, once the site has made its tab bars.
+  // The tabs in front as they were, at once: a layout saved right after keeps them so.
   for (TDockPanel* front : fronts)
   {
     if (std::find(docked.begin(), docked.end(), front) != docked.end() && front != closing)
       m_frontTabs.push_back(front);
   }
+  BringFrontTabsForward();
   UpdateAutoHideTabs();
   RequestUpdatePanels();
   m_share.WindowsDocked();
