@@ -535,7 +535,12 @@ TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
       else
         UnpinPanel(p, false);
     };
-    panel->OnFormLayoutChanged = [this](TDockPanel*) { RequestLeastSizes(); };
+    panel->OnFormLayoutChanged = [this](TDockPanel* p) {
+      // The page shows other content: whether the group fits beside it is asked anew.
+      if (m_site->centralWidget() == p)
+        m_roomChanges = 0;
+      RequestLeastSizes();
+    };
   }
   connect(m_site, &QMainWindow::tabifiedDockWidgetActivated, this, &TFrameDockSite::RequestUpdatePanels);
   m_layoutFolder = hlp::settings::GetPaths()->User.Preset;
@@ -821,6 +826,7 @@ void TFrameDockSite::DockWindows(const std::vector<TFormDockable*>& windows)
   RequestUpdatePanels();
   // Once the site has laid the windows out.
   m_roomRefused = false;
+  m_roomChanges = 0;
   m_share.WindowsDocked();
   RequestLeastSizes();
   LookAgainAtShare();
@@ -1364,7 +1370,10 @@ void TFrameDockSite::KeepRightGroupShare()
 
 void TFrameDockSite::GiveTheDocumentItsRoom()
 {
-  if (m_applying || m_share.SeparatorHeld())
+  // A document whose wish grew as it narrowed would have the group go and come without end:
+  // a few changes per width of the site and content of the page.
+  constexpr int kRoomChanges = 4;
+  if (m_applying || m_share.SeparatorHeld() || m_roomChanges >= kRoomChanges)
     return;
   const int separator = SeparatorWidth();
   if (m_roomCollapsed != 0)
@@ -1380,8 +1389,14 @@ void TFrameDockSite::GiveTheDocumentItsRoom()
     }
     const QWidget* bar = m_autoHideBars[BarIndex(Qt::RightDockWidgetArea)];
     const int site = m_site->width() + (bar->isVisible() && !othersAtTheEdge ? bar->width() : 0);
-    if (!HasDocument() || (m_slidOut == nullptr && site >= NeededWidth(false) + separator + m_roomLeast))
+    // A line more than it needs: a page whose wish changes a little with its width keeps the
+    // group where it is.
+    const int margin = fontMetrics().height();
+    if (!HasDocument() || (m_slidOut == nullptr && site >= NeededWidth(false) + separator + m_roomLeast + margin))
+    {
+      ++m_roomChanges;
       DockRoomCollapsed();
+    }
     return;
   }
   TDockPanel* front = FrontPanel(Qt::RightDockWidgetArea);
@@ -1390,6 +1405,7 @@ void TFrameDockSite::GiveTheDocumentItsRoom()
   const int least = PanelWidthFor(front, FormLeast(front->GetForm()).width());
   if (m_site->width() >= NeededWidth(false) + separator + least)
     return;
+  ++m_roomChanges;
   CollapseRightGroupForRoom(least, PanelWidthFor(front, FormWish(front->GetForm()).width()));
 }
 
@@ -1510,6 +1526,7 @@ void TFrameDockSite::resizeEvent(QResizeEvent* event)
   QWidget::resizeEvent(event);
   UpdateLeastSizes();
   m_share.SiteResized();
+  m_roomChanges = 0;
   KeepRightGroupShare();
   LookAgainAtShare();
   if (m_slidOut != nullptr)

@@ -240,4 +240,5 @@ private:
   int m_roomLeast = 0;
   int m_roomWish = 0;
   bool m_roomRefused = false;
+  int m_roomChanges = 0;  // collapses and dockings for room since the site's last resize
 };
