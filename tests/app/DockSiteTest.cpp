@@ -366,6 +366,103 @@ TEST_F(DockSiteTest, TheDocumentKeepsWhatItNeedsToBeReadAndTheDocksTheirLeast)
   EXPECT_FALSE(document->geometry().intersects(cockpit->geometry())) << room();
 }
 
+// Where the site cannot give the document what it needs to be read beside the right group's
+// least, the right group gives way: its tabs collapse to the site's right edge and slide their
+// windows out whole; with room again they dock back as they were. The saved layout keeps them
+// docked; the user's pin docks them back for good, a close closes only the one.
+TEST_F(DockSiteTest, TheRightGroupGivesWayToTheDocumentAndComesBackWithTheRoom)
+{
+  AddHinted(kMaintenance, ePageMaintenance, true, {100, 80}, {500, 380});
+  TFormDockable* state = AddHinted(kDeviceState, 0, false, {120, 100}, {220, 300});
+  TFormDockable* cockpit = AddHinted(kCockpit, 0, false, {150, 100}, {260, 300});
+  m_nav->SetActivePage(ePageMaintenance);
+  SettleLayouts();
+  TFrameDockSite* site = Site(3);
+  TDockPanel* document = site->GetPanel(kMaintenance);
+  TDockPanel* front = site->GetPanel(kCockpit);
+  const auto docked = [&](int id) {
+    TDockPanel* panel = site->GetPanel(id);
+    return !panel->IsAutoHidden() && site->GetSite()->dockWidgetArea(panel) == Qt::RightDockWidgetArea;
+  };
+  const auto tab = [&](int id) {
+    QAbstractButton* button = site->GetAutoHideTab(id);
+    return button != nullptr && button->isVisible() ? button : nullptr;
+  };
+  const auto resize = [&](int width) {
+    m_host.resize(width, 600);
+    SettleLayouts();
+  };
+  ASSERT_TRUE(docked(kCockpit) && docked(kDeviceState));
+  ASSERT_TRUE(Tabbed(site, kDeviceState, kCockpit));
+  ASSERT_TRUE(cockpit->isVisible());
+
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round);
+    resize(600);
+    EXPECT_GE(Shown(document).width(), 500) << "beside a right group " << front->width() << " wide";
+    ASSERT_NE(tab(kCockpit), nullptr);
+    ASSERT_NE(tab(kDeviceState), nullptr);
+    EXPECT_FALSE(cockpit->isVisible());
+    QTest::mouseClick(tab(kCockpit), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cockpit->isVisible() && site->GetSlidOutPanel() == front; }, ks::test::kHangGuardMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(front).width() >= 260; }, ks::test::kHangGuardMs))
+      << "slid out " << Shown(front).width() << " wide";
+    QTest::mouseClick(tab(kCockpit), Qt::LeftButton);
+    EXPECT_EQ(site->GetSlidOutPanel(), nullptr);
+
+    resize(1000);
+    EXPECT_TRUE(docked(kCockpit) && docked(kDeviceState));
+    EXPECT_TRUE(Tabbed(site, kDeviceState, kCockpit)) << "docked back as they were";
+    EXPECT_TRUE(cockpit->isVisible()) << "the tab in front before is in front again";
+    EXPECT_FALSE(state->isVisible());
+    EXPECT_EQ(tab(kCockpit), nullptr);
+  }
+
+  // Left while collapsed, the page's layout keeps the group docked, not collapsed.
+  resize(600);
+  ASSERT_NE(tab(kCockpit), nullptr);
+  m_nav->SetActivePage(ePageOperation);
+  {
+    std::ifstream in(UserLayout(3), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(saved.find("\nautohide\n"), std::string::npos) << "no panel saved collapsed";
+  }
+  resize(1000);
+  m_nav->SetActivePage(ePageMaintenance);
+  SettleLayouts();
+  EXPECT_TRUE(docked(kCockpit) && Tabbed(site, kDeviceState, kCockpit));
+  EXPECT_TRUE(cockpit->isVisible());
+
+  // Closed while slid out, the cockpit stays closed; the device state gives way and comes back.
+  resize(600);
+  QTest::mouseClick(tab(kCockpit), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cockpit->isVisible(); }, ks::test::kHangGuardMs));
+  front->close();
+  SettleLayouts();
+  EXPECT_FALSE(cockpit->isVisible());
+  EXPECT_EQ(tab(kCockpit), nullptr);
+  EXPECT_GE(Shown(document).width(), 500);
+  resize(1000);
+  EXPECT_FALSE(cockpit->isVisible());
+  EXPECT_TRUE(docked(kDeviceState));
+  EXPECT_TRUE(state->isVisible());
+
+  // The user's pin docks it back for good, narrow as the site is.
+  ShowDockableForm(cockpit);
+  SettleLayouts();
+  resize(600);
+  ASSERT_NE(tab(kDeviceState), nullptr);
+  QTest::mouseClick(tab(kDeviceState), Qt::LeftButton);
+  TDockPanel* statePanel = site->GetPanel(kDeviceState);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state->isVisible() && site->GetSlidOutPanel() == statePanel; }, ks::test::kHangGuardMs));
+  QTest::mouseClick(statePanel->GetPinButton(), Qt::LeftButton);
+  SettleLayouts();
+  EXPECT_TRUE(docked(kDeviceState) && docked(kCockpit));
+  EXPECT_EQ(tab(kDeviceState), nullptr);
+  EXPECT_FALSE(document->geometry().intersects(statePanel->geometry()));
+}
+
 // The separator between the document and the dock below it moves as the user drags it, down to
 // the least of either side; where the user left it, it stays, also when the page comes back.
 TEST_F(DockSiteTest, ASeparatorTheUserDragsMovesDownToTheLeastOfEitherSide)

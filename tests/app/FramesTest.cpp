@@ -8,12 +8,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +273,40 @@ TEST(Help, TopicsStayInsideTheLocalHelp)
   help.ShowTopic("file:///etc/passwd", false);
   EXPECT_TRUE(help.CurrentPage().path().endsWith(QStringLiteral("Aufgabenbereich_Betrieb.htm")));
   EXPECT_TRUE(help.GetBrowser()->toPlainText().contains(QStringLiteral("nicht geöffnet: file:///etc/passwd")));
+}
+
+// At the pane's least width every page of the manual breaks its lines between words only: a
+// heading reads "Benutzeroberfläche", not "Benutzeroberflä" over "che".
+TEST(Help, AtItsLeastWidthThePaneBreaksNoWordOfItsPages)
+{
+  TFrameHelp help(nullptr);
+  help.show();
+  for (const char* topic : {"", "DE/Softwarehandbuch/index.html#t=Topics%2FAufgabenbereich_Programmierung.htm",
+                            "DE/Softwarehandbuch/index.html#t=Topics%2FAufgabenbereich_Inbetriebnahme.htm"})
+  {
+    SCOPED_TRACE(topic);
+    help.ShowTopic(topic, true);
+    QApplication::processEvents();
+    // The least the side pane gives it (its own least width, 250 px, or more).
+    help.resize(std::max(250, help.minimumSizeHint().width()), 500);
+    QApplication::processEvents();
+    QTextDocument* page = help.GetBrowser()->document();
+    ASSERT_FALSE(page->isEmpty());
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next())
+    {
+      const QString text = block.text();
+      QTextLayout* layout = block.layout();
+      for (int i = 0; layout != nullptr && i + 1 < layout->lineCount(); ++i)
+      {
+        const int end = layout->lineAt(i).textStart() + layout->lineAt(i).textLength();
+        if (end <= 0 || end >= text.size())
+          continue;
+        EXPECT_FALSE(text[end - 1].isLetterOrNumber() && text[end].isLetterOrNumber())
+          << "\"" << text.left(end).toStdString() << "|" << text.mid(end).toStdString() << "\" at "
+          << help.GetBrowser()->viewport()->width() << " px";
+      }
+    }
+  }
 }
 
 QAction* DeviceManualItem(const TFrameHelp& help, const QString& caption)

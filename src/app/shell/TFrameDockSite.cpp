@@ -517,11 +517,30 @@ TFrameDockSite::TFrameDockSite(QWidget* owner, int mode)
       if (panel == m_slidOut && panel->isHidden())
         ForgetSlidOut();
     });
-    panel->OnPinClicked = [this](TDockPanel* p) { SetAutoHide(p, !p->IsAutoHidden()); };
+    panel->OnPinClicked = [this](TDockPanel* p) {
+      // The user docks back a window that gave way to the page: its group stays docked.
+      if (IsRoomCollapsed(p))
+      {
+        m_roomRefused = true;
+        DockRoomCollapsed();
+        return;
+      }
+      SetAutoHide(p, !p->IsAutoHidden());
+    };
     panel->OnAutoHideShow = [this](TDockPanel* p) { PlaceSlidOut(p); };
     panel->OnAutoHideSlideIn = [this](TDockPanel*) { SlideIn(); };
-    panel->OnAutoHideClose = [this](TDockPanel* p) { UnpinPanel(p, false); };
-    panel->OnFormLayoutChanged = [this](TDockPanel*) { RequestLeastSizes(); };
+    panel->OnAutoHideClose = [this](TDockPanel* p) {
+      if (IsRoomCollapsed(p))
+        DockRoomCollapsed(p);
+      else
+        UnpinPanel(p, false);
+    };
+    panel->OnFormLayoutChanged = [this](TDockPanel* p) {
+      // The page shows other content: whether the group fits beside it is asked anew.
+      if (m_site->centralWidget() == p)
+        m_roomChanges = 0;
+      RequestLeastSizes();
+    };
   }
   connect(m_site, &QMainWindow::tabifiedDockWidgetActivated, this, &TFrameDockSite::RequestUpdatePanels);
   m_layoutFolder = hlp::settings::GetPaths()->User.Preset;
@@ -615,7 +634,10 @@ bool TFrameDockSite::ApplyLayout(const std::string& path)
     if (document != nullptr)
       document->setObjectName(QString());
     // The site restores only its own docks: collapsed panels go back into it first, and the
-    // file collapses again those it names.
+    // file collapses again those it names. What gave way to the page is looked at anew.
+    m_roomCollapsed = 0;
+    m_roomGroups.clear();
+    m_roomFronts.clear();
     for (TDockPanel* panel : m_panels)
     {
       if (panel->IsAutoHidden())
@@ -803,6 +825,8 @@ void TFrameDockSite::DockWindows(const std::vector<TFormDockable*>& windows)
   UpdateAutoHideTabs();
   RequestUpdatePanels();
   // Once the site has laid the windows out.
+  m_roomRefused = false;
+  m_roomChanges = 0;
   m_share.WindowsDocked();
   RequestLeastSizes();
   LookAgainAtShare();
@@ -811,6 +835,9 @@ void TFrameDockSite::DockWindows(const std::vector<TFormDockable*>& windows)
 
 void TFrameDockSite::SaveLayout()
 {
+  // The layout keeps the windows that gave way to the page where the user put them.
+  const bool roomCollapsed = m_roomCollapsed != 0;
+  DockRoomCollapsed();
   // A panel whose window is absent this time keeps its place in the saved layout: open when it
   // was open the last time it had its window, whether a layout or the defaults opened it.
   std::vector<TDockPanel*> shownForSave;
@@ -834,6 +861,8 @@ void TFrameDockSite::SaveLayout()
     if (!panel->HasForm() && m_site->centralWidget() != panel)
       panel->hide();
   }
+  if (roomCollapsed)
+    LookAgainAtShare();
 }
 
 void TFrameDockSite::WriteLayoutFile(const std::string& path)
@@ -1185,8 +1214,9 @@ int TFrameDockSite::NeededWidth(bool withRightGroup, bool least) const
   QWidget* centre = m_site->centralWidget();
   for (TDockPanel* panel : m_panels)
   {
-    if (panel->isHidden() || panel->isFloating() || !panel->IsFormVisible() || centre == panel ||
-        (!withRightGroup && m_site->dockWidgetArea(panel) == Qt::RightDockWidgetArea))
+    // A collapsed panel slid out lies over the site, not beside its windows.
+    if (panel->isHidden() || panel->isFloating() || panel->IsAutoHidden() || !panel->IsFormVisible() ||
+        centre == panel || (!withRightGroup && m_site->dockWidgetArea(panel) == Qt::RightDockWidgetArea))
       continue;
     const bool wish = !least && m_site->dockWidgetArea(panel) == Qt::RightDockWidgetArea;
     const QWidget* form = panel->GetForm();
@@ -1200,7 +1230,10 @@ int TFrameDockSite::NeededWidth(bool withRightGroup, bool least) const
     const int need = form == nullptr ? 0 : (least ? FormLeast(form) : FormWish(form)).width();
     spans.push_back({centre->x(), centre->x() + centre->width(), PanelWidthFor(document, need)});
   }
-  const int need = CDockSiteShare::SideBySideNeed(std::move(spans), SeparatorWidth());
+  int need = CDockSiteShare::SideBySideNeed(std::move(spans), SeparatorWidth());
+  // The right group that gave way to the page would be docked again beside it.
+  if (withRightGroup && m_roomCollapsed != 0 && need > 0)
+    need += SeparatorWidth() + (least ? m_roomLeast : m_roomWish);
   return need == 0 ? 0 : need + (withRightGroup ? width() - m_site->width() : 0);
 }
 
@@ -1301,6 +1334,7 @@ void TFrameDockSite::KeepRightGroupShare()
   // user dragged it to) as far as that leaves the windows beside it what they need, the document
   // what it needs to be read; so a pane opening beside the site or a narrower window crushes
   // neither the document, nor the trace, nor the right group itself while there is room.
+  GiveTheDocumentItsRoom();
   TDockPanel* front = FrontPanel(Qt::RightDockWidgetArea);
   if (front == nullptr)
     return;
@@ -1334,6 +1368,148 @@ void TFrameDockSite::KeepRightGroupShare()
   LookAgainAtShare();
 }
 
+void TFrameDockSite::GiveTheDocumentItsRoom()
+{
+  // A document whose wish grew as it narrowed would have the group go and come without end:
+  // a few changes per width of the site and content of the page.
+  constexpr int kRoomChanges = 4;
+  if (m_applying || m_share.SeparatorHeld() || m_roomChanges >= kRoomChanges)
+    return;
+  const int separator = SeparatorWidth();
+  if (m_roomCollapsed != 0)
+  {
+    // Docked again once the site has the room for the page and the group's least; the edge bar
+    // goes with the group's tabs when it holds no others. A window slid out stays out while
+    // the user works in it.
+    bool othersAtTheEdge = false;
+    for (TDockPanel* panel : m_panels)
+    {
+      if (panel->HasForm() && panel->GetAutoHideArea() == Qt::RightDockWidgetArea && !IsRoomCollapsed(panel))
+        othersAtTheEdge = true;
+    }
+    const QWidget* bar = m_autoHideBars[BarIndex(Qt::RightDockWidgetArea)];
+    const int site = m_site->width() + (bar->isVisible() && !othersAtTheEdge ? bar->width() : 0);
+    // A line more than it needs: a page whose wish changes a little with its width keeps the
+    // group where it is.
+    const int margin = fontMetrics().height();
+    if (!HasDocument() || (m_slidOut == nullptr && site >= NeededWidth(false) + separator + m_roomLeast + margin))
+    {
+      ++m_roomChanges;
+      DockRoomCollapsed();
+    }
+    return;
+  }
+  TDockPanel* front = FrontPanel(Qt::RightDockWidgetArea);
+  if (front == nullptr || !HasDocument() || m_roomRefused || !window()->isVisible())
+    return;
+  const int least = PanelWidthFor(front, FormLeast(front->GetForm()).width());
+  if (m_site->width() >= NeededWidth(false) + separator + least)
+    return;
+  ++m_roomChanges;
+  CollapseRightGroupForRoom(least, PanelWidthFor(front, FormWish(front->GetForm()).width()));
+}
+
+void TFrameDockSite::CollapseRightGroupForRoom(int least, int wish)
+{
+  std::vector<TDockPanel*> right;
+  for (TDockPanel* panel : m_panels)
+  {
+    if (!panel->isHidden() && !panel->isFloating() && !panel->IsAutoHidden() && panel->HasForm() &&
+        m_site->centralWidget() != panel && m_site->dockWidgetArea(panel) == Qt::RightDockWidgetArea &&
+        panel->features().testFlag(QDockWidget::DockWidgetMovable))
+      right.push_back(panel);
+  }
+  if (right.empty())
+    return;
+  const auto holds = [](const std::vector<TDockPanel*>& list, const TDockPanel* panel) {
+    return std::find(list.begin(), list.end(), panel) != list.end();
+  };
+  // The tab groups, to dock them back as they were; the panels in id order, which is the
+  // order in which they were docked.
+  m_roomGroups.clear();
+  m_roomFronts.clear();
+  std::vector<TDockPanel*> grouped;
+  for (TDockPanel* panel : right)
+  {
+    if (holds(grouped, panel))
+      continue;
+    std::vector<TDockPanel*> group{panel};
+    for (QDockWidget* other : m_site->tabifiedDockWidgets(panel))
+    {
+      auto* tab = qobject_cast<TDockPanel*>(other);
+      if (tab != nullptr && holds(right, tab) && !holds(group, tab))
+        group.push_back(tab);
+    }
+    std::sort(group.begin(), group.end(), [](const TDockPanel* a, const TDockPanel* b) { return a->GetId() < b->GetId(); });
+    TDockPanel* front = group.front();
+    for (TDockPanel* tab : group)
+    {
+      if (tab->IsFormVisible())
+        front = tab;
+    }
+    grouped.insert(grouped.end(), group.begin(), group.end());
+    m_roomGroups.push_back(std::move(group));
+    m_roomFronts.push_back(front);
+  }
+  m_roomLeast = least;
+  m_roomWish = wish;
+  for (TDockPanel* panel : right)
+    m_roomCollapsed |= 1u << panel->GetId();
+  // Each slides out as wide as its window would like: a tab behind the front one may need more.
+  for (TDockPanel* panel : right)
+    PinPanel(panel, Qt::RightDockWidgetArea, std::max(wish, PanelWidthFor(panel, FormWish(panel->GetForm()).width())));
+}
+
+void TFrameDockSite::DockRoomCollapsed(TDockPanel* closing)
+{
+  if (m_roomCollapsed == 0)
+    return;
+  const std::vector<std::vector<TDockPanel*>> groups = std::move(m_roomGroups);
+  const std::vector<TDockPanel*> fronts = std::move(m_roomFronts);
+  m_roomGroups.clear();
+  m_roomFronts.clear();
+  m_roomCollapsed = 0;
+  std::vector<TDockPanel*> docked;
+  TDockPanel* above = nullptr;  // the lead of the group docked before: the next one goes below it
+  for (const std::vector<TDockPanel*>& group : groups)
+  {
+    TDockPanel* lead = nullptr;
+    for (TDockPanel* panel : group)
+    {
+      if (!panel->IsAutoHidden())
+        continue;  // docked meanwhile
+      UnpinPanel(panel, false);
+      if (lead == nullptr)
+      {
+        lead = panel;
+        if (above != nullptr)
+          m_site->splitDockWidget(above, panel, Qt::Vertical);
+      }
+      else
+        m_site->tabifyDockWidget(lead, panel);
+      docked.push_back(panel);
+    }
+    if (lead != nullptr)
+      above = lead;
+  }
+  for (TDockPanel* panel : docked)
+  {
+    if (panel->HasForm() && panel != closing)
+      panel->SetPanelAndFormVisible(true);
+  }
+  // The tabs in front as they were, at once: a layout saved right after keeps them so.
+  for (TDockPanel* front : fronts)
+  {
+    if (std::find(docked.begin(), docked.end(), front) != docked.end() && front != closing)
+      m_frontTabs.push_back(front);
+  }
+  BringFrontTabsForward();
+  UpdateAutoHideTabs();
+  RequestUpdatePanels();
+  m_share.WindowsDocked();
+  LookAgainAtShare();
+}
+
 void TFrameDockSite::LookAgainAtShare()
 {
   if (m_sharePending)
@@ -1350,6 +1526,7 @@ void TFrameDockSite::resizeEvent(QResizeEvent* event)
   QWidget::resizeEvent(event);
   UpdateLeastSizes();
   m_share.SiteResized();
+  m_roomChanges = 0;
   KeepRightGroupShare();
   LookAgainAtShare();
   if (m_slidOut != nullptr)

@@ -199,6 +199,15 @@ private:
   // A collapsed panel is being shown: over the site at its edge, sliding in from there.
   void PlaceSlidOut(TDockPanel* panel);
   void ForgetSlidOut();
+  // Beside the page's document the right group gives way when the site cannot give both the
+  // document what it needs to be read and the group its least: its windows collapse to tabs at
+  // the right edge, from which they slide out whole over the page; they dock back where they
+  // were once there is room again. The user's own pins and the saved layout know nothing of it.
+  void GiveTheDocumentItsRoom();
+  void CollapseRightGroupForRoom(int least, int wish);
+  // `closing`: a panel the user closes meanwhile, docked back but not shown.
+  void DockRoomCollapsed(TDockPanel* closing = nullptr);
+  bool IsRoomCollapsed(const TDockPanel* panel) const { return (m_roomCollapsed & (1u << panel->GetId())) != 0; }
 
   QMainWindow* m_site;                // child widget
   QWidget* m_placeholder;             // the centre while the page has no document
@@ -221,4 +230,15 @@ private:
   std::array<QWidget*, 4> m_autoHideBars{};
   std::array<int, 9> m_autoHideSize{};  // how far each collapsed panel slides out, by id
   TDockPanel* m_slidOut = nullptr;      // the collapsed panel now open over the site
+  // The right group's panels collapsed for the document's room (bit per id), their tab groups
+  // in id order with the one that was in front, and what the group needs at its least and
+  // would like. `m_roomRefused`: the user docked such a panel back, so the group stays docked
+  // until the windows are docked anew.
+  uint32_t m_roomCollapsed = 0;
+  std::vector<std::vector<TDockPanel*>> m_roomGroups;
+  std::vector<TDockPanel*> m_roomFronts;
+  int m_roomLeast = 0;
+  int m_roomWish = 0;
+  bool m_roomRefused = false;
+  int m_roomChanges = 0;  // collapses and dockings for room since the site's last resize
 };

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -11,7 +12,9 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "OpenInBrowser.h"
 #include "Settings.h"
@@ -120,6 +123,10 @@ TFrameHelp::TFrameHelp(QWidget* owner)
   m_browser->setObjectName(QStringLiteral("EdgeBrowser1"));
   m_browser->setOpenLinks(false);
   connect(m_browser, &QTextBrowser::anchorClicked, this, &TFrameHelp::LinkClicked);
+  // A page's words stay whole at the pane's least width ("Benutzeroberfläche" is no
+  // "Benutzeroberflä" and "che"): the least follows the widest word of the page shown.
+  connect(m_browser->document(), &QTextDocument::contentsChanged, this, &TFrameHelp::RequestLeastWidth);
+  connect(m_browser, &QTextBrowser::sourceChanged, this, &TFrameHelp::RequestLeastWidth);
   m_baseFontSize = m_browser->font().pointSizeF();
 
   auto* layout = new QVBoxLayout(this);
@@ -133,6 +140,42 @@ TFrameHelp::TFrameHelp(QWidget* owner)
   m_firstPage->setInterval(1000);
   connect(m_firstPage, &QTimer::timeout, this, &TFrameHelp::ShowHome);
   m_firstPage->start();
+}
+
+int TFrameHelp::WidestWordWidth(const QTextDocument& document)
+{
+  // Laid out as narrow as it goes, breaking only between words, the page is as wide as its
+  // widest word.
+  std::unique_ptr<QTextDocument> narrow(document.clone());
+  QTextOption option = narrow->defaultTextOption();
+  option.setWrapMode(QTextOption::WordWrap);
+  narrow->setDefaultTextOption(option);
+  narrow->setTextWidth(1);
+  return static_cast<int>(std::ceil(narrow->size().width()));
+}
+
+void TFrameHelp::RequestLeastWidth()
+{
+  if (m_leastPending)
+    return;
+  m_leastPending = true;
+  // Once the page has its resources and the zoom its font.
+  QTimer::singleShot(0, this, [this] {
+    m_leastPending = false;
+    UpdateLeastWidth();
+  });
+}
+
+void TFrameHelp::UpdateLeastWidth()
+{
+  // A word wider than this (a long address) may still break: the pane is not to take the
+  // screen for it.
+  const int most = fontMetrics().averageCharWidth() * 60;
+  const int word = std::min(WidestWordWidth(*m_browser->document()), most);
+  const int frame = m_browser->frameWidth() * 2 + m_browser->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int least = word > 0 ? word + frame : 0;
+  if (least != m_browser->minimumWidth())
+    m_browser->setMinimumWidth(least);
 }
 
 QUrl TFrameHelp::ResolveTopic(const QUrl& url)
@@ -245,6 +288,7 @@ void TFrameHelp::ApplyZoom()
   QFont font = m_browser->font();
   font.setPointSizeF(std::max(4.0, m_baseFontSize * m_zoom));
   m_browser->setFont(font);
+  RequestLeastWidth();
   m_zoomMenu->setTitle(ZoomCaption());
 }
 

@@ -13,6 +13,7 @@
 
 class QMenu;
 class QTextBrowser;
+class QTextDocument;
 class QToolBar;
 class QTimer;
 
@@ -46,6 +47,8 @@ public:
   bool IsLocalHelp(const QUrl& url) const;
   // A help address with a "#t=Topics%2F..." fragment names the topic page inside the manual.
   static QUrl ResolveTopic(const QUrl& url);
+  // The width of the document's widest word as laid out (its margins included).
+  static int WidestWordWidth(const QTextDocument& document);
 
 private:
   // `manual` names the device manual the address belongs to, for the notice when it is missing.
@@ -58,6 +61,9 @@ private:
   static QString ManualTitle(const QString& manual);
   // A page of our own in the pane: a title and paragraphs of plain text.
   void ShowNotice(const QString& title, const QStringList& paragraphs);
+  // The pane's least width follows the page shown: its widest word stays whole.
+  void RequestLeastWidth();
+  void UpdateLeastWidth();
 
   QToolBar* m_toolBar;
   QTextBrowser* m_browser;
@@ -68,4 +74,5 @@ private:
   QString m_helpFolder;  // the same folder as configured, with '/'
   double m_zoom = 1.0;
   double m_baseFontSize = 0.0;
+  bool m_leastPending = false;
 };

@@ -228,8 +228,10 @@ SSidePaneRoom TFrameMainContent::Room(const SExtraContent& entry, bool least) co
     if (site->isVisible())
       siteNeed = std::max(siteNeed, site->GetNeededWidth(least) + m_client->width() - site->width());
   }
-  return {width(), m_splitter->handleWidth(), entry.Width, ScaleToDpi(kMinimumPaneWidth),
-          m_client->minimumSizeHint().width(), siteNeed};
+  // The pane's content may need more than the pane's own least (the help its widest word).
+  const int paneLeast =
+    std::max(ScaleToDpi(kMinimumPaneWidth), entry.Control != nullptr ? entry.Control->minimumSizeHint().width() : 0);
+  return {width(), m_splitter->handleWidth(), entry.Width, paneLeast, m_client->minimumSizeHint().width(), siteNeed};
 }
 
 void TFrameMainContent::PaneDragged()

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <iterator>
+
 #include "CBackgroundStep.h"
 #include "CCfgItem.h"
 #include "CCfgDrive.h"
@@ -49,31 +52,35 @@ constexpr int kContentDelayMs = 25;
 const char* const kNotEditedHere = "Wird hier nicht bearbeitet.";
 const char* const kNotRead = "Die Einstellungen konnten nicht vom Antrieb gelesen werden.";
 
-// One plain icon per image index: a rounded square in the colour of its group, so that the
-// items of one group read together. No letter on it: a letter reads as a key to press, and the
-// items that share an image index would share it.
-TCfgImageCollection MakeItemIcons()
+// One plain icon per image index in the colour of the group that shows it, so that the items of
+// one group read together: an item of one group may take its image index from another's range
+// (the I/Os of the Optional group share the switches' icon of the Limits group). No letter on it:
+// a letter reads as a key to press, and the items that share an image index would share it.
+TCfgImageCollection MakeItemIcons(int group)
 {
   static const QColor kGroupColours[] = {QColor(0, 120, 212), QColor(16, 137, 62), QColor(202, 80, 16),
                                          QColor(135, 100, 184), QColor(0, 153, 188), QColor(118, 118, 118)};
-  static const int kFirstIconOfGroup[] = {0, 8, 14, 19, 21, 23};
+  static_assert(std::size(kGroupColours) == TFormCfgOverview::kGroupCount);
+  QPixmap pixmap(48, 48);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(kGroupColours[std::clamp(group, 0, TFormCfgOverview::kGroupCount - 1)]);
+  painter.setPen(Qt::NoPen);
+  painter.drawRoundedRect(QRectF(2, 2, 44, 44), 10, 10);
+  painter.end();
   TCfgImageCollection images;
-  for (int index = 0; index < kIconCount; ++index) {
-    int group = 0;
-    for (int g = 0; g < 6; ++g)
-      if (index >= kFirstIconOfGroup[g])
-        group = g;
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(kGroupColours[group]);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 44, 44), 10, 10);
-    painter.end();
+  for (int index = 0; index < kIconCount; ++index)
     images.Add(QIcon(pixmap));
-  }
   return images;
+}
+
+std::array<TCfgImageCollection, TFormCfgOverview::kGroupCount> MakeGroupIcons()
+{
+  std::array<TCfgImageCollection, TFormCfgOverview::kGroupCount> icons;
+  for (int g = 0; g < TFormCfgOverview::kGroupCount; ++g)
+    icons[static_cast<size_t>(g)] = MakeItemIcons(g);
+  return icons;
 }
 
 std::unique_ptr<TDriveSystemsDB> OpenProductDatabase()
@@ -111,7 +118,7 @@ private:
 TFormCfgOverview::TFormCfgOverview(QWidget* owner, IGUI* /*gui*/, CCfgDrive* drive, CCfgSystem* system,
                                    CCfgLimits* limits, CCfgTuning* tuning, CCfgOperation* operation,
                                    CCfgOptional* optional)
-  : IDriveSetupPlugin(owner, 0, 1, true), m_database(OpenProductDatabase()), m_images(MakeItemIcons()),
+  : IDriveSetupPlugin(owner, 0, 1, true), m_database(OpenProductDatabase()), m_images(MakeGroupIcons()),
     m_setup(drive->GetDevice())
 {
   setObjectName("FormCfgOverview");
@@ -235,7 +242,7 @@ TFormCfgOverview::TFormCfgOverview(QWidget* owner, IGUI* /*gui*/, CCfgDrive* dri
     };
     container->onApplyHoldChanged = [this] { UpdateApplyAction(); };
     container->onHold = [this] { return std::static_pointer_cast<void>(std::make_shared<CBusy>(this)); };
-    container->images = &m_images;
+    container->images = &m_images[static_cast<size_t>(g)];
   }
   panelLayout->addStretch();
   ListGroups();
@@ -315,7 +322,7 @@ void TFormCfgOverview::ListGroups()
                                                QString::fromStdString(hint)});
       row->setData(0, kGroupRole, g);
       row->setData(0, kItemRole, static_cast<int>(i));
-      row->setIcon(0, m_images.GetIcon(item->GetImageIndex()));
+      row->setIcon(0, m_images[static_cast<size_t>(g)].GetIcon(item->GetImageIndex()));
       row->setToolTip(1, row->text(1));
       row->setToolTip(2, row->text(2));
     }

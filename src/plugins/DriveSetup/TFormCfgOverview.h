@@ -110,7 +110,7 @@ private:
 
   std::unique_ptr<TDriveSystemsDB> m_database;
   std::array<TFrameCfgContainer*, kGroupCount> m_containers{};  // children of PanelContent
-  TCfgImageCollection m_images;
+  std::array<TCfgImageCollection, kGroupCount> m_images;  // the item icons of each group
   CDriveSetup m_setup;
   int m_shown = -1;
   bool m_pending = false;     // the shown group has changes not applied

@@ -73,6 +73,11 @@ void TSearchExtProduct::Search(const std::string& text)
   std::vector<SProductGroup> found = *m_groups;
   FilterProductGroups(found, text);
   FillProductTree(m_combo->Tree(), found);
+  // A group kept for the products it holds is open: they are what the user looked for.
+  QTreeWidget* tree = m_combo->Tree();
+  for (int i = 0; i < tree->topLevelItemCount() && i < static_cast<int>(found.size()); ++i)
+    if (!GroupNameContains(found[static_cast<size_t>(i)], text, false))
+      tree->topLevelItem(i)->setExpanded(true);
 }
 
 void TSearchExtProduct::EndSearch()

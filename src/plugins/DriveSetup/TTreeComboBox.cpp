@@ -77,11 +77,14 @@ void TTreeComboBox::hidePopup()
   m_dropDown->hide();
 }
 
+bool TTreeComboBox::IsCloseKey(int key, Qt::KeyboardModifiers modifiers)
+{
+  return key == Qt::Key_Escape || key == Qt::Key_F4 || (key == Qt::Key_Up && (modifiers & Qt::AltModifier));
+}
+
 bool TTreeComboBox::HandleTreeKey(int key, Qt::KeyboardModifiers modifiers)
 {
-  const bool close = key == Qt::Key_Escape || key == Qt::Key_F4 ||
-                     (key == Qt::Key_Up && (modifiers & Qt::AltModifier));
-  if (!close)
+  if (!IsCloseKey(key, modifiers))
     return false;
   // Back to what was selected when the drop-down opened.
   for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
@@ -95,10 +98,21 @@ bool TTreeComboBox::HandleTreeKey(int key, Qt::KeyboardModifiers modifiers)
 
 bool TTreeComboBox::eventFilter(QObject* watched, QEvent* event)
 {
+  const bool inDropDown = (watched == m_dropDown || watched == m_tree) && IsDroppedDown();
   if (watched == m_dropDown && event->type() == QEvent::Hide) {
     emit closedUp();
     setFocus();
-  } else if (watched == m_tree && event->type() == QEvent::KeyPress) {
+  } else if (inDropDown && event->type() == QEvent::ShortcutOverride) {
+    // The page's shortcuts count the drop-down among its children (Escape leaves the
+    // configuration group): the keys that close the drop-down are its own while it is open.
+    // The override reaches the drop-down from whichever of its controls has the focus.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (IsCloseKey(key->key(), key->modifiers())) {
+      key->accept();
+      return true;
+    }
+  } else if (inDropDown && event->type() == QEvent::KeyPress) {
+    // The tree's keys, and those that no control of the drop-down took.
     const auto* key = static_cast<QKeyEvent*>(event);
     if (HandleTreeKey(key->key(), key->modifiers()))
       return true;

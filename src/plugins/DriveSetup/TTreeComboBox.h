@@ -34,6 +34,7 @@ public:
   // The box's own keys in the drop-down: Escape, F4 and Alt+Up close it and return the
   // tree to the item that was selected when it opened. True when the key was taken.
   bool HandleTreeKey(int key, Qt::KeyboardModifiers modifiers);
+  static bool IsCloseKey(int key, Qt::KeyboardModifiers modifiers);
 
 signals:
   void droppingDown();  // before the drop-down shows

@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QMainWindow>
+#include <QPropertyAnimation>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -23,6 +25,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "TFrameDockSite.h"
 
 
 namespace assembled {
@@ -224,9 +228,8 @@ protected:
         << w.Dock->windowTitle().toStdString() << " gives way to windows that have more than they need | " << room;
     }
   }
-  // The texts of the program page's status line are whole; those of the editor's file list as
-  // well where the editor has the room it would like (beside a pane on the laptop's screen it
-  // has not: its file list gives way first).
+  // The editor has the room it would like, beside a pane on the laptop's screen as well (the
+  // docks beside it give way): the texts of its file list and of its status line are whole.
   void ExpectEditorTextsWhole(const std::string& where)
   {
     QWidget* editor = WidgetNamed(&Main(), QStringLiteral("FormEditor"));
@@ -234,11 +237,8 @@ protected:
     auto* files = qobject_cast<QTreeWidget*>(WidgetNamed(editor, QStringLiteral("ListView1")));
     ASSERT_NE(files, nullptr);
     const bool room = editor->width() >= editor->sizeHint().width();
-    if (Main().screen()->size().width() >= 1600)
-    {
-      EXPECT_TRUE(room) << "the editor has " << editor->width() << " of " << editor->sizeHint().width() << " | " << where;
-    }
-    for (int i = 0; room && i < files->topLevelItemCount(); ++i)
+    EXPECT_TRUE(room) << "the editor has " << editor->width() << " of " << editor->sizeHint().width() << " | " << where;
+    for (int i = 0; i < files->topLevelItemCount(); ++i)
     {
       QTreeWidgetItem* entry = files->topLevelItem(i);
       const QRect row = files->visualItemRect(entry);
@@ -257,6 +257,53 @@ protected:
         }
       }
     }
+  }
+  // The windows of the site's right group are whole within reach: docked, each with at least its
+  // least; or, where the page beside them needs the room, collapsed to tabs at the site's right
+  // edge, each of which slides its window out whole over the page and back again.
+  void ExpectRightGroupInReach(const std::string& where)
+  {
+    QMainWindow* site = Site();
+    ASSERT_NE(site, nullptr) << where;
+    auto* frame = qobject_cast<TFrameDockSite*>(site->parentWidget());
+    ASSERT_NE(frame, nullptr) << where;
+    bool docked = false;
+    for (const SShown& w : ShownWindows(site))
+    {
+      if (site->dockWidgetArea(w.Dock) != Qt::RightDockWidgetArea || site->centralWidget() == w.Dock)
+        continue;
+      docked = true;
+      EXPECT_GE(w.Scroll->viewport()->width(), w.Form->minimumSizeHint().width())
+        << w.Dock->windowTitle().toStdString() << " is cut | " << where;
+    }
+    int tabs = 0;
+    for (int id = 0; id <= 8; ++id)
+    {
+      QAbstractButton* tab = frame->GetAutoHideTab(id);
+      if (tab == nullptr || !tab->isVisible())
+        continue;
+      ++tabs;
+      TDockPanel* panel = frame->GetPanel(id);
+      ASSERT_NE(panel, nullptr);
+      Click(tab);
+      ASSERT_TRUE(WaitFor([&] { return frame->GetSlidOutPanel() == panel && panel->IsFormVisible(); })) << where;
+      for (QPropertyAnimation* slide : panel->findChildren<QPropertyAnimation*>())
+        slide->setCurrentTime(slide->duration());
+      SettleLayouts();
+      QScrollArea* scroll = panel->GetScrollArea();
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_GE(scroll->viewport()->width(), panel->GetForm()->minimumSizeHint().width())
+        << panel->windowTitle().toStdString() << " slides out cut | " << where;
+      EXPECT_LE(panel->geometry().right(), frame->rect().right());
+      if (id == 8)
+      {
+        QString name = QString::fromStdString(where).replace(QLatin1Char(' '), QLatin1Char('-'));
+        Shot(&Main(), QStringLiteral("slid-out-cockpit-") + name);
+      }
+      Click(tab);
+      EXPECT_TRUE(WaitFor([&] { return frame->GetSlidOutPanel() == nullptr; })) << where;
+    }
+    EXPECT_TRUE(docked || tabs > 0) << "the right group is out of reach | " << where;
   }
   // Drags the separator that lies between two windows of the site by `by` pixels, as the
   // mouse does; the site moves it on each move of the mouse.
@@ -459,6 +506,8 @@ TEST_F(Layouts, EveryAreaGivesItsPageItsRoomBesideEachPane)
         ExpectChartFits(trace);
       if (area == QStringLiteral("Programmierung"))
         ExpectEditorTextsWhole(where);
+      if (area != QStringLiteral("Betrieb"))
+        ExpectRightGroupInReach(where);
       Shot(&Main(), QStringLiteral("area-%1%2").arg(area, pane.isEmpty() ? QString() : QStringLiteral("-") + pane));
     }
   }
@@ -601,7 +650,55 @@ TEST_F(Layouts, TheTuningChartStaysInViewBesideTheProjectPane)
   EXPECT_GE(shown.left(), 0);
   EXPECT_LE(shown.right(), scroll->viewport()->rect().right())
     << "the chart ends at " << shown.right() << " of a page shown " << scroll->viewport()->width() << " wide";
+  // Neither the page nor the cockpit beside it is cut: the cockpit gives way to a tab where the
+  // page needs the room.
+  ExpectRoomShared("the tuning page beside the project pane");
+  ExpectRightGroupInReach("the tuning page beside the project pane");
   Shot(&Main(), QStringLiteral("tuning-page-project-pane"));
+}
+
+// The motor search on the laptop's screen: the name on the motor's plate finds the motor, in
+// rows the drop-down shows.
+TEST_F(Layouts, TheMotorSearchShowsTheMotorsItFinds)
+{
+  OpenItem(QStringLiteral("Motor"));
+  QComboBox* box = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    return (box = FindVisible<QComboBox>(&Main(), [](QComboBox* b) { return b->objectName() == QStringLiteral("ComboBoxProduct"); })) != nullptr;
+  }));
+  SettleLayouts();
+  box->showPopup();
+  QWidget* dropDown = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (QWidget* popup : box->findChildren<QWidget*>())
+      if (popup->isWindow() && popup->isVisible())
+        dropDown = popup;
+    return dropDown != nullptr;
+  }));
+  auto* search = dropDown->findChild<QLineEdit*>();
+  auto* tree = dropDown->findChild<QTreeWidget*>();
+  ASSERT_TRUE(search && tree);
+  for (const QString& text : {QStringLiteral("2057B024B"), QStringLiteral("2057")})
+  {
+    SCOPED_TRACE(text.toStdString());
+    search->setFocus();
+    search->selectAll();
+    QTest::keyClicks(search, text);
+    ASSERT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == 1; })) << tree->topLevelItemCount() << " groups";
+    QTreeWidgetItem* group = tree->topLevelItem(0);
+    group->setExpanded(true);
+    SettleLayouts();
+    ASSERT_GT(group->childCount(), 0);
+    const QRect row = tree->visualItemRect(group->child(0));
+    EXPECT_EQ(group->child(0)->text(0), QStringLiteral("2057B024B"));
+    EXPECT_GT(row.height(), 0);
+    EXPECT_TRUE(tree->viewport()->rect().contains(row)) << "the row lies outside the drop-down's " << tree->viewport()->height() << " px";
+    Shot(dropDown, QStringLiteral("motor-search-") + text);
+  }
+  QTest::keyClick(search, Qt::Key_Escape);
+  EXPECT_FALSE(dropDown->isVisible());
+  EXPECT_NE(FindVisible<QComboBox>(&Main(), [](QComboBox* b) { return b->objectName() == QStringLiteral("ComboBoxProduct"); }), nullptr)
+    << "Escape left the group";
 }
 
 }  // namespace

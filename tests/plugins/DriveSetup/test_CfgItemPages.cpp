@@ -402,6 +402,46 @@ TEST_F(ItemPages, CancellingTheMotorEditorComesBackToTheCatalogueMotorChosenBefo
   }
 }
 
+// Escape (or F4) with a product drop-down open closes the drop-down only, from its search box as
+// from its tree: the group stays shown and its product as it was; the next Escape leaves the group.
+TEST_F(ItemPages, EscapeInAnOpenProductDropDownClosesOnlyTheDropDown)
+{
+  Click(Row(0, "Motor"));
+  auto* page = Page<TFrameCfgMotor>(0);
+  ASSERT_NE(page, nullptr);
+  TFrameProductSelector* selector = page->FrameProductSelector;
+  Pick(selector, "2057B024B");
+  // The pages go with the group: a key that left it leaves no box to look at.
+  QPointer<TTreeComboBox> box = selector->ComboBoxProduct;
+  const struct
+  {
+    const char* Where;
+    bool InTree;
+    Qt::Key Key;
+  } cases[] = {{"search box, Escape", false, Qt::Key_Escape},
+               {"tree, Escape", true, Qt::Key_Escape},
+               {"search box, F4", false, Qt::Key_F4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Where);
+    box->showPopup();
+    ASSERT_TRUE(box->IsDroppedDown());
+    if (c.InTree)
+      box->Tree()->setFocus();
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(box->DropDown()->isAncestorOf(focus)) << focus->metaObject()->className();
+    QTest::keyClick(focus, c.Key);
+    ASSERT_EQ(Form->GetShownGroup(), 0) << "the key left the group";
+    ASSERT_FALSE(box.isNull());
+    EXPECT_FALSE(box->IsDroppedDown());
+    EXPECT_EQ(box->Text(), "2057B024B");
+    EXPECT_EQ(DriveGroup->GetWorkingData().GetMotor().CatalogNumber, "2057B024B");
+  }
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_EQ(Form->GetShownGroup(), -1) << "with the drop-down closed Escape leaves the group";
+}
+
 TEST_F(ItemPages, AMotorsOwnGearAndEncoderAreShownReadOnlyAndGoWithIt)
 {
   Click(Row(0, "Motor"));

@@ -89,6 +89,35 @@ TEST_F(Overview, ListsTheSixGroupsWithTheirItems)
   EXPECT_EQ(optionalTitles(), (QStringList{"Prozessdaten", "I/Os", "Kommunikation", "Diagnose"}));
 }
 
+// The items of one group show their icons in one colour, in the list and on the group's pages:
+// also the I/Os of the Optional group, whose icon is the switches' of the Limits group.
+TEST_F(Overview, TheItemsOfAGroupShowTheirIconsInTheGroupsColour)
+{
+  Device->CanRates = {125000, 500000};
+  Form->ListGroups();
+  const auto colour = [](const QIcon& icon) { return icon.pixmap(QSize(24, 24)).toImage().pixelColor(12, 12); };
+  std::vector<QColor> groupColours;
+  for (int g = 0; g < Form->TreeGroups->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* header = Form->TreeGroups->topLevelItem(g);
+    ASSERT_GT(header->childCount(), 0);
+    const QColor first = colour(header->child(0)->icon(0));
+    EXPECT_GT(first.alpha(), 0) << "no icon in group " << g;
+    for (int i = 1; i < header->childCount(); ++i)
+      EXPECT_EQ(colour(header->child(i)->icon(0)), first)
+        << header->child(i)->text(0).toStdString() << " beside " << header->child(0)->text(0).toStdString();
+    for (const QColor& other : groupColours)
+      EXPECT_NE(other, first) << "group " << g << " reads as another";
+    groupColours.push_back(first);
+  }
+  Click(Row(5, "I/Os"));
+  ASSERT_EQ(Form->GetShownGroup(), 5);
+  for (TFrameCfgItem* page : Form->GetContainer(5)->GetItemFrames()) {
+    const QImage image = page->VirtualImageItemIcon->pixmap().toImage();
+    ASSERT_FALSE(image.isNull()) << page->objectName().toStdString();
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), groupColours[5]) << page->objectName().toStdString();
+  }
+}
+
 TEST_F(Overview, ApplyingTheDriveGroupSwitchesOffFirstAndBringsTheLaterGroupsInLine)
 {
   ASSERT_TRUE(Controller->EnablePowerStage());

@@ -142,11 +142,18 @@ TEST_F(ProductFrames, SearchAndPickWithTheKeyboard)
   auto* search = Frame->ComboBoxProduct->DropDown()->findChild<TFrameSearchExt*>();
   ASSERT_NE(search, nullptr);
 
-  // Lower-case text finds the upper-case group; product names are not searched.
+  // Lower-case text finds the upper-case group; a product's name finds the product, shown in
+  // its open group.
   search->EditSearch->setText("ieh3");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Tree()->topLevelItemCount() == 1; }, ks::test::kHangGuardMs));
   EXPECT_EQ(Tree()->topLevelItem(0)->text(0), "IEH3");
-  search->EditSearch->setText("4096 L");
+  search->EditSearch->setText("ieh2-2048");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Tree()->topLevelItemCount() == 1 && Tree()->topLevelItem(0)->text(0) == "IEH2"; },
+                              ks::test::kHangGuardMs));
+  ASSERT_EQ(Tree()->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(Tree()->topLevelItem(0)->child(0)->text(0), "IEH2-2048 L");
+  EXPECT_TRUE(Tree()->topLevelItem(0)->isExpanded());
+  search->EditSearch->setText("nirgends");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Tree()->topLevelItemCount() == 0; }, ks::test::kHangGuardMs));
   search->EditSearch->setText("ieh");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Tree()->topLevelItemCount() == 2; }, ks::test::kHangGuardMs));
