@@ -20,6 +20,7 @@
 #include "IEditorMgr.h"
 #include "PageFixture.h"
 #include "Settings.h"
+#include "StringTable.h"
 #include "TFrameHintBar.h"
 #include "TSettingsData.h"
 
@@ -252,6 +253,28 @@ TEST_F(ProgramFolder, AnotherDrivesUnreadableSettingsFileClearsNoProgram)
   ASSERT_GT(Sys.Inner.Messages.size(), before);
   EXPECT_NE(Sys.Inner.Messages.back().Text.find((other / "DriveSettings.xml").string()), std::string::npos)
     << Sys.Inner.Messages.back().Text;
+}
+
+// A slot the drive refuses to empty before another drive's programs come in is named, and the
+// take-over is no success: the old program would run beside the new ones.
+TEST_F(ProgramFolder, ASlotTheDriveKeepsBeforeATakeOverIsNamed)
+{
+  auto controller = MakeShared();
+  TFormController page(nullptr, controller, nullptr);
+  Program->Preload(1, 0, "REM <File: Mine.bas,1>\nM=1\n");
+  const fs::path other = Project / "Demo" / "Drives" / "Y";
+  const std::string image = "REM <File: B.bas,1>\nB=1\n";
+  Write(other / "ProgSeq" / "B.bas.out", image);
+  ASSERT_NO_FATAL_FAILURE(WriteDriveSettings(other, 3, "B.bas"));
+  Program->RefuseCommand(7);  // delete
+  const size_t before = Sys.Inner.Messages.size();
+  EXPECT_FALSE(page.ImportDriveSettings(other.string() + "/"));
+  EXPECT_NE(Program->Slot(1).Start, 0xFFFF);
+  EXPECT_EQ(Program->Slot(3).Text, image);  // the others are taken over all the same
+  std::string told;
+  for (size_t i = before; i < Sys.Inner.Messages.size(); ++i)
+    told += Sys.Inner.Messages[i].Text + "\n";
+  EXPECT_NE(told.find(platform::LoadString(18685) + " Not deleted: P1"), std::string::npos) << told;
 }
 
 // Another drive's program file that is a link out of its folder is not taken over, and said.

@@ -34,6 +34,7 @@ constexpr int kTextIncludeNotCopied = 14200;
 constexpr int kTextSourceNotCopied = 15403;
 constexpr int kTextLinkNotTaken = 15405;
 constexpr int kTextSettingsUnreadable = 16804;
+constexpr int kTextClearRefused = 18685;
 
 std::string NamedText(int id, const std::string& name)
 {
@@ -338,6 +339,13 @@ bool ImportDriveSettings(IExecutor& executor, const std::string& sourceDriveFold
   }
   executor.ClearProgramMemory();
   bool result = true;
+  // A slot the drive kept would run beside the programs taken over: say which.
+  std::string kept;
+  executor.TakeMessage(kept);
+  if (!kept.empty()) {
+    messages.push_back(platform::LoadString(kTextClearRefused) + " " + kept);
+    result = false;
+  }
   CProgFiles* list = source.GetProgFiles();
   for (unsigned i = 0; i < list->GetProgCount(); ++i) {
     const CProgFile* entry = list->GetProg(i);
