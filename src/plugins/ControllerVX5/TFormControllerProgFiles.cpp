@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kTextSettingsNotSaved = 18646;
+constexpr int kTextFolderNotMade = 18647;
 
 progfiles::SImportPlaces Places(const std::string& folder)
 {
@@ -50,7 +51,17 @@ bool TFormController::OpenProgSeqFolder()
     return false;
   ProgSeqFolder = device->GetDriveFolder() + progfiles::kProgSeqFolder;
   std::error_code ec;
-  return std::filesystem::create_directories(ProgSeqFolder, ec);
+  if (std::filesystem::create_directories(ProgSeqFolder, ec))
+    return true;
+  // Without it the drive's programs are not copied, and none can be taken over later: said
+  // once the page is made.
+  if (ec || !std::filesystem::is_directory(ProgSeqFolder, ec)) {
+    const std::string text = platform::FillText(GetSys().LoadText(kTextFolderNotMade),
+                                                {ProgSeqFolder, ec ? ec.message() : std::string("not a folder")});
+    const ISys* sys = &GetSys();
+    sys->Queue([sys, text] { sys->ShowMessage(text, eMsgError, eMsgOk); });
+  }
+  return false;
 }
 
 bool TFormController::WriteDeviceSettings(std::string& failure)

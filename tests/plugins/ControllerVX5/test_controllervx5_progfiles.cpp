@@ -549,6 +549,26 @@ TEST_F(ProgramFolder, ASettingsFileThatCannotBeWrittenIsTold)
   fs::remove_all(Drive1 / "DriveSettings.xml");
 }
 
+// A file where the drive's program folder belongs: the page cannot make the folder, says so,
+// and leaves the file and the drive's programs alone.
+TEST_F(ProgramFolder, AProgramFolderThatCannotBeMadeIsTold)
+{
+  Write(ProgSeq(), "not a folder");
+  Program->Preload(2, 0, "REM <File: Demo\\A.bas,2026-12-01 10:00>\nA=1\n");
+  auto controller = MakeShared();
+  {
+    TFormController page(nullptr, controller, nullptr);
+    Sys.Inner.RunQueued();
+  }
+  ASSERT_EQ(Sys.Inner.Messages.size(), 1u);
+  EXPECT_NE(Sys.Inner.Messages[0].Text.find("„" + ProgSeq().string() + "“ des Antriebs konnte nicht angelegt"),
+            std::string::npos)
+    << Sys.Inner.Messages[0].Text;
+  EXPECT_EQ(Read(ProgSeq()), "not a folder");
+  EXPECT_EQ(controller->GetDeviceSettings()->GetProgFiles()->GetProgCount(), 0u);
+  fs::remove(ProgSeq());
+}
+
 TEST_F(ProgramFolder, OutdatedFirmwareHint)
 {
   EXPECT_FALSE(TFormController::IsFirmwareOutdated(0));
