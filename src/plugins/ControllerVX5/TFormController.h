@@ -73,7 +73,12 @@ private:
   static void OnControllerNotify(void* context, eNotify event);
   // Sets ProgSeqFolder from the device; true when the folder had to be made.
   bool OpenProgSeqFolder();
-  void SaveDeviceSettings();
+  // The drive's settings file with its program list; a file that could not be written is told
+  // once the current call has ended (the page may be on its way out). The list in memory stays
+  // as it is either way. True when the file holds it (or the drive has no folder for one).
+  bool SaveDeviceSettings();
+  // The same without a word: the text to tell in `failure` when it could not be written.
+  bool WriteDeviceSettings(std::string& failure);
   // After the drive's program table changed: entries without a file go, the rest is saved.
   void CheckProgramFileList();
   void UpdateProgSeqActions();

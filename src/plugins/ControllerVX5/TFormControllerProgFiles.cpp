@@ -15,10 +15,14 @@
 #include "IGUI.h"
 #include "ISys.h"
 #include "Settings.h"
+#include "StringTable.h"
 #include "TSettingsData.h"
 #include "WaitCursor.h"
 
 namespace {
+
+constexpr int kTextSettingsNotSaved = 18646;
+constexpr int kTextFolderNotMade = 18647;
 
 progfiles::SImportPlaces Places(const std::string& folder)
 {
@@ -47,24 +51,56 @@ bool TFormController::OpenProgSeqFolder()
     return false;
   ProgSeqFolder = device->GetDriveFolder() + progfiles::kProgSeqFolder;
   std::error_code ec;
-  return std::filesystem::create_directories(ProgSeqFolder, ec);
+  if (std::filesystem::create_directories(ProgSeqFolder, ec))
+    return true;
+  // Without it the drive's programs are not copied, and none can be taken over later: said
+  // once the page is made.
+  if (ec || !std::filesystem::is_directory(ProgSeqFolder, ec)) {
+    const std::string text = platform::FillText(GetSys().LoadText(kTextFolderNotMade),
+                                                {ProgSeqFolder, ec ? ec.message() : std::string("not a folder")});
+    const ISys* sys = &GetSys();
+    sys->Queue([sys, text] { sys->ShowMessage(text, eMsgError, eMsgOk); });
+  }
+  return false;
 }
 
-void TFormController::SaveDeviceSettings()
+bool TFormController::WriteDeviceSettings(std::string& failure)
 {
+  failure.clear();
   // A drive not yet given a folder has nowhere to keep them (never the working folder).
-  if (IDevice* device = Controller->GetDevice(); device && !device->GetDriveFolder().empty())
-    Controller->GetDeviceSettings()->SaveToFile(device->GetDriveFolder() + CDeviceSettings::kFileName);
+  IDevice* device = Controller->GetDevice();
+  if (!device || device->GetDriveFolder().empty())
+    return true;
+  CDeviceSettings* settings = Controller->GetDeviceSettings();
+  const std::string file = device->GetDriveFolder() + CDeviceSettings::kFileName;
+  if (settings->SaveToFile(file))
+    return true;
+  failure = platform::FillText(GetSys().LoadText(kTextSettingsNotSaved), {file, settings->GetLastFileError()});
+  return false;
+}
+
+bool TFormController::SaveDeviceSettings()
+{
+  std::string failure;
+  if (WriteDeviceSettings(failure))
+    return true;
+  const ISys* sys = &GetSys();
+  sys->Queue([sys, failure] { sys->ShowMessage(failure, eMsgError, eMsgOk); });
+  return false;
 }
 
 void TFormController::ImportDrivePrograms()
 {
   std::vector<std::string> messages;
+  std::string saveFailure;  // of the last save: a later one that went through wrote it all
   {
     const CWaitCursor wait;
     progfiles::ImportDrivePrograms(*Controller->GetProgSeq(), *Controller->GetDeviceSettings()->GetProgFiles(),
-                                   Places(ProgSeqFolder), [this] { SaveDeviceSettings(); }, messages);
+                                   Places(ProgSeqFolder), [this, &saveFailure] { WriteDeviceSettings(saveFailure); },
+                                   messages);
   }
+  if (!saveFailure.empty())
+    messages.push_back(saveFailure);
   ShowMessages(messages);
   UpdateProgSeqActions();
 }

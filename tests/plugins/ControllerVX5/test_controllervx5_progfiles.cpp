@@ -503,6 +503,95 @@ TEST_F(ProgramFolder, ListCheckAfterTheDriveChangedItsPrograms)
   EXPECT_TRUE(fs::exists(Drive1 / "DriveSettings.xml"));
 }
 
+// The drive's settings file cannot be written (a folder stands in its place): every road that
+// saves the program list says so, naming the file, and the list in memory stays as it was made.
+TEST_F(ProgramFolder, ASettingsFileThatCannotBeWrittenIsTold)
+{
+  enum eRoad { Filled, ListChecked, FolderMoved, Deactivated };
+  const struct SCase
+  {
+    const char* Name;
+    eRoad Road;
+  } cases[] = {
+    {"new folder filled from the drive", Filled},
+    {"list check after the drive changed its programs", ListChecked},
+    {"drive folder moved", FolderMoved},
+    {"page deactivated", Deactivated},
+  };
+  const fs::path moved = Project / "Moved" / "X";
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(ProgSeq());
+    fs::remove_all(Drive1 / "DriveSettings.xml");
+    fs::remove_all(moved);
+    Device->Folder = Drive1.string() + "/";
+    Sys.Inner.Messages.clear();
+    Program->Preload(2, 0, "REM <File: Demo\\A.bas,2026-12-01 10:00>\nA=1\n");
+    CGuiRecorder gui;
+    // Made after the controller, which reads the file: a folder there would be put aside.
+    auto controller = MakeShared();
+    const fs::path drive = c.Road == FolderMoved ? moved : Drive1;
+    const fs::path blocked = drive / "DriveSettings.xml";
+    fs::create_directories(blocked / "in the way");
+    {
+      TFormController page(nullptr, controller, &gui);
+      CProgFiles* files = controller->GetDeviceSettings()->GetProgFiles();
+      ASSERT_NE(files->FindProgBySlot(2), nullptr) << "the drive's program is in the list";
+      switch (c.Road) {
+        case Filled: break;
+        case ListChecked:
+          files->GetOrAddProg(5)->SetProgNr(0);
+          files->NotifyChanged();
+          EXPECT_EQ(files->FindProgBySlot(5), nullptr);
+          break;
+        case FolderMoved:
+          fs::rename(ProgSeq(), moved / "ProgSeq");
+          Device->Folder = moved.string() + "/";
+          page.UpdateDeviceFolder();
+          EXPECT_EQ(files->FindProgBySlot(2)->GetFileNameRaw(), "Moved\\X\\ProgSeq\\A.bas");
+          break;
+        case Deactivated:
+          page.Activate();
+          Sys.Inner.Messages.clear();
+          page.Deactivate();
+          break;
+      }
+      Sys.Inner.RunQueued();
+      std::string told;
+      for (const auto& m : Sys.Inner.Messages)
+        told += m.Text + "\n";
+      EXPECT_NE(told.find("„" + blocked.string() + "“ gespeichert werden"), std::string::npos) << told;
+      EXPECT_EQ(files->FindProgBySlot(2)->GetFileName(), "A.bas") << "the list in memory is kept";
+      if (c.Road != Deactivated)
+        page.Deactivate();
+    }
+    Sys.Inner.RunQueued();
+    EXPECT_TRUE(fs::is_directory(blocked / "in the way")) << "what stands in the file's place is left alone";
+  }
+  fs::remove_all(moved);
+  fs::remove_all(Drive1 / "DriveSettings.xml");
+}
+
+// A file where the drive's program folder belongs: the page cannot make the folder, says so,
+// and leaves the file and the drive's programs alone.
+TEST_F(ProgramFolder, AProgramFolderThatCannotBeMadeIsTold)
+{
+  Write(ProgSeq(), "not a folder");
+  Program->Preload(2, 0, "REM <File: Demo\\A.bas,2026-12-01 10:00>\nA=1\n");
+  auto controller = MakeShared();
+  {
+    TFormController page(nullptr, controller, nullptr);
+    Sys.Inner.RunQueued();
+  }
+  ASSERT_EQ(Sys.Inner.Messages.size(), 1u);
+  EXPECT_NE(Sys.Inner.Messages[0].Text.find("„" + ProgSeq().string() + "“ des Antriebs konnte nicht angelegt"),
+            std::string::npos)
+    << Sys.Inner.Messages[0].Text;
+  EXPECT_EQ(Read(ProgSeq()), "not a folder");
+  EXPECT_EQ(controller->GetDeviceSettings()->GetProgFiles()->GetProgCount(), 0u);
+  fs::remove(ProgSeq());
+}
+
 TEST_F(ProgramFolder, OutdatedFirmwareHint)
 {
   EXPECT_FALSE(TFormController::IsFirmwareOutdated(0));

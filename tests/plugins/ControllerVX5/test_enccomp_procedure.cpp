@@ -364,4 +364,85 @@ TEST_F(EncCompRun, FailureSweepLeavesTheDriveAsItWasOrSaysSo)
   sweep.SweepWaits();
 }
 
+// A run over a table that is in use: the compensation goes off before the first new entry and
+// comes on again only over the whole new table. Each request of the table's transfer refused or
+// never answered: no entry is written while the compensation is on, it is never on over a
+// mixed table, and the text says what the drive was left with.
+TEST_F(EncCompRun, ANewTableOverAnActiveOneIsWrittenWithTheCompensationOff)
+{
+  constexpr int64_t kOldEntry = 7;
+  const char* kNotSent = "Kompensationswerte konnten nicht übertragen werden.";
+  const char* kOffRefused = "Kompensationswerte konnten nicht übertragen werden: Der Antrieb hat das Ausschalten der "
+                            "Kompensation nicht übernommen. Die bisherigen Kompensationswerte sind unverändert.";
+  const char* kNowOff = "Kompensationswerte konnten nicht übertragen werden. Die Kompensation des Antriebs ist "
+                        "ausgeschaltet.";
+  const char* kNotOn = "Die Kompensationswerte wurden geschrieben, aber der Antrieb hat die Kompensation nicht "
+                       "eingeschaltet; sie ist aus.";
+  CProcedureRuns<CEncCompensation> runs;
+  CFailureSweep sweep(Drive(), &Sys.OnDelay);
+  // The transfer's requests: the resolution, the control word before and after, the first, a
+  // middle and the last entry.
+  sweep.Select = [](size_t, const SSweepRequest& q) {
+    return q.Index == 0x608F || q.Index == 0x2315 ||
+           (q.Index == 0x2506 && q.Write && (q.SubIndex == 1 || q.SubIndex == 10 || q.SubIndex == 64));
+  };
+  runs.Attach(sweep, [this] { return std::make_unique<CEncCompensation>(Controller.get(), Engine.get()); });
+  sweep.Wait = nullptr;
+  sweep.Reset = [&] {
+    Controller->DisablePowerStage();
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    Drive().Store(0x2331, 1, CScriptedVX5::Bytes(4, 1));
+    Drive().Store(0x2315, 1, CScriptedVX5::Bytes(0x8103, 2));
+    for (int sub = 1; sub <= 64; ++sub)
+      Drive().Store(0x2506, uint8_t(sub), CScriptedVX5::Bytes(kOldEntry, 2));
+    Drive().ClearRequests();
+  };
+  std::vector<int64_t> newTable;
+  sweep.Check = [&](const SSweepCase& c) {
+    runs.ExpectEnd(c, PowerOff(), Drive().Motion().Mode == 1 && Kept(0x2331, 1) == 4 && Kept(0x2341, 0) == 0);
+    bool on = true;
+    int writtenWhileOn = 0;
+    for (const auto& [index, sub, value] : Drive().Writes()) {
+      if (index == 0x2315 && sub == 1)
+        on = (value & 0x8000) != 0;
+      writtenWhileOn += index == 0x2506 && on ? 1 : 0;
+    }
+    EXPECT_EQ(writtenWhileOn, 0) << "entries written while the compensation was on";
+    std::vector<int64_t> kept;
+    for (int sub = 1; sub <= 64; ++sub)
+      kept.push_back(Kept(0x2506, uint8_t(sub)));
+    if (c.Kind == SSweepCase::Clean)
+      newTable = kept;
+    const bool keptOld = kept == std::vector<int64_t>(64, kOldEntry);
+    const bool keptNew = !newTable.empty() && kept == newTable;
+    const bool cleared = kept == std::vector<int64_t>(64, 0);
+    on = (Kept(0x2315, 1) & 0x8000) != 0;
+    const std::string text = runs.Procedure->GetStatusText();
+    if (c.Kind == SSweepCase::Clean) {
+      EXPECT_TRUE(on);
+      EXPECT_FALSE(keptOld);
+      return;
+    }
+    EXPECT_FALSE(runs.Result);
+    // Which request failed says what the drive keeps, and the text says it.
+    const SSweepRequest& q = c.Request;
+    if (q.Index == 0x608F || (q.Index == 0x2315 && !q.Write && c.Occurrence == 0)) {
+      EXPECT_EQ(text, kNotSent);
+      EXPECT_TRUE(on && keptOld) << "nothing was to change";
+    } else if (q.Index == 0x2315 && q.Write && c.Occurrence == 0) {
+      EXPECT_EQ(text, kOffRefused);
+      EXPECT_TRUE(on && keptOld);
+    } else if (q.Index == 0x2506) {
+      EXPECT_EQ(text, kNowOff);
+      EXPECT_FALSE(on);
+      EXPECT_TRUE(cleared) << "a part of the new table stays in the drive";
+    } else {
+      EXPECT_EQ(text, kNotOn);
+      EXPECT_FALSE(on);
+      EXPECT_TRUE(keptNew);
+    }
+  };
+  sweep.SweepRequests();
+}
+
 }  // namespace

@@ -575,6 +575,80 @@ TEST_F(StepSequence, FailureSweepEndsWithTheDriveStandingAndItsProfileBack)
   }
 }
 
+// The drive refuses an operating mode, a hold or the move back once, after the stand in
+// velocity mode that follows the step: the test (or its move back) ends at once with the reason,
+// instead of commanding a drive in the wrong mode and counting what follows as done. The drive
+// stands, its power stage stays on as the user had it, the mode found at the start and the
+// profile velocity the return borrowed come back.
+TEST_F(StepSequence, ARefusedModeAfterTheStepEndsTheTestWithItsReason)
+{
+  enum eArm { InRecordingWait, InReadOut, InReturn };
+  const struct SCase
+  {
+    const char* Name;
+    uint32_t Mode;
+    bool Single;
+    eArm Arm;          // from when the writes of Refused are counted
+    uint16_t Refused;  // object whose write is refused once
+    int Skip;          // writes of it let through first
+    int Message;
+  } cases[] = {
+    {"position mode after a position step", 0, true, InRecordingWait, 0x6060, 1, eSeqMsgHoldRefused},
+    {"hold after a position step", 0, true, InRecordingWait, 0x607A, 0, eSeqMsgHoldRefused},
+    {"position mode of the move back after the test", 1, true, InReadOut, 0x6060, 1, eSeqMsgReturnModeRefused},
+    {"position mode of the move back between steps", 1, false, InReadOut, 0x6060, 0, eSeqMsgReturnModeRefused},
+    {"target of the move back", 1, true, InReadOut, 0x607A, 0, eSeqMsgReturnRefused},
+    {"profile velocity of the move back", 1, false, InReadOut, 0x6081, 0, eSeqMsgReturnRefused},
+    {"velocity mode after the move back", 1, false, InReturn, 0x6060, 0, eSeqMsgVelocityModeRefused},
+  };
+  const SObjRef profileVel{0x6081, 0, eObjDataTypeUnsigned32, 0, 0xFFFFFFFF};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewSequence();
+    Host->GoBack = true;
+    Controller->DisablePowerStage();
+    CScriptedVX5::SMotion m = Drive().Motion();
+    m.Position = 0;
+    m.Velocity = 0;
+    m.TargetPosition = 0;
+    m.TargetVelocity = 0;
+    Drive().SetMotion(m);
+    ASSERT_TRUE(Controller->EnablePowerStage());
+    Controller->GetObjDictn()->SetObjectByRef(profileVel, 1000);
+    SetHomingMode();
+    std::atomic<bool> armed{false};
+    std::atomic<int> seen{0}, refusals{0};
+    Drive().SetFaultHook([&](bool write, uint16_t index, uint8_t) {
+      if (!write || index != c.Refused || !armed || refusals > 0 || seen++ < c.Skip)
+        return CScriptedVX5::eFault::None;
+      ++refusals;
+      return CScriptedVX5::eFault::Refuse;
+    });
+    ASSERT_EQ(StartInMode(c.Mode, c.Mode == 0 ? 2000 : 1000, c.Single), 0);
+    for (int i = 0; i < 600 && (Seq->IsRunning() || Seq->IsReturning()) && refusals == 0;) {
+      const uint32_t state = Seq->State();
+      armed = armed || (c.Arm == InRecordingWait && state == 3) || (c.Arm == InReadOut && state == 8) ||
+              (c.Arm == InReturn && Seq->IsReturning());
+      i += CountedTick() ? 1 : 0;
+    }
+    Drive().SetFaultHook(nullptr);
+    ASSERT_EQ(refusals, 1) << "the refused write never came";
+    EXPECT_FALSE(Seq->IsRunning()) << "the test went on";
+    EXPECT_FALSE(Seq->IsReturning()) << "the move back waits for a drive that does not move";
+    EXPECT_EQ(Host->Stops, (std::vector<int>{c.Message}));
+    EXPECT_EQ(Drive().Motion().Mode, kHomingMode) << "the mode found at the start is back";
+    EXPECT_EQ(Host->ModeTold, 0);
+    EXPECT_TRUE(PoweredOn()) << "the power stage as the user had it";
+    EXPECT_EQ(Drive().Motion().ProfileVelocity, 1000);
+    EXPECT_TRUE(Host->ProfileRestored);
+    Drive().Tick(500);
+    EXPECT_EQ(Drive().Motion().Velocity, 0);
+    if (Seq->IsRunning())
+      Seq->Stop(0, false);
+    FinishReturn();
+  }
+}
+
 // Choosing the controller mode is the window's; the drive's operating mode is the step's. A step
 // started with the drive in another mode (homing here, with a velocity set-point of 500 left in
 // it) sets its own and puts the one found back however it ends, with its move back when there

@@ -18,6 +18,9 @@ constexpr int kTextRecordFailed = 2021;
 constexpr int kTextTooSlow = 2022;
 constexpr int kTextSendFailed = 2023;
 constexpr int kTextCalcFailed = 2024;
+constexpr int kTextNotSwitchedOn = 16800;
+constexpr int kTextSwitchOffRefused = 18640;
+constexpr int kTextSendFailedNowOff = 18641;
 constexpr int kControlOn = 0x8000;
 constexpr int kVoltageMode = -1;
 constexpr int kRunsPerSpeed = 3;
@@ -86,8 +89,8 @@ bool CEncCompensation::Process()
     SetStatusText(sys.LoadText(kTextCalcFailed));
     return false;
   }
-  if (!SendTable(table)) {
-    SetStatusText(sys.LoadText(kTextSendFailed));
+  if (const int refused = SendTable(table); refused != 0) {
+    SetStatusText(sys.LoadText(refused));
     return false;
   }
   try {
@@ -95,7 +98,8 @@ bool CEncCompensation::Process()
     const int64_t control = dictn->GetObjectByRef(ControlRef);
     dictn->SetObjectByRef(ControlRef, control | kControlOn);
   } catch (const EObjError&) {
-    SetStatusText(sys.LoadText(kTextSendFailed));
+    // The new table is whole in the drive; the compensation is off (switched off for the table).
+    SetStatusText(sys.LoadText(kTextNotSwitchedOn));
     return false;
   }
   return true;
@@ -163,27 +167,45 @@ bool CEncCompensation::RecordRun(double voltage, int period, CEncCompRecordList&
   return true;
 }
 
-bool CEncCompensation::SendTable(const std::vector<double>& table)
+int CEncCompensation::SendTable(const std::vector<double>& table)
 {
   IObjDictn* dictn = Controller->GetObjDictn();
+  std::vector<int64_t> entries;
+  int64_t control = 0;
   try {
     const auto resolution = static_cast<int32_t>(dictn->GetObjectByRef(ResolutionRef) & 0xFFFFFFFF);
-    std::vector<int64_t> entries;
     for (const double angle : table) {
       const double entry = std::trunc(angle / (2.0 * std::numbers::pi) * resolution);
       // A correction the 16-bit entry cannot hold would arrive as another one: none is written.
       if (!(entry >= enccomp::kTableMin && entry <= enccomp::kTableMax))
-        return false;
+        return kTextSendFailed;
       entries.push_back(static_cast<int64_t>(entry));
     }
+    if (entries.empty())
+      return 0;
+    control = dictn->GetObjectByRef(ControlRef);
+  } catch (const EObjError&) {
+    return kTextSendFailed;  // nothing written: the drive's table is as it was
+  }
+  // Over an active table the compensation goes off first, as for an imported table: while the
+  // entries are written, and after a refused one, the drive would correct with old and new ones.
+  const bool wasOn = (control & kControlOn) != 0;
+  if (wasOn) {
+    try {
+      dictn->SetObjectByRef(ControlRef, control & ~int64_t{kControlOn});
+    } catch (const EObjError&) {
+      return kTextSwitchOffRefused;
+    }
+  }
+  try {
     for (size_t i = 0; i < entries.size(); ++i)
       dictn->SetObject(kTableIndex, static_cast<int>(i) + 1, 2, entries[i]);
   } catch (const EObjError&) {
     // A half-written table is worse than none.
     ClearTable();
-    return false;
+    return wasOn ? kTextSendFailedNowOff : kTextSendFailed;
   }
-  return true;
+  return 0;
 }
 
 bool CEncCompensation::SetControlBit(bool on)

@@ -42,7 +42,9 @@ protected:
 private:
   bool RunDirection(CEncCompRecordList& list, int direction);
   bool RecordRun(double voltage, int period, CEncCompRecordList& list);
-  bool SendTable(const std::vector<double>& table);
+  // 0 when the table is in the drive, else the status text saying what the drive was left with.
+  // An active compensation is switched off first; a refused entry leaves the table cleared.
+  int SendTable(const std::vector<double>& table);
   bool SetControlBit(bool on);
 
   CEncCompLib Lib;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 
 #include "IObjDictn.h"
 #include "ISys.h"
@@ -245,9 +246,12 @@ void CStepSequence::Step()
         m_Sys.Delay(100, true);
         if (!m_Running)
           break;  // stopped in the pause: the stop has halted the drive and put its mode back
-        if (m_Mode == 0) {
-          m_Controller.ActivateOperatingMode(kProfilePosition);
-          m_Controller.MoveToPosition(0, true, true);
+        // A position step's drive left in velocity mode would take the next start value as
+        // nothing and record a step that never moved: the test ends here instead.
+        if (m_Mode == 0 &&
+            !(m_Controller.ActivateOperatingMode(kProfilePosition) && m_Controller.MoveToPosition(0, true, true))) {
+          Stop(eSeqMsgHoldRefused);
+          break;
         }
       }
       m_TraceDataReceived = false;
@@ -261,7 +265,10 @@ void CStepSequence::Step()
         m_Host.ScaleAxes();
         if (m_Host.GoToStart()) {
           m_State = 6;
-          BeginReturn(m_StartPosition);
+          // A move back the drive did not take would go nowhere until its deadline and the next
+          // cycle would start from wherever the drive stands.
+          if (const int refused = BeginReturn(m_StartPosition); refused != 0)
+            Stop(refused);
         } else {
           m_State = 0;
         }
@@ -397,7 +404,8 @@ void CStepSequence::Stop(int messageId, bool returnToStart)
   if (wasReturning) {
     // Broken off: the return's own end restores the profile velocity.
     m_Returning = false;
-    profileRestored = FinishReturn();
+    bool standing = true;  // the halt below stands it, or switches it off
+    profileRestored = FinishReturn(standing);
   }
   JoinReadOut();
   Halt();
@@ -420,11 +428,16 @@ void CStepSequence::Stop(int messageId, bool returnToStart)
   }
   if (wasReturning)
     m_Host.ReturnFinished(profileRestored);
-  if (messageId == 0 && !m_StopInPlace && powered && m_Host.GoToStart())
-    BeginReturn(m_StartPosition);
-  else
+  int told = messageId;
+  if (messageId == 0 && !m_StopInPlace && powered && m_Host.GoToStart()) {
+    if (const int refused = BeginReturn(m_StartPosition); refused != 0) {
+      EndReturn();
+      told = refused;
+    }
+  } else {
     PutBackMode(messageId != eSeqMsgDeviceLost);
-  m_Host.SequenceStopped(messageId);
+  }
+  m_Host.SequenceStopped(told);
 }
 
 void CStepSequence::PutBackMode(bool tell)
@@ -457,34 +470,48 @@ void CStepSequence::DriveLost()
     Stop(eSeqMsgDeviceLost);
 }
 
-void CStepSequence::BeginReturn(int32_t position)
+int CStepSequence::BeginReturn(int32_t position)
 {
   m_StartReached = false;
   m_Returning = true;
   m_ReturnMode = m_Mode;
   m_ReturnPosition = position;
   IObjDictn* dictn = m_Controller.GetObjDictn();
-  int32_t actual = m_ActPos;
+  int refused = 0;
   try {
     if (m_ReturnMode == 1) {
-      m_Controller.ActivateOperatingMode(kProfilePosition);
       m_ReturnMoveActive = true;
       m_Host.SetProfileVelocityBound(false);
-      const int64_t limit = std::max(std::llabs(m_StepStart), std::llabs(m_StepEnd));
-      if (dictn != nullptr) {
+      if (!m_Controller.ActivateOperatingMode(kProfilePosition)) {
+        refused = eSeqMsgReturnModeRefused;
+      } else {
+        // The move back no faster than the step: without that limit in the drive it does not start.
+        if (dictn == nullptr)
+          throw std::runtime_error("no dictionary");
+        const int64_t limit = std::max(std::llabs(m_StepStart), std::llabs(m_StepEnd));
         const int64_t current = dictn->GetObjectByRef(kProfileVel);
         dictn->SetObjectByRef(kProfileVel, std::min(current, limit));
       }
     }
-    m_Controller.MoveToPosition(position, false, true);
+    if (refused == 0 && !m_Controller.MoveToPosition(position, false, true))
+      refused = eSeqMsgReturnRefused;
+  } catch (const std::exception&) {
+    refused = eSeqMsgReturnRefused;
+  }
+  if (refused != 0)
+    return refused;
+  int32_t actual = m_ActPos;
+  try {
     if (dictn != nullptr)
       actual = static_cast<int32_t>(dictn->GetObjectByRef(kPosActual));
   } catch (const std::exception&) {
+    // Only the deadline's estimate starts from the last known position.
   }
   const int t = m_Host.ExpectedDuration(0, actual, position);
   const double span = 2.0 * t;
   m_ReturnDeadline = Now() + (span <= 1999 ? 2000.0 : span);
   m_NextReturnPoll = Now() + 100;
+  return 0;
 }
 
 void CStepSequence::StepReturn()
@@ -500,26 +527,36 @@ void CStepSequence::StepReturn()
       done = true;
     }
   }
-  if (done) {
-    m_Returning = false;
-    const bool restored = FinishReturn();
-    // The move back after the test's end is the step's last part: the drive stands before its
-    // own mode comes back (a move broken off by its deadline may still be under way).
-    if (!m_Running) {
-      Halt();
-      PutBackMode();
-    }
-    m_Host.ReturnFinished(restored);
-  }
+  if (done && EndReturn() == EReturnEnd::VelocityModeRefused)
+    Stop(eSeqMsgVelocityModeRefused);
 }
 
-bool CStepSequence::FinishReturn()
+CStepSequence::EReturnEnd CStepSequence::EndReturn()
+{
+  m_Returning = false;
+  bool standing = true;
+  const bool restored = FinishReturn(standing);
+  // The move back after the test's end is the step's last part: the drive stands before its
+  // own mode comes back (a move broken off by its deadline may still be under way).
+  if (!m_Running) {
+    Halt();
+    PutBackMode();
+  }
+  m_Host.ReturnFinished(restored);
+  // A continuous velocity test whose drive stayed in position mode would command its next
+  // steps as velocities the drive does not follow.
+  return m_Running && !standing ? EReturnEnd::VelocityModeRefused : EReturnEnd::Ended;
+}
+
+bool CStepSequence::FinishReturn(bool& standing)
 {
   bool restored = true;
+  standing = true;
   if (m_ReturnMode == 1) {
     try {
-      StandInVelocityMode();
+      standing = StandInVelocityMode();
     } catch (const std::exception&) {
+      standing = false;
     }
     // The borrowed profile velocity goes back whatever the mode did; a drive that keeps the
     // borrowed one is told of.

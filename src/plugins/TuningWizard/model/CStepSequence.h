@@ -34,6 +34,10 @@ enum eSequenceMessage : int {
   eSeqMsgRecordNotStarted = 5510,
   eSeqMsgModeNotSet = 16100,     // the drive did not take the step's operating mode
   eSeqMsgStandRefused = 18401,   // the drive did not take velocity 0 after the step
+  eSeqMsgHoldRefused = 18642,    // a position step's drive did not take position mode after it
+  eSeqMsgReturnModeRefused = 18643,  // the move back: position mode not taken
+  eSeqMsgReturnRefused = 18644,      // the move back: its profile velocity or target not taken
+  eSeqMsgVelocityModeRefused = 18645,  // after the move back: velocity mode not taken again
   eSeqMsgContMode = -1,          // "Internal Error: ContMode!"
   eSeqMsgCorridorWrite = -2,     // the dictionary's error text (LastError)
   eSeqMsgBusy = -3,              // a test or a return move runs
@@ -151,10 +155,16 @@ private:
   bool StandInVelocityMode();
   // The operating mode found at the step's start back on the drive; a failure is told.
   void PutBackMode(bool tell = true);
-  void BeginReturn(int32_t position);
+  // 0 when the move back runs; else why it did not start, and the caller ends it (it is still
+  // counted as running until then).
+  int BeginReturn(int32_t position);
   void StepReturn();
-  // The return's own end: the profile velocity it borrowed back (false: the drive kept it).
-  bool FinishReturn();
+  enum class EReturnEnd { Ended, VelocityModeRefused };
+  // The return over: its end below, and after the test's end the halt and the mode put back.
+  EReturnEnd EndReturn();
+  // The return's own end: the profile velocity it borrowed back (false: the drive kept it);
+  // standing false: a velocity test's drive did not take velocity mode at 0 again.
+  bool FinishReturn(bool& standing);
   void StartReadOut();
   void JoinReadOut();
   double Now() const;
