@@ -63,6 +63,7 @@ public:
   int32_t GetBaudrate() override { return Inner->GetBaudrate(); }
   int32_t OpenCom() override { return Inner->OpenCom(); }
   void CloseCom() override { Inner->CloseCom(); }
+  void StopTransfers(bool stop) override { Inner->StopTransfers(stop); }
   void SetupMessageFilter(int32_t node, int32_t mode, const std::vector<int32_t>& ids) override
   {
     Inner->SetupMessageFilter(node, mode, ids);

@@ -85,6 +85,12 @@ void CScriptedVX5::SetFaultHook(FaultHook hook)
     m_FaultHook = std::move(hook);
 }
 
+void CScriptedVX5::SetSegmentHook(SegmentHook hook)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_SegmentHook = std::move(hook);
+}
+
 void CScriptedVX5::RemoveHooks(uint16_t index, uint8_t subIndex)
 {
     const std::lock_guard<std::mutex> lock(m_Lock);
@@ -382,6 +388,13 @@ bool CScriptedVX5::OnSdo(const uint8_t* d)
             return FinishWrite(m_Transfer.Object, m_Transfer.Data, nullptr);
         }
         if (m_Transfer.Upload && specifier == 3) {
+            SegmentHook segment;
+            {
+                const std::lock_guard<std::mutex> lock(m_Lock);
+                segment = m_SegmentHook;
+            }
+            if (segment)
+                segment(m_Transfer.Object.first, m_Transfer.Object.second, m_Transfer.Offset);
             const uint8_t toggle = (command >> 4) & 1;
             const size_t left = m_Transfer.Data.size() - m_Transfer.Offset;
             const size_t n = std::min<size_t>(left, 7);
@@ -451,7 +464,10 @@ bool CScriptedVX5::OnSdo(const uint8_t* d)
         }
         const auto size = uint32_t(value.size());
         m_Transfer = STransfer{true, true, object, value, 0, 0};
-        Reply({0x41, d[1], d[2], d[3], uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)});
+        if (m_SizeAnnounced)
+            Reply({0x41, d[1], d[2], d[3], uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)});
+        else
+            Reply({0x40, d[1], d[2], d[3], 0, 0, 0, 0});
         return true;
     }
     return false;

@@ -95,6 +95,13 @@ public:
     using FaultHook = std::function<eFault(bool write, uint16_t index, uint8_t subIndex)>;
     void SetFaultHook(FaultHook hook);
 
+    // Runs before each segment of an upload is answered (offset: the bytes sent before it), on
+    // the sending thread with no lock of the scripted drive held; it may wait, as a slow link.
+    using SegmentHook = std::function<void(uint16_t index, uint8_t subIndex, size_t offset)>;
+    void SetSegmentHook(SegmentHook hook);
+    // Segmented uploads say their size in the first answer (as by default) or not.
+    void SetUploadSizeAnnounced(bool announced) { m_SizeAnnounced = announced; }
+
     // The value the scripted drive keeps for an object (written through an accepting hook, or
     // put here by the test); reads of an object with a kept value and no read hook answer it.
     void Store(uint16_t index, uint8_t subIndex, std::vector<uint8_t> data);
@@ -162,6 +169,7 @@ private:
     std::map<Key, ReadHook> m_ReadHooks;            // guarded by m_Lock
     std::map<Key, std::vector<uint8_t>> m_Store;    // guarded by m_Lock
     FaultHook m_FaultHook;                          // guarded by m_Lock
+    SegmentHook m_SegmentHook;                      // guarded by m_Lock
     std::vector<SSdoRequest> m_Requests;            // guarded by m_Lock
     SMotion m_Motion;                               // guarded by m_Lock
     uint16_t m_Controlword = 0;                     // guarded by m_Lock
@@ -170,6 +178,7 @@ private:
     bool m_Homing = false;                          // guarded by m_Lock
     STransfer m_Transfer; // only on the sending thread, under the bus's hook lock
     std::atomic<bool> m_Gone{false};
+    std::atomic<bool> m_SizeAnnounced{true};
 };
 
 } // namespace e2e

@@ -264,10 +264,19 @@ void CNodePort::CloseConnection()
     ~SEnd() { Flag = false; }
   } end{Closing};
   // The drives go first, while the connection still carries what their pages send as they stop
-  // (the cockpit halts a drive it moved and switches its power stage off).
+  // (the cockpit halts a drive it moved and switches its power stage off). A long upload of
+  // another thread (a background read, a save) ends at its next segment, so that those halts
+  // go out at once instead of after it.
+  IProt* prot = ProtocolObject;
+  prot->StopTransfers(true);
+  struct SResume
+  {
+    IProt* Prot;
+    ~SResume() { Prot->StopTransfers(false); }
+  } resume{prot};
   for (CDevice* device : GetDevices())
     device->SetOnline(false);
-  ProtocolObject->CloseCom();
+  prot->CloseCom();
   SetOnline(false);
 }
 

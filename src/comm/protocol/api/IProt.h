@@ -130,6 +130,11 @@ class KS_PROT_API IProt {
   virtual bool ResetWaitBootup(int32_t node, int32_t command, int32_t timeoutMs) = 0;  // 69
   virtual int32_t ResetObjWaitBootup(int32_t node, int32_t index, int32_t subIndex, uint32_t value,
                                      int32_t size, uint32_t* abortCode, int32_t timeoutMs) = 0;  // 70
+  // While stopped (each true until its false), a segmented transfer of any thread on the port
+  // ends at its next segment and fails; single-frame requests go on as before. A close of the
+  // port holds it so that its drives' halts need not wait behind a long upload of another thread.
+  // A protocol object without segmented transfers has nothing to stop.
+  virtual void StopTransfers(bool stop) { (void)stop; }                        // 71
 };
 
 class IAdapter;

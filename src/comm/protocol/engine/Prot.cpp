@@ -9,8 +9,9 @@ CProt::CProt(int32_t portId) : portId_(portId) {}
 CProt::~CProt() = default;
 
 bool CProt::IsOpen() {
-  std::lock_guard lock(accessMutex_);
-  return portOpen_;
+  // Not behind the port's lock: a window asking while another thread's long upload holds the
+  // port would wait for its end (the close of the port asks first of all).
+  return portOpen_.load();
 }
 
 void CProt::GetSupportedBaudrates(std::vector<int32_t>& rates) {

@@ -123,7 +123,7 @@ class CProt : public IProt {
   const int32_t* baudrateTable_ = nullptr;   // set once by the final class
   int32_t baudrateCount_ = 0;
   const int32_t portId_;
-  std::atomic<bool> portOpen_{false};        // written under accessMutex_; SetBaudrate reads it without
+  std::atomic<bool> portOpen_{false};        // written under accessMutex_; IsOpen and SetBaudrate read it without
   std::atomic<int32_t> baudrate_{0};
 
   std::mutex listMutex_;  // guards the eight lists below and running_ (never held while a listener runs)

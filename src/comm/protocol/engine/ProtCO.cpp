@@ -492,6 +492,14 @@ void CProtCO::CloseCom() {
   portOpen_ = false;
 }
 
+void CProtCO::StopTransfers(bool stop) {
+  // No lock of the port: the stop must reach a transfer that holds it.
+  if (stop)
+    transport_.load()->BeginStop();
+  else
+    transport_.load()->EndStop();
+}
+
 bool CProtCO::ScanNode(int32_t node, SNode& record) {
   std::lock_guard scan(scanMutex_);
   record.serialNumber = 0;

@@ -32,6 +32,7 @@ class CProtCO : public CProt {
 
   int32_t OpenCom() override;
   void CloseCom() override;
+  void StopTransfers(bool stop) override;
   bool ScanNode(int32_t node, SNode& result) override;
   bool SendTelegram(int32_t id, const void* data, uint32_t length) override;
   void RequestSDO(SSdoio request) override;
