@@ -18,6 +18,7 @@
 
 #include "CHandlerHold.h"
 #include "CockpitSizes.h"
+#include "IDevice.h"
 #include "ISys.h"
 #include "IVX.h"
 #include "Settings.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr int kTextPowerOffUnconfirmed = 15007;
 constexpr int kTextHaltUnconfirmed = 15008;
 constexpr int kTextModeRefused = 17104;
+constexpr int kTextNotConnected = 18720;
 
 // The tool-bar text buttons get a margin on both sides.
 void PadCaption(QAction* action)
@@ -152,6 +154,13 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
   PanelRefSrcOk->setVisible(false);
   layout->addWidget(PanelRefSrcOk);
 
+  LabelNotConnected = new QLabel(QString::fromStdString(GetSys().LoadText(kTextNotConnected)), this);
+  LabelNotConnected->setObjectName(QStringLiteral("LabelNotConnected"));
+  LabelNotConnected->setWordWrap(true);
+  LabelNotConnected->setContentsMargins(12, 6, 12, 6);
+  LabelNotConnected->setVisible(false);
+  layout->insertWidget(1, LabelNotConnected);
+
   std::vector<SOperatingMode> modes;
   CockpitModel.GetOperatingModes(modes);
   const bool maker = MakerMode();
@@ -172,6 +181,9 @@ TFormCockpit::TFormCockpit(QWidget* owner, IVX* controller)
     ComboBoxOpmode->addItem(QString::fromStdString(Controller->GetOperatingModeName(row.Mode)));
   }
   ComboBoxOpmode->setCurrentIndex(-1);
+  if (IDevice* device = Controller->GetDevice())
+    device->Register(&TFormCockpit::OnDeviceEvent, this);
+  ShowConnection();
 
   // The program ends: stop what the cockpit moved while the drive can still be reached.
   if (QCoreApplication* app = QCoreApplication::instance())
@@ -196,6 +208,8 @@ QSize TFormCockpit::sizeHint() const
 TFormCockpit::~TFormCockpit()
 {
   Controller->Unregister(&TFormCockpit::OnControllerEvent, this);
+  if (IDevice* device = Controller->GetDevice())
+    device->Unregister(&TFormCockpit::OnDeviceEvent, this);
   for (SCockpitPage& page : Pages) {
     page.Frame->StopSequence();
     page.Frame->setParent(nullptr);
@@ -258,7 +272,31 @@ void TFormCockpit::UpdateControls()
   ButtonOpmode->setVisible(!active);
   PanelRefSrcOk->setVisible(!fromBus);
   if (CurrentPage != nullptr)
-    CurrentPage->Frame->SetInputEnabled(active && fromBus && ToolButtonPower->defaultAction() == ActionDisable);
+    CurrentPage->Frame->SetInputEnabled(active && fromBus && ToolButtonPower->defaultAction() == ActionDisable &&
+                                        IsConnected());
+}
+
+bool TFormCockpit::IsConnected() const
+{
+  IDevice* device = Controller->GetDevice();
+  return device == nullptr || device->IsOnline();
+}
+
+void TFormCockpit::ShowConnection()
+{
+  const bool connected = IsConnected();
+  for (QAction* action : {ActionEnable, ActionDisable})
+    action->setEnabled(connected);
+  ButtonOpmode->setEnabled(connected);
+  LabelNotConnected->setVisible(!connected);
+  if (CurrentPage != nullptr)
+    UpdateControls();
+}
+
+void TFormCockpit::OnDeviceEvent(void* context, eNotify event)
+{
+  if (event == eNotifyOnline || event == eNotifyOffline)
+    static_cast<TFormCockpit*>(context)->ShowConnection();
 }
 
 void TFormCockpit::FormShow()
@@ -318,6 +356,8 @@ void TFormCockpit::ComboBoxOpmodeSelect()
 
 void TFormCockpit::ButtonOpmodeClick()
 {
+  if (!IsConnected())
+    return;
   const bool active = CockpitModel.ActivateOperatingMode();
   UpdateControls();
   if (active || Hold->IsReleased())
@@ -330,7 +370,7 @@ void TFormCockpit::ButtonOpmodeClick()
 
 void TFormCockpit::ActionEnableExecute()
 {
-  if (RefuseOnVirtualDrive(Controller->GetDevice()))
+  if (!IsConnected() || RefuseOnVirtualDrive(Controller->GetDevice()))
     return;
   CWaitCursor wait;
   CockpitModel.EnablePowerStage();

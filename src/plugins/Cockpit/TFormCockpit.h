@@ -55,6 +55,7 @@ public:
   void ActionDisableExecute();
   void ActionStopExecute();
   static void OnControllerEvent(void* context, eNotify event);
+  static void OnDeviceEvent(void* context, eNotify event);
 
   CCockpit& GetModel() { return CockpitModel; }
   const std::vector<SCockpitPage>& GetPages() const { return Pages; }
@@ -65,6 +66,7 @@ public:
   QComboBox* ComboBoxOpmode = nullptr;
   QPushButton* ButtonOpmode = nullptr;
   QWidget* PanelRefSrcOk = nullptr;
+  QLabel* LabelNotConnected = nullptr;  // shown while the drive is offline
   QScrollArea* ScrollBoxPage = nullptr;  // the operating mode and the shown page
   QAction* ActionEnable = nullptr;
   QAction* ActionDisable = nullptr;
@@ -78,6 +80,9 @@ protected:
 private:
   void ShowPage(SCockpitPage& page);
   void UpdateControls();
+  // Nothing that powers or moves the drive is offered while it is offline.
+  bool IsConnected() const;
+  void ShowConnection();
   // A stop the user asked for that the drive did not confirm is said in a message.
   void ShowUnconfirmed(int textId);
 

@@ -88,6 +88,8 @@ public:
   virtual bool IsEngineBusy(std::string& user) = 0;
   // How a refused start of another client names this frame's recording.
   virtual void SetUserName(const std::string& name) = 0;
+  // Whether the start action may be used (off while the client's drive cannot be reached).
+  virtual void SetStartEnabled(bool enabled) = 0;
 
   // A sample listener of the trace data, registered with the frame as its context.
   static void PushSampleEntry(void* frame, int unused, const int32_t* values, int timeTag)

@@ -583,6 +583,11 @@ void TFrameRecorder::ShowStartStop(bool start, bool stop)
   ToolButton2->setVisible(start || stop);
 }
 
+void TFrameRecorder::SetStartEnabled(bool enabled)
+{
+  ActionStart->setEnabled(enabled);
+}
+
 void TFrameRecorder::RequestRefresh()
 {
   TimerRefreshGUI->start();

@@ -98,6 +98,7 @@ public:
   bool IsRecording() override;
   bool IsEngineBusy(std::string& user) override;
   void SetUserName(const std::string& name) override { FUserName = name; }
+  void SetStartEnabled(bool enabled) override;
 
   // The time window; the curves are reduced to it at once.
   void SetTimeRange(int range);

@@ -55,6 +55,7 @@ constexpr int kTextEngineBusyFor = 16500;
 constexpr int kTextEngineBusy = 16501;
 constexpr int kTextNodeStaysOperational = 16502;
 constexpr int kTextRecorderNotStopped = 16503;
+constexpr int kTextNotConnected = 18721;
 const QColor kCurveColours[4] = {QColor(255, 72, 80), QColor(31, 179, 0), QColor(244, 171, 0), QColor(0, 128, 192)};
 const char* kHintNormal = "background: rgb(252, 251, 218);";
 const char* kHintTooFew = "background: rgb(254, 224, 224);";
@@ -183,6 +184,12 @@ TFormTrace::TFormTrace(QWidget* owner, void* host) : TFormTraceBase(owner, kTrac
   chart->setObjectName(QStringLiteral("PanelChart"));
   ChartLayout = new QVBoxLayout(chart);
   ChartLayout->setContentsMargins(0, 0, 0, 0);
+  LabelNotConnected = new QLabel(QString::fromStdString(platform::LoadString(kTextNotConnected)), chart);
+  LabelNotConnected->setObjectName(QStringLiteral("LabelNotConnected"));
+  LabelNotConnected->setWordWrap(true);
+  LabelNotConnected->setContentsMargins(6, 6, 6, 6);
+  LabelNotConnected->hide();
+  ChartLayout->addWidget(LabelNotConnected);
   splitter->setStretchFactor(1, 1);
   // Neither side is ever squeezed away: the chart keeps the frame's minimum size.
   splitter->setCollapsible(0, false);
@@ -219,6 +226,8 @@ TFormTrace::~TFormTrace()
       RemoveSink();
     if (FController != nullptr && FRegistered)
       FController->Unregister(&TFormTrace::OnControllerEvent, this);
+    if (FDevice != nullptr && FDeviceRegistered)
+      FDevice->Unregister(&TFormTrace::OnDeviceEvent, this);
     FTrace.reset();
     ReleaseRecorder();
     if (FInitialised) {
@@ -305,6 +314,9 @@ bool TFormTrace::Init(IVX* controller, ICANopen* canopen, const std::vector<SObj
     FInitialised = true;
     FController->Register(&TFormTrace::OnControllerEvent, this);
     FRegistered = true;
+    FDevice->Register(&TFormTrace::OnDeviceEvent, this);
+    FDeviceRegistered = true;
+    ShowConnection();
     return true;
   } catch (const std::exception& e) {
     return ShowError(e.what());
@@ -439,6 +451,20 @@ void TFormTrace::OnControllerEvent(void* context, eNotify event)
     static_cast<TFormTrace*>(context)->UpdateCurveTitles();
 }
 
+void TFormTrace::OnDeviceEvent(void* context, eNotify event)
+{
+  if (event == eNotifyOnline || event == eNotifyOffline)
+    static_cast<TFormTrace*>(context)->ShowConnection();
+}
+
+void TFormTrace::ShowConnection()
+{
+  const bool connected = FDevice != nullptr && FDevice->IsOnline();
+  if (FRecorderFrame != nullptr)
+    FRecorderFrame->SetStartEnabled(connected);
+  LabelNotConnected->setVisible(!connected);
+}
+
 void TFormTrace::ComboBoxConfigSelect()
 {
   if (FSettings == nullptr)
@@ -533,7 +559,7 @@ void TFormTrace::ActionStartExecute()
 
 void TFormTrace::StartTrace()
 {
-  if (FSettings == nullptr || FSettings->IsRunning() || FRecorderFrame == nullptr)
+  if (FSettings == nullptr || FSettings->IsRunning() || FRecorderFrame == nullptr || !FDevice->IsOnline())
     return;
   // The emulator keeps the objects but records nothing: said before anything is written.
   if (RefuseOnVirtualDrive(FDevice))

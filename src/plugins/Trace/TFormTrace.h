@@ -138,6 +138,9 @@ private:
   std::string StopFailure(const std::exception& e);
   static void OnBeforeSave(void* context, int);
   static void OnControllerEvent(void* context, eNotify event);
+  static void OnDeviceEvent(void* context, eNotify event);
+  // No recording is started while the drive is offline; the note says why.
+  void ShowConnection();
 
   void* FHost;
   IVX* FController = nullptr;
@@ -151,6 +154,7 @@ private:
   std::vector<STraceCurve> FCurves;
   bool FInitialised = false;
   bool FRegistered = false;
+  bool FDeviceRegistered = false;
   bool FStarting = false;  // a start runs (it may wait in a question or a message)
   bool FClosed = false;    // closed since it was last shown
 
@@ -177,5 +181,6 @@ private:
   QVBoxLayout* CurveLayout = nullptr;
   QWidget* PanelPdoHint = nullptr;
   QLabel* LabelPdoHint = nullptr;
+  QLabel* LabelNotConnected = nullptr;  // shown while the drive is offline
   QVBoxLayout* ChartLayout = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "AssembledProgram.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace assembled {
@@ -42,6 +44,18 @@ protected:
     tree->scrollToItem(node);
     ClickAt(tree->viewport(), tree->visualItemRect(node).center());
     ASSERT_TRUE(WaitFor([&] { return !tree->isVisible(); }));
+  }
+
+  // Picks an entry of the drive's context menu in the project pane.
+  void FromDriveMenu(const QString& item)
+  {
+    QWidget* row = DriveRow();
+    ASSERT_NE(row, nullptr);
+    ClickAt(row, row->rect().center(), Qt::RightButton);
+    ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; })) << "no drive menu";
+    ASSERT_TRUE(MenuItems(OpenMenu()).contains(item)) << MenuItems(OpenMenu()).join(", ").toStdString();
+    PickMenuItem(item);
+    ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }));
   }
 };
 
@@ -429,16 +443,7 @@ TEST_F(ProjectRoad, TheMaintenancePageFollowsADisconnect)
   };
   ASSERT_TRUE(WaitFor([&] { return bitsShown() > 0; })) << "no bit read";
 
-  const auto fromDriveMenu = [&](const QString& item) {
-    QWidget* row = DriveRow();
-    ASSERT_NE(row, nullptr);
-    ClickAt(row, row->rect().center(), Qt::RightButton);
-    ASSERT_TRUE(WaitFor([] { return OpenMenu() != nullptr; })) << "no drive menu";
-    ASSERT_TRUE(MenuItems(OpenMenu()).contains(item)) << MenuItems(OpenMenu()).join(", ").toStdString();
-    PickMenuItem(item);
-    ASSERT_TRUE(WaitFor([] { return OpenMenu() == nullptr; }));
-  };
-  ASSERT_NO_FATAL_FAILURE(fromDriveMenu(QStringLiteral("Verbindung trennen")));
+  ASSERT_NO_FATAL_FAILURE(FromDriveMenu(QStringLiteral("Verbindung trennen")));
   ASSERT_TRUE(WaitFor([&] { return !factory->isEnabled(); })) << "the factory settings are offered offline";
   EXPECT_FALSE(firmware->isEnabled());
   EXPECT_NE(WidgetNamed(page, QStringLiteral("LabelNotConnected")), nullptr) << "nothing says why";
@@ -446,12 +451,57 @@ TEST_F(ProjectRoad, TheMaintenancePageFollowsADisconnect)
   EXPECT_FALSE(details->isEnabled());
   Screenshot(&Main(), QStringLiteral("maintenance-disconnected"));
 
-  ASSERT_NO_FATAL_FAILURE(fromDriveMenu(QStringLiteral("Verbindung wiederherstellen")));
+  ASSERT_NO_FATAL_FAILURE(FromDriveMenu(QStringLiteral("Verbindung wiederherstellen")));
   ASSERT_TRUE(WaitFor([&] { return factory->isEnabled(); }));
   EXPECT_TRUE(firmware->isEnabled());
   EXPECT_TRUE(details->isEnabled());
   EXPECT_TRUE(WaitFor([&] { return bitsShown() > 0; })) << "the bits are not read again";
   EXPECT_EQ(WidgetNamed(page, QStringLiteral("LabelNotConnected")), nullptr);
+}
+
+// "Verbindung trennen" while the cockpit and the trace are open: neither offers the power stage or
+// a start, each says why, and "Verbindung wiederherstellen" offers them again.
+TEST_F(ProjectRoad, TheCockpitAndTheTraceFollowADisconnect)
+{
+  StartWithADrive();
+  QWidget* cockpit = OpenTool(QStringLiteral("Drive Cockpit"), QStringLiteral("FormCockpit"));
+  ASSERT_NE(cockpit, nullptr);
+  QToolButton* power = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    power = FindVisible<QToolButton>(cockpit, [](QToolButton* b) {
+      return b->defaultAction() && b->defaultAction()->text().trimmed() == QStringLiteral("Endstufe einschalten");
+    });
+    return power != nullptr;
+  })) << DescribeTree(cockpit);
+  QWidget* trace = OpenTool(QStringLiteral("Grafische Analyse"), QStringLiteral("FormTrace"));
+  ASSERT_NE(trace, nullptr);
+  QToolButton* start = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    start = FindVisible<QToolButton>(trace, [](QToolButton* b) {
+      return b->defaultAction() && b->defaultAction()->objectName() == QStringLiteral("ActionStart");
+    });
+    return start != nullptr;
+  })) << DescribeTree(trace);
+  const auto noteShown = [](QWidget* window) {
+    QWidget* note = WidgetNamed(window, QStringLiteral("LabelNotConnected"));
+    return note != nullptr && note->isVisible();
+  };
+  EXPECT_TRUE(power->isEnabled());
+  EXPECT_TRUE(start->isEnabled());
+  EXPECT_FALSE(noteShown(cockpit));
+  EXPECT_FALSE(noteShown(trace));
+
+  ASSERT_NO_FATAL_FAILURE(FromDriveMenu(QStringLiteral("Verbindung trennen")));
+  EXPECT_TRUE(WaitFor([&] { return !power->isEnabled(); })) << "the power stage is offered offline";
+  EXPECT_TRUE(WaitFor([&] { return !start->isEnabled(); })) << "a recording is offered offline";
+  EXPECT_TRUE(noteShown(cockpit)) << "the cockpit does not say why";
+  EXPECT_TRUE(noteShown(trace)) << "the trace does not say why";
+  Screenshot(&Main(), QStringLiteral("cockpit-trace-disconnected"));
+
+  ASSERT_NO_FATAL_FAILURE(FromDriveMenu(QStringLiteral("Verbindung wiederherstellen")));
+  EXPECT_TRUE(WaitFor([&] { return power->isEnabled() && start->isEnabled(); }));
+  EXPECT_FALSE(noteShown(cockpit));
+  EXPECT_FALSE(noteShown(trace));
 }
 
 }  // namespace

@@ -561,6 +561,55 @@ TEST_F(CockpitWindow, ProfilePositionChoicesOutliveTheWindow)
   EXPECT_EQ(PPFrame()->ComboBoxVal2->currentText(), "absolut");
 }
 
+// The drive goes offline ("Verbindung trennen"): the window offers nothing that switches the
+// power stage, activates a mode or moves the drive, says why, and offers all again once the drive
+// is back. A window opened while the drive is offline starts so.
+TEST_F(CockpitWindow, WhileTheDriveIsOfflineNothingPowersOrMovesItAndTheWindowSaysWhy)
+{
+  ASSERT_NO_FATAL_FAILURE(PowerOnInProfilePosition());
+  Form->OnControllerEvent(Form.get(), eNotifyStateOn);
+  TFrameCockpitPP* pp = PPFrame();
+  ASSERT_NE(pp, nullptr);
+  auto* note = Form->findChild<QLabel*>(QStringLiteral("LabelNotConnected"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isHidden());
+  const auto offered = [&] {
+    return std::vector<bool>{Form->ActionEnable->isEnabled(), Form->ActionDisable->isEnabled(),
+                             Form->ButtonOpmode->isEnabled(), pp->NumberBoxVal1->isEnabled(),
+                             pp->ButtonVal1->isEnabled(),     pp->ButtonSeq->isEnabled()};
+  };
+  EXPECT_EQ(offered(), std::vector<bool>(6, true));
+
+  Device->SetOnline(false);
+  Sys.Inner.RunQueued();
+  EXPECT_EQ(offered(), std::vector<bool>(6, false));
+  EXPECT_FALSE(note->isHidden()) << "nothing says why";
+  EXPECT_FALSE(Controller->IsPowerStageEnabled()) << "the way offline switched the drive off";
+  // Nor does a call that comes another way (a queued click) reach the drive.
+  Drive().ClearRequests();
+  Form->ActionEnableExecute();
+  Form->ButtonOpmodeClick();
+  EXPECT_TRUE(Drive().Writes().empty());
+
+  Device->SetOnline(true);
+  Sys.Inner.RunQueued();
+  EXPECT_TRUE(Form->ActionEnable->isEnabled());
+  EXPECT_TRUE(Form->ActionDisable->isEnabled());
+  EXPECT_TRUE(Form->ButtonOpmode->isEnabled());
+  EXPECT_TRUE(note->isHidden());
+  Form->ActionEnable->trigger();
+  Sys.Inner.RunQueued();
+  EXPECT_TRUE(Controller->IsPowerStageEnabled()) << "the power stage is not offered again";
+
+  Form.reset();
+  Device->SetOnline(false);
+  Form = std::make_unique<TFormCockpit>(nullptr, Controller.get());
+  ShowWindow();
+  EXPECT_FALSE(Form->ActionEnable->isEnabled());
+  EXPECT_FALSE(Form->findChild<QLabel*>(QStringLiteral("LabelNotConnected"))->isHidden());
+  Device->SetOnline(true);
+}
+
 // Every mode offered, with a long unit: only the window's layout is looked at.
 class CLayoutVX final : public CVXStub
 {

@@ -1151,6 +1151,64 @@ TEST_F(FormTraceOnEmulatedDrive, AStartIsRefusedBeforeAnythingIsWrittenAndSaysWh
   }
 }
 
+// A drive whose going offline and coming back is told to its listeners.
+class CNotifyingDevice final : public CDeviceStub
+{
+public:
+  using CDeviceStub::CDeviceStub;
+  void SetOnline(bool online) override
+  {
+    Online = online;
+    for (const auto& [fn, context] : std::vector(Listeners))
+      fn(context, online ? eNotifyOnline : eNotifyOffline);
+  }
+  void Register(TNotifyCallback fn, void* context) override { Listeners.emplace_back(fn, context); }
+  void Unregister(TNotifyCallback fn, void* context) override { std::erase(Listeners, std::pair(fn, context)); }
+  std::vector<std::pair<TNotifyCallback, void*>> Listeners;
+};
+
+// "Verbindung trennen": while the drive is offline Start is off, neither a click nor a call
+// that comes another way writes to the drive, and the window says why; back online, it records.
+TEST_F(FormTrace, WhileTheDriveIsOfflineNoRecordingStartsAndTheWindowSaysWhy)
+{
+  CNotifyingDevice device(Port.get());
+  device.Node = Device->Node;
+  VX.Device = &device;
+  struct SPutBack
+  {
+    CTraceVX& VX;
+    IDevice* Device;
+    ~SPutBack() { VX.Device = Device; }
+  } putBack{VX, Device.get()};
+  std::unique_ptr<TFormTrace> form;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(form));
+  IFrameRecorder* frame = form->GetRecorderFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* start = frame->findChild<QAction*>(QStringLiteral("ActionStart"));
+  auto* note = form->findChild<QLabel*>(QStringLiteral("LabelNotConnected"));
+  ASSERT_TRUE(start != nullptr && note != nullptr);
+  EXPECT_TRUE(start->isEnabled());
+  EXPECT_TRUE(note->isHidden());
+
+  device.SetOnline(false);
+  EXPECT_FALSE(start->isEnabled());
+  EXPECT_FALSE(note->isHidden()) << "nothing says why";
+  Drive->ClearRequests();
+  ASSERT_NO_FATAL_FAILURE(ClickStart(frame));
+  form->ActionStartExecute();
+  CTraceSettings* settings = VX.Settings.GetTraceSettings();
+  EXPECT_FALSE(settings->IsRunning());
+  EXPECT_TRUE(Drive->Writes().empty()) << "the recorder was configured";
+
+  device.SetOnline(true);
+  EXPECT_TRUE(start->isEnabled());
+  EXPECT_TRUE(note->isHidden());
+  form->ActionStartExecute();
+  EXPECT_TRUE(settings->IsRunning());
+  form->ActionStopExecute();
+  form.reset();
+}
+
 // The chart keeps room for its axes and curves however the splitter is dragged, and what the
 // window needs at the least fits the lower half of a 1366 x 768 screen.
 TEST_F(FormTrace, TheChartKeepsItsRoomAndTheWindowFitsSmallScreens)
