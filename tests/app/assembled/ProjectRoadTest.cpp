@@ -3,14 +3,19 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include "FileDialogInput.h"
 
 namespace assembled {
 namespace {
@@ -283,6 +288,75 @@ TEST_F(ProjectRoad, TheHallSensorsAppliedWithTheMotorAreThereAfterARestart)
     EXPECT_EQ(form->currentText(), QStringLiteral("Digital"));
     Click(ButtonNamed(&Main(), QStringLiteral("Fertig")));
   }
+}
+
+// The Hall sensors of a catalogue motor, applied with it and saved, come with the project through
+// an export and an import as a new project: the imported project's drive shows them.
+TEST_F(ProjectRoad, TheHallSensorsAppliedWithTheMotorComeThroughAProjectExportAndImport)
+{
+  StartWithADrive();
+  OpenItem(QStringLiteral("Motor"));
+  PickProduct(QStringLiteral("2057B024B"));
+  QWidget* sensors = WidgetNamed(&Main(), QStringLiteral("FrameCfgSensor"));
+  ASSERT_NE(sensors, nullptr) << DescribeTree(WidgetNamed(&Main(), QStringLiteral("PanelContent")));
+  auto* sensorsOn = qobject_cast<QAbstractButton*>(WidgetNamed(sensors, QStringLiteral("ToggleSwitch1")));
+  ASSERT_NE(sensorsOn, nullptr);
+  if (!sensorsOn->isChecked())
+    Click(sensorsOn);
+  auto* form = qobject_cast<QComboBox*>(WidgetNamed(sensors, QStringLiteral("ComboBoxSensorType")));
+  ASSERT_NE(form, nullptr);
+  if (form->currentText() != QStringLiteral("Digital"))
+    PickComboItem(form, QStringLiteral("Digital"));
+  QAbstractButton* apply = ButtonNamed(&Main(), QStringLiteral("Übernehmen"));
+  ASSERT_TRUE(WaitFor([&] { return apply && apply->isEnabled(); }));
+  Click(apply);
+  ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("LabelApplied")) != nullptr; }, 30000))
+    << DescribeTree(WidgetNamed(&Main(), QStringLiteral("FrameHintBar")));
+  Click(ButtonNamed(&Main(), QStringLiteral("Fertig")));
+  SaveDriveFromItsRow();
+
+  QTemporaryDir dir;
+  const QString archive = dir.filePath(QStringLiteral("Hall-Import.kpr"));
+  {
+    CModalHandler file([&](QWidget* dialog) { ASSERT_TRUE(EnterFileName(qobject_cast<QFileDialog*>(dialog), archive)); },
+                       [](QWidget* modal) { return qobject_cast<QFileDialog*>(modal) != nullptr; });
+    QString said;
+    auto done = AnswerMessageBox(QStringLiteral("OK"), &said);
+    // The entry "Exportieren" of the open project's menu.
+    auto* exportProject = Main().findChild<QAction*>(QStringLiteral("ActionProjectExport"));
+    ASSERT_NE(exportProject, nullptr);
+    QTimer::singleShot(0, exportProject, &QAction::trigger);
+    ASSERT_TRUE(WaitFor([&] { return file.Handled() && done->Handled() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(QFile::exists(archive)) << said.toStdString();
+  }
+  {
+    CModalHandler file([&](QWidget* dialog) { ASSERT_TRUE(EnterFileName(qobject_cast<QFileDialog*>(dialog), archive)); },
+                       [](QWidget* modal) { return qobject_cast<QFileDialog*>(modal) != nullptr; });
+    ClickEntry(&Main(), QStringLiteral("Meine Projekte"));
+    // The entry "Projekt importieren" of the projects' menu.
+    auto* importProject = Main().findChild<QAction*>(QStringLiteral("MenuImportProject"));
+    ASSERT_NE(importProject, nullptr);
+    QTimer::singleShot(0, importProject, &QAction::trigger);
+    ASSERT_TRUE(WaitFor([&] { return file.Handled() && QApplication::activeModalWidget() == nullptr; }));
+  }
+  ClickEntry(&Main(), QStringLiteral("Hall-Import"));
+  ASSERT_TRUE(WaitFor([&] { return Main().windowTitle().startsWith(QStringLiteral("Hall-Import")); }))
+    << Main().windowTitle().toStdString();
+  ASSERT_TRUE(WaitFor([&] { return DriveRow() != nullptr; }));
+  QTreeWidgetItem* row = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    return (row = OverviewRow(QStringLiteral("Hallsensoren"))) && row->text(1) == QStringLiteral("Digital");
+  })) << (row ? row->text(1).toStdString() : "no Hall sensor row");
+  OpenItem(QStringLiteral("Motor"));
+  sensors = WidgetNamed(&Main(), QStringLiteral("FrameCfgSensor"));
+  ASSERT_NE(sensors, nullptr) << DescribeTree(WidgetNamed(&Main(), QStringLiteral("PanelContent")));
+  sensorsOn = qobject_cast<QAbstractButton*>(WidgetNamed(sensors, QStringLiteral("ToggleSwitch1")));
+  ASSERT_NE(sensorsOn, nullptr);
+  EXPECT_TRUE(sensorsOn->isChecked());
+  form = qobject_cast<QComboBox*>(WidgetNamed(sensors, QStringLiteral("ComboBoxSensorType")));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->currentText(), QStringLiteral("Digital"));
+  Click(ButtonNamed(&Main(), QStringLiteral("Fertig")));
 }
 
 // The System group applied on a drive without a motor: the failure says why, not only that.
