@@ -109,6 +109,8 @@ protected:
     Device = std::make_unique<CFakeDevice>(Port.get());
     Device->Node = kNode;
     CANopen = std::make_unique<CTestCANopen>(Device.get());
+    // Each test types its own commands: none kept by an earlier terminal of this process.
+    hlp::settings::WriteString("Terminal", "CmdList", "");
     Terminal = std::make_unique<TFormTerminal>(nullptr, CANopen->GetTerminal(), nullptr);
     ASSERT_NO_FATAL_FAILURE(MakeBrowser());
     Terminal->resize(900, 400);
