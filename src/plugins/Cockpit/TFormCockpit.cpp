@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -289,14 +290,27 @@ void TFormCockpit::ShowConnection()
     action->setEnabled(connected);
   ButtonOpmode->setEnabled(connected);
   LabelNotConnected->setVisible(!connected);
-  if (CurrentPage != nullptr)
-    UpdateControls();
+  if (CurrentPage == nullptr)
+    return;
+  if (!connected) {
+    CurrentPage->Frame->SetInputEnabled(false);
+    return;
+  }
+  // Back online: the page's inputs follow the drive's mode and set-point source, read once the
+  // drive's notice has reached every window.
+  QTimer::singleShot(0, this, [this] {
+    if (Hold->IsReleased() || CurrentPage == nullptr)
+      return;
+    const CHandlerHold::CScope scope(Hold);
+    RunGuarded([this] { UpdateControls(); });
+  });
 }
 
 void TFormCockpit::OnDeviceEvent(void* context, eNotify event)
 {
+  auto* self = static_cast<TFormCockpit*>(context);
   if (event == eNotifyOnline || event == eNotifyOffline)
-    static_cast<TFormCockpit*>(context)->ShowConnection();
+    RunGuarded([self] { self->ShowConnection(); });
 }
 
 void TFormCockpit::FormShow()
