@@ -666,11 +666,15 @@ void TDownloadStarterVX5::ReadFactoryMarker()
   FactoryAccess(false);
 }
 
-bool TDownloadStarterVX5::RestoreFactoryMarker()
+eMarkerRestore TDownloadStarterVX5::RestoreFactoryMarker()
 {
   if (FactoryMarker == 0)
-    return true;
+    return eMarkerRestore::Restored;
   TDownloaderVX5::CHiddenHistory hidden(*Downloader);
+  struct SUnlock {
+    IDevice* Device;
+    ~SUnlock() { Device->LockModified(false); }
+  } unlock{Device};
   Device->LockModified(true);
   // The value is the program memory's key: a drive that keeps the new firmware's leaves the
   // memory open, which the user has to know.
@@ -681,9 +685,11 @@ bool TDownloadStarterVX5::RestoreFactoryMarker()
   } catch (const EObjError&) {
   }
   FactoryMarker = 0;
-  Downloader->RestartDrive(2, 0);
-  Device->LockModified(false);
-  return back;
+  // The stored values take effect with the restart; a drive that does not come back has not
+  // shown that it runs with them.
+  if (Downloader->RestartDrive(2, 0) != 0)
+    return eMarkerRestore::DriveAway;
+  return back ? eMarkerRestore::Restored : eMarkerRestore::NotTaken;
 }
 
 bool TDownloadStarterVX5::GetEsiFileName(std::string& name)

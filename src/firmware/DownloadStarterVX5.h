@@ -50,7 +50,7 @@ class TDownloadStarterVX5 : public TDownloadStarter {
   bool GetEsiFileName(std::string& name) override;
   bool HasFactoryDataFile() override;
   bool TransmitFactoryXDC(const std::string& file, eXdcMode mode) override;
-  bool RestoreFactoryMarker() override;
+  eMarkerRestore RestoreFactoryMarker() override;
 
   int BlModeDownload(bool withPackageConfiguration);
   void ReadFactoryMarker();

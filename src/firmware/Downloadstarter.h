@@ -4,9 +4,11 @@
 // object dictionary with its device description, the engine's handlers,
 // engine results mapped to workflow status codes and their texts.
 //
-// Threads: the constructor and the checks run on the user interface thread,
-// Execute and RestoreFactoryData on the dialog's download task. The members
-// carry no lock: the dialog never runs two operations at the same time.
+// Threads: the constructor runs on the user interface thread, the checks on a
+// background step of the dialog, Execute, RestoreFactoryData and what follows
+// them (RestoreFactoryMarker, GetEsiFileName) on the dialog's download task.
+// The members carry no lock: the dialog never runs two operations at the same
+// time, and each starts after the one before has ended.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +32,13 @@ enum class eMessageKind {
   CancelIgnore,  // Cancel, Ignore
 };
 using MessageFn = std::function<bool(eMessageKind kind, const std::string& text)>;
+
+// What became of the value the drive held before the update (its program memory's key).
+enum class eMarkerRestore {
+  Restored,   // stored again, or there was none to keep
+  NotTaken,   // the drive refused the value or its storing
+  DriveAway,  // the drive gave no sign of life after its restart
+};
 
 enum eXdcMode : int32_t {
   xdcConfiguration = 0,
@@ -58,8 +67,9 @@ class IDownloadStarter {
   virtual bool GetEsiFileName(std::string& name) = 0;
   virtual bool HasFactoryDataFile() = 0;
   virtual bool TransmitFactoryXDC(const std::string& file, eXdcMode mode) = 0;
-  // False when the drive did not take back, or did not store, the value it held before.
-  virtual bool RestoreFactoryMarker() = 0;
+  // Writes back and stores the value the drive held before the update, then restarts the drive
+  // and waits for its boot-up (seconds): the download task's thread, never the window's.
+  virtual eMarkerRestore RestoreFactoryMarker() = 0;
 };
 
 // What the base reads of its surroundings; the defaults come from the

@@ -91,6 +91,12 @@ void CScriptedVX5::SetSegmentHook(SegmentHook hook)
     m_SegmentHook = std::move(hook);
 }
 
+void CScriptedVX5::SetNmtHook(NmtHook hook)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_NmtHook = std::move(hook);
+}
+
 void CScriptedVX5::RemoveHooks(uint16_t index, uint8_t subIndex)
 {
     const std::lock_guard<std::mutex> lock(m_Lock);
@@ -358,6 +364,14 @@ bool CScriptedVX5::OnFrame(uint32_t cobId, const uint8_t* data, int length)
 {
     if (m_Gone)
         return true;
+    if (cobId == 0 && length == 2) {
+        NmtHook hook;
+        {
+            const std::lock_guard<std::mutex> lock(m_Lock);
+            hook = m_NmtHook;
+        }
+        return hook && hook(data[0], data[1]);
+    }
     if (cobId != 0x600u + uint32_t(m_Bus.Node()) || length != 8)
         return false;
     return OnSdo(data);

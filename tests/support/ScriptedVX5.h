@@ -102,6 +102,12 @@ public:
     // Segmented uploads say their size in the first answer (as by default) or not.
     void SetUploadSizeAnnounced(bool announced) { m_SizeAnnounced = announced; }
 
+    // Sees every NMT command (command specifier, addressed node) on the sending thread before the
+    // drive does; true: the drive takes it and does nothing (no reset, no boot-up). It may block
+    // to hold the drive's answer, and may call every operation of this class. Empty: none.
+    using NmtHook = std::function<bool(uint8_t command, uint8_t node)>;
+    void SetNmtHook(NmtHook hook);
+
     // The value the scripted drive keeps for an object (written through an accepting hook, or
     // put here by the test); reads of an object with a kept value and no read hook answer it.
     void Store(uint16_t index, uint8_t subIndex, std::vector<uint8_t> data);
@@ -170,6 +176,7 @@ private:
     std::map<Key, std::vector<uint8_t>> m_Store;    // guarded by m_Lock
     FaultHook m_FaultHook;                          // guarded by m_Lock
     SegmentHook m_SegmentHook;                      // guarded by m_Lock
+    NmtHook m_NmtHook;                              // guarded by m_Lock
     std::vector<SSdoRequest> m_Requests;            // guarded by m_Lock
     SMotion m_Motion;                               // guarded by m_Lock
     uint16_t m_Controlword = 0;                     // guarded by m_Lock

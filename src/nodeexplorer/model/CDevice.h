@@ -111,7 +111,7 @@ private:
   std::string DrivesFolder;
   std::string DriveFolder;
   bool FirmwareChanged = false;
-  bool ModifiedLocked = false;
+  std::atomic<bool> ModifiedLocked{false};  // set by the firmware update's thread as well
   std::string RefusedNodeNumber;
   const uint64_t Uid;
 };

@@ -16,10 +16,13 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
 
 #include "AccessCodes.h"
+#include "CBackgroundStep.h"
 #include "DownloadStarterVX5.h"
 #include "FirmwareLogText.h"
 #include "HandlerGuard.h"
@@ -32,7 +35,10 @@ using namespace firmware;
 
 namespace {
 
+constexpr int kTextSettingsNotBack = 17201;
 constexpr int kTextKeyNotBack = 18403;
+constexpr int kTextDriveAway = 18660;
+constexpr int kTextChecking = 18661;
 
 QString Text(int id) { return QString::fromStdString(platform::LoadString(id)); }
 
@@ -273,12 +279,18 @@ void TFormFirmwareLoader::PrepareDownload()
 void TFormFirmwareLoader::ButtonCheckForUpdateClick()
 {
   // The workflow does one thing at a time: a check under a run would work on the run's drive.
-  if (m_Running)
+  if (IsBusy())
     return;
   ClearUpdateInfo();
   int state = -1;
   std::string device, update;
-  if (!Starter->CheckForUpdate(state, device, update))
+  bool checked = false;
+  bool factoryData = false;
+  RunStep([&] {
+    checked = Starter->CheckForUpdate(state, device, update);
+    factoryData = checked && state == 1 && Starter->HasFactoryDataFile();
+  });
+  if (!checked)
     return;
   switch (state) {
   case 0:
@@ -286,7 +298,7 @@ void TFormFirmwareLoader::ButtonCheckForUpdateClick()
     PrepareDownload();
     break;
   case 1:
-    if (Starter->HasFactoryDataFile()) {
+    if (factoryData) {
       LabelUpdateInfo->setText(Text(12005));
       ConfigurationOnly = true;
       PrepareDownload();
@@ -304,30 +316,48 @@ void TFormFirmwareLoader::ButtonCheckForUpdateClick()
 
 void TFormFirmwareLoader::ButtonLoadFirmwareFileClick()
 {
-  if (m_Running)
+  if (IsBusy())
     return;
   ClearUpdateInfo();
   const std::string file = PickFile(ToQtFileFilter(Starter->GetFileFilter()));
   if (file.empty())
     return;
   std::string message;
-  if (!Starter->CheckFile(file, message)) {
+  std::string device, version;
+  bool downgrade = false;
+  bool known = false;
+  bool fits = false;
+  RunStep([&] {
+    known = Starter->CheckFile(file, message);
+    fits = known && Starter->CheckLoadedFile(file, device, version, downgrade);
+  });
+  if (!known) {
     LabelUpdateInfo->setText(Text(12012));
     LabelUpdateInfo->setStyleSheet(QStringLiteral("color: rgb(240, 55, 9);"));
     return;
   }
-  std::string device, version;
-  bool downgrade = false;
-  if (!Starter->CheckLoadedFile(file, device, version, downgrade))
+  if (!fits)
     return;
   LabelUpdateInfo->setText(QString::fromStdString(message) + QStringLiteral(":\n") +
                            Format2(12004, Version(device), Version(version)));
   PrepareDownload();
 }
 
+void TFormFirmwareLoader::RunStep(const std::function<void()>& step)
+{
+  // The check reads the drive and the file: the window stays painted, and takes nothing that
+  // starts or changes something, until it has ended; its message boxes reach the window meanwhile.
+  m_Stepping = true;
+  struct SEnd {
+    bool& Flag;
+    ~SEnd() { Flag = false; }
+  } end{m_Stepping};
+  RunBackgroundStep(this, Text(kTextChecking), false, [&step](const std::atomic<bool>&) { step(); });
+}
+
 void TFormFirmwareLoader::ButtonDownloadClick()
 {
-  if (m_Running || !ButtonDownload->isEnabled())
+  if (IsBusy() || !ButtonDownload->isEnabled())
     return;
   m_Running = true;
   m_RunWait.emplace();
@@ -370,60 +400,83 @@ void TFormFirmwareLoader::StartDownloadTask()
     QThread* thread = QThread::currentThread();
     if (thread->priority() != QThread::IdlePriority)
       thread->setPriority(QThread::HighestPriority);
-    int code = 2;
+    SRunEnd end;
     try {
       // A restore that failed ends the run as failed: it has said why, and the drive keeps an
       // invalid configuration.
-      code = configurationOnly ? (Starter->RestoreFactoryData() ? 0 : 2) : Starter->Execute();
+      end.Code = configurationOnly ? (Starter->RestoreFactoryData() ? 0 : 2) : Starter->Execute();
     } catch (const std::exception& e) {
       // A failure the workflow did not report itself still ends the run visibly.
       OnLogMessage(std::string("Error: ") + e.what());
-      code = 2;
+      end.Code = 2;
     }
     OnProgressCaption(platform::LoadString(12031));
-    RunOnGui([this, code] { FinishDownload(code); });
+    if (end.Code == 0)
+      TransferSettingsBack(end);
+    RunOnGui([this, end] { FinishDownload(end); });
   }));
 }
 
-void TFormFirmwareLoader::FinishDownload(int code)
+void TFormFirmwareLoader::TransferSettingsBack(SRunEnd& end)
 {
-  bool settingsBack = true;
-  bool keyBack = true;
-  if (code == 0 && Starter->IsSettingsTransferPending()) {
-    OnLogMessage("Transmit user settings");
-    settingsBack = Host == nullptr || Host->ApplyDriveConfiguration();
-    if (settingsBack) {
-      keyBack = Starter->RestoreFactoryMarker();
-      if (!keyBack)
-        OnLogMessage("Error: " + platform::LoadString(kTextKeyNotBack));
+  try {
+    if (Starter->IsSettingsTransferPending()) {
+      OnLogMessage("Transmit user settings");
+      bool applied = true;
+      RunOnGui([&] { applied = Host == nullptr || Host->ApplyDriveConfiguration(); });
+      if (!applied) {
+        // The drive runs on the new firmware's defaults: the save would put those over the
+        // user's configuration in the project, the only copy left.
+        end.FailureText = kTextSettingsNotBack;
+        OnLogMessage("Error: " + platform::LoadString(kTextSettingsNotBack));
+        return;
+      }
+      // Stores the key and restarts the drive: the boot-up is waited for here, the window
+      // stays with the user meanwhile.
+      const eMarkerRestore marker = Starter->RestoreFactoryMarker();
+      if (marker != eMarkerRestore::Restored) {
+        end.FailureText = marker == eMarkerRestore::DriveAway ? kTextDriveAway : kTextKeyNotBack;
+        OnLogMessage("Error: " + platform::LoadString(end.FailureText));
+      }
       OnLogMessage("Save user settings");
-      if (Host != nullptr)
-        Host->Save();
-    } else {
-      // The drive runs on the new firmware's defaults: the save would put those over the
-      // user's configuration in the project, the only copy left.
-      OnLogMessage("Error: " + platform::LoadString(17201));
+      RunOnGui([&] {
+        if (Host != nullptr)
+          Host->Save();
+      });
     }
+  } catch (const std::exception& e) {
+    OnLogMessage(std::string("Error: ") + e.what());
+    if (end.FailureText == 0)
+      end.FailureText = kTextSettingsNotBack;
   }
+  // A drive that did not come back has no name to read.
+  if (end.FailureText == kTextDriveAway)
+    return;
+  try {
+    std::string name;
+    if (Starter->IsSettingsTransferPending() && Starter->GetEsiFileName(name))
+      end.EsiFileName = name;
+  } catch (const std::exception& e) {
+    OnLogMessage(std::string("Error: ") + e.what());
+  }
+}
+
+void TFormFirmwareLoader::FinishDownload(const SRunEnd& end)
+{
   LabelDownloadWarning->clear();
-  if (code == 1) {
+  if (end.Code == 1) {
     LabelDownloadInfo->setText(Text(12010));
-  } else if (code != 0) {
+  } else if (end.Code != 0) {
     LabelDownloadInfo->setText(Text(12011));
   } else {
-    std::string name;
-    try {
-      if (Starter->IsSettingsTransferPending() && Starter->GetEsiFileName(name)) {
-        std::string text = platform::LoadString(12009);
-        if (const size_t at = text.find("%s"); at != std::string::npos)
-          text.replace(at, 2, name);
-        LabelDownloadFinishedET->setText(QString::fromStdString(text));
-        LinkLabelESIFiles->show();
-      }
-    } catch (const std::exception& e) {
-      OnLogMessage(std::string("Error: ") + e.what());
+    if (!end.EsiFileName.empty()) {
+      std::string text = platform::LoadString(12009);
+      if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, end.EsiFileName);
+      LabelDownloadFinishedET->setText(QString::fromStdString(text));
+      LinkLabelESIFiles->show();
     }
-    LabelDownloadInfo->setText(Text(!settingsBack ? 17201 : keyBack ? 12008 : kTextKeyNotBack));
+    LabelDownloadInfo->setText(Text(end.FailureText != 0 ? end.FailureText : 12008));
     ProgressBar1->setValue(100);
     m_DialogResult = 1;
   }
@@ -436,10 +489,24 @@ void TFormFirmwareLoader::FinishDownload(int code)
 
 void TFormFirmwareLoader::RunOnGui(const std::function<void()>& fn)
 {
-  if (QThread::currentThread() == thread())
+  if (QThread::currentThread() == thread()) {
     fn();
-  else
-    QMetaObject::invokeMethod(this, [&fn] { fn(); }, Qt::BlockingQueuedConnection);
+    return;
+  }
+  // An error on the GUI thread belongs to the caller, not to the event loop.
+  std::exception_ptr error;
+  QMetaObject::invokeMethod(
+    this,
+    [&fn, &error] {
+      try {
+        fn();
+      } catch (...) {
+        error = std::current_exception();
+      }
+    },
+    Qt::BlockingQueuedConnection);
+  if (error)
+    std::rethrow_exception(error);
 }
 
 bool TFormFirmwareLoader::Box(eMessageKind kind, const std::string& text)
@@ -481,8 +548,13 @@ void TFormFirmwareLoader::WaitForTasks(bool all)
     std::future<void>& task = Tasks.back();
     while (task.valid() && task.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (task.valid())
-      task.get();
+    try {
+      if (task.valid())
+        task.get();
+    } catch (const std::exception& e) {
+      // The run has ended either way; a close or the destructor must not fail for it.
+      std::fprintf(stderr, "Firmware loader: download task failed: %s\n", e.what());
+    }
     Tasks.pop_back();
     if (!all)
       break;
@@ -492,7 +564,7 @@ void TFormFirmwareLoader::WaitForTasks(bool all)
 void TFormFirmwareLoader::closeEvent(QCloseEvent* event)
 {
   // Never close under a running download: the drive would be left without anyone watching.
-  if (m_Running) {
+  if (IsBusy()) {
     event->ignore();
     return;
   }
@@ -501,7 +573,7 @@ void TFormFirmwareLoader::closeEvent(QCloseEvent* event)
 
 void TFormFirmwareLoader::reject()
 {
-  if (m_Running)
+  if (IsBusy())
     return;
   WaitForTasks(false);
   done(m_DialogResult);

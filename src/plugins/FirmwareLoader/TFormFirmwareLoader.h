@@ -1,8 +1,9 @@
 #pragma once
 // The firmware update dialog of one drive: the update check, a picked file and the download
 // with its progress, log and result. Every check and the download belong to the update
-// workflow, which the dialog owns; the download runs on a thread of its own, and its reports
-// reach the window through blocking hand-offs to the GUI thread.
+// workflow, which the dialog owns. A check runs as a background step; the download, with the
+// settings transfer and the drive's restart after it, runs on a thread of its own, and its
+// reports and the host's steps reach the GUI thread through blocking hand-offs.
 #include <QString>
 
 #include <functional>
@@ -55,6 +56,8 @@ public:
   void ButtonLoadFirmwareFileClick();
   void ButtonDownloadClick();
   bool IsRunning() const { return m_Running; }
+  // A download runs, or a check waits for the drive or the file.
+  bool IsBusy() const { return m_Running || m_Stepping; }
   int GetDialogResult() const { return m_DialogResult; }
 
   // Report handlers: any thread; each returns when the window shows the report.
@@ -71,8 +74,20 @@ private:
   void ResetControls(bool clearResults);
   void ClearUpdateInfo();
   void PrepareDownload();
+  // What a run ended with, handed from its task to the GUI thread.
+  struct SRunEnd {
+    int Code = 2;            // the workflow's status
+    int FailureText = 0;     // after status 0: the text of a settings transfer that failed, or 0
+    std::string EsiFileName; // after status 0: the device description the user has to load
+  };
+  // Runs a check of the workflow on a thread of its own and returns when it has ended (its error
+  // passed on); the window keeps serving events meanwhile.
+  void RunStep(const std::function<void()>& step);
   void StartDownloadTask();
-  void FinishDownload(int code);
+  // The task's thread: the user's settings back into the updated drive. The host's steps run on
+  // the GUI thread, the drive's restart is waited for here.
+  void TransferSettingsBack(SRunEnd& end);
+  void FinishDownload(const SRunEnd& end);
   void RunOnGui(const std::function<void()>& fn);
   void WaitForTasks(bool all);
   bool Box(firmware::eMessageKind kind, const std::string& text);
@@ -84,6 +99,7 @@ private:
   std::vector<std::future<void>> Tasks; // GUI thread only
   int m_DialogResult = 2;
   bool m_Running = false; // GUI thread only
+  bool m_Stepping = false; // GUI thread only: a check runs in RunStep
   // A run waits for the drive: it may not be removed, nor the program closed, until the run ends.
   std::optional<CWaitScope> m_RunWait;  // GUI thread only
 

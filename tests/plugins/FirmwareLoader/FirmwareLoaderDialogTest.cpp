@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -125,14 +127,28 @@ public:
   int ReconnectsOffGui = 0;                         // guarded by PrioritiesLock
 };
 
+// The host's steps run on the GUI thread: they touch the controller page's windows.
 class CHost final : public CControllerPageStub
 {
 public:
-  void Save() override { Calls.push_back("Save"); }
-  bool SaveDriveConfiguration() override { return Calls.push_back("SaveDriveConfiguration"), true; }
-  bool ApplyDriveConfiguration() override { return Calls.push_back("ApplyDriveConfiguration"), ApplyResult; }
+  void Save() override { Note("Save"); }
+  bool SaveDriveConfiguration() override { return Note("SaveDriveConfiguration"), true; }
+  bool ApplyDriveConfiguration() override
+  {
+    Note("ApplyDriveConfiguration");
+    if (OnApply)
+      OnApply();
+    return ApplyResult;
+  }
+  void Note(const char* call)
+  {
+    Calls.push_back(call);
+    OffGui += QThread::currentThread() != qApp->thread() ? 1 : 0;
+  }
   std::vector<std::string> Calls;
   bool ApplyResult = true;
+  int OffGui = 0;
+  std::function<void()> OnApply;
 };
 
 Bytes FirmwareBin(const std::string& text, size_t size)
@@ -221,6 +237,12 @@ TEST_F(FirmwareLoaderDialog, CheckThenDownloadShowsProgressAndSucceeds)
             "Update-Version = 0110.05L03");
   ASSERT_TRUE(download->isEnabled());
   EXPECT_FALSE(Find<QLabel>("LabelDownloadWarning")->text().isEmpty());
+  {
+    // The check read the drive on a thread of its own too, at the ordinary priority.
+    const std::lock_guard<std::mutex> lock(Device->PrioritiesLock);
+    EXPECT_FALSE(Device->WorkerPriorities.empty());
+    Device->WorkerPriorities.clear();
+  }
 
   Boot->SetNextAppFirmware("0110.05L03");
   download->click();
@@ -259,6 +281,77 @@ TEST_F(FirmwareLoaderDialog, CheckThenDownloadShowsProgressAndSucceeds)
   EXPECT_EQ(dialog.GetDialogResult(), 1);
   Find<QPushButton>("ButtonClose")->click();
   EXPECT_EQ(dialog.result(), 1);
+}
+
+// The check reads the drive on a thread of its own. Its first read is held until the window has
+// served a queued call; in that call the window's buttons are off, a second check reads nothing
+// and a close is held. The check's result shows once the drive answers, and the close asked for
+// is made then.
+TEST_F(FirmwareLoaderDialog, TheCheckWaitsForTheDriveOffTheGuiThread)
+{
+  using e2e::CScriptedVX5;
+  std::mutex lock;
+  std::condition_variable changed;
+  bool armed = true;     // guarded by lock
+  bool served = false;   // guarded by lock: the window ran the queued call during the hold
+  bool released = false; // guarded by lock
+  bool servedInHold = false;
+  std::atomic<int> transfers{0};
+  auto& dialog = Make();
+  struct {
+    std::vector<std::string> Enabled;
+    int SecondCheckTransfers = -1;
+    bool Closed = true;
+  } during;
+  Link.Drive->SetFaultHook([&](bool, uint16_t, uint8_t) {
+    ++transfers;
+    std::unique_lock<std::mutex> hold(lock);
+    if (!armed)
+      return CScriptedVX5::eFault::None;
+    armed = false;
+    QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        for (const char* name : {"ButtonCheckForUpdate", "ButtonLoadFirmwareFile", "ButtonDownload", "ButtonClose"})
+          if (Find<QPushButton>(name)->isEnabled())
+            during.Enabled.push_back(name);
+        const int before = transfers;
+        dialog.ButtonCheckForUpdateClick();
+        during.SecondCheckTransfers = transfers - before;
+        during.Closed = dialog.close();
+        const std::lock_guard<std::mutex> inner(lock);
+        served = released = true;
+        changed.notify_all();
+      },
+      Qt::QueuedConnection);
+    // A GUI thread that reads the drive itself never serves the call.
+    servedInHold = changed.wait_for(hold, ks::test::kHangGuard, [&] { return served; }) &&
+                   changed.wait_for(hold, ks::test::kHangGuard, [&] { return released; });
+    return CScriptedVX5::eFault::None;
+  });
+  Find<QPushButton>("ButtonCheckForUpdate")->click();
+  // The queued call runs at the latest now, while everything it uses still lives.
+  ks::test::PumpUntil(
+    [&] {
+      const std::lock_guard<std::mutex> hold(lock);
+      return served;
+    },
+    [] { QApplication::processEvents(QEventLoop::AllEvents, 20); });
+  Link.Drive->SetFaultHook(nullptr);
+  EXPECT_TRUE(servedInHold) << "the GUI thread waited for the drive";
+  EXPECT_TRUE(during.Enabled.empty()) << during.Enabled.front();
+  EXPECT_EQ(during.SecondCheckTransfers, 0);
+  EXPECT_FALSE(during.Closed);
+  EXPECT_EQ(Find<QLabel>("LabelUpdateInfo")->text().toStdString(),
+            "Es ist ein Firmware Update für das ausgewählte Gerät verfügbar:\nGeräte-Firmware = 0110.05K03, "
+            "Update-Version = 0110.05L03");
+  EXPECT_TRUE(Find<QPushButton>("ButtonDownload")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("ButtonCheckForUpdate")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("ButtonClose")->isEnabled());
+  EXPECT_TRUE(ks::test::PumpUntil([&] { return !dialog.isVisible(); },
+                                  [] { QApplication::processEvents(QEventLoop::AllEvents, 20); }))
+    << "the close asked for during the check was lost";
+  EXPECT_EQ(dialog.result(), 2);
 }
 
 // A drive without a folder: its configuration is saved before the run (the host says that it
@@ -327,6 +420,117 @@ TEST_F(FirmwareLoaderDialog, AProgramKeyTheDriveDoesNotTakeBackIsSaid)
   EXPECT_NE(std::find(Host.Calls.begin(), Host.Calls.end(), "Save"), Host.Calls.end());
   EXPECT_EQ(dialog.GetDialogResult(), 1);
 }
+
+// The drive's restart after its settings went back (it takes its stored key with it) is waited
+// for off the GUI thread: the scripted drive holds its NMT reset until the window has served a
+// queued call and the test has tried to close it. A drive that answers then ends the run as
+// success; one that never comes back ends it with the text that says so, and nothing else is read
+// from it.
+struct SHeldRestartCase {
+  const char* Name;
+  bool Away;  // the drive never comes back from the restart
+  int Text;   // the run's result text
+};
+
+class FirmwareLoaderHeldRestart : public FirmwareLoaderDialog, public ::testing::WithParamInterface<SHeldRestartCase>
+{
+};
+
+TEST_P(FirmwareLoaderHeldRestart, TheRestartAfterTheSettingsWentBackIsWaitedForOffTheGuiThread)
+{
+  using e2e::CScriptedVX5;
+  const SHeldRestartCase& c = GetParam();
+  // A drive without the boot loader's command object: its update runs through the plain download.
+  Link.Drive->OnRead(0x1023, 0, [] { return e2e::SSdoReply::Refused(e2e::kAbortNoObject); });
+  Link.Drive->Store(0x3003, 0, CScriptedVX5::Bytes(0x5EC2E7, 4));
+  Link.Drive->OnWrite(0x3003, 0, [](const std::vector<uint8_t>&) { return e2e::SSdoReply::Accepted(); });
+  std::mutex lock;
+  std::condition_variable changed;
+  bool armed = false;     // guarded by lock: the settings went back, the restart comes next
+  bool served = false;    // guarded by lock: the GUI thread ran a call queued during the hold
+  bool released = false;  // guarded by lock
+  int resetsHeld = 0;     // guarded by lock
+  Host.OnApply = [&] {
+    const std::lock_guard<std::mutex> hold(lock);
+    armed = true;
+  };
+  Link.Drive->SetNmtHook([&, away = c.Away](uint8_t command, uint8_t) {
+    std::unique_lock<std::mutex> hold(lock);
+    if (!armed || command != 0x81)
+      return false;
+    armed = false;
+    ++resetsHeld;
+    QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        const std::lock_guard<std::mutex> inner(lock);
+        served = true;
+        changed.notify_all();
+      },
+      Qt::QueuedConnection);
+    // A GUI thread that waits for the restart itself never serves the call.
+    if (changed.wait_for(hold, ks::test::kHangGuard, [&] { return served; }))
+      changed.wait_for(hold, ks::test::kHangGuard, [&] { return released; });
+    if (!away)
+      return false;
+    Link.Drive->SetGone(true);
+    return true;
+  });
+  auto& dialog = Make();
+  Find<QPushButton>("ButtonCheckForUpdate")->click();
+  Boot->SetNextAppFirmware("0110.05L03");
+  Find<QPushButton>("ButtonDownload")->click();
+  const bool held = ks::test::PumpUntil(
+    [&] {
+      const std::lock_guard<std::mutex> hold(lock);
+      return served;
+    },
+    [] { QApplication::processEvents(QEventLoop::AllEvents, 20); });
+  EXPECT_TRUE(held) << "the GUI thread waited for the restart";
+  // During the wait: the run goes on, nothing claims success, the window cannot be closed and
+  // nothing that starts or changes something can be clicked.
+  EXPECT_TRUE(dialog.IsRunning());
+  EXPECT_NE(Find<QLabel>("LabelDownloadInfo")->text().toStdString(), platform::LoadString(12008));
+  EXPECT_FALSE(dialog.close());
+  static_cast<QDialog&>(dialog).reject();
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(dialog.IsRunning());
+  for (const char* button : {"ButtonCheckForUpdate", "ButtonLoadFirmwareFile", "ButtonDownload", "ButtonClose"})
+    EXPECT_FALSE(Find<QPushButton>(button)->isEnabled()) << button;
+  EXPECT_EQ(std::find(Host.Calls.begin(), Host.Calls.end(), "Save"), Host.Calls.end()) << "saved before the restart";
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    released = true;
+  }
+  changed.notify_all();
+  ASSERT_TRUE(WaitForRun());
+  Link.Drive->SetNmtHook(nullptr);
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ(resetsHeld, 1);
+  }
+  EXPECT_EQ(Find<QLabel>("LabelDownloadInfo")->text().toStdString(), platform::LoadString(c.Text));
+  const QStringList log = LogLines();
+  EXPECT_EQ(log.filter(QString::fromStdString(platform::LoadString(18660))).size(), c.Away ? 1 : 0)
+    << log.join(" | ").toStdString();
+  EXPECT_EQ(log.back(), QStringLiteral("Fertig!"));
+  // The settings went into the drive before its restart: they are saved all the same, by the
+  // host on the GUI thread.
+  ASSERT_FALSE(Host.Calls.empty());
+  EXPECT_EQ(Host.Calls.back(), "Save");
+  EXPECT_EQ(Host.OffGui, 0);
+  // The firmware is new either way: the main window looks at its drives again.
+  EXPECT_EQ(dialog.GetDialogResult(), 1);
+  Find<QPushButton>("ButtonClose")->click();
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirmwareLoaderHeldRestart,
+                         ::testing::Values(SHeldRestartCase{"AnswersAfterTheHold", false, 12008},
+                                           SHeldRestartCase{"NeverComesBack", true, 18660}),
+                         [](const ::testing::TestParamInfo<SHeldRestartCase>& info) { return info.param.Name; });
 
 // Inside the run's waits, each time the GUI thread is free: the buttons clicked again (their
 // handlers called, as a shortcut might), the dialog closed and escaped. None of it starts

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CRecorder.h"
@@ -198,7 +199,10 @@ TEST_F(RecorderEngine, StartWhileRunningChangesNothing)
   EXPECT_EQ(Engine->GetBufferedCount(), 3);
 }
 
-TEST_F(RecorderEngine, OnlyTheNewestObserverHearsAndAThrowingOneIsDropped)
+// The engine is shared by every frame and measurement of the process: each registered observer
+// hears every event (a frame that records while a newer one exists learns that its recording
+// ended), and one that throws is dropped without keeping the event from the others.
+TEST_F(RecorderEngine, EveryObserverHearsAndAThrowingOneIsDropped)
 {
   SEvents second;
   Engine->RegisterObserver(&SEvents::OnEvent, &second);
@@ -208,12 +212,13 @@ TEST_F(RecorderEngine, OnlyTheNewestObserverHearsAndAThrowingOneIsDropped)
   }
   Engine->Start(10, 1, 0.1, eRecPassive, false);
   Engine->Poll(0);
-  EXPECT_TRUE(Events.Get().empty());
+  EXPECT_EQ(Events.Get(), std::vector<int>{eRecWaitingForTrigger});
   EXPECT_EQ(second.Get(), std::vector<int>{eRecWaitingForTrigger});
 
   Engine->UnregisterObserver(&SEvents::OnEvent, &second);
   Engine->Poll(0);
-  EXPECT_EQ(Events.Get(), std::vector<int>{eRecRecording});
+  EXPECT_EQ(Events.Get(), (std::vector<int>{eRecWaitingForTrigger, eRecRecording}));
+  EXPECT_EQ(second.Get(), std::vector<int>{eRecWaitingForTrigger});
 
   static int thrown;
   thrown = 0;  // the observer is a plain function: its count lives across repeats
@@ -224,7 +229,57 @@ TEST_F(RecorderEngine, OnlyTheNewestObserverHearsAndAThrowingOneIsDropped)
   Engine->RegisterObserver(failing, nullptr);
   Engine->Poll(0);
   EXPECT_EQ(thrown, 1);
-  EXPECT_EQ(Events.Get(), (std::vector<int>{eRecRecording, eRecBufferReadFailed}));
+  EXPECT_EQ(Events.Get(), (std::vector<int>{eRecWaitingForTrigger, eRecRecording, eRecBufferReadFailed}));
+  // The abort of the destruction reaches the others, not the dropped one.
+  Engine.reset();
+  EXPECT_EQ(thrown, 1);
+  EXPECT_EQ(Events.Get().back(), eRecAborted);
+}
+
+// An observer that, while it is called, unregisters itself and others: those it removed are not
+// called any more, from this event on, and the rest hear it. Their contexts are freed right after
+// the unregister, so a late call shows under the address sanitizer.
+TEST_F(RecorderEngine, AnObserverMayUnregisterItselfAndOthersWhileItIsCalled)
+{
+  struct SObserver
+  {
+    CRecorder* Engine = nullptr;
+    std::vector<SObserver*> Removes;  // on its first call, itself included
+    std::vector<int> Seen;
+    static void OnEvent(void* context, int event)
+    {
+      auto* self = static_cast<SObserver*>(context);
+      self->Seen.push_back(event);
+      for (SObserver* other : std::exchange(self->Removes, {}))
+        self->Engine->UnregisterObserver(&SObserver::OnEvent, other);
+    }
+  };
+  {
+    std::lock_guard lock(Source.Mutex);
+    Source.States = {3, 4};
+  }
+  // Registered in this order; the events reach the newest first.
+  auto first = std::make_unique<SObserver>();
+  auto middle = std::make_unique<SObserver>();
+  auto newest = std::make_unique<SObserver>();
+  for (SObserver* o : {first.get(), middle.get(), newest.get()})
+  {
+    o->Engine = Engine.get();
+    Engine->RegisterObserver(&SObserver::OnEvent, o);
+  }
+  newest->Removes = {newest.get(), middle.get()};
+  Engine->Start(10, 1, 0.1, eRecPassive, false);
+  Engine->Poll(0);
+  EXPECT_EQ(newest->Seen, std::vector<int>{eRecWaitingForTrigger});
+  EXPECT_TRUE(middle->Seen.empty()) << "called after it was unregistered";
+  EXPECT_EQ(first->Seen, std::vector<int>{eRecWaitingForTrigger});
+  EXPECT_EQ(Events.Get(), std::vector<int>{eRecWaitingForTrigger});
+  newest.reset();
+  middle.reset();
+  Engine->Poll(0);
+  EXPECT_EQ(first->Seen, (std::vector<int>{eRecWaitingForTrigger, eRecRecording}));
+  EXPECT_EQ(Events.Get(), (std::vector<int>{eRecWaitingForTrigger, eRecRecording}));
+  Engine->UnregisterObserver(&SObserver::OnEvent, first.get());
 }
 
 TEST_F(RecorderEngine, DestroyedWhileRunningItReportsAborted)
@@ -527,6 +582,96 @@ public:
   CSysHeadless Real;
   std::atomic<double> Now{0};
 };
+
+// An observer held inside its call on the notifying thread: an unregister from another thread
+// returns only once that call has returned, and no later event reaches it, so its context may
+// go right after the unregister while events keep coming.
+TEST(RecorderEngineObservers, UnregisterWaitsForTheCallUnderWayOnAnotherThread)
+{
+  struct SHeldObserver
+  {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Inside = false;    // guarded by Mutex
+    bool Released = false;  // guarded by Mutex
+    int Calls = 0;          // guarded by Mutex
+    int Running = 0;        // guarded by Mutex: calls not yet returned
+
+    static void OnEvent(void* context, int)
+    {
+      auto* self = static_cast<SHeldObserver*>(context);
+      std::unique_lock lock(self->Mutex);
+      ++self->Calls;
+      ++self->Running;
+      self->Inside = true;
+      self->Changed.notify_all();
+      self->Changed.wait(lock, [self] { return self->Released; });
+      --self->Running;
+    }
+  };
+  // Each poll answers another state: every poll raises an event.
+  struct SToggle
+  {
+    std::atomic<int> Polls{0};
+    static int OnPoll(void* context, int) { return ++static_cast<SToggle*>(context)->Polls % 2 == 0 ? 3 : 4; }
+  };
+  CSysHeadless sys;
+  SToggle source;
+  SEvents others;  // hears the abort of the engine's end
+  CRecorder engine(sys);
+  engine.SetSampleCallback(&SToggle::OnPoll, &source);
+  engine.RegisterObserver(&SEvents::OnEvent, &others);
+  auto held = std::make_unique<SHeldObserver>();
+  engine.RegisterObserver(&SHeldObserver::OnEvent, held.get());
+  engine.Start(10, 1, 0.1, eRecPassive, false);
+
+  std::atomic<bool> stop{false};
+  std::thread notifier([&] {
+    while (!stop)
+      engine.Poll(0);
+  });
+  {
+    std::unique_lock lock(held->Mutex);
+    ASSERT_TRUE(held->Changed.wait_for(lock, ks::test::kHangGuard, [&] { return held->Inside; }));
+  }
+  std::atomic<bool> returned{false};
+  int runningAtReturn = -1;
+  std::thread remover([&] {
+    engine.UnregisterObserver(&SHeldObserver::OnEvent, held.get());
+    {
+      std::lock_guard lock(held->Mutex);
+      runningAtReturn = held->Running;
+    }
+    returned = true;
+  });
+  // Either the unregister waits for the call, or (the fault) it has returned while the call runs.
+  bool waiting = false;
+  WaitFor([&] {
+    waiting = engine.GetObserverWaiters() > 0;
+    return waiting || returned;
+  });
+  EXPECT_TRUE(waiting);
+  EXPECT_FALSE(returned) << "returned while the observer still ran";
+  {
+    std::lock_guard lock(held->Mutex);
+    held->Released = true;
+  }
+  held->Changed.notify_all();
+  remover.join();
+  EXPECT_EQ(runningAtReturn, 0);
+  int calls = 0;
+  {
+    std::lock_guard lock(held->Mutex);
+    calls = held->Calls;
+  }
+  held.reset();
+  // The events go on to the others; the freed observer is never called again.
+  const size_t before = others.Get().size();
+  EXPECT_TRUE(WaitFor([&] { return others.Get().size() >= before + 20; }));
+  stop = true;
+  notifier.join();
+  EXPECT_EQ(calls, 1);
+}
 
 TEST(RecorderEngineClock, UntaggedSamplesTakeTheirStepFromThePollTimes)
 {

@@ -3,6 +3,8 @@
 // drive's trace buffer: the trace data set up as a single-shot recording triggered by the angle
 // itself, the recording engine polled in passive mode until the buffer was read.
 
+#include <atomic>
+
 #include "CEncCompRecord.h"
 #include "IObjDictn.h"
 #include "IRecorder.h"
@@ -39,5 +41,5 @@ private:
   IRecorder* Recorder;  // not owned
   STraceRequest Channels;
   STraceTrigger Trigger;
-  bool Done = false;
+  std::atomic<bool> Done{false};  // set by the engine's event on the thread that raised it
 };

@@ -501,35 +501,77 @@ int CRecorder::GetPeriod() const
 void CRecorder::RegisterObserver(TRecObserver observer, void* context)
 {
   std::lock_guard lock(m_observerLock);
-  m_observers.emplace_back(observer, context);
+  m_observers.push_back(std::make_shared<const SObserver>(SObserver{observer, context}));
 }
 
 void CRecorder::UnregisterObserver(TRecObserver observer, void* context)
 {
+  std::unique_lock lock(m_observerLock);
+  const auto it = std::find_if(m_observers.begin(), m_observers.end(), [&](const auto& o) {
+    return o->Function == observer && o->Context == context;
+  });
+  if (it == m_observers.end())
+    return;
+  // Held until the wait ends, so that no later registration can take its address.
+  const std::shared_ptr<const SObserver> gone = *it;
+  m_observers.erase(it);
+  // A call on this thread is the caller's own (an observer that unregisters itself or another).
+  const auto self = std::this_thread::get_id();
+  const auto done = [&] {
+    return std::none_of(m_observerCalls.begin(), m_observerCalls.end(),
+                        [&](const SObserverCall& c) { return c.Observer == gone.get() && c.Thread != self; });
+  };
+  if (done())
+    return;
+  ++m_observerWaiters;
+  m_observerDone.wait(lock, done);
+  --m_observerWaiters;
+}
+
+int CRecorder::GetObserverWaiters() const
+{
   std::lock_guard lock(m_observerLock);
-  const auto it = std::find(m_observers.begin(), m_observers.end(), std::make_pair(observer, context));
-  if (it != m_observers.end())
-    m_observers.erase(it);
+  return m_observerWaiters;
 }
 
 void CRecorder::NotifyObservers(int event)
 {
-  // Held during the call: an observer that unregisters is not called any more afterwards.
-  std::lock_guard lock(m_observerLock);
-  while (!m_observers.empty())
+  std::vector<std::shared_ptr<const SObserver>> observers;
   {
-    const auto observer = m_observers.back();
+    std::lock_guard lock(m_observerLock);
+    observers = m_observers;
+  }
+  const auto self = std::this_thread::get_id();
+  for (auto o = observers.rbegin(); o != observers.rend(); ++o)
+  {
+    const std::shared_ptr<const SObserver>& observer = *o;
+    {
+      std::lock_guard lock(m_observerLock);
+      // Unregistered by an observer called before it, or on another thread.
+      if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        continue;
+      m_observerCalls.push_back({observer.get(), self});
+    }
+    bool failed = false;
     try
     {
-      observer.first(observer.second, event);
-      return;
+      observer->Function(observer->Context, event);
     }
     catch (...)
     {
-      // A failing observer is dropped; the one registered before it gets the event.
-      const auto it = std::find(m_observers.rbegin(), m_observers.rend(), observer);
-      if (it != m_observers.rend())
-        m_observers.erase(std::next(it).base());
+      failed = true;
     }
+    {
+      std::lock_guard lock(m_observerLock);
+      const auto call = std::find_if(m_observerCalls.rbegin(), m_observerCalls.rend(), [&](const SObserverCall& c) {
+        return c.Observer == observer.get() && c.Thread == self;
+      });
+      m_observerCalls.erase(std::next(call).base());
+      // A failing observer is dropped; the others still get the event.
+      if (failed)
+        if (const auto it = std::find(m_observers.begin(), m_observers.end(), observer); it != m_observers.end())
+          m_observers.erase(it);
+    }
+    m_observerDone.notify_all();
   }
 }

@@ -48,6 +48,8 @@ public:
 
   // Stops or callback changes waiting for the callback under way to return (for tests).
   int GetCallbackWaiters() const;
+  // Unregisters waiting for a call of their observer under way to return (for tests).
+  int GetObserverWaiters() const;
 
   // The worker's pacing state and poll period (ms), for the frame's status and for tests.
   bool IsPacing() const;
@@ -73,6 +75,7 @@ private:
   // After a stop: the timer goes off on the main thread.
   void DisableWatchdog();
   double PacingExtraLocked();
+  // Every registered observer, the newest first; one that throws is dropped.
   void NotifyObservers(int event);
 
   ISys& m_sys;
@@ -110,9 +113,23 @@ private:
 
   std::mutex m_pollLock;  // one run of the client's callback at a time
 
-  // Recursive: an observer may unregister itself while it is called.
-  std::recursive_mutex m_observerLock;
-  std::vector<std::pair<TRecObserver, void*>> m_observers;  // guarded by m_observerLock
+  // Observers are called without any lock held; an unregister waits for the calls of its
+  // observer under way on other threads, so its context may go once it has returned.
+  struct SObserver
+  {
+    TRecObserver Function;
+    void* Context;
+  };
+  struct SObserverCall
+  {
+    const SObserver* Observer;
+    std::thread::id Thread;
+  };
+  mutable std::mutex m_observerLock;
+  std::condition_variable m_observerDone;                     // a call of an observer has returned
+  std::vector<std::shared_ptr<const SObserver>> m_observers;  // guarded by m_observerLock
+  std::vector<SObserverCall> m_observerCalls;                 // guarded by m_observerLock: under way
+  int m_observerWaiters = 0;                                  // guarded by m_observerLock
 
   CLifeGuard m_life;                   // queued timer calls end with the engine
   std::unique_ptr<ITimer> m_watchdog;  // main thread only

@@ -78,8 +78,10 @@ public:
   virtual bool PopSample(int32_t* values, int& timeStep) = 0;
   virtual int GetState() const = 0;
   virtual int GetBufferedCount() const = 0;
-  // The newest observer receives the events.
+  // Every registered observer receives the events, on the thread that raised them; an observer
+  // may unregister itself or another while it is called.
   virtual void RegisterObserver(TRecObserver observer, void* context) = 0;
+  // Returns once no call of this pair is under way on another thread.
   virtual void UnregisterObserver(TRecObserver observer, void* context) = 0;
   // Clears the sample callback when it is still this pair (a client that goes leaves another
   // client's callback alone); returns once no call of this pair is under way.
