@@ -749,7 +749,8 @@ bool TObjHandlerWin::ReadControls()
         entry->NewValue = FindValueListValue(*entry, U(combo->currentText()), v) ? v
                                                                                  : TypedValueOr(combo->currentText(), *entry);
       } else if (!combo->isEditable()) {
-        entry->NewValue = combo->currentIndex();
+        // No pick: the drive holds a value the list has no entry for, which stays as it is.
+        entry->NewValue = combo->currentIndex() >= 0 ? combo->currentIndex() : entry->Value;
       } else if (entry->DataType == kVisibleString) {
         entry->NewValueText = U(combo->currentText());
       } else {

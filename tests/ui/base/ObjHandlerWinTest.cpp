@@ -517,6 +517,29 @@ TEST_F(BindingTest, ReadControlsCopiesEveryKind)
   EXPECT_EQ(heartbeat->NewValueText, "32");
 }
 
+// A drive value that a fixed list has no entry for leaves the drop-down without a pick: reading
+// the page back stages the drive's value, never the "no pick" position, so an apply of the page
+// writes nothing the user did not choose.
+TEST_F(BindingTest, ReadControlsKeepsADriveValueTheListLacks)
+{
+  Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);
+  auto* combo = Add<QComboBox>();
+  combo->addItems({"off", "on", "auto"});
+  SObjEntry* filter = Binder->AddControlByRef(combo, kFilter, false);
+  OnDrive(kFilter, 5);
+  Binder->UpdateControls(true);
+  ASSERT_EQ(filter->Value, 5);
+  ASSERT_EQ(combo->currentIndex(), -1);
+  EXPECT_TRUE(Binder->ReadControls());
+  EXPECT_EQ(filter->NewValue, 5);
+  EXPECT_TRUE(Dictn->DownloadObjects({filter}, false, true));
+  EXPECT_TRUE(Writes().empty());
+  // A pick is still taken.
+  combo->setCurrentIndex(2);
+  EXPECT_TRUE(Binder->ReadControls());
+  EXPECT_EQ(filter->NewValue, 2);
+}
+
 TEST_F(BindingTest, ReadControlsRefusesTypedTextAndStagesNothing)
 {
   // An apply by shortcut reads the controls while refused text is still in one: that text must
