@@ -759,7 +759,9 @@ bool TObjHandlerWin::ReadControls()
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
       entry->NewValue = IntOr(label->text(), entry->Value);
     } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
-      entry->NewValue = check->isChecked() ? 1 : 0;
+      // The box shows any value but 0 as on: unchanged, it stands for the drive's own value.
+      const bool checked = check->isChecked();
+      entry->NewValue = checked == (entry->Value != 0) ? entry->Value : (checked ? 1 : 0);
     } else {
       ReadOtherControl(*b);
     }

@@ -540,6 +540,25 @@ TEST_F(BindingTest, ReadControlsKeepsADriveValueTheListLacks)
   EXPECT_EQ(filter->NewValue, 2);
 }
 
+// A check box shows any value but 0 as on: an untouched box stages the drive's own value, and
+// only a click makes it 0 or 1.
+TEST_F(BindingTest, ReadControlsKeepsTheDriveValueOfAnUntouchedCheckBox)
+{
+  Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);
+  auto* check = Add<QCheckBox>();
+  SObjEntry* brake = Binder->AddControlByRef(check, kBrake, false);
+  OnDrive(kBrake, 2);
+  Binder->UpdateControls(true);
+  ASSERT_TRUE(check->isChecked());
+  EXPECT_TRUE(Binder->ReadControls());
+  EXPECT_EQ(brake->NewValue, 2);
+  EXPECT_TRUE(Dictn->DownloadObjects({brake}, false, true));
+  EXPECT_TRUE(Writes().empty());
+  check->setChecked(false);
+  EXPECT_TRUE(Binder->ReadControls());
+  EXPECT_EQ(brake->NewValue, 0);
+}
+
 TEST_F(BindingTest, ReadControlsRefusesTypedTextAndStagesNothing)
 {
   // An apply by shortcut reads the controls while refused text is still in one: that text must
