@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QPixmap>
 #include <QStackedWidget>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <utility>
 
+#include "CCfgItem.h"
 #include "OpenInBrowser.h"
 #include "HandlerGuard.h"
 #include "HlpVcl.h"
@@ -391,6 +393,7 @@ bool TFrameProductSelector::HasProductNode(const QString& name) const
 void TFrameProductSelector::SelectByText(const QString& text)
 {
   const CContentLock lock(this);
+  const std::string before = Selector.GetProduct().Entry.Name;
   std::string unreadable;
   if (!Selector.SelectProductByName(text.toStdString(), unreadable) && !unreadable.empty()) {
     // The product shown before stays, and nothing reaches the host.
@@ -408,7 +411,22 @@ void TFrameProductSelector::SelectByText(const QString& text)
   ShowProduct(product);
   if (OnProductSelected) {
     const auto callback = OnProductSelected;
-    callback(product);
+    const QPointer<TFrameProductSelector> alive(this);
+    try {
+      callback(product);
+    } catch (const EProductDataError&) {
+      // The host took nothing of the product: the one it still has is shown again.
+      if (alive) {
+        std::string error;
+        Selector.SelectProductByName(before, error);
+        const CProduct kept = Selector.GetProduct();
+        ComboBoxProduct->SetText(Q(kept.Entry.Name));
+        if (kept.Entry.Id < 0)
+          FrameProductEditor->ShowProduct(kept);
+        ShowProduct(kept);
+      }
+      throw;
+    }
   }
 }
 

@@ -749,7 +749,8 @@ bool TObjHandlerWin::ReadControls()
         entry->NewValue = FindValueListValue(*entry, U(combo->currentText()), v) ? v
                                                                                  : TypedValueOr(combo->currentText(), *entry);
       } else if (!combo->isEditable()) {
-        entry->NewValue = combo->currentIndex();
+        // No pick: the drive holds a value the list has no entry for, which stays as it is.
+        entry->NewValue = combo->currentIndex() >= 0 ? combo->currentIndex() : entry->Value;
       } else if (entry->DataType == kVisibleString) {
         entry->NewValueText = U(combo->currentText());
       } else {
@@ -758,7 +759,9 @@ bool TObjHandlerWin::ReadControls()
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
       entry->NewValue = IntOr(label->text(), entry->Value);
     } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
-      entry->NewValue = check->isChecked() ? 1 : 0;
+      // The box shows any value but 0 as on: unchanged, it stands for the drive's own value.
+      const bool checked = check->isChecked();
+      entry->NewValue = checked == (entry->Value != 0) ? entry->Value : (checked ? 1 : 0);
     } else {
       ReadOtherControl(*b);
     }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "CCfgItem.h"
 #include "CParameter.h"
 #include "CSqlite.h"
 #include "HangGuard.h"
@@ -238,6 +239,29 @@ TEST_F(ProductFrames, AProductWhoseValuesCannotBeReadIsNotPicked)
   EXPECT_NE(Sys.Messages[0].find("„Aaa eigener Encoder“ konnten nicht gelesen werden"), std::string::npos)
     << Sys.Messages[0];
   EXPECT_NE(Sys.Messages[0].find("ProductData"), std::string::npos) << Sys.Messages[0];
+}
+
+// A host that cannot take the picked product (the values of a motor it draws on are unreadable)
+// takes nothing of it: the frame shows the product chosen before again, not the refused one.
+TEST_F(ProductFrames, AProductTheHostCannotTakeIsNotShownAsChosen)
+{
+  MakeFrame();
+  Frame->Setup(1, CatalogueId("IEH2-2048 L"), [this](const CProduct& p) {
+    Picked.push_back(p);
+    throw EProductDataError(p.Entry.Name, "unreadable");
+  }, nullptr);
+  Frame->ComboBoxProduct->showPopup();
+  QTreeWidgetItem* group = Tree()->topLevelItem(2);  // IE2
+  ASSERT_EQ(group->text(0), "IE2");
+  group->setExpanded(true);
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(group->child(1)).center());
+  ASSERT_EQ(Picked.size(), 1u);
+  EXPECT_EQ(Picked[0].Entry.Name, "IE2-512");
+  EXPECT_EQ(Frame->Selector.GetProduct().Entry.Name, "IEH2-2048 L");
+  EXPECT_EQ(Frame->ComboBoxProduct->Text(), "IEH2-2048 L");
+  EXPECT_TRUE(Frame->LabelParameter->text().endsWith(": 2048 Imp/U")) << Frame->LabelParameter->text().toStdString();
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_NE(Sys.Messages[0].find("unreadable"), std::string::npos) << Sys.Messages[0];
 }
 
 TEST_F(ProductFrames, DataSheetsOpenOnlyAsWebPages)

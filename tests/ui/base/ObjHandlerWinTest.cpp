@@ -517,6 +517,48 @@ TEST_F(BindingTest, ReadControlsCopiesEveryKind)
   EXPECT_EQ(heartbeat->NewValueText, "32");
 }
 
+// A drive value that a fixed list has no entry for leaves the drop-down without a pick: reading
+// the page back stages the drive's value, never the "no pick" position, so an apply of the page
+// writes nothing the user did not choose.
+TEST_F(BindingTest, ReadControlsKeepsADriveValueTheListLacks)
+{
+  Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);
+  auto* combo = Add<QComboBox>();
+  combo->addItems({"off", "on", "auto"});
+  SObjEntry* filter = Binder->AddControlByRef(combo, kFilter, false);
+  OnDrive(kFilter, 5);
+  Binder->UpdateControls(true);
+  ASSERT_EQ(filter->Value, 5);
+  ASSERT_EQ(combo->currentIndex(), -1);
+  EXPECT_TRUE(Binder->ReadControls());
+  EXPECT_EQ(filter->NewValue, 5);
+  EXPECT_TRUE(Dictn->DownloadObjects({filter}, false, true));
+  EXPECT_TRUE(Writes().empty());
+  // A pick is still taken.
+  combo->setCurrentIndex(2);
+  EXPECT_TRUE(Binder->ReadControls());
+  EXPECT_EQ(filter->NewValue, 2);
+}
+
+// A check box shows any value but 0 as on: an untouched box stages the drive's own value, and
+// only a click makes it 0 or 1.
+TEST_F(BindingTest, ReadControlsKeepsTheDriveValueOfAnUntouchedCheckBox)
+{
+  Binder = std::make_unique<TObjHandlerWin>(Dictn.get(), 0);
+  auto* check = Add<QCheckBox>();
+  SObjEntry* brake = Binder->AddControlByRef(check, kBrake, false);
+  OnDrive(kBrake, 2);
+  Binder->UpdateControls(true);
+  ASSERT_TRUE(check->isChecked());
+  EXPECT_TRUE(Binder->ReadControls());
+  EXPECT_EQ(brake->NewValue, 2);
+  EXPECT_TRUE(Dictn->DownloadObjects({brake}, false, true));
+  EXPECT_TRUE(Writes().empty());
+  check->setChecked(false);
+  EXPECT_TRUE(Binder->ReadControls());
+  EXPECT_EQ(brake->NewValue, 0);
+}
+
 TEST_F(BindingTest, ReadControlsRefusesTypedTextAndStagesNothing)
 {
   // An apply by shortcut reads the controls while refused text is still in one: that text must
