@@ -599,6 +599,9 @@ void TFrameDriveList::MenuClosed()
   connect(PopupTagTimer, &QTimer::timeout, this, [this] {
     PopupTagTimer->deleteLater();
     PopupTagTimer = nullptr;
+    // A menu opened since holds the rows of its own drive: they stay until it closes.
+    if (PopupMenuDrive->isVisible() || PopupMenuOfflineDrive->isVisible())
+      return;
     ResetMenuRows();
     ControlListDrives->SetHotItemIndex(-1);
     ControlListDrives->UpdateAll();

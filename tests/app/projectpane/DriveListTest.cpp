@@ -4,7 +4,9 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -291,6 +293,42 @@ TEST_F(DriveList, WhileAWaitRunsTheMenusStartNothing)
   List->GetDriveMenu()->hide();
   List->MenuItemSettingsClick();
   EXPECT_EQ(ran, (std::vector<std::string>{"Löschen", "Eigenschaften"}));
+}
+
+// A menu closed just before another opens forgets its rows a moment later: the newer menu's
+// command still goes to the drive it was opened for.
+TEST_F(DriveList, AMenuOpenedRightAfterAnotherKeepsItsDrive)
+{
+  CDevice* a = Drive("V-USB1-0", "ProtoUsb", 101);
+  CDevice* b = Drive("V-USB1-0", "ProtoUsb", 102);
+  a->SetOnline(true);
+  b->SetOnline(true);
+  Show();
+  List->AddDevice(a);
+  List->AddDevice(b);
+  std::vector<CDevice*> ran;
+  List->OnReconnect = [&](CDevice* device) { ran.push_back(device); };
+
+  List->ShowDriveMenu(0, QPoint(0, 0));
+  List->GetDriveMenu()->hide();
+  QTimer* forget = nullptr;
+  for (QTimer* timer : List->findChildren<QTimer*>())
+    if (timer->isActive() && timer->isSingleShot() && timer->interval() == 50)
+      forget = timer;
+  ASSERT_NE(forget, nullptr) << "the closed menu forgets no rows";
+  QSignalSpy forgotten(forget, &QTimer::timeout);
+  List->ShowDriveMenu(1, QPoint(0, 0));
+  ASSERT_TRUE(List->GetDriveMenu()->isVisible());
+  ASSERT_TRUE(forgotten.wait(ks::test::kHangGuardMs));
+
+  QAction* reconnect = nullptr;
+  for (QAction* item : List->GetDriveMenu()->actions())
+    if (item->text() == QStringLiteral("Neu verbinden"))
+      reconnect = item;
+  ASSERT_NE(reconnect, nullptr);
+  reconnect->trigger();
+  EXPECT_EQ(ran, std::vector<CDevice*>{b}) << "the command went nowhere";
+  List->GetDriveMenu()->hide();
 }
 
 TEST_F(DriveList, ClickingTheActiveDriveOpensThePaneAnotherActivatesIt)
