@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "BusPortManager.h"
 #include "CDevice.h"
 #include "CNodePort.h"
 #include "HangGuard.h"
@@ -21,22 +22,6 @@ constexpr uint32_t kSerial = 999900265;
 constexpr int kNode = 5;
 constexpr uint16_t kLongObject = 0x2FF0;  // a long value the drive sends in many segments
 constexpr size_t kHeldAt = 21;            // the upload waits before its fourth segment
-
-class COnePortManager final : public IPortManager
-{
-public:
-  explicit COnePortManager(IProt* prot) : Prot(prot) {}
-  int EnumeratePorts(int, const std::string&, std::vector<PortInfo>*) override { return 0; }
-  int FindPorts(int, const std::string&, std::vector<FoundPort>*) override { return 0; }
-  bool IsPortAvailable(int, int, int, const std::string&) override { return false; }
-  IProt* SetupPort(int, int, int, const std::string&, const std::string&, int* status) override
-  {
-    *status = 0;
-    return Prot;
-  }
-  void FreePort(IProt*) override {}
-  IProt* Prot;
-};
 
 // What reached the drive, in its order: the upload's segments and the halt.
 struct SWire
@@ -87,7 +72,7 @@ TEST(PortClose, TheHaltOfADriveGoingOfflineDoesNotWaitForTheUploadOfAnotherThrea
     return e2e::SSdoReply::Passed();
   });
 
-  COnePortManager manager(link.Prot);
+  CBusPortManager manager(link.Prot);
   CNodePort port(portmanager::eIntfCAN, "PcanLink", PortInfo{1, 0, "PCAN"});
   int status = -1;
   ASSERT_TRUE(port.SetupPort(&manager, &status, {}));

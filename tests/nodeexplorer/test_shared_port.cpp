@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BusPortManager.h"
 #include "CNodeExplorer.h"
 #include "CNodeFinder.h"
 #include "ExplorerFixture.h"
@@ -82,22 +83,6 @@ public:
   bool InScan = false;  // M
 };
 
-class COnePortManager final : public IPortManager
-{
-public:
-  explicit COnePortManager(IProt* prot) : Prot(prot) {}
-  int EnumeratePorts(int, const std::string&, std::vector<PortInfo>*) override { return 0; }
-  int FindPorts(int, const std::string&, std::vector<FoundPort>*) override { return 0; }
-  bool IsPortAvailable(int, int, int, const std::string&) override { return false; }
-  IProt* SetupPort(int, int, int, const std::string&, const std::string&, int* status) override
-  {
-    *status = 0;
-    return Prot;
-  }
-  void FreePort(IProt*) override {}
-  IProt* Prot;
-};
-
 int g_offline = 0;  // main thread
 void CountOffline(void*, eNotify event)
 {
@@ -111,7 +96,7 @@ CNodePort CanPort() { return CNodePort(portmanager::eIntfCAN, "PcanLink", PortIn
 struct SProject
 {
   CBusProt Prot;
-  COnePortManager Manager{&Prot};
+  CBusPortManager Manager{&Prot};
   CTestExplorer Explorer;
   CNodePort* Port = nullptr;
   std::vector<CDevice*> Drives;
