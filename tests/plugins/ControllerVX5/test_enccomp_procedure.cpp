@@ -107,6 +107,26 @@ protected:
   std::function<void(unsigned)> OnDelay;
 };
 
+// The calculation's answer taken as it comes, without an error: what it gives is the table.
+class CEncCompensationWithTable : public CEncCompensation
+{
+public:
+  CEncCompensationWithTable(IVX* controller, IRecorder* recorder, std::vector<double> table)
+    : CEncCompensation(controller, recorder), Table(std::move(table))
+  {
+  }
+
+protected:
+  void CalcTable(const CEncCompRecordList&, std::vector<double>& table, int& error) const override
+  {
+    table = Table;
+    error = 0;
+  }
+
+private:
+  std::vector<double> Table;
+};
+
 TEST_F(EncCompRun, SuccessWritesTheTableOfTheFeedbackErrorAndSwitchesItOn)
 {
   CEncCompensation proc(Controller.get(), Engine.get());
@@ -443,6 +463,30 @@ TEST_F(EncCompRun, ANewTableOverAnActiveOneIsWrittenWithTheCompensationOff)
     }
   };
   sweep.SweepRequests();
+}
+
+// A table that is not 64 corrections long writes nothing: the drive keeps its active table,
+// switched on as before, instead of getting the compensation switched on over old entries.
+TEST_F(EncCompRun, ATableNotOfSixtyFourCorrectionsIsNotWritten)
+{
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{63}, size_t{65}}) {
+    SCOPED_TRACE(size);
+    Controller->DisablePowerStage();
+    ASSERT_TRUE(Controller->ActivateOperatingMode(1));
+    Drive().Store(0x2331, 1, CScriptedVX5::Bytes(4, 1));
+    Drive().Store(0x2315, 1, CScriptedVX5::Bytes(0x8103, 2));
+    for (int sub = 1; sub <= 64; ++sub)
+      Drive().Store(0x2506, uint8_t(sub), CScriptedVX5::Bytes(7, 2));
+    Drive().ClearRequests();
+    CEncCompensationWithTable proc(Controller.get(), Engine.get(), std::vector<double>(size, 0.001));
+    EXPECT_FALSE(proc.Execute());
+    EXPECT_EQ(proc.GetStatusText(), "Kompensationswerte konnten nicht übertragen werden.");
+    EXPECT_TRUE(WritesTo(0x2506).empty());
+    EXPECT_TRUE(WritesTo(0x2315).empty());
+    EXPECT_EQ(Kept(0x2315, 1), 0x8103);
+    EXPECT_EQ(Kept(0x2506, 64), 7);
+    ExpectRestored();
+  }
 }
 
 }  // namespace

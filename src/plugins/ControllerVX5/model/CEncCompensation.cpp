@@ -83,7 +83,7 @@ bool CEncCompensation::Process()
 
   std::vector<double> table;
   int error = 1;
-  Lib.Calc(list.GetSamples(), list.GetSamplePeriods(), table, error);
+  CalcTable(list, table, error);
   SetProgress(100);
   if (error != 0) {
     SetStatusText(sys.LoadText(kTextCalcFailed));
@@ -103,6 +103,11 @@ bool CEncCompensation::Process()
     return false;
   }
   return true;
+}
+
+void CEncCompensation::CalcTable(const CEncCompRecordList& list, std::vector<double>& table, int& error) const
+{
+  Lib.Calc(list.GetSamples(), list.GetSamplePeriods(), table, error);
 }
 
 bool CEncCompensation::RunDirection(CEncCompRecordList& list, int direction)
@@ -169,6 +174,9 @@ bool CEncCompensation::RecordRun(double voltage, int period, CEncCompRecordList&
 
 int CEncCompensation::SendTable(const std::vector<double>& table)
 {
+  // A short table would leave the drive's old corrections in the rest, switched on with the new.
+  if (table.size() != static_cast<size_t>(enccomp::kTableSize))
+    return kTextSendFailed;
   IObjDictn* dictn = Controller->GetObjDictn();
   std::vector<int64_t> entries;
   int64_t control = 0;
@@ -181,8 +189,6 @@ int CEncCompensation::SendTable(const std::vector<double>& table)
         return kTextSendFailed;
       entries.push_back(static_cast<int64_t>(entry));
     }
-    if (entries.empty())
-      return 0;
     control = dictn->GetObjectByRef(ControlRef);
   } catch (const EObjError&) {
     return kTextSendFailed;  // nothing written: the drive's table is as it was

@@ -38,12 +38,15 @@ protected:
   void Initialize() override;
   void RestoreConfiguration() override;
   bool Process() override;
+  // The 64 corrections from the recordings; error 0 when they are usable.
+  virtual void CalcTable(const CEncCompRecordList& list, std::vector<double>& table, int& error) const;
 
 private:
   bool RunDirection(CEncCompRecordList& list, int direction);
   bool RecordRun(double voltage, int period, CEncCompRecordList& list);
   // 0 when the table is in the drive, else the status text saying what the drive was left with.
-  // An active compensation is switched off first; a refused entry leaves the table cleared.
+  // Anything but 64 entries writes nothing. An active compensation is switched off first; a
+  // refused entry leaves the table cleared.
   int SendTable(const std::vector<double>& table);
   bool SetControlBit(bool on);
 
