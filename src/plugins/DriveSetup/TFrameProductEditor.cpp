@@ -28,6 +28,8 @@ constexpr int kNameQuietMs = 2000;
 constexpr int kValueQuietMs = 250;
 constexpr int kTextImportFailed = 2546;
 constexpr int kTextImportWrongCategory = 2545;
+constexpr int kTextImportedUnreadable = 18760;
+constexpr int kTextImportedRowUnreadable = 18761;
 constexpr int kTextExportFailed = 15309;
 constexpr int kTextDeleteFailed = 2547;
 constexpr int kTextKeyRefused = 15502;
@@ -423,11 +425,21 @@ void TFrameProductEditor::ActionImportAccept(const QString& fileName)
     ShowError(LoadText(kTextImportFailed));
     return;
   }
+  // Shown without its values, the product would be stored so by the user's next save.
   products::SProduct row;
-  if (!m_database->GetProduct(-id, row))
-    return;
   std::vector<SProductValue> values;
-  m_database->GetProductData(-id, values);
+  std::string reason;
+  if (!m_database->GetProduct(-id, row))
+    reason = LoadText(kTextImportedRowUnreadable);
+  else if (!m_database->ReadProductData(-id, values, reason) && reason.empty())
+    reason = LoadText(kTextImportedRowUnreadable);
+  if (!reason.empty()) {
+    std::string text = LoadText(kTextImportedUnreadable);
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, reason);
+    ShowError(text);
+    return;
+  }
   SProductEntry entry;
   entry.Name = row.Name;
   entry.Type.Text = m_database->GetCategoryName(row.SubCategory);

@@ -540,6 +540,34 @@ TEST_F(ProductFrames, ImportOfAnotherCategoryIsTakenBackAndAUserProductShowsInTh
   EXPECT_EQ(Value(3)->text(), "SSI mit Gray-Code");
 }
 
+// An imported product whose values cannot be read back is not shown without them, where the
+// user's next save would store it so: the editor says why and the product stays imported.
+TEST_F(ProductFrames, AnImportWhoseValuesCannotBeReadBackIsNotShownWithoutThem)
+{
+  ASSERT_TRUE(db->SaveUserProduct(0, "Encoder von Hand", 3, 31, {{23, 4096.0}, {56, 1.0}}));
+  const fs::path file = dir / "encoder.xml";
+  ASSERT_TRUE(db->ExportUserProduct("Encoder von Hand", file.string()));
+  ASSERT_TRUE(db->DeleteUserProduct("Encoder von Hand"));
+  MakeFrame();
+  Setup(1, 0);
+  Frame->LinkLabelManualSettingLinkClick();
+  {
+    // Values go in; every read of them fails.
+    products::CSqliteDb userFile(user.string(), products::CSqliteDb::eOpen::ReadWrite);
+    userFile.Exec("ALTER TABLE ProductData RENAME TO ProductDataRows");
+    userFile.Exec("CREATE VIEW ProductData AS SELECT * FROM ProductDataRows WHERE abs(-9223372036854775807 - 1) > 0");
+    userFile.Exec("CREATE TRIGGER ProductDataInsert INSTEAD OF INSERT ON ProductData BEGIN "
+               "INSERT INTO ProductDataRows VALUES (NEW.Products_Id, NEW.Parameters_Id, NEW.Value); END");
+  }
+  Editor()->ActionImportAccept(QString::fromStdString(file.string()));
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0].rfind("Das Produkt wurde importiert, kann aber nicht angezeigt werden: ", 0), 0u)
+    << Sys.Messages[0];
+  EXPECT_NE(Sys.Messages[0].find("integer overflow"), std::string::npos) << Sys.Messages[0];
+  EXPECT_TRUE(Editor()->EditProductName->text().isEmpty());
+  EXPECT_NE(db->GetProductId("Encoder von Hand"), 0);
+}
+
 // "Löschen" asks nothing: it removes the product the editor shows, never another user product
 // whose name was typed over it (a name the commit refused), nor one that is not shown at all.
 TEST_F(ProductFrames, DeleteRemovesTheShownProductNotTheOneNamedInTheField)
