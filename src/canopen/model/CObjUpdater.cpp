@@ -232,10 +232,12 @@ void CObjUpdater::OnTimer(void* context)
   auto* self = static_cast<CObjUpdater*>(context);
   if (self->PortOpen() && self->Armed && !self->Paused) {
     self->Retries = 0;
-    for (int i = static_cast<int>(self->Observers.size()) - 1; i >= 0; --i) {
-      if (i >= static_cast<int>(self->Observers.size()))
+    // A call may remove any observer: walked over a copy, each still registered is called once.
+    const auto observers = self->Observers;
+    for (auto it = observers.rbegin(); it != observers.rend(); ++it) {
+      const auto observer = *it;
+      if (std::find(self->Observers.begin(), self->Observers.end(), observer) == self->Observers.end())
         continue;
-      const auto observer = self->Observers[i];
       try {
         observer.first(observer.second, nullptr);
       } catch (...) {

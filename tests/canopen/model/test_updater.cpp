@@ -266,6 +266,33 @@ TEST_F(Updater, ThrowingAndSelfRemovingObserversDoNotStopTheCycle)
   EXPECT_EQ(leaver.Calls, 1);
 }
 
+// An observer that removes another during its call: the others are each called once, the removed
+// one not at all.
+TEST_F(Updater, AnObserverRemovingAnotherLeavesEachOfTheRestCalledOnce)
+{
+  struct SCtx {
+    CObjUpdater* U;
+    int Calls = 0;
+    void* Remove = nullptr;
+  };
+  static TUpdateCallback call;
+  call = [](void* c, SObjEntry*) {
+    auto* ctx = static_cast<SCtx*>(c);
+    ++ctx->Calls;
+    if (ctx->Remove)
+      ctx->U->UnregisterObserver(call, ctx->Remove);
+  };
+  SCtx first{U()}, second{U()}, third{U()};
+  third.Remove = &first;
+  U()->RegisterObserver(call, &first);
+  U()->RegisterObserver(call, &second);
+  U()->RegisterObserver(call, &third);
+  Timer()->Fire();
+  EXPECT_EQ(third.Calls, 1);
+  EXPECT_EQ(second.Calls, 1);
+  EXPECT_EQ(first.Calls, 0);
+}
+
 TEST_F(Updater, UpdateWithoutImmediatelyReadsInExactlyOneCycle)
 {
   SObjEntry* status = Entry(0x6041);
