@@ -681,10 +681,19 @@ eMarkerRestore TDownloadStarterVX5::RestoreFactoryMarker()
   bool back = false;
   try {
     ObjDictn->SetObjectByRef(kMarkerRef, FactoryMarker);
-    back = ObjDictn->StoreParameters(0);
+    back = true;
   } catch (const EObjError&) {
   }
   FactoryMarker = 0;
+  // The settings written back live in the working values only until this store: a restart
+  // without it brings the drive up on the new firmware's defaults.
+  bool stored = false;
+  try {
+    stored = ObjDictn->StoreParameters(0);
+  } catch (const EObjError&) {
+  }
+  if (!stored)
+    return eMarkerRestore::NotStored;
   // The stored values take effect with the restart; a drive that does not come back has not
   // shown that it runs with them.
   if (Downloader->RestartDrive(2, 0) != 0)

@@ -36,7 +36,8 @@ using MessageFn = std::function<bool(eMessageKind kind, const std::string& text)
 // What became of the value the drive held before the update (its program memory's key).
 enum class eMarkerRestore {
   Restored,   // stored again, or there was none to keep
-  NotTaken,   // the drive refused the value or its storing
+  NotTaken,   // the drive refused the value; the settings are stored
+  NotStored,  // the drive refused the store: not restarted, it keeps the settings in its working values only
   DriveAway,  // the drive gave no sign of life after its restart
 };
 
@@ -67,8 +68,9 @@ class IDownloadStarter {
   virtual bool GetEsiFileName(std::string& name) = 0;
   virtual bool HasFactoryDataFile() = 0;
   virtual bool TransmitFactoryXDC(const std::string& file, eXdcMode mode) = 0;
-  // Writes back and stores the value the drive held before the update, then restarts the drive
-  // and waits for its boot-up (seconds): the download task's thread, never the window's.
+  // Writes back the value the drive held before the update, stores the drive's values (the
+  // settings written back with them), then restarts the drive and waits for its boot-up
+  // (seconds): the download task's thread, never the window's. A refused store restarts nothing.
   virtual eMarkerRestore RestoreFactoryMarker() = 0;
 };
 

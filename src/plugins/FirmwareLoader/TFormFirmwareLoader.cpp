@@ -38,6 +38,7 @@ namespace {
 constexpr int kTextSettingsNotBack = 17201;
 constexpr int kTextKeyNotBack = 18403;
 constexpr int kTextDriveAway = 18660;
+constexpr int kTextSettingsNotStored = 18762;
 constexpr int kTextChecking = 18661;
 
 QString Text(int id) { return QString::fromStdString(platform::LoadString(id)); }
@@ -435,14 +436,20 @@ void TFormFirmwareLoader::TransferSettingsBack(SRunEnd& end)
       // stays with the user meanwhile.
       const eMarkerRestore marker = Starter->RestoreFactoryMarker();
       if (marker != eMarkerRestore::Restored) {
-        end.FailureText = marker == eMarkerRestore::DriveAway ? kTextDriveAway : kTextKeyNotBack;
+        end.FailureText = marker == eMarkerRestore::DriveAway   ? kTextDriveAway
+                          : marker == eMarkerRestore::NotStored ? kTextSettingsNotStored
+                                                                : kTextKeyNotBack;
         OnLogMessage("Error: " + platform::LoadString(end.FailureText));
       }
-      OnLogMessage("Save user settings");
-      RunOnGui([&] {
-        if (Host != nullptr)
-          Host->Save();
-      });
+      // Unstored, the drive's values are the user's now but not after its next restart; the
+      // project's configuration stays as it is rather than take them in.
+      if (marker != eMarkerRestore::NotStored) {
+        OnLogMessage("Save user settings");
+        RunOnGui([&] {
+          if (Host != nullptr)
+            Host->Save();
+        });
+      }
     }
   } catch (const std::exception& e) {
     OnLogMessage(std::string("Error: ") + e.what());

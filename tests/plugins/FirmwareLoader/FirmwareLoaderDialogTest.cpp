@@ -421,6 +421,83 @@ TEST_F(FirmwareLoaderDialog, AProgramKeyTheDriveDoesNotTakeBackIsSaid)
   EXPECT_EQ(dialog.GetDialogResult(), 1);
 }
 
+// The settings written back after the update live in the drive's working values until they are
+// stored: the drive is restarted only after the store, whether or not it took its key back, and a
+// drive that refuses the store is not restarted, nor saved over the project's configuration.
+struct SSettingsStoreCase {
+  const char* Name;
+  bool KeyRefused;    // 0x3003.0
+  bool StoreRefused;  // 0x1010.1
+  int Text;           // the run's result text
+};
+
+class FirmwareLoaderSettingsStore : public FirmwareLoaderDialog, public ::testing::WithParamInterface<SSettingsStoreCase>
+{
+};
+
+TEST_P(FirmwareLoaderSettingsStore, TheDriveIsRestartedOnlyWithItsSettingsStored)
+{
+  using e2e::CScriptedVX5;
+  const SSettingsStoreCase& c = GetParam();
+  // A drive without the boot loader's command object: its update runs through the plain download.
+  Link.Drive->OnRead(0x1023, 0, [] { return e2e::SSdoReply::Refused(e2e::kAbortNoObject); });
+  Link.Drive->Store(0x3003, 0, CScriptedVX5::Bytes(0x5EC2E7, 4));
+  Link.Drive->OnWrite(0x3003, 0, [refused = c.KeyRefused](const std::vector<uint8_t>&) {
+    return refused ? e2e::SSdoReply::Refused(e2e::kAbortNotNow) : e2e::SSdoReply::Accepted();
+  });
+  std::mutex lock;
+  bool applied = false;      // guarded by lock
+  int stores = 0;            // guarded by lock: taken since the apply
+  int resets = 0;            // guarded by lock: since the apply
+  int storesAtReset = -1;    // guarded by lock: before the first of them
+  Host.OnApply = [&] {
+    const std::lock_guard<std::mutex> hold(lock);
+    applied = true;
+    Link.Drive->OnWrite(0x1010, 1, [&, refused = c.StoreRefused](const std::vector<uint8_t>&) {
+      if (refused)
+        return e2e::SSdoReply::Refused(e2e::kAbortNotNow);
+      const std::lock_guard<std::mutex> inner(lock);
+      ++stores;
+      return e2e::SSdoReply::Accepted();
+    });
+  };
+  Link.Drive->SetNmtHook([&](uint8_t command, uint8_t) {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (applied && command == 0x81 && resets++ == 0)
+      storesAtReset = stores;
+    return false;
+  });
+  auto& dialog = Make();
+  Find<QPushButton>("ButtonCheckForUpdate")->click();
+  Boot->SetNextAppFirmware("0110.05L03");
+  Find<QPushButton>("ButtonDownload")->click();
+  ASSERT_TRUE(WaitForRun());
+  Link.Drive->SetNmtHook(nullptr);
+  const bool saved = std::find(Host.Calls.begin(), Host.Calls.end(), "Save") != Host.Calls.end();
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    ASSERT_TRUE(applied);
+    if (c.StoreRefused) {
+      EXPECT_EQ(resets, 0) << "restarted on settings it did not store";
+      EXPECT_FALSE(saved) << "the drive's values saved over the project's configuration";
+    } else {
+      EXPECT_EQ(storesAtReset, 1) << "restarted before the settings were stored";
+      EXPECT_TRUE(saved);
+    }
+  }
+  EXPECT_EQ(Find<QLabel>("LabelDownloadInfo")->text().toStdString(), platform::LoadString(c.Text));
+  EXPECT_EQ(LogLines().filter(QString::fromStdString(platform::LoadString(c.Text))).size(), 1)
+    << LogLines().join(" | ").toStdString();
+  // The firmware is new all the same.
+  EXPECT_EQ(dialog.GetDialogResult(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirmwareLoaderSettingsStore,
+                         ::testing::Values(SSettingsStoreCase{"KeyRefused", true, false, 18403},
+                                           SSettingsStoreCase{"StoreRefused", false, true, 18762},
+                                           SSettingsStoreCase{"BothRefused", true, true, 18762}),
+                         [](const ::testing::TestParamInfo<SSettingsStoreCase>& info) { return info.param.Name; });
+
 // The drive's restart after its settings went back (it takes its stored key with it) is waited
 // for off the GUI thread: the scripted drive holds its NMT reset until the window has served a
 // queued call and the test has tried to close it. A drive that answers then ends the run as
