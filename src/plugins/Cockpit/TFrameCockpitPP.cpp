@@ -32,7 +32,8 @@ TFrameCockpitPP::TFrameCockpitPP(QWidget* owner, const SOperatingMode& mode, CCo
                         const char* name) {
     combo = new QComboBox(StackPanelTargetValues);
     combo->setObjectName(QString::fromLatin1(name));
-    combo->setMinimumWidth(cockpit::TextWidth(this, 11));
+    // At its least the box still shows its widest choice whole, in any font.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->insertWidget(2, combo);
     binding = std::make_unique<TComboVector<eTargetValueType>>(combo, nullptr, &GetTargetValueTypeText);
     binding->SetItemsFromKeys(TargetValueTypeTexts());

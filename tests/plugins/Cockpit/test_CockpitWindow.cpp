@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -698,6 +700,19 @@ TEST(CockpitLayout, ControlsNeverOverlapAndTheWindowFitsSmallScreens)
                                         << controls[j]->metaObject()->className() << " "
                                         << controls[j]->objectName().toStdString();
         }
+      // A drop-down shows each of its choices whole ("absolut", not "absolu").
+      for (QComboBox* combo : form.findChildren<QComboBox*>()) {
+        if (!combo->isVisibleTo(&form))
+          continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const int room =
+          combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+        for (int i = 0; i < combo->count(); ++i)
+          EXPECT_GE(room, combo->fontMetrics().horizontalAdvance(combo->itemText(i)))
+            << combo->objectName().toStdString() << ": " << combo->itemText(i).toStdString();
+      }
     }
   }
   // Narrow, the page scrolls sideways rather than squeezing its rows.
