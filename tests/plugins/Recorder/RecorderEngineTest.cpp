@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -583,32 +585,54 @@ public:
   std::atomic<double> Now{0};
 };
 
+// An observer whose calls stay inside until the test releases them.
+struct SHeldObserver
+{
+  CRecorder* Engine = nullptr;
+  bool SelfUnregister = false;  // each call first unregisters the observer
+  std::thread::id FailOn;       // calls on this thread throw at once
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  bool Inside = false;    // guarded by Mutex
+  bool Released = false;  // guarded by Mutex
+  int Calls = 0;          // guarded by Mutex
+  int Running = 0;        // guarded by Mutex: calls not yet returned
+
+  static void OnEvent(void* context, int)
+  {
+    auto* self = static_cast<SHeldObserver*>(context);
+    if (std::this_thread::get_id() == self->FailOn)
+      throw std::runtime_error("observer fails on this thread");
+    if (self->SelfUnregister)
+      self->Engine->UnregisterObserver(&SHeldObserver::OnEvent, self);
+    std::unique_lock lock(self->Mutex);
+    ++self->Calls;
+    ++self->Running;
+    self->Inside = true;
+    self->Changed.notify_all();
+    self->Changed.wait(lock, [self] { return self->Released; });
+    --self->Running;  // the context is still in use here
+  }
+  bool WaitInside()
+  {
+    std::unique_lock lock(Mutex);
+    return Changed.wait_for(lock, ks::test::kHangGuard, [this] { return Inside; });
+  }
+  void Release()
+  {
+    {
+      std::lock_guard lock(Mutex);
+      Released = true;
+    }
+    Changed.notify_all();
+  }
+};
+
 // An observer held inside its call on the notifying thread: an unregister from another thread
 // returns only once that call has returned, and no later event reaches it, so its context may
 // go right after the unregister while events keep coming.
 TEST(RecorderEngineObservers, UnregisterWaitsForTheCallUnderWayOnAnotherThread)
 {
-  struct SHeldObserver
-  {
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    bool Inside = false;    // guarded by Mutex
-    bool Released = false;  // guarded by Mutex
-    int Calls = 0;          // guarded by Mutex
-    int Running = 0;        // guarded by Mutex: calls not yet returned
-
-    static void OnEvent(void* context, int)
-    {
-      auto* self = static_cast<SHeldObserver*>(context);
-      std::unique_lock lock(self->Mutex);
-      ++self->Calls;
-      ++self->Running;
-      self->Inside = true;
-      self->Changed.notify_all();
-      self->Changed.wait(lock, [self] { return self->Released; });
-      --self->Running;
-    }
-  };
   // Each poll answers another state: every poll raises an event.
   struct SToggle
   {
@@ -630,10 +654,7 @@ TEST(RecorderEngineObservers, UnregisterWaitsForTheCallUnderWayOnAnotherThread)
     while (!stop)
       engine.Poll(0);
   });
-  {
-    std::unique_lock lock(held->Mutex);
-    ASSERT_TRUE(held->Changed.wait_for(lock, ks::test::kHangGuard, [&] { return held->Inside; }));
-  }
+  ASSERT_TRUE(held->WaitInside());
   std::atomic<bool> returned{false};
   int runningAtReturn = -1;
   std::thread remover([&] {
@@ -652,11 +673,7 @@ TEST(RecorderEngineObservers, UnregisterWaitsForTheCallUnderWayOnAnotherThread)
   });
   EXPECT_TRUE(waiting);
   EXPECT_FALSE(returned) << "returned while the observer still ran";
-  {
-    std::lock_guard lock(held->Mutex);
-    held->Released = true;
-  }
-  held->Changed.notify_all();
+  held->Release();
   remover.join();
   EXPECT_EQ(runningAtReturn, 0);
   int calls = 0;
@@ -671,6 +688,144 @@ TEST(RecorderEngineObservers, UnregisterWaitsForTheCallUnderWayOnAnotherThread)
   stop = true;
   notifier.join();
   EXPECT_EQ(calls, 1);
+}
+
+// An observer that left the list while a call of it still runs on another thread: its owner's
+// unregister waits for that call all the same, since the owner frees the context after it.
+TEST(RecorderEngineObservers, UnregisterWaitsForTheCallUnderWayAlsoWhenTheObserverLeftTheListBefore)
+{
+  struct SCase
+  {
+    const char* Gone;
+    bool SelfUnregister;
+    bool FailsHere;  // on the owner's thread, during the held call
+  };
+  const SCase cases[] = {
+    {"it unregistered itself inside the held call", true, false},
+    {"it threw on another thread and was dropped", false, true},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.Gone);
+    CSysHeadless sys;
+    SSource source;
+    {
+      std::lock_guard lock(source.Mutex);
+      source.States = {eRecStateRecording};  // the poll raises one event
+    }
+    CRecorder engine(sys);
+    engine.SetSampleCallback(&SSource::OnPoll, &source);
+    SHeldObserver held;
+    held.Engine = &engine;
+    held.SelfUnregister = c.SelfUnregister;
+    if (c.FailsHere)
+      held.FailOn = std::this_thread::get_id();
+    engine.RegisterObserver(&SHeldObserver::OnEvent, &held);
+    engine.Start(100000, 1, 0.1, eRecPassive, false);
+
+    std::thread notifier([&] { engine.Poll(0); });
+    ASSERT_TRUE(held.WaitInside());
+    if (c.FailsHere)
+    {
+      // The ring overflows here: the overflow's call throws and drops the observer.
+      const int32_t values[4] = {1, 2, 3, 4};
+      for (int i = 0; i < CRecorder::kRingSize; ++i)
+        engine.PushSample(0, values, 1);
+      ASSERT_FALSE(engine.IsRunning()) << "no overflow";
+    }
+    std::atomic<bool> returned{false};
+    int runningAtReturn = -1;
+    std::thread remover([&] {
+      engine.UnregisterObserver(&SHeldObserver::OnEvent, &held);
+      {
+        std::lock_guard lock(held.Mutex);
+        runningAtReturn = held.Running;
+      }
+      returned = true;
+    });
+    bool waiting = false;
+    WaitFor([&] {
+      waiting = engine.GetObserverWaiters() > 0;
+      return waiting || returned;
+    });
+    EXPECT_TRUE(waiting) << "returned while the call on the notifier's thread still ran";
+    held.Release();
+    remover.join();
+    notifier.join();
+    EXPECT_EQ(runningAtReturn, 0);
+  }
+}
+
+// Two observers, each inside its call on its own thread, unregister each other. An unregister
+// from inside an observer call does not wait, so neither waits for the other's call (which is
+// in its own unregister) and both return. Should both wait, the threads can never be joined:
+// the test then ends the process with a failure instead of hanging.
+TEST(RecorderEngineObservers, TwoObserversUnregisteringEachOtherOnTwoThreadsBothReturn)
+{
+  struct SMeeting
+  {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    int Inside = 0;  // guarded by Mutex
+    std::atomic<int> Returned{0};
+  };
+  struct SCrossing
+  {
+    CRecorder* Engine = nullptr;
+    SMeeting* Meeting = nullptr;
+    int Event = 0;  // the one it acts on: the two events come on two threads
+    SCrossing* Other = nullptr;
+
+    static void OnEvent(void* context, int event)
+    {
+      auto* self = static_cast<SCrossing*>(context);
+      if (event != self->Event)
+        return;
+      SMeeting& m = *self->Meeting;
+      {
+        // Both calls under way before either unregisters.
+        std::unique_lock lock(m.Mutex);
+        ++m.Inside;
+        m.Changed.notify_all();
+        m.Changed.wait_for(lock, ks::test::kHangGuard, [&] { return m.Inside == 2; });
+      }
+      self->Engine->UnregisterObserver(&SCrossing::OnEvent, self->Other);
+      ++m.Returned;
+    }
+  };
+  CSysHeadless sys;
+  SSource source;
+  {
+    std::lock_guard lock(source.Mutex);
+    source.States = {eRecStateRecording};
+  }
+  CRecorder engine(sys);
+  engine.SetSampleCallback(&SSource::OnPoll, &source);
+  SMeeting meeting;
+  SCrossing onPoll{&engine, &meeting, eRecRecording};
+  SCrossing onOverflow{&engine, &meeting, eRecOverflow};
+  onPoll.Other = &onOverflow;
+  onOverflow.Other = &onPoll;
+  engine.RegisterObserver(&SCrossing::OnEvent, &onPoll);
+  engine.RegisterObserver(&SCrossing::OnEvent, &onOverflow);
+  engine.Start(100000, 1, 0.1, eRecPassive, false);
+
+  std::thread poller([&] { engine.Poll(0); });
+  std::thread pusher([&] {
+    const int32_t values[4] = {1, 2, 3, 4};
+    for (int i = 0; i < CRecorder::kRingSize; ++i)
+      engine.PushSample(0, values, 1);  // the last one overflows
+  });
+  WaitFor([&] { return meeting.Returned == 2 || engine.GetObserverWaiters() == 2; });
+  if (meeting.Returned != 2)
+  {
+    ADD_FAILURE() << "the two unregisters wait for each other's call (" << engine.GetObserverWaiters()
+                  << " waiting): a deadlock";
+    std::fflush(stdout);
+    std::_Exit(1);
+  }
+  poller.join();
+  pusher.join();
 }
 
 TEST(RecorderEngineClock, UntaggedSamplesTakeTheirStepFromThePollTimes)

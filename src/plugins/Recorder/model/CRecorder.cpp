@@ -510,16 +510,22 @@ void CRecorder::UnregisterObserver(TRecObserver observer, void* context)
   const auto it = std::find_if(m_observers.begin(), m_observers.end(), [&](const auto& o) {
     return o->Function == observer && o->Context == context;
   });
-  if (it == m_observers.end())
-    return;
-  // Held until the wait ends, so that no later registration can take its address.
-  const std::shared_ptr<const SObserver> gone = *it;
-  m_observers.erase(it);
-  // A call on this thread is the caller's own (an observer that unregisters itself or another).
+  if (it != m_observers.end())
+    m_observers.erase(it);
+  // From inside an observer call on this thread no wait: two observers that unregister each
+  // other on two threads would each wait for the other's call.
   const auto self = std::this_thread::get_id();
+  if (std::any_of(m_observerCalls.begin(), m_observerCalls.end(),
+                  [&](const SObserverCall& c) { return c.Thread == self; }))
+    return;
+  // By the pair, not the entry: a call may still run after the pair left the list (it unregistered
+  // itself, or it threw on another thread). Only the calls under way now: later ones of a pair
+  // registered again are the new owner's.
+  const uint64_t last = m_observerCallNumber;
   const auto done = [&] {
-    return std::none_of(m_observerCalls.begin(), m_observerCalls.end(),
-                        [&](const SObserverCall& c) { return c.Observer == gone.get() && c.Thread != self; });
+    return std::none_of(m_observerCalls.begin(), m_observerCalls.end(), [&](const SObserverCall& c) {
+      return c.Function == observer && c.Context == context && c.Number <= last;
+    });
   };
   if (done())
     return;
@@ -545,12 +551,14 @@ void CRecorder::NotifyObservers(int event)
   for (auto o = observers.rbegin(); o != observers.rend(); ++o)
   {
     const std::shared_ptr<const SObserver>& observer = *o;
+    uint64_t number = 0;
     {
       std::lock_guard lock(m_observerLock);
       // Unregistered by an observer called before it, or on another thread.
       if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
         continue;
-      m_observerCalls.push_back({observer.get(), self});
+      number = ++m_observerCallNumber;
+      m_observerCalls.push_back({observer->Function, observer->Context, self, number});
     }
     bool failed = false;
     try
@@ -563,10 +571,8 @@ void CRecorder::NotifyObservers(int event)
     }
     {
       std::lock_guard lock(m_observerLock);
-      const auto call = std::find_if(m_observerCalls.rbegin(), m_observerCalls.rend(), [&](const SObserverCall& c) {
-        return c.Observer == observer.get() && c.Thread == self;
-      });
-      m_observerCalls.erase(std::next(call).base());
+      m_observerCalls.erase(std::find_if(m_observerCalls.begin(), m_observerCalls.end(),
+                                         [&](const SObserverCall& c) { return c.Number == number; }));
       // A failing observer is dropped; the others still get the event.
       if (failed)
         if (const auto it = std::find(m_observers.begin(), m_observers.end(), observer); it != m_observers.end())

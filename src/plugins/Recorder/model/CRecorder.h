@@ -113,8 +113,9 @@ private:
 
   std::mutex m_pollLock;  // one run of the client's callback at a time
 
-  // Observers are called without any lock held; an unregister waits for the calls of its
-  // observer under way on other threads, so its context may go once it has returned.
+  // Observers are called without any lock held; an unregister waits for the calls of its pair
+  // under way on other threads, so its context may go once it has returned (unless it is made
+  // from inside an observer call).
   struct SObserver
   {
     TRecObserver Function;
@@ -122,14 +123,17 @@ private:
   };
   struct SObserverCall
   {
-    const SObserver* Observer;
+    TRecObserver Function;
+    void* Context;
     std::thread::id Thread;
+    uint64_t Number;  // in the order the calls began
   };
   mutable std::mutex m_observerLock;
   std::condition_variable m_observerDone;                     // a call of an observer has returned
   std::vector<std::shared_ptr<const SObserver>> m_observers;  // guarded by m_observerLock
   std::vector<SObserverCall> m_observerCalls;                 // guarded by m_observerLock: under way
   int m_observerWaiters = 0;                                  // guarded by m_observerLock
+  uint64_t m_observerCallNumber = 0;                          // guarded by m_observerLock: the last call begun
 
   CLifeGuard m_life;                   // queued timer calls end with the engine
   std::unique_ptr<ITimer> m_watchdog;  // main thread only

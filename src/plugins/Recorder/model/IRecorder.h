@@ -81,7 +81,10 @@ public:
   // Every registered observer receives the events, on the thread that raised them; an observer
   // may unregister itself or another while it is called.
   virtual void RegisterObserver(TRecObserver observer, void* context) = 0;
-  // Returns once no call of this pair is under way on another thread.
+  // Returns once no call of this pair is under way on another thread, also when the pair had
+  // already left the list. At once when made from inside an observer call on this thread (any
+  // observer of this engine): two observers that unregister each other on two threads would
+  // otherwise wait for each other.
   virtual void UnregisterObserver(TRecObserver observer, void* context) = 0;
   // Clears the sample callback when it is still this pair (a client that goes leaves another
   // client's callback alone); returns once no call of this pair is under way.
