@@ -693,7 +693,7 @@ eMarkerRestore TDownloadStarterVX5::RestoreFactoryMarker()
   } catch (const EObjError&) {
   }
   if (!stored)
-    return eMarkerRestore::NotStored;
+    return back ? eMarkerRestore::NotStored : eMarkerRestore::NeitherTaken;
   // The stored values take effect with the restart; a drive that does not come back has not
   // shown that it runs with them.
   if (Downloader->RestartDrive(2, 0) != 0)

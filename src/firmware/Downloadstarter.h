@@ -38,6 +38,7 @@ enum class eMarkerRestore {
   Restored,   // stored again, or there was none to keep
   NotTaken,   // the drive refused the value; the settings are stored
   NotStored,  // the drive refused the store: not restarted, it keeps the settings in its working values only
+  NeitherTaken,  // NotStored, and the value refused too
   DriveAway,  // the drive gave no sign of life after its restart
 };
 

@@ -425,26 +425,17 @@ void TFrameProductEditor::ActionImportAccept(const QString& fileName)
     ShowError(LoadText(kTextImportFailed));
     return;
   }
-  // Shown without its values, the product would be stored so by the user's next save.
-  products::SProduct row;
-  std::vector<SProductValue> values;
-  std::string reason;
-  if (!m_database->GetProduct(-id, row))
-    reason = LoadText(kTextImportedRowUnreadable);
-  else if (!m_database->ReadProductData(-id, values, reason) && reason.empty())
-    reason = LoadText(kTextImportedRowUnreadable);
-  if (!reason.empty()) {
+  const auto unreadable = [this](const std::string& reason) {
     std::string text = LoadText(kTextImportedUnreadable);
     if (const size_t at = text.find("%s"); at != std::string::npos)
       text.replace(at, 2, reason);
     ShowError(text);
+  };
+  products::SProduct row;
+  if (!m_database->GetProduct(-id, row)) {
+    unreadable(LoadText(kTextImportedRowUnreadable));
     return;
   }
-  SProductEntry entry;
-  entry.Name = row.Name;
-  entry.Type.Text = m_database->GetCategoryName(row.SubCategory);
-  const CProduct product(entry, row, values);
-
   m_typeCombo->SelectFirstAndNotify();
   int found = 0;
   bool hasType = false;
@@ -462,7 +453,16 @@ void TFrameProductEditor::ActionImportAccept(const QString& fileName)
     ShowError(LoadText(kTextImportWrongCategory));
     return;
   }
-  ShowProduct(product);
+  // Shown without its values, the product would be stored so by the user's next save.
+  std::vector<SProductValue> values;
+  if (std::string reason; !m_database->ReadProductData(-id, values, reason)) {
+    unreadable(reason.empty() ? LoadText(kTextImportedRowUnreadable) : reason);
+    return;
+  }
+  SProductEntry entry;
+  entry.Name = row.Name;
+  entry.Type.Text = m_database->GetCategoryName(row.SubCategory);
+  ShowProduct(CProduct(entry, row, values));
   EditProductNameChange();
 }
 

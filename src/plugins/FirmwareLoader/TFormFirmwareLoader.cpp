@@ -39,6 +39,7 @@ constexpr int kTextSettingsNotBack = 17201;
 constexpr int kTextKeyNotBack = 18403;
 constexpr int kTextDriveAway = 18660;
 constexpr int kTextSettingsNotStored = 18762;
+constexpr int kTextSettingsNorKeyStored = 18763;
 constexpr int kTextChecking = 18661;
 
 QString Text(int id) { return QString::fromStdString(platform::LoadString(id)); }
@@ -435,15 +436,17 @@ void TFormFirmwareLoader::TransferSettingsBack(SRunEnd& end)
       // Stores the key and restarts the drive: the boot-up is waited for here, the window
       // stays with the user meanwhile.
       const eMarkerRestore marker = Starter->RestoreFactoryMarker();
+      const bool stored = marker != eMarkerRestore::NotStored && marker != eMarkerRestore::NeitherTaken;
       if (marker != eMarkerRestore::Restored) {
-        end.FailureText = marker == eMarkerRestore::DriveAway   ? kTextDriveAway
-                          : marker == eMarkerRestore::NotStored ? kTextSettingsNotStored
-                                                                : kTextKeyNotBack;
+        end.FailureText = marker == eMarkerRestore::DriveAway      ? kTextDriveAway
+                          : marker == eMarkerRestore::NotStored    ? kTextSettingsNotStored
+                          : marker == eMarkerRestore::NeitherTaken ? kTextSettingsNorKeyStored
+                                                                   : kTextKeyNotBack;
         OnLogMessage("Error: " + platform::LoadString(end.FailureText));
       }
       // Unstored, the drive's values are the user's now but not after its next restart; the
       // project's configuration stays as it is rather than take them in.
-      if (marker != eMarkerRestore::NotStored) {
+      if (stored) {
         OnLogMessage("Save user settings");
         RunOnGui([&] {
           if (Host != nullptr)

@@ -541,30 +541,48 @@ TEST_F(ProductFrames, ImportOfAnotherCategoryIsTakenBackAndAUserProductShowsInTh
 }
 
 // An imported product whose values cannot be read back is not shown without them, where the
-// user's next save would store it so: the editor says why and the product stays imported.
+// user's next save would store it so: the editor says why and the product stays imported. One of
+// another category is refused for its category first, as with readable values.
 TEST_F(ProductFrames, AnImportWhoseValuesCannotBeReadBackIsNotShownWithoutThem)
 {
-  ASSERT_TRUE(db->SaveUserProduct(0, "Encoder von Hand", 3, 31, {{23, 4096.0}, {56, 1.0}}));
-  const fs::path file = dir / "encoder.xml";
-  ASSERT_TRUE(db->ExportUserProduct("Encoder von Hand", file.string()));
-  ASSERT_TRUE(db->DeleteUserProduct("Encoder von Hand"));
+  struct SCase
+  {
+    const char* Name;
+    int Main, Sub;
+    const char* Text;    // the message's start
+    const char* Reason;  // the database's, in it
+  };
+  const SCase cases[] = {
+    {"Encoder von Hand", 3, 31, "Das Produkt wurde importiert, kann aber nicht angezeigt werden: ", "integer overflow"},
+    {"Motor von Hand", 1, 12, "Importiertes Produkt passt nicht zur ausgewählten Produkt-Kategorie!", ""},
+  };
   MakeFrame();
   Setup(1, 0);
   Frame->LinkLabelManualSettingLinkClick();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(db->SaveUserProduct(0, c.Name, c.Main, c.Sub, {{23, 4096.0}, {56, 1.0}}));
+    const fs::path file = dir / (std::string(c.Name) + ".xml");
+    ASSERT_TRUE(db->ExportUserProduct(c.Name, file.string()));
+    ASSERT_TRUE(db->DeleteUserProduct(c.Name));
+  }
   {
     // Values go in; every read of them fails.
     products::CSqliteDb userFile(user.string(), products::CSqliteDb::eOpen::ReadWrite);
     userFile.Exec("ALTER TABLE ProductData RENAME TO ProductDataRows");
     userFile.Exec("CREATE VIEW ProductData AS SELECT * FROM ProductDataRows WHERE abs(-9223372036854775807 - 1) > 0");
     userFile.Exec("CREATE TRIGGER ProductDataInsert INSTEAD OF INSERT ON ProductData BEGIN "
-               "INSERT INTO ProductDataRows VALUES (NEW.Products_Id, NEW.Parameters_Id, NEW.Value); END");
+                  "INSERT INTO ProductDataRows VALUES (NEW.Products_Id, NEW.Parameters_Id, NEW.Value); END");
   }
-  Editor()->ActionImportAccept(QString::fromStdString(file.string()));
-  ASSERT_EQ(Sys.Messages.size(), 1u);
-  EXPECT_EQ(Sys.Messages[0].rfind("Das Produkt wurde importiert, kann aber nicht angezeigt werden: ", 0), 0u)
-    << Sys.Messages[0];
-  EXPECT_NE(Sys.Messages[0].find("integer overflow"), std::string::npos) << Sys.Messages[0];
-  EXPECT_TRUE(Editor()->EditProductName->text().isEmpty());
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Sys.Messages.clear();
+    Editor()->ActionImportAccept(QString::fromStdString((dir / (std::string(c.Name) + ".xml")).string()));
+    ASSERT_EQ(Sys.Messages.size(), 1u);
+    EXPECT_EQ(Sys.Messages[0].rfind(c.Text, 0), 0u) << Sys.Messages[0];
+    EXPECT_NE(Sys.Messages[0].find(c.Reason), std::string::npos) << Sys.Messages[0];
+    EXPECT_TRUE(Editor()->EditProductName->text().isEmpty());
+  }
   EXPECT_NE(db->GetProductId("Encoder von Hand"), 0);
 }
 

@@ -495,7 +495,7 @@ TEST_P(FirmwareLoaderSettingsStore, TheDriveIsRestartedOnlyWithItsSettingsStored
 INSTANTIATE_TEST_SUITE_P(, FirmwareLoaderSettingsStore,
                          ::testing::Values(SSettingsStoreCase{"KeyRefused", true, false, 18403},
                                            SSettingsStoreCase{"StoreRefused", false, true, 18762},
-                                           SSettingsStoreCase{"BothRefused", true, true, 18762}),
+                                           SSettingsStoreCase{"BothRefused", true, true, 18763}),
                          [](const ::testing::TestParamInfo<SSettingsStoreCase>& info) { return info.param.Name; });
 
 // The drive's restart after its settings went back (it takes its stored key with it) is waited

@@ -828,6 +828,59 @@ TEST(RecorderEngineObservers, TwoObserversUnregisteringEachOtherOnTwoThreadsBoth
   pusher.join();
 }
 
+// An observer that unregisters another from inside its own call still waits for that other's
+// call under way on another thread: its owner may free it once the unregister has returned.
+TEST(RecorderEngineObservers, AnUnregisterFromInsideAnObserverCallWaitsForTheCallOnAnotherThread)
+{
+  struct SRemover
+  {
+    CRecorder* Engine = nullptr;
+    SHeldObserver* Held = nullptr;
+    std::atomic<int> RunningAtReturn{-1};
+    static void OnEvent(void* context, int event)
+    {
+      auto* self = static_cast<SRemover*>(context);
+      if (event != eRecOverflow)
+        return;
+      self->Engine->UnregisterObserver(&SHeldObserver::OnEvent, self->Held);
+      std::lock_guard lock(self->Held->Mutex);
+      self->RunningAtReturn = self->Held->Running;
+    }
+  };
+  CSysHeadless sys;
+  SSource source;
+  {
+    std::lock_guard lock(source.Mutex);
+    source.States = {eRecStateRecording};
+  }
+  CRecorder engine(sys);
+  engine.SetSampleCallback(&SSource::OnPoll, &source);
+  SHeldObserver held;
+  held.Engine = &engine;
+  SRemover remover{&engine, &held};
+  engine.RegisterObserver(&SHeldObserver::OnEvent, &held);
+  engine.RegisterObserver(&SRemover::OnEvent, &remover);  // called first
+  engine.Start(100000, 1, 0.1, eRecPassive, false);
+  std::thread poller([&] { engine.Poll(0); });
+  ASSERT_TRUE(held.WaitInside());
+  std::thread pusher([&] {
+    const int32_t values[4] = {1, 2, 3, 4};
+    for (int i = 0; i < CRecorder::kRingSize; ++i)
+      engine.PushSample(0, values, 1);  // the last one overflows: the remover's call on this thread
+  });
+  // Either the unregister waits for the held call, or (the fault) it has returned past it.
+  bool waiting = false;
+  EXPECT_TRUE(WaitFor([&] {
+    waiting = engine.GetObserverWaiters() > 0;
+    return waiting || remover.RunningAtReturn >= 0;
+  }));
+  EXPECT_TRUE(waiting) << "returned while the other thread's call of the pair still ran";
+  held.Release();
+  pusher.join();
+  poller.join();
+  EXPECT_EQ(remover.RunningAtReturn.load(), 0);
+}
+
 TEST(RecorderEngineClock, UntaggedSamplesTakeTheirStepFromThePollTimes)
 {
   struct SCase

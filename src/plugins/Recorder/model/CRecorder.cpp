@@ -512,32 +512,33 @@ void CRecorder::UnregisterObserver(TRecObserver observer, void* context)
   });
   if (it != m_observers.end())
     m_observers.erase(it);
-  // From inside an observer call on this thread no wait: two observers that unregister each
-  // other on two threads would each wait for the other's call.
-  const auto self = std::this_thread::get_id();
-  if (std::any_of(m_observerCalls.begin(), m_observerCalls.end(),
-                  [&](const SObserverCall& c) { return c.Thread == self; }))
-    return;
   // By the pair, not the entry: a call may still run after the pair left the list (it unregistered
   // itself, or it threw on another thread). Only the calls under way now: later ones of a pair
-  // registered again are the new owner's.
+  // registered again are the new owner's. A call on this thread is the caller's own, and one on a
+  // thread that itself waits here is passed by: two observers that unregister each other on two
+  // threads would each wait for the other's call.
+  const auto self = std::this_thread::get_id();
   const uint64_t last = m_observerCallNumber;
   const auto done = [&] {
     return std::none_of(m_observerCalls.begin(), m_observerCalls.end(), [&](const SObserverCall& c) {
-      return c.Function == observer && c.Context == context && c.Number <= last;
+      return c.Function == observer && c.Context == context && c.Number <= last && c.Thread != self &&
+             std::find(m_observerWaiters.begin(), m_observerWaiters.end(), c.Thread) == m_observerWaiters.end();
     });
   };
   if (done())
     return;
-  ++m_observerWaiters;
+  m_observerWaiters.push_back(self);
+  // Another unregister may be waiting for a call on this thread.
+  m_observerDone.notify_all();
   m_observerDone.wait(lock, done);
-  --m_observerWaiters;
+  m_observerWaiters.erase(std::find(m_observerWaiters.begin(), m_observerWaiters.end(), self));
+  m_observerDone.notify_all();
 }
 
 int CRecorder::GetObserverWaiters() const
 {
   std::lock_guard lock(m_observerLock);
-  return m_observerWaiters;
+  return static_cast<int>(m_observerWaiters.size());
 }
 
 void CRecorder::NotifyObservers(int event)

@@ -114,8 +114,8 @@ private:
   std::mutex m_pollLock;  // one run of the client's callback at a time
 
   // Observers are called without any lock held; an unregister waits for the calls of its pair
-  // under way on other threads, so its context may go once it has returned (unless it is made
-  // from inside an observer call).
+  // under way on other threads, so its context may go once it has returned (a call on a thread
+  // that itself waits in an unregister is not waited for).
   struct SObserver
   {
     TRecObserver Function;
@@ -132,7 +132,7 @@ private:
   std::condition_variable m_observerDone;                     // a call of an observer has returned
   std::vector<std::shared_ptr<const SObserver>> m_observers;  // guarded by m_observerLock
   std::vector<SObserverCall> m_observerCalls;                 // guarded by m_observerLock: under way
-  int m_observerWaiters = 0;                                  // guarded by m_observerLock
+  std::vector<std::thread::id> m_observerWaiters;             // guarded by m_observerLock: threads in an unregister
   uint64_t m_observerCallNumber = 0;                          // guarded by m_observerLock: the last call begun
 
   CLifeGuard m_life;                   // queued timer calls end with the engine

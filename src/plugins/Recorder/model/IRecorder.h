@@ -82,9 +82,9 @@ public:
   // may unregister itself or another while it is called.
   virtual void RegisterObserver(TRecObserver observer, void* context) = 0;
   // Returns once no call of this pair is under way on another thread, also when the pair had
-  // already left the list. At once when made from inside an observer call on this thread (any
-  // observer of this engine): two observers that unregister each other on two threads would
-  // otherwise wait for each other.
+  // already left the list; a call on a thread that is itself waiting in an unregister is not
+  // waited for (two observers that unregister each other on two threads would otherwise wait
+  // for each other).
   virtual void UnregisterObserver(TRecObserver observer, void* context) = 0;
   // Clears the sample callback when it is still this pair (a client that goes leaves another
   // client's callback alone); returns once no call of this pair is under way.
