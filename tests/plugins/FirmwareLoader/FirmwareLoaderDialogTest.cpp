@@ -204,6 +204,25 @@ protected:
     return *Dialog;
   }
   template <class T> T* Find(const char* name) { return Dialog->findChild<T*>(QString::fromLatin1(name)); }
+  // Makes the dialog, has it check for the update and starts the download.
+  TFormFirmwareLoader& StartUpdate()
+  {
+    auto& dialog = Make();
+    Find<QPushButton>("ButtonCheckForUpdate")->click();
+    Boot->SetNextAppFirmware("0110.05L03");
+    Find<QPushButton>("ButtonDownload")->click();
+    return dialog;
+  }
+  // A drive without the boot loader's command object, whose update runs through the plain
+  // download, holding a program-memory key it is given back after the update (or refuses).
+  void PlainDownloadDriveWithKey(bool keyRefused)
+  {
+    Link.Drive->OnRead(0x1023, 0, [] { return e2e::SSdoReply::Refused(e2e::kAbortNoObject); });
+    Link.Drive->Store(0x3003, 0, e2e::CScriptedVX5::Bytes(0x5EC2E7, 4));
+    Link.Drive->OnWrite(0x3003, 0, [keyRefused](const std::vector<uint8_t>&) {
+      return keyRefused ? e2e::SSdoReply::Refused(e2e::kAbortNotNow) : e2e::SSdoReply::Accepted();
+    });
+  }
   // Keeps the GUI thread serving the run's hand-offs until it ends.
   bool WaitForRun(int ms = 60000)
   {
@@ -363,10 +382,7 @@ TEST_F(FirmwareLoaderDialog, ADriveWithoutAFolderIsNeverTakenForOneBesideTheProg
   fs::create_directories(Root / "Start");
   fs::current_path(Root / "Start");
   std::ofstream(Root / "Start" / "DriveConfiguration.xdc") << "<ISO15745ProfileContainer/>";
-  auto& dialog = Make();
-  Find<QPushButton>("ButtonCheckForUpdate")->click();
-  Boot->SetNextAppFirmware("0110.05L03");
-  Find<QPushButton>("ButtonDownload")->click();
+  auto& dialog = StartUpdate();
   EXPECT_TRUE(dialog.IsRunning());
   EXPECT_TRUE(WaitForRun());
   fs::current_path(started);
@@ -380,10 +396,7 @@ TEST_F(FirmwareLoaderDialog, ADriveWithoutAFolderIsNeverTakenForOneBesideTheProg
 TEST_F(FirmwareLoaderDialog, SettingsTheDriveDoesNotTakeBackAreSaidAndNothingIsSaved)
 {
   Host.ApplyResult = false;
-  auto& dialog = Make();
-  Find<QPushButton>("ButtonCheckForUpdate")->click();
-  Boot->SetNextAppFirmware("0110.05L03");
-  Find<QPushButton>("ButtonDownload")->click();
+  auto& dialog = StartUpdate();
   ASSERT_TRUE(WaitForRun());
   EXPECT_NE(std::find(Host.Calls.begin(), Host.Calls.end(), "ApplyDriveConfiguration"), Host.Calls.end());
   EXPECT_EQ(std::find(Host.Calls.begin(), Host.Calls.end(), "Save"), Host.Calls.end()) << "saved over the project";
@@ -407,10 +420,7 @@ TEST_F(FirmwareLoaderDialog, AProgramKeyTheDriveDoesNotTakeBackIsSaid)
     ++keyWrites;
     return e2e::SSdoReply::Refused(e2e::kAbortNotNow);
   });
-  auto& dialog = Make();
-  Find<QPushButton>("ButtonCheckForUpdate")->click();
-  Boot->SetNextAppFirmware("0110.05L03");
-  Find<QPushButton>("ButtonDownload")->click();
+  auto& dialog = StartUpdate();
   ASSERT_TRUE(WaitForRun());
   EXPECT_EQ(keyWrites, 1);
   EXPECT_EQ(Find<QLabel>("LabelDownloadInfo")->text(), QString::fromStdString(platform::LoadString(18403)));
@@ -437,14 +447,8 @@ class FirmwareLoaderSettingsStore : public FirmwareLoaderDialog, public ::testin
 
 TEST_P(FirmwareLoaderSettingsStore, TheDriveIsRestartedOnlyWithItsSettingsStored)
 {
-  using e2e::CScriptedVX5;
   const SSettingsStoreCase& c = GetParam();
-  // A drive without the boot loader's command object: its update runs through the plain download.
-  Link.Drive->OnRead(0x1023, 0, [] { return e2e::SSdoReply::Refused(e2e::kAbortNoObject); });
-  Link.Drive->Store(0x3003, 0, CScriptedVX5::Bytes(0x5EC2E7, 4));
-  Link.Drive->OnWrite(0x3003, 0, [refused = c.KeyRefused](const std::vector<uint8_t>&) {
-    return refused ? e2e::SSdoReply::Refused(e2e::kAbortNotNow) : e2e::SSdoReply::Accepted();
-  });
+  PlainDownloadDriveWithKey(c.KeyRefused);
   std::mutex lock;
   bool applied = false;      // guarded by lock
   int stores = 0;            // guarded by lock: taken since the apply
@@ -467,10 +471,7 @@ TEST_P(FirmwareLoaderSettingsStore, TheDriveIsRestartedOnlyWithItsSettingsStored
       storesAtReset = stores;
     return false;
   });
-  auto& dialog = Make();
-  Find<QPushButton>("ButtonCheckForUpdate")->click();
-  Boot->SetNextAppFirmware("0110.05L03");
-  Find<QPushButton>("ButtonDownload")->click();
+  auto& dialog = StartUpdate();
   ASSERT_TRUE(WaitForRun());
   Link.Drive->SetNmtHook(nullptr);
   const bool saved = std::find(Host.Calls.begin(), Host.Calls.end(), "Save") != Host.Calls.end();
@@ -515,12 +516,8 @@ class FirmwareLoaderHeldRestart : public FirmwareLoaderDialog, public ::testing:
 
 TEST_P(FirmwareLoaderHeldRestart, TheRestartAfterTheSettingsWentBackIsWaitedForOffTheGuiThread)
 {
-  using e2e::CScriptedVX5;
   const SHeldRestartCase& c = GetParam();
-  // A drive without the boot loader's command object: its update runs through the plain download.
-  Link.Drive->OnRead(0x1023, 0, [] { return e2e::SSdoReply::Refused(e2e::kAbortNoObject); });
-  Link.Drive->Store(0x3003, 0, CScriptedVX5::Bytes(0x5EC2E7, 4));
-  Link.Drive->OnWrite(0x3003, 0, [](const std::vector<uint8_t>&) { return e2e::SSdoReply::Accepted(); });
+  PlainDownloadDriveWithKey(false);
   std::mutex lock;
   std::condition_variable changed;
   bool armed = false;     // guarded by lock: the settings went back, the restart comes next
@@ -553,10 +550,7 @@ TEST_P(FirmwareLoaderHeldRestart, TheRestartAfterTheSettingsWentBackIsWaitedForO
     Link.Drive->SetGone(true);
     return true;
   });
-  auto& dialog = Make();
-  Find<QPushButton>("ButtonCheckForUpdate")->click();
-  Boot->SetNextAppFirmware("0110.05L03");
-  Find<QPushButton>("ButtonDownload")->click();
+  auto& dialog = StartUpdate();
   const bool held = ks::test::PumpUntil(
     [&] {
       const std::lock_guard<std::mutex> hold(lock);

@@ -690,6 +690,29 @@ TEST(RecorderEngineObservers, UnregisterWaitsForTheCallUnderWayOnAnotherThread)
   EXPECT_EQ(calls, 1);
 }
 
+// An engine whose polls answer "recording" (the first raises one event); Overflow fills its ring
+// to the overflow, an event on the calling thread.
+struct SRecordingEngine
+{
+  SRecordingEngine()
+  {
+    {
+      std::lock_guard lock(Source.Mutex);
+      Source.States = {eRecStateRecording};
+    }
+    Engine.SetSampleCallback(&SSource::OnPoll, &Source);
+  }
+  void Overflow()
+  {
+    const int32_t values[4] = {1, 2, 3, 4};
+    for (int i = 0; i < CRecorder::kRingSize; ++i)
+      Engine.PushSample(0, values, 1);
+  }
+  CSysHeadless Sys;
+  SSource Source;
+  CRecorder Engine{Sys};
+};
+
 // An observer that left the list while a call of it still runs on another thread: its owner's
 // unregister waits for that call all the same, since the owner frees the context after it.
 TEST(RecorderEngineObservers, UnregisterWaitsForTheCallUnderWayAlsoWhenTheObserverLeftTheListBefore)
@@ -707,14 +730,8 @@ TEST(RecorderEngineObservers, UnregisterWaitsForTheCallUnderWayAlsoWhenTheObserv
   for (const SCase& c : cases)
   {
     SCOPED_TRACE(c.Gone);
-    CSysHeadless sys;
-    SSource source;
-    {
-      std::lock_guard lock(source.Mutex);
-      source.States = {eRecStateRecording};  // the poll raises one event
-    }
-    CRecorder engine(sys);
-    engine.SetSampleCallback(&SSource::OnPoll, &source);
+    SRecordingEngine recording;
+    CRecorder& engine = recording.Engine;
     SHeldObserver held;
     held.Engine = &engine;
     held.SelfUnregister = c.SelfUnregister;
@@ -728,9 +745,7 @@ TEST(RecorderEngineObservers, UnregisterWaitsForTheCallUnderWayAlsoWhenTheObserv
     if (c.FailsHere)
     {
       // The ring overflows here: the overflow's call throws and drops the observer.
-      const int32_t values[4] = {1, 2, 3, 4};
-      for (int i = 0; i < CRecorder::kRingSize; ++i)
-        engine.PushSample(0, values, 1);
+      recording.Overflow();
       ASSERT_FALSE(engine.IsRunning()) << "no overflow";
     }
     std::atomic<bool> returned{false};
@@ -793,14 +808,8 @@ TEST(RecorderEngineObservers, TwoObserversUnregisteringEachOtherOnTwoThreadsBoth
       ++m.Returned;
     }
   };
-  CSysHeadless sys;
-  SSource source;
-  {
-    std::lock_guard lock(source.Mutex);
-    source.States = {eRecStateRecording};
-  }
-  CRecorder engine(sys);
-  engine.SetSampleCallback(&SSource::OnPoll, &source);
+  SRecordingEngine recording;
+  CRecorder& engine = recording.Engine;
   SMeeting meeting;
   SCrossing onPoll{&engine, &meeting, eRecRecording};
   SCrossing onOverflow{&engine, &meeting, eRecOverflow};
@@ -811,11 +820,7 @@ TEST(RecorderEngineObservers, TwoObserversUnregisteringEachOtherOnTwoThreadsBoth
   engine.Start(100000, 1, 0.1, eRecPassive, false);
 
   std::thread poller([&] { engine.Poll(0); });
-  std::thread pusher([&] {
-    const int32_t values[4] = {1, 2, 3, 4};
-    for (int i = 0; i < CRecorder::kRingSize; ++i)
-      engine.PushSample(0, values, 1);  // the last one overflows
-  });
+  std::thread pusher([&] { recording.Overflow(); });
   WaitFor([&] { return meeting.Returned == 2 || engine.GetObserverWaiters() == 2; });
   if (meeting.Returned != 2)
   {
@@ -847,14 +852,8 @@ TEST(RecorderEngineObservers, AnUnregisterFromInsideAnObserverCallWaitsForTheCal
       self->RunningAtReturn = self->Held->Running;
     }
   };
-  CSysHeadless sys;
-  SSource source;
-  {
-    std::lock_guard lock(source.Mutex);
-    source.States = {eRecStateRecording};
-  }
-  CRecorder engine(sys);
-  engine.SetSampleCallback(&SSource::OnPoll, &source);
+  SRecordingEngine recording;
+  CRecorder& engine = recording.Engine;
   SHeldObserver held;
   held.Engine = &engine;
   SRemover remover{&engine, &held};
@@ -863,11 +862,7 @@ TEST(RecorderEngineObservers, AnUnregisterFromInsideAnObserverCallWaitsForTheCal
   engine.Start(100000, 1, 0.1, eRecPassive, false);
   std::thread poller([&] { engine.Poll(0); });
   ASSERT_TRUE(held.WaitInside());
-  std::thread pusher([&] {
-    const int32_t values[4] = {1, 2, 3, 4};
-    for (int i = 0; i < CRecorder::kRingSize; ++i)
-      engine.PushSample(0, values, 1);  // the last one overflows: the remover's call on this thread
-  });
+  std::thread pusher([&] { recording.Overflow(); });  // the remover's call on this thread
   // Either the unregister waits for the held call, or (the fault) it has returned past it.
   bool waiting = false;
   EXPECT_TRUE(WaitFor([&] {
