@@ -40,7 +40,7 @@ protected:
     };
     QSignalSpy done(window.get(), &TFormMain::startupDone);
     window->show();
-    EXPECT_TRUE(done.wait(2000));
+    EXPECT_TRUE(done.wait(ks::test::kHangGuardMs));
     return window;
   }
 
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, AFileArgumentOrSwitchedOffChecksStartNoLoader)
   };
   QSignalSpy done(second.get(), &TFormMain::startupDone);
   second->show();
-  ASSERT_TRUE(done.wait(2000));
+  ASSERT_TRUE(done.wait(ks::test::kHangGuardMs));
   EXPECT_TRUE(m_starts.empty());
 }
 

@@ -170,16 +170,14 @@ TEST_F(NodeFinder, ResultsOfAnEarlierScanNeverArrive)
   EXPECT_TRUE(serials.empty());
 }
 
-TEST_F(NodeFinder, StartingAScanDoesNotWaitForTheOldOne)
+// A new search replaces one under way on the same port: only the new one reports. That the
+// start does not wait for the old search is held in the shared-port tests, on a scan held
+// inside its node.
+TEST_F(NodeFinder, ANewScanReplacesTheOneUnderWay)
 {
   OnMain([this] {
     Finder->StartRangeScan(VUsbPort(), 1, 127);  // 126 silent nodes: about a minute
-    GetSys().Delay(100, true);                    // the worker now waits for node 1
-    const double start = GetSys().GetTimeMs();
     Finder->StartRangeScan(VUsbPort(), kNode, kNode);
-    // Waiting would take the rest of node 1's answer time (well over 300 ms); a loaded
-    // machine may take some tens of milliseconds for the start itself.
-    EXPECT_LT(GetSys().GetTimeMs() - start, 250.0);
   });
   Settle();
   ASSERT_EQ(R.Found.size(), 1U);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -222,6 +223,45 @@ TEST(SharedPort, ASearchOfTheProjectsPortAtItsRateLeavesItOpen)
     EXPECT_EQ(p.Prot.Closes, 0);
     EXPECT_TRUE(p.Port->IsOnline());
     EXPECT_EQ(g_offline, 0);
+    finder.reset();
+    p.Explorer.DeleteChildren();
+  });
+}
+
+// A new search replaces the one under way without the main thread waiting for it: the old
+// scan is held inside its node, and the start still returns. Only the new search reports.
+TEST(SharedPort, StartingAScanDoesNotWaitForTheOldOne)
+{
+  SProject p;
+  OnMain([&] { p.Build(); });
+  std::vector<int32_t> found;
+  int finished = 0;
+  std::unique_ptr<CNodeFinder> finder;
+  {
+    std::lock_guard<std::mutex> lock(p.Prot.M);
+    p.Prot.Hold = true;
+  }
+  OnMain([&] {
+    finder = std::make_unique<CNodeFinder>(
+      &p.Manager, [&](CNodePort, protocol::SNode n) { found.push_back(n.nodeId); },
+      [&](CNodePort, eOpenPortResult) { ++finished; }, [](std::string) {});
+    finder->StartRangeScan(CanPort(), 1, 2);
+  });
+  if (!p.Prot.WaitInScan()) {
+    p.Prot.Release();
+    OnMain([&] { finder.reset(); });
+    FAIL() << "the first search never scanned node 1";
+  }
+  auto second = std::async(std::launch::async, [&] { OnMain([&] { finder->StartRangeScan(CanPort(), 2, 2); }); });
+  const bool returned = second.wait_for(ks::test::kHangGuard) == std::future_status::ready;
+  p.Prot.Release();  // lets a start that waits return too
+  second.get();
+  EXPECT_TRUE(returned) << "the start waited for the search under way";
+  OnMain([&] { finder->WaitForScan(); });
+  OnMain([] {});
+  OnMain([&] {
+    EXPECT_EQ(found, std::vector<int32_t>{2}) << "the replaced search reported";
+    EXPECT_EQ(finished, 1);
     finder.reset();
     p.Explorer.DeleteChildren();
   });

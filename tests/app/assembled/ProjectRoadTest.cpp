@@ -226,8 +226,13 @@ TEST_F(ProjectRoad, TheHallSensorsAppliedWithTheMotorAreThereAfterARestart)
     OpenItem(QStringLiteral("Motor"));
     auto* product = qobject_cast<QComboBox*>(WidgetNamed(&Main(), QStringLiteral("ComboBoxProduct")));
     ASSERT_NE(product, nullptr);
+    // Whether this round changes anything: then "Übernehmen" must come, however slow the machine.
+    bool changed = false;
     if (product->currentText() != QString::fromUtf8(round.Motor))
+    {
       PickProduct(QString::fromUtf8(round.Motor));
+      changed = true;
+    }
     QWidget* sensors = WidgetNamed(&Main(), QStringLiteral("FrameCfgSensor"));
     const bool hall = sensors != nullptr;
     if (hall)
@@ -235,21 +240,34 @@ TEST_F(ProjectRoad, TheHallSensorsAppliedWithTheMotorAreThereAfterARestart)
       auto* sensorsOn = qobject_cast<QAbstractButton*>(WidgetNamed(sensors, QStringLiteral("ToggleSwitch1")));
       ASSERT_NE(sensorsOn, nullptr);
       if (!sensorsOn->isChecked())
+      {
         Click(sensorsOn);
+        changed = true;
+      }
       auto* form = qobject_cast<QComboBox*>(WidgetNamed(sensors, QStringLiteral("ComboBoxSensorType")));
       ASSERT_NE(form, nullptr);
       if (form->currentText() != QStringLiteral("Digital"))
+      {
         PickComboItem(form, QStringLiteral("Digital"));
+        changed = true;
+      }
     }
     if (QWidget* encoder = WidgetNamed(&Main(), QStringLiteral("FrameCfgEncoder")); encoder && round.Encoder >= 0)
     {
       auto* encoderOn = qobject_cast<QAbstractButton*>(WidgetNamed(encoder, QStringLiteral("ToggleSwitch1")));
       ASSERT_NE(encoderOn, nullptr);
       if (encoderOn->isChecked() != (round.Encoder == 1))
+      {
         Click(encoderOn);
+        changed = true;
+      }
     }
     QAbstractButton* apply = ButtonNamed(&Main(), QStringLiteral("Übernehmen"));
-    if (WaitFor([&] { return apply && apply->isEnabled(); }, 2000))
+    if (changed)
+    {
+      ASSERT_TRUE(WaitFor([&] { return apply && apply->isEnabled(); }));
+    }
+    if (apply && apply->isEnabled())
     {
       Click(apply);
       ASSERT_TRUE(WaitFor([&] { return WidgetNamed(&Main(), QStringLiteral("LabelApplied")) != nullptr; }, 30000))

@@ -194,12 +194,12 @@ TEST_F(PortHubCApi, CallbacksCarryThePortHandle) {
   const int32_t port = OpenCanPort();
   ksProtRegisterOnBootup(port, &OnBootup);
   ksProtRegisterOnBootup(port, &OnBootup);  // listed twice: called twice
-  EXPECT_TRUE(ksProtResetWaitBootup(port, kNode, 0x81, 2000));
+  EXPECT_TRUE(ksProtResetWaitBootup(port, kNode, 0x81, ks::test::kHangGuardMs));
   ASSERT_TRUE(WaitFor([] { return g_bootups == 2; }));
   EXPECT_EQ(g_lastBootupPort, port);
   ksProtUnregisterOnBootup(port, &OnBootup);  // removes both
   ksProtNMTCommand(port, kNode, 0x82);
-  EXPECT_TRUE(ksProtResetWaitBootup(port, kNode, 0x81, 2000));
+  EXPECT_TRUE(ksProtResetWaitBootup(port, kNode, 0x81, ks::test::kHangGuardMs));
   EXPECT_EQ(g_bootups, 2);
 
   ksProtRegisterOnSDO(port, &OnSdo);

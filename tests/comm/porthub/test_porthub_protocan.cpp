@@ -138,7 +138,7 @@ TEST_F(PortHubProtoCan, ObjectsAndTexts) {
 
 TEST_F(PortHubProtoCan, BootupReachesTheRegisteredCallback) {
   ksProtRegisterOnBootup(port_, &OnBootup);
-  EXPECT_TRUE(ksProtResetWaitBootup(port_, 5, 0x81, 3000));  // the awaited boot-up is the wait's own
+  EXPECT_TRUE(ksProtResetWaitBootup(port_, 5, 0x81, ks::test::kHangGuardMs));  // the awaited boot-up is the wait's own
   // A boot-up nobody waits for goes to the listeners, with the port handle first.
   platform::CSharedLibrary link(kCanLink);
   const uint8_t bootup = 0;

@@ -125,7 +125,7 @@ protected:
     Main->StartUpdater = [](bool) { return true; };
     QSignalSpy started(Main.get(), &TFormMain::startupDone);
     Main->show();
-    ASSERT_TRUE(started.wait(3000));
+    ASSERT_TRUE(started.wait(ks::test::kHangGuardMs));
     Main->setWindowState(Qt::WindowNoState);
     Main->setGeometry(0, 0, 1366, 768);
     Explorer = std::make_unique<CMainWindowExplorer>(Main.get());

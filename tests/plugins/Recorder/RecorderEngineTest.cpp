@@ -92,6 +92,34 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
   return true;
 }
 
+// The headless system services with a clock the test sets.
+class CClockSys final : public ISys
+{
+public:
+  void Delay(unsigned ms, bool sleep) const override { Real.Delay(ms, sleep); }
+  bool ShowMessage(const std::string& text, unsigned type, unsigned buttons) const override
+  {
+    return Real.ShowMessage(text, type, buttons);
+  }
+  std::unique_ptr<ITimer> CreateTimer(TSysCallback callback, void* context, int intervalMs) const override
+  {
+    return Real.CreateTimer(callback, context, intervalMs);
+  }
+  std::unique_ptr<IThread> CreateThread(TSysCallback callback, void* context, int mode) const override
+  {
+    return Real.CreateThread(callback, context, mode);
+  }
+  bool IsMainThread() const override { return Real.IsMainThread(); }
+  using ISys::Queue;
+  using ISys::Synchronize;
+  void Queue(TSysCall call) const override { Real.Queue(std::move(call)); }
+  bool Synchronize(TSysCall call) const override { return Real.Synchronize(std::move(call)); }
+  double GetTimeMs() const override { return Now; }
+
+  CSysHeadless Real;
+  std::atomic<double> Now{0};
+};
+
 class RecorderEngine : public ::testing::Test
 {
 protected:
@@ -369,29 +397,45 @@ TEST_F(RecorderEngine, CongestedRingSwitchesPacingOnAndDrainingOffAgain)
 TEST_F(RecorderEngine, WatchdogPollsThreeTimesThenTimesOut)
 {
   Engine->Start(10, 0, 1.0, eRecRequest, false);  // watchdog every 1000 ms
-  ASSERT_TRUE(WaitFor([&] { return !Events.Get().empty(); }, 10s));
+  ASSERT_TRUE(WaitFor([&] { return !Events.Get().empty(); }));
   EXPECT_EQ(Events.Get(), std::vector<int>{eRecTimeout});
   EXPECT_EQ(Source.Polls, 4);  // the start's request and three re-polls
   EXPECT_FALSE(Engine->IsRunning());
 }
 
-TEST_F(RecorderEngine, SamplesKeepTheWatchdogQuiet)
+// The watchdog counts from the last sample. Its idle time is taken from a clock the test
+// moves on with every sample, so that a starved test thread cannot make it look idle.
+TEST(RecorderEngineClock, SamplesKeepTheWatchdogQuiet)
 {
-  Engine->Start(1000000, 0, 1.0, eRecRequest, false);
+  CClockSys sys;
+  SSource source;
+  SEvents events;
+  CRecorder engine(sys);
+  source.Engine = &engine;
+  engine.SetSampleCallback(&SSource::OnPoll, &source);
+  engine.RegisterObserver(&SEvents::OnEvent, &events);
+  engine.Start(1000000, 0, 1.0, eRecRequest, false);  // watchdog every 1000 ms
+  // Past the watchdog's first real period, and 40 ms of the clock per sample: without the
+  // count from the last sample, the clock's idle time would pass the period long before.
   const auto end = std::chrono::steady_clock::now() + 1500ms;
   int v = 0;
   while (std::chrono::steady_clock::now() < end)
   {
-    Push(v++);
-    while (Pop() >= 0)
+    sys.Now = sys.Now + 40;
+    const int32_t values[4] = {v, v + 1, v + 2, v + 3};
+    engine.PushSample(0, values, 1);
+    ++v;
+    int32_t out[4] = {};
+    int step = 0;
+    while (engine.PopSample(out, step))
     {
     }
     std::this_thread::sleep_for(20ms);
   }
-  EXPECT_EQ(Source.Polls, 1);
-  EXPECT_TRUE(Engine->IsRunning());
-  Engine->Stop();
-  EXPECT_TRUE(Events.Get().empty());
+  EXPECT_EQ(source.Polls, 1);
+  EXPECT_TRUE(engine.IsRunning());
+  engine.Stop();
+  EXPECT_TRUE(events.Get().empty());
 }
 
 // A drive's trace data whose poll is held inside the call from its second poll on, until the
@@ -430,7 +474,7 @@ struct SHeldSource
   bool WaitInside()
   {
     std::unique_lock lock(Mutex);
-    return Changed.wait_for(lock, 10s, [this] { return Inside; });
+    return Changed.wait_for(lock, ks::test::kHangGuard, [this] { return Inside; });
   }
   void Release()
   {
@@ -556,34 +600,6 @@ TEST(RecorderEngineCallback, TheStartsOwnPollMayStopAndClearItself)
   EXPECT_FALSE(engine.IsRunning());
   EXPECT_EQ(first.PollCount(), 2);
 }
-
-// The headless system services with a clock the test sets.
-class CClockSys final : public ISys
-{
-public:
-  void Delay(unsigned ms, bool sleep) const override { Real.Delay(ms, sleep); }
-  bool ShowMessage(const std::string& text, unsigned type, unsigned buttons) const override
-  {
-    return Real.ShowMessage(text, type, buttons);
-  }
-  std::unique_ptr<ITimer> CreateTimer(TSysCallback callback, void* context, int intervalMs) const override
-  {
-    return Real.CreateTimer(callback, context, intervalMs);
-  }
-  std::unique_ptr<IThread> CreateThread(TSysCallback callback, void* context, int mode) const override
-  {
-    return Real.CreateThread(callback, context, mode);
-  }
-  bool IsMainThread() const override { return Real.IsMainThread(); }
-  using ISys::Queue;
-  using ISys::Synchronize;
-  void Queue(TSysCall call) const override { Real.Queue(std::move(call)); }
-  bool Synchronize(TSysCall call) const override { return Real.Synchronize(std::move(call)); }
-  double GetTimeMs() const override { return Now; }
-
-  CSysHeadless Real;
-  std::atomic<double> Now{0};
-};
 
 // An observer whose calls stay inside until the test releases them.
 struct SHeldObserver
