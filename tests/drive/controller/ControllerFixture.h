@@ -17,6 +17,7 @@
 #include "CController.h"
 #include "CDriveData.h"
 #include "DeviceStub.h"
+#include "ForwardingSys.h"
 #include "HangGuard.h"
 #include "IPort.h"
 #include "ScriptedVX5Link.h"
@@ -30,7 +31,7 @@ using namespace e2e;
 inline constexpr uint32_t kSerial = 999900091;
 inline constexpr int kNode = 3;
 
-class CDriveSys final : public ISys
+class CDriveSys final : public TForwardingSys<CTestSys>
 {
 public:
   void Delay(unsigned ms, bool sleep) const override
@@ -55,21 +56,7 @@ public:
     return answer;
   }
   double GetTimeMs() const override { return Clock; }
-  std::unique_ptr<ITimer> CreateTimer(TSysCallback cb, void* ctx, int ms) const override
-  {
-    return Inner.CreateTimer(cb, ctx, ms);
-  }
-  std::unique_ptr<IThread> CreateThread(TSysCallback cb, void* ctx, int mode) const override
-  {
-    return Inner.CreateThread(cb, ctx, mode);
-  }
-  bool IsMainThread() const override { return Inner.IsMainThread(); }
-  using ISys::Queue;
-  using ISys::Synchronize;
-  void Queue(TSysCall call) const override { Inner.Queue(std::move(call)); }
-  bool Synchronize(TSysCall call) const override { return Inner.Synchronize(std::move(call)); }
 
-  mutable CTestSys Inner;
   mutable double Clock = 1000;
   CScriptedVX5* Drive = nullptr;
   std::function<void(unsigned)> OnDelay;

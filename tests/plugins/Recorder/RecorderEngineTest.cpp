@@ -18,6 +18,7 @@
 
 #include "CRecorder.h"
 #include "CSysHeadless.h"
+#include "ForwardingSys.h"
 #include "HangGuard.h"
 
 namespace {
@@ -93,30 +94,11 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 }
 
 // The headless system services with a clock the test sets.
-class CClockSys final : public ISys
+class CClockSys final : public TForwardingSys<CSysHeadless>
 {
 public:
-  void Delay(unsigned ms, bool sleep) const override { Real.Delay(ms, sleep); }
-  bool ShowMessage(const std::string& text, unsigned type, unsigned buttons) const override
-  {
-    return Real.ShowMessage(text, type, buttons);
-  }
-  std::unique_ptr<ITimer> CreateTimer(TSysCallback callback, void* context, int intervalMs) const override
-  {
-    return Real.CreateTimer(callback, context, intervalMs);
-  }
-  std::unique_ptr<IThread> CreateThread(TSysCallback callback, void* context, int mode) const override
-  {
-    return Real.CreateThread(callback, context, mode);
-  }
-  bool IsMainThread() const override { return Real.IsMainThread(); }
-  using ISys::Queue;
-  using ISys::Synchronize;
-  void Queue(TSysCall call) const override { Real.Queue(std::move(call)); }
-  bool Synchronize(TSysCall call) const override { return Real.Synchronize(std::move(call)); }
   double GetTimeMs() const override { return Now; }
 
-  CSysHeadless Real;
   std::atomic<double> Now{0};
 };
 

@@ -41,6 +41,7 @@
 #include "CRecorder.h"
 #include "HlpVcl.h"
 #include "IDataExporter.h"
+#include "ForwardingSys.h"
 #include "GuiStub.h"
 #include "ISys.h"
 #include "TFrameRecorder.h"
@@ -52,32 +53,17 @@
 namespace {
 
 // The program's ISys with the message boxes recorded and answered.
-class CRecordingSys final : public ISys
+class CRecordingSys final : public TForwardingSys<TSysWin>
 {
 public:
-  void Delay(unsigned ms, bool sleep) const override { m_win.Delay(ms, sleep); }
   bool ShowMessage(const std::string& text, unsigned, unsigned) const override
   {
     Messages.push_back(text);
     return Answer;
   }
-  std::unique_ptr<ITimer> CreateTimer(TSysCallback callback, void* context, int ms) const override
-  {
-    return m_win.CreateTimer(callback, context, ms);
-  }
-  std::unique_ptr<IThread> CreateThread(TSysCallback callback, void* context, int mode) const override
-  {
-    return m_win.CreateThread(callback, context, mode);
-  }
-  bool IsMainThread() const override { return m_win.IsMainThread(); }
-  void Queue(TSysCall call) const override { m_win.Queue(std::move(call)); }
-  bool Synchronize(TSysCall call) const override { return m_win.Synchronize(std::move(call)); }
 
   mutable std::vector<std::string> Messages;
   bool Answer = true;
-
-private:
-  TSysWin m_win;
 };
 
 class CHostGui final : public CGuiStub

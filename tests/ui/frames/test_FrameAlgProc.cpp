@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "FakeVX.h"
+#include "ForwardingSys.h"
 #include "HangGuard.h"
 #include "ISys.h"
 #include "TFrameAlgProc.h"
@@ -56,26 +57,15 @@ protected:
 };
 
 // The program's ISys, with message boxes recorded instead of shown.
-class CQuietSys final : public ISys
+class CQuietSys final : public TForwardingSys<TSysWin>
 {
 public:
-  void Delay(unsigned ms, bool sleep) const override { Win.Delay(ms, sleep); }
   bool ShowMessage(const std::string& text, unsigned, unsigned) const override
   {
     Messages.push_back(text);
     return true;
   }
-  std::unique_ptr<ITimer> CreateTimer(TSysCallback c, void* x, int ms) const override { return Win.CreateTimer(c, x, ms); }
-  std::unique_ptr<IThread> CreateThread(TSysCallback c, void* x, int m) const override { return Win.CreateThread(c, x, m); }
-  bool IsMainThread() const override { return Win.IsMainThread(); }
-  using ISys::Queue;
-  using ISys::Synchronize;
-  void Queue(TSysCall call) const override { Win.Queue(std::move(call)); }
-  bool Synchronize(TSysCall call) const override { return Win.Synchronize(std::move(call)); }
   mutable std::vector<std::string> Messages;
-
-private:
-  TSysWin Win;
 };
 
 class FrameAlgProcTest : public ::testing::Test
