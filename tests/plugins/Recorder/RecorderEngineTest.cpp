@@ -420,16 +420,35 @@ TEST(RecorderEngineClock, SamplesKeepTheWatchdogQuiet)
   EXPECT_TRUE(events.Get().empty());
 }
 
-// A drive's trace data whose poll is held inside the call from its second poll on, until the
-// test lets it go, as a slow read of the drive holds the worker; it notes whether the one who
-// ended it had returned before the call did.
-struct SHeldSource
+// A call held inside until the test releases it.
+struct SHeldCall
 {
   std::mutex Mutex;
   std::condition_variable Changed;
+  bool Inside = false;    // guarded by Mutex
+  bool Released = false;  // guarded by Mutex
+
+  bool WaitInside()
+  {
+    std::unique_lock lock(Mutex);
+    return Changed.wait_for(lock, ks::test::kHangGuard, [this] { return Inside; });
+  }
+  void Release()
+  {
+    {
+      std::lock_guard lock(Mutex);
+      Released = true;
+    }
+    Changed.notify_all();
+  }
+};
+
+// A drive's trace data whose poll is held inside the call from its second poll on, until the
+// test lets it go, as a slow read of the drive holds the worker; it notes whether the one who
+// ended it had returned before the call did.
+struct SHeldSource : SHeldCall
+{
   int Polls = 0;               // guarded by Mutex
-  bool Inside = false;         // guarded by Mutex
-  bool Released = false;       // guarded by Mutex
   bool EnderReturned = false;  // guarded by Mutex
   bool ReturnedBeforeTheCallEnded = false;  // guarded by Mutex
   std::function<void()> Inner;  // run inside the held call, before it waits
@@ -452,19 +471,6 @@ struct SHeldSource
     self->ReturnedBeforeTheCallEnded = self->EnderReturned;
     self->Inside = false;
     return 4;
-  }
-  bool WaitInside()
-  {
-    std::unique_lock lock(Mutex);
-    return Changed.wait_for(lock, ks::test::kHangGuard, [this] { return Inside; });
-  }
-  void Release()
-  {
-    {
-      std::lock_guard lock(Mutex);
-      Released = true;
-    }
-    Changed.notify_all();
   }
   void NoteReturned()
   {
@@ -584,15 +590,11 @@ TEST(RecorderEngineCallback, TheStartsOwnPollMayStopAndClearItself)
 }
 
 // An observer whose calls stay inside until the test releases them.
-struct SHeldObserver
+struct SHeldObserver : SHeldCall
 {
   CRecorder* Engine = nullptr;
   bool SelfUnregister = false;  // each call first unregisters the observer
   std::thread::id FailOn;       // calls on this thread throw at once
-  std::mutex Mutex;
-  std::condition_variable Changed;
-  bool Inside = false;    // guarded by Mutex
-  bool Released = false;  // guarded by Mutex
   int Calls = 0;          // guarded by Mutex
   int Running = 0;        // guarded by Mutex: calls not yet returned
 
@@ -610,19 +612,6 @@ struct SHeldObserver
     self->Changed.notify_all();
     self->Changed.wait(lock, [self] { return self->Released; });
     --self->Running;  // the context is still in use here
-  }
-  bool WaitInside()
-  {
-    std::unique_lock lock(Mutex);
-    return Changed.wait_for(lock, ks::test::kHangGuard, [this] { return Inside; });
-  }
-  void Release()
-  {
-    {
-      std::lock_guard lock(Mutex);
-      Released = true;
-    }
-    Changed.notify_all();
   }
 };
 
